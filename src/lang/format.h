@@ -1,0 +1,13 @@
+#pragma once
+// Fills the "%s" / "%d" placeholders of a text from the language file. Language texts are
+// outside input, so they never reach printf: placeholders are substituted in order and
+// anything else (including stray "%n" or "%x") is copied as it stands.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace qrt {
+
+std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args);
+
+}  // namespace qrt

@@ -1,0 +1,39 @@
+#pragma once
+// Message boxes by message number, as data: the core builds them and a front end (Qt
+// dialog, terminal, test double) shows them and returns the answer.
+#include <string>
+
+namespace qrt {
+
+class LangText;
+
+enum class Icon { None, Information, Error, Warning, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class Answer { Ok, Cancel, Yes, No, Retry };
+
+struct MessageBox {
+  int number = 0;             // main message number (the CLI prints it in brackets)
+  std::string text;           // the full formatted text
+  std::string caption;        // "QRT-506M" unless a caption number was given
+  Icon icon = Icon::Information;
+  Buttons buttons = Buttons::Ok;
+  Answer defaultAnswer = Answer::Ok;
+};
+
+inline constexpr const char* kAppCaption = "QRT-506M";
+inline constexpr int kErrorCaption = 10006001;
+inline constexpr int kWarningCaption = 10006002;
+
+// Standard boxes; `text` empty means the text of `number`.
+MessageBox InfoBox(const LangText& t, int number, int captionNumber = 0, std::string text = {});
+MessageBox ErrorBox(const LangText& t, int number, std::string text = {});
+MessageBox WarningBox(const LangText& t, int number, Buttons buttons, std::string text = {});
+
+// What a core flow needs of the user: an answer to a message box.
+class Prompt {
+ public:
+  virtual ~Prompt() = default;
+  virtual Answer Show(const MessageBox& box) = 0;
+};
+
+}  // namespace qrt

@@ -1,0 +1,58 @@
+#pragma once
+// Channel operations over the image: existence through the channel map, creation and
+// deletion with their side effects, the grid's cell texts and value stores.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/radio_image.h"
+
+namespace qrt {
+
+class LangText;
+
+// Grid column codes passed to the channel operations.
+enum ChannelCode : int {
+  kChNumber = 2,
+  kChRxFrequency = 3,
+  kChTone = 4,
+  kChBusyLockout = 5,
+  kChScanAdd = 6,
+  kChVox = 7,
+};
+
+// Status of SetChannelValue / SetTone.
+inline constexpr int kStored = 1;
+inline constexpr int kBadValue = -1;    // not a value of the column (message 10007015 for a frequency)
+inline constexpr int kOutOfBand = -2;   // a frequency outside the band (message 10007015)
+inline constexpr int kNoChannel = -3;   // channel index outside 0-15 or channel missing
+
+bool ChannelExists(const RadioImage& image, int ch);
+int ChannelCount(const RadioImage& image);
+int FirstChannel(const RadioImage& image);  // 1-based, 0 if none
+std::uint8_t* ChannelRecord(RadioImage& image, int ch);  // nullptr outside 0-15
+const std::uint8_t* ChannelRecord(const RadioImage& image, int ch);
+int ToneIndex(const std::uint8_t* record);
+void SetToneIndex(std::uint8_t* record, int index);
+
+// Stores a typed or chosen value; an empty receive frequency deletes the channel, a
+// receive frequency on a missing channel creates it. Returns kStored or a failure status;
+// `message` receives the message number to show on failure.
+int SetChannelValue(RadioImage& image, int ch, int code, std::string_view text, const LangText& texts,
+                    int* message = nullptr);
+// The cell text; returns false (text empty) when the channel is missing for codes >= 3.
+bool GetChannelText(const RadioImage& image, int ch, int code, const LangText& texts, std::string& text);
+int SetTone(RadioImage& image, int ch, int which, std::string_view text, bool copyToTransmit,
+            const LangText& texts);
+void DeleteChannel(RadioImage& image, int ch);
+void ClearAllChannels(RadioImage& image);
+void UpdateScanReferences(RadioImage& image);
+void UpdateSquelchMode(std::uint8_t* record);
+
+// Choice lists of the channel grid (texts as the cells show them).
+std::vector<std::string> FixedChannelChoices(const RadioImage& image);
+std::vector<std::string> ToneChoices(const RadioImage& image, const LangText& texts);
+std::vector<std::string> OptionChoices(const RadioImage& image, int code, const LangText& texts);
+
+}  // namespace qrt
