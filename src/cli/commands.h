@@ -1,0 +1,47 @@
+#pragma once
+// The verbs of qrt506m-cli. main.cpp parses the global options and dispatches through
+// kCommands; each verb parses its own arguments.
+#include <string>
+#include <vector>
+
+#include "lang/lang_text.h"
+
+namespace qrt::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+struct Context {
+  LangText texts;
+  bool trace = false;
+};
+
+using Args = std::vector<std::string>;  // the verb's arguments, without the verb
+using CommandFn = int (*)(Context&, const Args&);
+
+struct Command {
+  const char* name;
+  CommandFn run;
+  const char* usage;  // one line, shown by --help and on usage errors
+};
+
+// File verbs (cli_files.cpp)
+int CmdNew(Context&, const Args&);
+int CmdShow(Context&, const Args&);
+int CmdCheck(Context&, const Args&);
+// Radio verbs (cli_radio.cpp)
+int CmdRead(Context&, const Args&);
+int CmdWrite(Context&, const Args&);
+int CmdInfo(Context&, const Args&);
+int CmdTuningRead(Context&, const Args&);
+int CmdTuningWrite(Context&, const Args&);
+int CmdTuningRestore(Context&, const Args&);
+int CmdPorts(Context&, const Args&);
+
+// Prints "error [NNNNNNNN]: text" on stderr and returns kExitFailure.
+int Fail(const Context& c, int number, const std::string& text = {});
+// Prints a usage error on stderr and returns kExitUsage.
+int Usage(const std::string& problem);
+
+}  // namespace qrt::cli
