@@ -25,13 +25,20 @@ struct LangHeader {
 class LangText {
  public:
   enum Error : int { kNoError = -1, kNotFound = 0, kDamaged = 1, kMissingRequired = 3, kCannotOpen = 4,
-                     kQuoteInNumber = 5 };
+                     kQuoteInNumber = 5,
+                     // The "*Language" line names no column: nothing could be selected.
+                     kNoColumns = 2 };
 
-  // Folders searched in order for a bare file name (the program's data folder first).
+  // Folders searched in order for a bare file name (the program's data folder first). A
+  // name with a "/" is used as it stands. When the search fails, the folder of the last
+  // successful search is tried.
   void SetSearchPath(std::vector<std::string> dirs);
+  const std::vector<std::string>& SearchPath() const { return searchPath_; }
   // Loads a file; on failure ErrorCode() tells why (and the table may be partly filled).
   bool Load(const std::string& fileName, LangHeader& header);
   int ErrorCode() const { return error_; }
+  // With kMissingRequired: the first required number the file lacks.
+  std::int32_t MissingNumber() const { return missing_; }
   const std::string& Path() const { return path_; }
 
   // Text of a number; 0 stands for 10000001. Empty when unknown, except for the numbers
@@ -44,16 +51,22 @@ class LangText {
   const std::vector<std::string>& Columns() const { return columns_; }
   int SelectedColumn() const { return column_; }
   std::size_t Size() const { return records_.size(); }
+  // Writes the table as the debug dump does (Load writes kDumpFile in the current folder
+  // when the debug flag is set).
+  bool WriteDump(const std::string& dumpPath) const;
 
  private:
   struct Record {
     std::string key;
     std::vector<std::string> texts;
   };
+  std::string Locate(const std::string& fileName);
+
   std::vector<std::string> searchPath_;
   std::string path_;
   std::string rememberedDir_;
   int error_ = kNoError;
+  std::int32_t missing_ = 0;
   std::vector<std::string> columns_;
   std::string fontKey_;
   std::vector<std::string> fontFields_;
@@ -72,7 +85,7 @@ struct LanguageEntry {
   std::string displayName;
   std::string path;
 };
-// Every "*.lng" of a folder that loads without error, at most 20.
+// Every "*.lng" of a folder that loads without error, at most 20, in file-name order.
 std::vector<LanguageEntry> ListLanguageFiles(const std::string& dir);
 
 // Every message number a language file must define.
@@ -80,5 +93,9 @@ std::span<const std::int32_t> RequiredNumbers();
 // Built-in English text of a number this edition adds (108xxxxx), or nullptr.
 const char* BuiltinText(std::int32_t number);
 std::span<const std::int32_t> BuiltinNumbers();
+
+// The message box text for a failed Load of `t` (its ErrorCode): the standard sentence and
+// a line that says which file and what was wrong.
+std::string LoadErrorText(const LangText& t, const std::string& fileName);
 
 }  // namespace qrt

@@ -1,0 +1,87 @@
+// English defaults of the texts this edition adds (numbers 108xxxxx). A language file may
+// translate any of them; when it lacks one, LangText::Text falls back to this table.
+//
+// Each subsystem keeps one block in its own number range; append new lines at the end of
+// your block. Placeholders are "%s" (see FormatText), never printf conversions.
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "lang/lang_text.h"
+
+namespace qrt {
+namespace {
+
+struct Entry {
+  std::int32_t number;
+  const char* text;
+};
+
+constexpr Entry kTexts[] = {
+    // 1080xxxx: language files and general texts
+    {10800001, "Can't read language file.  Please install this software again."},
+    {10800002, "Language file has been damaged.  Please install this software again."},
+    {10800003, "The language file %s was not found in these folders: %s"},
+    {10800004, "The language file %s is empty, or its header lacks one of the lines \"*Language\", "
+               "\"*Font\", \"*DispLanguage\", \"*HelpFile\" and \"*AdHelpFile\"."},
+    {10800005, "The language file %s names no language column on its \"*Language\" line."},
+    {10800006, "The language file %s lacks the text number %s."},
+    {10800007, "The language file %s exists but cannot be opened. Check that you have permission to "
+               "read it."},
+    {10800008, "The language file %s has a message number that contains a double quote."},
+    {10800009, "No language file was found in %s."},
+
+    // 1081xxxx: command-line tool
+
+    // 1082xxxx: serial ports and the virtual radio
+
+    // 1083xxxx: desktop program shell
+
+    // 1084xxxx: desktop editors and dialogs
+
+    // 1085xxxx: data files
+};
+
+constexpr bool NumbersValid() {
+  constexpr std::size_t n = sizeof(kTexts) / sizeof(kTexts[0]);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (kTexts[i].number < 10800000 || kTexts[i].number > 10899999) return false;
+    if (kTexts[i].text == nullptr) return false;
+    for (std::size_t j = i + 1; j < n; ++j) {
+      if (kTexts[i].number == kTexts[j].number) return false;
+    }
+  }
+  return true;
+}
+static_assert(NumbersValid(), "built-in text numbers must be distinct and in 108xxxxx");
+
+struct Index {
+  std::vector<Entry> entries;        // sorted by number
+  std::vector<std::int32_t> numbers;  // the same order
+};
+
+const Index& GetIndex() {
+  static const Index index = [] {
+    Index idx;
+    idx.entries.assign(std::begin(kTexts), std::end(kTexts));
+    std::sort(idx.entries.begin(), idx.entries.end(),
+              [](const Entry& a, const Entry& b) { return a.number < b.number; });
+    for (const auto& e : idx.entries) idx.numbers.push_back(e.number);
+    return idx;
+  }();
+  return index;
+}
+
+}  // namespace
+
+const char* BuiltinText(std::int32_t number) {
+  const auto& numbers = GetIndex().numbers;
+  const auto it = std::lower_bound(numbers.begin(), numbers.end(), number);
+  if (it == numbers.end() || *it != number) return nullptr;
+  return GetIndex().entries[static_cast<std::size_t>(it - numbers.begin())].text;
+}
+
+std::span<const std::int32_t> BuiltinNumbers() { return GetIndex().numbers; }
+
+}  // namespace qrt

@@ -1,0 +1,31 @@
+#include "lang/format.h"
+
+namespace qrt {
+
+std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args) {
+  std::string out;
+  out.reserve(format.size() + 16 * args.size());
+  auto next = args.begin();
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    const char c = format[i];
+    if (c != '%' || i + 1 >= format.size()) {
+      out += c;
+      continue;
+    }
+    const char spec = format[i + 1];
+    if (spec == '%') {
+      out += '%';
+      ++i;
+    } else if (spec == 's' || spec == 'd' || spec == 'i') {
+      // A placeholder without an argument left is dropped rather than shown raw: a
+      // translation with one placeholder too many still reads sensibly.
+      if (next != args.end()) out.append(*next++);
+      ++i;
+    } else {
+      out += c;  // any other sequence stays as written
+    }
+  }
+  return out;
+}
+
+}  // namespace qrt

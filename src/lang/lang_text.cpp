@@ -1,0 +1,494 @@
+#include "lang/lang_text.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+#include "lang/format.h"
+
+namespace qrt {
+namespace {
+
+// A language file is a few hundred kilobytes; anything far larger is not one, and reading
+// it whole would only waste memory.
+constexpr std::size_t kMaxFileSize = 16u * 1024u * 1024u;
+
+// Character tests on raw 8-bit bytes: the C library's isspace would be undefined for the
+// bytes of UTF-8 texts (negative chars).
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string_view TrimLeadingSpace(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && IsSpace(s[i])) ++i;
+  return s.substr(i);
+}
+
+std::string_view TrimTrailingCr(std::string_view s) {
+  while (!s.empty() && s.back() == '\r') s.remove_suffix(1);
+  return s;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+std::string DirOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string Absolute(const std::string& path) {
+  std::error_code ec;
+  auto abs = std::filesystem::absolute(path, ec);
+  return ec ? path : abs.lexically_normal().string();
+}
+
+enum class ReadResult { kOk, kCannotOpen, kEmpty };
+
+ReadResult ReadWholeFile(const std::string& path, std::string& out) {
+  out.clear();
+  if (!IsRegularFile(path)) return ReadResult::kCannotOpen;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return ReadResult::kCannotOpen;
+  std::array<char, 65536> buf;
+  bool tooLarge = false;
+  for (;;) {
+    const std::size_t n = std::fread(buf.data(), 1, buf.size(), f);
+    if (n == 0) break;
+    if (out.size() + n > kMaxFileSize) {
+      tooLarge = true;
+      break;
+    }
+    out.append(buf.data(), n);
+  }
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (tooLarge || failed || out.empty()) {
+    out.clear();
+    return ReadResult::kEmpty;
+  }
+  return ReadResult::kOk;
+}
+
+// Splits a record or header line into its comma-separated fields. Double quotes group a
+// field (a comma between them belongs to it), a doubled quote inside quotes is one quote,
+// and the two characters backslash and t are a TAB.
+struct SplitLine {
+  std::vector<std::string> fields;
+  bool quoteInFirst = false;
+};
+
+SplitLine SplitFields(std::string_view s) {
+  SplitLine out;
+  std::string field;
+  bool inQuotes = false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '"') {
+      if (out.fields.empty()) out.quoteInFirst = true;
+      if (inQuotes && i + 1 < s.size() && s[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else {
+        inQuotes = !inQuotes;
+      }
+    } else if (c == ',' && !inQuotes) {
+      out.fields.push_back(std::move(field));
+      field.clear();
+    } else if (c == '\\' && i + 1 < s.size() && s[i + 1] == 't') {
+      field += '\t';
+      ++i;
+    } else {
+      field += c;
+    }
+  }
+  out.fields.push_back(std::move(field));
+  return out;
+}
+
+// The value of a header line: everything after the key, where the key is taken as a set of
+// characters stripped from the start, and then any leading commas.
+std::string HeaderValue(std::string_view line, std::string_view key) {
+  std::size_t i = 0;
+  while (i < line.size() && key.find(line[i]) != std::string_view::npos) ++i;
+  while (i < line.size() && line[i] == ',') ++i;
+  return std::string(line.substr(i));
+}
+
+// The message number of a record's first field: "^#" and exactly eight decimal digits.
+bool ParseNumber(std::string_view field, std::int32_t& number) {
+  if (field.size() != 10 || field.substr(0, 2) != "^#") return false;
+  std::int32_t value = 0;
+  for (char c : field.substr(2)) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  number = value;
+  return true;
+}
+
+// Header keys, longer of two keys with the same beginning first.
+enum class Key { kLanguage, kFPitchFontSize, kFPitchFont, kGridFontSize, kFontSize, kFont,
+                 kDispLanguage, kHelpFile, kAdHelpFile };
+struct KeyDef {
+  Key key;
+  std::string_view text;
+  bool mandatory;
+};
+constexpr std::array<KeyDef, 9> kKeys = {{
+    {Key::kLanguage, "*Language", true},
+    {Key::kFPitchFontSize, "*FPitchFontSize", false},
+    {Key::kFPitchFont, "*FPitchFont", false},
+    {Key::kGridFontSize, "*GridFontSize", false},
+    {Key::kFontSize, "*FontSize", false},
+    {Key::kFont, "*Font", true},
+    {Key::kDispLanguage, "*DispLanguage", true},
+    {Key::kHelpFile, "*HelpFile", true},
+    {Key::kAdHelpFile, "*AdHelpFile", true},
+}};
+
+// Iterates over the LF-separated lines of a buffer. `line` excludes the LF; `terminated`
+// tells whether the line had one.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view data) : data_(data) {}
+  bool Next(std::string_view& line, bool& terminated) {
+    if (pos_ >= data_.size()) return false;
+    const auto lf = data_.find('\n', pos_);
+    if (lf == std::string_view::npos) {
+      line = data_.substr(pos_);
+      terminated = false;
+      pos_ = data_.size();
+    } else {
+      line = data_.substr(pos_, lf - pos_);
+      terminated = true;
+      pos_ = lf + 1;
+    }
+    return true;
+  }
+
+ private:
+  std::string_view data_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+class LangTextLoader {
+ public:
+  LangTextLoader(LangText& t, LangHeader& h) : t_(t), h_(h) {}
+
+  bool HeaderPass(std::string_view data) {
+    std::array<bool, kKeys.size()> seen{};
+    auto allMandatory = [&] {
+      for (std::size_t k = 0; k < kKeys.size(); ++k) {
+        if (kKeys[k].mandatory && !seen[k]) return false;
+      }
+      return true;
+    };
+    LineReader reader(data);
+    std::string_view raw;
+    bool terminated = false;
+    while (reader.Next(raw, terminated)) {
+      const std::string_view line = TrimLeadingSpace(TrimTrailingCr(raw));
+      std::size_t k = 0;
+      while (k < kKeys.size() && !line.starts_with(kKeys[k].text)) ++k;
+      if (k == kKeys.size()) {
+        if (allMandatory()) return true;
+        continue;
+      }
+      seen[k] = true;
+      Apply(kKeys[k], line);
+    }
+    return allMandatory();
+  }
+
+  // Returns false only when a record's number field holds a double quote.
+  bool RecordPass(std::string_view data) {
+    LineReader reader(data);
+    std::string_view raw;
+    bool terminated = false;
+    std::string record;
+    while (reader.Next(raw, terminated)) {
+      if (!terminated) break;  // a record must end with CR LF; an unfinished one is dropped
+      if (raw.empty() || raw.back() != '\r') {
+        record.append(raw);
+        record += '\n';
+        continue;
+      }
+      record.append(raw);
+      const bool ok = Enter(TrimLeadingSpace(TrimTrailingCr(record)));
+      record.clear();
+      if (!ok) return false;
+    }
+    return true;
+  }
+
+ private:
+  void Apply(const KeyDef& def, std::string_view line) {
+    const std::string value = HeaderValue(line, def.text);
+    switch (def.key) {
+      case Key::kLanguage: {
+        auto fields = SplitFields(line).fields;
+        t_.columns_.assign(fields.begin() + 1, fields.end());
+        break;
+      }
+      case Key::kFPitchFontSize:
+        if (!value.empty()) {
+          const long v = std::strtol(value.c_str(), nullptr, 10);
+          h_.fixedFontSize = (v >= 1 && v <= 99) ? static_cast<int>(v) : 13;
+        }
+        break;
+      case Key::kFPitchFont:
+        if (value.empty()) {
+          h_.fixedFont = "Courier";
+        } else {
+          h_.fixedFont = value;
+          h_.fixedFontAlt = value;
+        }
+        break;
+      case Key::kGridFontSize:
+        if (!value.empty()) {
+          const double v = std::strtod(value.c_str(), nullptr);
+          h_.gridFontSize = (v >= 1.0 && v <= 99.99) ? v : 8.0;
+        }
+        break;
+      case Key::kFontSize:
+        if (!value.empty()) {
+          const long v = std::strtol(value.c_str(), nullptr, 10);
+          h_.dialogFontSize = (v >= 1 && v <= 99) ? static_cast<int>(v) : 14;
+        }
+        break;
+      case Key::kFont: {
+        h_.dialogFont = value.empty() ? std::string("Arial") : value;
+        auto fields = SplitFields(line).fields;
+        t_.fontKey_ = fields.front();
+        t_.fontFields_.assign(fields.begin() + 1, fields.end());
+        break;
+      }
+      case Key::kDispLanguage:
+        h_.displayName = value;
+        break;
+      case Key::kHelpFile:
+        h_.helpFile = value;
+        break;
+      case Key::kAdHelpFile:
+        h_.advancedHelpFile = value;
+        break;
+    }
+  }
+
+  bool Enter(std::string_view text) {
+    if (text.empty() || !text.starts_with("^#")) return true;
+    SplitLine split = SplitFields(text);
+    if (split.quoteInFirst) return false;
+    std::int32_t number = 0;
+    if (!ParseNumber(split.fields.front(), number)) return true;
+    if (t_.records_.count(number) != 0) return true;  // the first occurrence wins
+    LangText::Record rec;
+    rec.key = std::move(split.fields.front());
+    rec.texts.assign(std::make_move_iterator(split.fields.begin() + 1),
+                     std::make_move_iterator(split.fields.end()));
+    t_.records_.emplace(number, std::move(rec));
+    return true;
+  }
+
+  LangText& t_;
+  LangHeader& h_;
+};
+
+void LangText::SetSearchPath(std::vector<std::string> dirs) { searchPath_ = std::move(dirs); }
+
+std::string LangText::Locate(const std::string& fileName) {
+  if (fileName.empty()) return {};
+  if (fileName.find('/') != std::string::npos) {
+    return Exists(fileName) ? Absolute(fileName) : std::string();
+  }
+  for (const auto& dir : searchPath_) {
+    const std::string candidate = JoinPath(dir, fileName);
+    if (Exists(candidate)) {
+      rememberedDir_ = DirOf(Absolute(candidate));
+      return Absolute(candidate);
+    }
+  }
+  if (!rememberedDir_.empty()) {
+    const std::string candidate = JoinPath(rememberedDir_, fileName);
+    if (Exists(candidate)) return Absolute(candidate);
+  }
+  return {};
+}
+
+bool LangText::Load(const std::string& fileName, LangHeader& header) {
+  error_ = kNoError;
+  missing_ = 0;
+  const std::string path = Locate(fileName);
+  if (path.empty()) {
+    error_ = kNotFound;
+    return false;
+  }
+  path_ = path;
+
+  std::string data;
+  const ReadResult read = ReadWholeFile(path_, data);
+  records_.clear();
+  columns_.clear();
+  fontKey_.clear();
+  fontFields_.clear();
+  column_ = 0;
+  if (read == ReadResult::kCannotOpen) {
+    error_ = kCannotOpen;
+    return false;
+  }
+  if (read == ReadResult::kEmpty) {
+    error_ = kDamaged;
+    return false;
+  }
+
+  LangTextLoader loader(*this, header);
+  if (!loader.HeaderPass(data)) {
+    error_ = kDamaged;
+    return false;
+  }
+  if (!loader.RecordPass(data)) {
+    error_ = kQuoteInNumber;
+    return false;
+  }
+  for (const std::int32_t number : RequiredNumbers()) {
+    if (records_.count(number) == 0) {
+      missing_ = number;
+      error_ = kMissingRequired;
+      return false;
+    }
+  }
+  if (debug_) WriteDump(kDumpFile);
+
+  if (columns_.empty()) {
+    error_ = kNoColumns;
+    return false;
+  }
+  const auto label = std::find(columns_.begin(), columns_.end(), fileName);
+  column_ = label == columns_.end() ? 0 : static_cast<int>(label - columns_.begin());
+  return true;
+}
+
+bool LangText::WriteDump(const std::string& dumpPath) const {
+  std::FILE* f = std::fopen(dumpPath.c_str(), "wb");
+  if (f == nullptr) return false;
+  std::string out = "*Language";
+  for (const auto& label : columns_) out += "," + label;
+  out += "\r\n";
+  out += fontKey_;
+  for (const auto& field : fontFields_) out += "," + field;
+  out += "\r\n";
+  for (const auto& [number, rec] : records_) {
+    out += std::to_string(number);
+    for (const auto& text : rec.texts) out += "," + text;
+    out += "\r\n";
+  }
+  const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+std::string LangText::Text(int number) const {
+  if (number == 0) number = 10000001;
+  const auto it = records_.find(number);
+  if (it == records_.end()) {
+    const char* builtin = BuiltinText(number);
+    if (builtin == nullptr) return {};
+    return debug_ ? "ID:" + std::to_string(number) : std::string(builtin);
+  }
+  if (debug_) return "ID:" + std::to_string(number);
+  const auto& texts = it->second.texts;
+  return column_ >= 0 && static_cast<std::size_t>(column_) < texts.size() ? texts[column_] : std::string();
+}
+
+bool LangText::Has(int number) const {
+  if (number == 0) number = 10000001;
+  return records_.count(number) != 0;
+}
+
+const char* BuiltinLanguageFile(int code) {
+  static constexpr std::array<const char*, 6> kFiles = {
+      "qrt506M_en.lng", "qrt506M_fr.lng", "qrt506M_sp.lng",
+      "qrt506M_gr.lng", "qrt506M_it.lng", "qrt506M_du.lng"};
+  if (code < 0 || code >= static_cast<int>(kFiles.size())) return kFiles[0];
+  return kFiles[code];
+}
+
+std::vector<LanguageEntry> ListLanguageFiles(const std::string& dir) {
+  constexpr std::size_t kMaxEntries = 20;
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= 4) continue;
+    std::string ext = name.substr(name.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
+    if (ext != ".lng") continue;
+    std::error_code typeEc;
+    if (!it->is_regular_file(typeEc)) continue;
+    names.push_back(name);
+  }
+  // Directory order is arbitrary on Linux; sorting keeps the list stable between runs.
+  std::sort(names.begin(), names.end());
+
+  std::vector<LanguageEntry> out;
+  for (const auto& name : names) {
+    if (out.size() == kMaxEntries) break;
+    LangText scratch;
+    LangHeader header;
+    const std::string path = Absolute(JoinPath(dir, name));
+    if (scratch.Load(path, header)) out.push_back({header.displayName, path});
+  }
+  return out;
+}
+
+}  // namespace qrt
+
+namespace qrt {
+
+std::string LoadErrorText(const LangText& t, const std::string& fileName) {
+  const std::string path = t.Path().empty() ? fileName : t.Path();
+  std::string detail;
+  switch (t.ErrorCode()) {
+    case LangText::kNotFound: {
+      std::string dirs;
+      for (const auto& dir : t.SearchPath()) dirs += (dirs.empty() ? "" : ", ") + dir;
+      return t.Text(10800001) + "\n\n" + FormatText(t.Text(10800003), {fileName, dirs});
+    }
+    case LangText::kDamaged: detail = FormatText(t.Text(10800004), {path}); break;
+    case LangText::kNoColumns: detail = FormatText(t.Text(10800005), {path}); break;
+    case LangText::kMissingRequired:
+      detail = FormatText(t.Text(10800006), {path, std::to_string(t.MissingNumber())});
+      break;
+    case LangText::kCannotOpen: detail = FormatText(t.Text(10800007), {path}); break;
+    case LangText::kQuoteInNumber: detail = FormatText(t.Text(10800008), {path}); break;
+    default: return {};
+  }
+  return t.Text(10800002) + "\n\n" + detail;
+}
+
+}  // namespace qrt
