@@ -1,1 +1,128 @@
+// The shipped language files and the language list.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "lang/lang_text.h"
+#include "lang_test_util.h"
+
+namespace qrt {
+namespace {
+
+using testing::Header;
+using testing::ReadAll;
+using testing::RequiredRecords;
+using testing::ScratchDir;
+
+const std::string kLangDir = QRT_SOURCE_DATA_DIR "/lang";
+
+int CountPlaceholders(const std::string& s) {
+  int n = 0;
+  for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+    if (s[i] != '%') continue;
+    if (s[i + 1] == 's' || s[i + 1] == 'd' || s[i + 1] == 'i') ++n;
+    ++i;  // "%%" and the placeholder letter are consumed
+  }
+  return n;
+}
+
+// Records start with "^#" at the start of a line; a stray bare LF would join two records
+// into one and lose the second.
+std::size_t CountRecordLines(const std::string& bytes) {
+  std::size_t n = bytes.starts_with("^#") ? 1 : 0;
+  for (std::size_t p = bytes.find("\n^#"); p != std::string::npos; p = bytes.find("\n^#", p + 1)) ++n;
+  return n;
+}
+
+struct Shipped {
+  const char* file;
+  const char* displayName;
+  const char* helpFile;
+};
+
+class ShippedLanguage : public ::testing::TestWithParam<Shipped> {};
+
+TEST_P(ShippedLanguage, LoadsAndDefinesEveryNeededNumber) {
+  const Shipped s = GetParam();
+  LangText t;
+  LangHeader h;
+  t.SetSearchPath({kLangDir});
+  ASSERT_TRUE(t.Load(s.file, h)) << LoadErrorText(t, s.file);
+  EXPECT_EQ(h.displayName, s.displayName);
+  EXPECT_EQ(h.helpFile, s.helpFile);
+  EXPECT_EQ(h.advancedHelpFile, "");
+  EXPECT_EQ(t.Columns(), std::vector<std::string>{s.file});
+  for (const std::int32_t n : RequiredNumbers()) {
+    EXPECT_TRUE(t.Has(n)) << n;
+    if (n != 10000001 && n != 10000002) {
+      EXPECT_FALSE(t.Text(n).empty()) << n;
+    }
+  }
+  for (const std::int32_t n : BuiltinNumbers()) {
+    EXPECT_TRUE(t.Has(n)) << "added text " << n << " is not translated";
+    EXPECT_EQ(CountPlaceholders(t.Text(n)), CountPlaceholders(BuiltinText(n))) << n;
+  }
+  const std::string bytes = ReadAll(kLangDir + "/" + s.file);
+  EXPECT_EQ(CountRecordLines(bytes), t.Size()) << "a record was lost to a line end or a duplicate";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ShippedLanguage,
+                         ::testing::Values(Shipped{"qrt506M_en.lng", "English", "help/en"},
+                                           Shipped{"qrt506M_gr.lng", "Deutsch", "help/de"}));
+
+TEST(ShippedLanguages, TranslationHasTheSameNumbersAndPlaceholders) {
+  LangText en, gr;
+  LangHeader h;
+  en.SetSearchPath({kLangDir});
+  gr.SetSearchPath({kLangDir});
+  ASSERT_TRUE(en.Load("qrt506M_en.lng", h));
+  ASSERT_TRUE(gr.Load("qrt506M_gr.lng", h));
+  EXPECT_EQ(en.Size(), gr.Size());
+  // Every number of one file is in the other, with as many placeholders.
+  const std::string enBytes = ReadAll(kLangDir + "/qrt506M_en.lng");
+  for (std::size_t p = enBytes.find("^#"); p != std::string::npos; p = enBytes.find("^#", p + 1)) {
+    const int n = std::stoi(enBytes.substr(p + 2, 8));
+    EXPECT_TRUE(gr.Has(n)) << n;
+    EXPECT_EQ(CountPlaceholders(en.Text(n)), CountPlaceholders(gr.Text(n))) << n;
+  }
+}
+
+TEST(LanguageList, ShipsBothLanguages) {
+  const auto list = ListLanguageFiles(kLangDir);
+  std::vector<std::string> names;
+  for (const auto& e : list) names.push_back(e.displayName);
+  EXPECT_NE(std::find(names.begin(), names.end(), "English"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "Deutsch"), names.end());
+}
+
+TEST(LanguageList, OnlyLoadableLngFilesAtMostTwenty) {
+  ScratchDir dir;
+  const std::string valid = Header() + RequiredRecords();
+  for (int i = 0; i < 22; ++i) {
+    const std::string name = "lang" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".lng";
+    std::string body = valid;
+    body.replace(body.find("*DispLanguage,Test"), 18, "*DispLanguage,L" + std::to_string(i));
+    dir.Write(name, body);
+  }
+  dir.Write("aa_broken.lng", Header() + RequiredRecords({10000002}));
+  dir.Write("aa_text.txt", valid);
+  dir.Write("aa_UPPER.LNG", valid);
+  std::filesystem::create_directory(dir.File("aa_folder.lng"));
+
+  const auto list = ListLanguageFiles(dir.Path());
+  ASSERT_EQ(list.size(), 20u);
+  EXPECT_EQ(list[0].displayName, "Test");
+  EXPECT_EQ(list[0].path, dir.File("aa_UPPER.LNG"));
+  EXPECT_EQ(list[1].displayName, "L0");
+  EXPECT_EQ(list[1].path, dir.File("lang00.lng"));
+  EXPECT_EQ(list[19].displayName, "L18");
+}
+
+TEST(LanguageList, MissingFolderGivesEmptyList) {
+  EXPECT_TRUE(ListLanguageFiles("/nonexistent/qrt/lang").empty());
+}
+
+}  // namespace
+}  // namespace qrt
