@@ -5,6 +5,9 @@
 #include <QObject>
 #include <QString>
 
+#include <string>
+#include <vector>
+
 #include "comm/program_session.h"
 #include "lang/lang_text.h"
 #include "model/radio_image.h"
@@ -21,8 +24,13 @@ struct AppContext {
   std::string dataDir;      // folder for data files, with a trailing "/"
   std::string filePath;     // current data file path ("<dataDir>qrt506M.dat" at start)
   std::string languageFile; // current language file name or path
-  QFont fonts[4];           // slot 0 .. 3
+  // slot 0: small interface font (Arial 8.3 pt or the nearest), 1: dialog font of the
+  // language file, 2: radio display font (13 px), 3: fixed-pitch font of the language file
+  QFont fonts[4];
   bool debugTexts = false;  // "_db" argument
+  std::string resourceDir;  // folder with lang/, help/, images/ (trailing "/")
+  std::string languageDir;  // folder searched for "*.lng" (trailing "/")
+  std::vector<LanguageEntry> languages;  // Language File Setup list (at most 20)
 
   // Text of a message number as a QString.
   QString Tr(int number) const { return QString::fromUtf8(texts.Text(number).c_str()); }
@@ -37,6 +45,22 @@ class MainServices {
   virtual void DataChanged() = 0;             // title/modified state and command states
   virtual void ShowHelp(int topicNumber) = 0;
   virtual QWidget* Window() = 0;
+  // A line of help text in the status bar (empty clears it).
+  virtual void ShowStatusMessage(const QString& text) {}
+  // Runs a command of the main window's command table later, as a menu choice would.
+  virtual void PostCommand(int command) {}
+};
+
+// An editor whose window takes the main window's editing commands (Copy 32741, Paste
+// 32742, Delete 32740, to Clip 32797, to Clip with titles 32811, Zone Up/Down 32837/32838,
+// 32807, 32813, 32912) implements this beside QWidget. The main window asks the editor of
+// the active window for the enabled state once a second and after every change, and runs
+// the command on it; an editor without it gets the commands shown disabled.
+class CommandTarget {
+ public:
+  virtual ~CommandTarget() = default;
+  virtual bool CommandEnabled(int command) const { return false; }
+  virtual void RunCommand(int command) {}
 };
 
 }  // namespace qrt
