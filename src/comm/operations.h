@@ -4,6 +4,7 @@
 // through OperationUi, so the desktop program and the CLI run the same code.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,7 +31,9 @@ class OperationUi : public Prompt {
 };
 
 // Result of an operation: 0 = success, else the message number shown (or 1 for cancel by
-// the user with no message).
+// the user with no message). Every operation opens the port itself and has closed it again
+// when it returns, whatever the result. For its duration it installs its own pump on the
+// session (calling OperationUi::Interrupted) and clears it at the end.
 struct OpResult {
   int code = 0;
   bool ok() const { return code == 0; }
@@ -60,6 +63,9 @@ struct RadioInfoRows {
   std::string modelType, frequency, serialNumber, firmware, checksum;
 };
 RadioInfoRows FormatRadioInfo(const RadioInfo& info);
+// Serial number of a 32-byte serial-number block (bytes 16-27, 0xFF as spaces, trailing
+// spaces cut); empty for a block of zeros (srgurn data never read from a radio).
+std::string SerialNumberText(const std::array<std::uint8_t, 32>& block);
 
 struct SrgurnData {
   std::array<std::uint8_t, 64> values{};
@@ -68,5 +74,31 @@ struct SrgurnData {
 OpResult ReadSrgurnFromRadio(ProgramSession& s, const LangText& t, OperationUi& ui, SrgurnData& data);
 OpResult WriteSrgurnToRadio(ProgramSession& s, const LangText& t, OperationUi& ui, const SrgurnData& data);
 OpResult RestoreSrgurnOnRadio(ProgramSession& s, const LangText& t, OperationUi& ui);
+// The question asked before every srgurn write (Cancel is the default answer).
+MessageBox SrgurnWriteQuestion(const LangText& t, const std::array<std::uint8_t, 32>& fileSerial,
+                               const std::array<std::uint8_t, 32>& radioSerial);
+
+// Test mode as the test dialog holds it after start-up.
+struct TestModeState {
+  int channel = 0;            // selected test channel, 0-15
+  bool firmware140 = false;   // firmware "1.40" or later: the adjustment dialogs consult it
+  std::array<std::uint8_t, 16> model{};
+  std::array<std::uint8_t, 14> product{};
+  std::array<std::uint8_t, 21> reference{};  // reference srgurn data read at start
+};
+// Opens the port and runs the start-up of test mode against the data in `image`. On
+// success the radio is in test mode and the port stays open until EndTestModeConnection.
+// On failure the port is closed (after "E" where the radio was reached).
+OpResult StartTestMode(ProgramSession& s, const RadioImage& image, const LangText& t, OperationUi& ui,
+                       TestModeState& state);
+// The test mode's date stamp: today's local date and the byte the data's model supplies.
+// Returns the session result.
+int SendTodayDateStamp(ProgramSession& s, const ModelRecord& model);
+// Sends "E" and closes the port: the end of the test dialog.
+void EndTestModeConnection(ProgramSession& s);
+// One test-mode action after start-up: `action` returns a session result (0 = done). A
+// failure asks Retry/Cancel (10007023); Retry runs the action again. Returns false when the
+// user gave up, and the test dialog then closes.
+bool RunTestAction(const LangText& t, Prompt& ui, const std::function<int()>& action);
 
 }  // namespace qrt

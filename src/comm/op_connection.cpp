@@ -1,0 +1,158 @@
+#include "comm/op_connection.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "comm/op_messages.h"
+#include "lang/lang_text.h"
+#include "model/model_info.h"
+
+namespace qrt::detail {
+namespace {
+
+constexpr char kAccessoryName[] = "QBZ-9021";
+constexpr int kPasswordTries = 3;
+
+bool IsPasswordText(const std::string& text) {
+  return text.size() <= 6 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Overwrites a password held in memory once it has been sent.
+void Wipe(std::string& text) {
+  std::fill(text.begin(), text.end(), '\0');
+  text.clear();
+}
+
+}  // namespace
+
+bool IsAccessoryModel(const ModelRecord& radio) {
+  return std::memcmp(radio.data() + model::Name.offset, kAccessoryName, model::Name.size) == 0;
+}
+
+int CheckModelForRead(const ModelRecord& radio) {
+  if (IsAccessoryModel(radio)) return msg::kAccessoryModel;
+  if (!IsKnownModel(radio) || !IsKnownType(radio)) return msg::kModelMismatch;
+  return 0;
+}
+
+int CheckModelForSrgurn(const ModelRecord& radio) {
+  if (IsAccessoryModel(radio)) return 0;
+  if (!IsKnownModel(radio) || !IsKnownType(radio)) return msg::kModelMismatch;
+  return 0;
+}
+
+bool SameModelInfo(const ModelRecord& a, const ModelRecord& b) {
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (i != model::kStatus && a[i] != b[i]) return false;
+  return true;
+}
+
+std::string RadioText(const std::uint8_t* bytes, std::size_t n, bool ffAsSpace) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t b = bytes[i];
+    if (b == 0) break;
+    if (b == 0xFF && ffAsSpace) {
+      out += ' ';
+    } else if (b < 0x20 || b == 0x7F || b >= 0x80) {
+      // A radio's bytes go to a terminal or a label: never let them act as control codes.
+      out += b == 0xFF ? ' ' : '?';
+    } else {
+      out += static_cast<char>(b);
+    }
+  }
+  return out;
+}
+
+std::string EmbeddedLine(const std::uint8_t* bytes) { return RadioText(bytes, 32, true); }
+
+Connection::Connection(ProgramSession& s, const LangText& t, OperationUi& ui) : s_(s), t_(t), ui_(ui) {
+  s_.SetPump([this] {
+    if (ui_.Interrupted()) stopped_ = true;
+  });
+}
+
+Connection::~Connection() {
+  // Every path out of an operation leaves the port closed, even one that forgot to.
+  if (s_.IsOpen()) s_.Close();
+  s_.SetPump({});
+}
+
+bool Connection::Stopped() {
+  if (!stopped_ && ui_.Interrupted()) stopped_ = true;
+  return stopped_;
+}
+
+int Connection::Open() {
+  s_.Close();
+  if (!s_.Open()) {
+    s_.Close();
+    ui_.Show(ErrorBox(t_, msg::kCannotOpenPort));
+    return msg::kCannotOpenPort;
+  }
+  SerialPort::Delay(50);
+  if (Stopped()) {
+    s_.Close();
+    ui_.Show(ErrorBox(t_, msg::kInterrupted));
+    return msg::kInterrupted;
+  }
+  return 0;
+}
+
+int Connection::EnterAndIdentify(ModelRecord& radio) {
+  connected_ = true;
+  if (int m = Check(s_.EnterProgramMode())) return m;
+  return Check(s_.Identify(radio.data()));
+}
+
+void Connection::Release() {
+  if (s_.IsOpen()) {
+    if (connected_) {
+      if (writing_)
+        s_.AbortWrite();
+      else
+        s_.EndSession();
+    }
+    s_.Close();
+  }
+}
+
+int Connection::Fail(int message) {
+  Release();
+  if (message != kCancelledByUser) ui_.Show(ErrorBox(t_, message));
+  return message;
+}
+
+int Connection::Check(int sessionResult, int message) {
+  if (sessionResult != 0) return Fail(message);
+  if (Stopped()) return Fail(msg::kInterrupted);
+  return 0;
+}
+
+int Connection::Finish() {
+  const int rc = s_.EndSession();
+  s_.Close();
+  return rc;
+}
+
+int Connection::PasswordStep(bool read, const std::string& line1, const std::string& line2) {
+  const int title = read ? msg::kReadPasswordLabel : msg::kOverwritePasswordLabel;
+  for (int failed = 0; failed < kPasswordTries;) {
+    std::optional<std::string> typed = ui_.AskPassword(title, line1, line2);
+    if (Stopped()) return Fail(msg::kInterrupted);
+    if (!typed) return Fail(kCancelledByUser);
+    int rc = 2;
+    // The entry takes digits only; anything else could never be the radio's password
+    // and is not sent.
+    if (IsPasswordText(*typed)) rc = read ? s_.SendReadPassword(*typed) : s_.SendWritePassword(*typed);
+    Wipe(*typed);
+    if (rc == 0) return Check(0);
+    if (rc != 2) return Fail(msg::kCommunication);
+    ++failed;
+    ui_.Show(ErrorBox(t_, msg::kWrongPassword));
+  }
+  Release();
+  return msg::kWrongPassword;
+}
+
+}  // namespace qrt::detail

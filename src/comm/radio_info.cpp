@@ -1,0 +1,63 @@
+// Radio information: the identity, firmware and memory checksum of a connected radio.
+#include <cstdio>
+#include <cstring>
+
+#include "comm/op_connection.h"
+#include "comm/op_messages.h"
+#include "comm/operations.h"
+#include "model/model_info.h"
+
+namespace qrt {
+namespace {
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+OpResult ReadRadioInfo(ProgramSession& s, const LangText& t, OperationUi& ui, RadioInfo& info) {
+  info = RadioInfo{};
+  detail::Connection c(s, t, ui);
+  if (int m = c.Open()) return {m};
+  ModelRecord radio{};
+  if (int m = c.EnterAndIdentify(radio)) return {m};
+  if (int m = detail::CheckModelForRead(radio)) return {c.Fail(m)};
+  if (int m = c.Check(s.ReadSerialNumber(info.serial.data()))) return {m};
+  if (int m = c.Check(s.ReadChecksum(info.checksum.data()))) return {m};
+  if (int m = c.Check(s.ReadProductInfo(info.product.data()))) return {m};
+  // Nothing is shown unless the radio was also released cleanly: a radio left in
+  // programming mode must be reported, not hidden behind a dialog that looks like success.
+  if (c.Finish() != 0) {
+    ui.Show(ErrorBox(t, msg::kCommunication));
+    return {msg::kCommunication};
+  }
+  info.model = radio;
+  return {};
+}
+
+RadioInfoRows FormatRadioInfo(const RadioInfo& info) {
+  RadioInfoRows rows;
+  const auto& sn = info.serial;
+  rows.modelType = "  " + TrimRight(detail::RadioText(sn.data(), 12, true)) + ":" +
+                   TrimRight(detail::RadioText(sn.data() + 12, 4, true));
+
+  std::string band = BandText(TypeCode(info.model));
+  // A radio that reports the restricted range works from 144 MHz up, whatever its band says.
+  if ((info.product[10] & 0xC0) == 0xC0 && band == "136-174 MHz") band = "144-174 MHz";
+  rows.frequency = "  " + band;
+
+  rows.serialNumber = "  " + detail::RadioText(sn.data() + 16, 12, true);
+  rows.firmware = "  " + detail::RadioText(info.product.data(), 7, false);
+  char hex[5];
+  std::snprintf(hex, sizeof hex, "%02X%02X", info.checksum[0], info.checksum[1]);
+  rows.checksum = std::string("  ") + hex;
+  return rows;
+}
+
+std::string SerialNumberText(const std::array<std::uint8_t, 32>& block) {
+  return TrimRight(detail::RadioText(block.data() + 16, 12, true));
+}
+
+}  // namespace qrt

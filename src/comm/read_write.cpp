@@ -1,0 +1,195 @@
+// Whole-memory read and write of the radio.
+#include <cstring>
+#include <optional>
+
+#include "comm/op_connection.h"
+#include "comm/op_messages.h"
+#include "comm/operations.h"
+#include "lang/format.h"
+#include "lang/lang_text.h"
+#include "model/model_info.h"
+
+namespace qrt {
+namespace {
+
+using detail::Connection;
+
+constexpr int kProgressTotal = static_cast<int>(kSlotCount);
+
+ModelRecord RecordAt(const ImageBytes& bytes) {
+  ModelRecord r{};
+  std::memcpy(r.data(), bytes.data() + area::ModelRecord.offset, r.size());
+  return r;
+}
+
+bool HasReadPassword(const ModelRecord& r) { return GetBits(r.data(), model::NoReadPassword) == 0; }
+bool HasOverwritePassword(const ModelRecord& r) { return GetBits(r.data(), model::NoOverwritePassword) == 0; }
+
+// The confirmation asked before writing data that carries passwords; nullopt when the
+// data has none.
+std::optional<MessageBox> PasswordQuestion(const ModelRecord& data, const LangText& t) {
+  const bool read = HasReadPassword(data), overwrite = HasOverwritePassword(data);
+  if (!read && !overwrite) return std::nullopt;
+  std::string text = t.Text(msg::kPasswordWriteIntro);
+  if (read) text += "\n\"" + t.Text(msg::kReadPasswordLabel) + "\"";
+  if (overwrite) text += "\n\"" + t.Text(msg::kOverwritePasswordLabel) + "\"\n\n" + t.Text(msg::kPasswordWriteOverwrite);
+  text += "\n\n" + t.Text(msg::kPasswordWriteClose);
+  return WarningBox(t, msg::kPasswordWriteIntro, Buttons::OkCancel, std::move(text));
+}
+
+// The radio's firmware generation (first character of its version text) must fit the
+// data's model.
+bool FirmwareFits(const ModelRecord& data, const std::uint8_t product[14]) {
+  const char generation = RequiredFirmwareGeneration(data);
+  return generation != '\0' && product[0] == static_cast<std::uint8_t>(generation);
+}
+
+// Product information byte 10, bits 6 and 7 both set: the radio works only in a restricted
+// frequency range.
+bool ReportsRestrictedRange(const std::uint8_t product[14]) { return (product[10] & 0xC0) == 0xC0; }
+
+int CheckRadioForWrite(const ModelRecord& radio, const ModelRecord& data) {
+  bool fits;
+  if (detail::IsAccessoryModel(radio)) {
+    fits = ModelNameIndex(data) >= 0 && ModelNameIndex(radio) == ModelNameIndex(data);
+  } else {
+    fits = IsKnownModel(radio) && IsKnownType(radio) && TypeCode(radio) == TypeCode(data);
+  }
+  return fits && detail::SameModelInfo(radio, data) ? 0 : msg::kModelMismatch;
+}
+
+// Range-restriction step: a radio that reports the restricted frequency range gets data
+// within that range, after the user agreed. 0, or the result to end the write with.
+int RangeRestrictionStep(Connection& c, RadioImage& image, const std::uint8_t product[14]) {
+  const bool restricted = ReportsRestrictedRange(product) && !IsRangeRestrictionExempt(image.Model());
+  if (restricted && AnyChannelBelowRestrictedRange(image)) {
+    if (c.ui().Show(WarningBox(c.texts(), msg::kRestrictedChannels, Buttons::OkCancel)) != Answer::Ok)
+      return c.Fail(kCancelledByUser);
+  }
+  if (restricted)
+    WriteRestrictedAlignment(image);
+  else
+    WriteDefaultAlignment(image);
+  if (restricted && AnyTestFrequencyBelowRestrictedRange(image)) {
+    if (c.ui().Show(WarningBox(c.texts(), msg::kRestrictedTestFreqs, Buttons::OkCancel)) != Answer::Ok)
+      return c.Fail(kCancelledByUser);
+    BringTestFrequenciesIntoRange(image);
+  }
+  return c.Check(0);
+}
+
+}  // namespace
+
+OpResult ReadRadio(ProgramSession& s, RadioImage& image, const LangText& t, OperationUi& ui) {
+  Connection c(s, t, ui);
+  ui.Progress(0, kProgressTotal);
+  if (int m = c.Open()) return {m};
+  ModelRecord radio{};
+  if (int m = c.EnterAndIdentify(radio)) return {m};
+  if (int m = detail::CheckModelForRead(radio)) return {c.Fail(m)};
+
+  std::uint8_t product[14], serial[32];
+  if (int m = c.Check(s.ReadProductInfo(product))) return {m};
+  if (int m = c.Check(s.ReadSerialNumber(serial))) return {m};
+
+  // The read lands in a copy and reaches the transfer image only once it is complete.
+  // Ranges that are never read keep what the program's data holds there.
+  ImageBytes read = image.working;
+  if (HasReadPassword(radio)) {
+    const Area msgArea = area::EmbeddedMessage;
+    if (int m = c.Check(s.ReadBlock(read.data() + msgArea.offset, msgArea.offset, msgArea.size))) return {m};
+    const std::string line1 = detail::EmbeddedLine(read.data() + msgArea.offset);
+    const std::string line2 = detail::EmbeddedLine(read.data() + msgArea.offset + 32);
+    if (int m = c.PasswordStep(true, line1, line2)) return {m};
+  }
+
+  int done = 0;
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+    if (!SlotInRanges(kReadRanges, slot)) continue;
+    ui.Progress(done, kProgressTotal);
+    const auto address = static_cast<std::uint16_t>(slot * kSlotSize);
+    if (int m = c.Check(s.ReadBlock(read.data() + address, address, kSlotSize))) return {m};
+    ++done;
+  }
+  ui.Progress(kProgressTotal, kProgressTotal);
+  // Every block arrived; a lost answer to the end of the session does not undo that.
+  c.Finish();
+
+  std::memcpy(read.data() + area::ModelRecord.offset, radio.data(), radio.size());
+  image.transfer = read;
+  ui.Show(InfoBox(t, msg::kReadDone, msg::kReadDoneCaption));
+  return {};
+}
+
+void FinishRead(RadioImage& image) {
+  image.CommitTransfer();
+  UpdateBandFromModel(image);
+  PostLoadFixup(image);
+  image.MarkSaved();
+}
+
+int CheckScanSettings(const RadioImage& image, const LangText& t, std::string& text) {
+  text.clear();
+  const auto scanBlock = image.Area(area::Scan);
+  std::string items;
+  if (scanBlock[0] == 1 && scanBlock[scan::kPriorityChannel] == scan::kNone)
+    items += "\n\"" + t.Text(msg::kScanPriorityItem) + "\"";
+  if (scanBlock[4] == 5 && scanBlock[scan::kFixedChannel] == scan::kNone)
+    items += "\n\"" + t.Text(msg::kScanFixedItem) + "\"";
+  if (items.empty()) return 0;
+  text = t.Text(msg::kScanSettings) + "\n" + items;
+  return msg::kScanSettings;
+}
+
+OpResult WriteRadio(ProgramSession& s, RadioImage& image, const LangText& t, OperationUi& ui) {
+  std::string scanText;
+  if (int m = CheckScanSettings(image, t, scanText)) {
+    ui.Show(ErrorBox(t, m, scanText));
+    return {m};
+  }
+  ui.Progress(0, kProgressTotal);
+  if (auto question = PasswordQuestion(image.Model(), t)) {
+    if (ui.Show(*question) != Answer::Ok) return {kCancelledByUser};
+  }
+
+  // Only the range-restriction step and the model-variant bit may change the program's
+  // data, and only a write that went through keeps those changes.
+  struct Restore {
+    RadioImage& image;
+    ImageBytes before;
+    bool keep = false;
+    ~Restore() {
+      if (!keep) image.working = before;
+    }
+  } restore{image, image.working};
+
+  Connection c(s, t, ui);
+  if (int m = c.Open()) return {m};
+  ModelRecord radio{};
+  if (int m = c.EnterAndIdentify(radio)) return {m};
+  if (int m = CheckRadioForWrite(radio, image.Model())) return {c.Fail(m)};
+  std::uint8_t product[14];
+  if (int m = c.Check(s.ReadProductInfo(product))) return {m};
+  if (!FirmwareFits(image.Model(), product)) return {c.Fail(msg::kModelMismatch)};
+  if (int m = RangeRestrictionStep(c, image, product)) return {m};
+  if (HasOverwritePassword(radio)) {
+    if (int m = c.PasswordStep(false, {}, {})) return {m};
+  }
+  SetBits(image.At(area::ModelRecord.offset), model::EightFixed, ModelNameIndex(image.Model()) == 0 ? 1 : 0);
+
+  c.SetWriting(true);
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+    ui.Progress(static_cast<int>(slot), kProgressTotal);
+    if (!SlotInRanges(kWriteRanges, slot)) continue;
+    const auto address = static_cast<std::uint16_t>(slot * kSlotSize);
+    if (int m = c.Check(s.WriteBlock(image.At(address), address, kSlotSize))) return {m};
+  }
+  c.SetWriting(false);
+  ui.Progress(kProgressTotal, kProgressTotal);
+  c.Finish();
+  restore.keep = true;
+  ui.Show(InfoBox(t, msg::kWriteDone, msg::kWriteDoneCaption));
+  return {};
+}
+
+}  // namespace qrt

@@ -1,0 +1,133 @@
+// Start-up and end of test mode, and the Retry/Cancel rule of every later test action.
+#include <cstring>
+#include <ctime>
+
+#include "comm/op_connection.h"
+#include "comm/op_messages.h"
+#include "comm/operations.h"
+#include "model/encoding.h"
+#include "model/model_info.h"
+
+namespace qrt {
+namespace {
+
+constexpr unsigned kTestModeTimeoutMs = 1500;
+constexpr char kFirmwareAdjustLevel[4] = {'1', '.', '4', '0'};
+
+// Test mode runs its own connection: a failure ends it with "E" (not the programming
+// mode's EndSession) and closes the port.
+class TestConnection {
+ public:
+  TestConnection(ProgramSession& s, const LangText& t, OperationUi& ui) : s_(s), t_(t), ui_(ui) {
+    s_.SetPump([this] {
+      if (ui_.Interrupted()) stopped_ = true;
+    });
+  }
+  ~TestConnection() {
+    if (!keepOpen_ && s_.IsOpen()) s_.Close();
+    s_.SetPump({});
+  }
+  int Open() {
+    s_.Close();
+    if (!s_.Open()) {
+      s_.Close();
+      ui_.Show(ErrorBox(t_, msg::kCannotOpenPort));
+      return msg::kCannotOpenPort;
+    }
+    s_.SetMode("9600" + s_.GetModeTail());
+    s_.SetReadTimeout(kTestModeTimeoutMs);
+    SerialPort::Delay(50);
+    return 0;
+  }
+  int Fail(int message) {
+    s_.EndTestMode();
+    s_.Close();
+    ui_.Show(ErrorBox(t_, message));
+    return message;
+  }
+  int Check(int rc, int message = msg::kCommunication) {
+    if (rc != 0) return Fail(message);
+    if (stopped_ || ui_.Interrupted()) return Fail(msg::kInterrupted);
+    return 0;
+  }
+  void KeepOpen() { keepOpen_ = true; }
+
+ private:
+  ProgramSession& s_;
+  const LangText& t_;
+  OperationUi& ui_;
+  bool stopped_ = false;
+  bool keepOpen_ = false;
+};
+
+bool InUse(const std::uint8_t pair[8]) { return !IsNoFrequency(pair) || !IsNoFrequency(pair + 4); }
+
+}  // namespace
+
+OpResult StartTestMode(ProgramSession& s, const RadioImage& image, const LangText& t, OperationUi& ui,
+                       TestModeState& state) {
+  state = TestModeState{};
+  TestConnection c(s, t, ui);
+  if (int m = c.Open()) return {m};
+  if (int m = c.Check(s.EnterTestMode())) return {m};
+
+  ModelRecord radio{};
+  if (int m = c.Check(s.Identify(radio.data()))) return {m};
+  if (!IsKnownModel(radio) || !IsKnownType(radio)) return {c.Fail(msg::kModelMismatch)};
+  if (!detail::SameModelInfo(radio, image.Model())) return {c.Fail(msg::kModelInfoMismatch)};
+  state.model = radio;
+
+  if (int m = c.Check(s.ReadProductInfo(state.product.data()))) return {m};
+  state.firmware140 = std::memcmp(state.product.data(), kFirmwareAdjustLevel, 4) >= 0;
+
+  bool selected = false;
+  for (int ch = 0; ch < static_cast<int>(kTestChannelCount); ++ch) {
+    std::uint8_t freqs[8];
+    if (int m = c.Check(s.SelectTestChannel(ch, freqs))) return {m};
+    const std::uint8_t* expected = image.At(area::TestPairs.offset + 8 * ch);
+    if (std::memcmp(freqs, expected, 8) != 0) return {c.Fail(msg::kTestFreqMismatch)};
+    if (!selected && InUse(expected)) {
+      state.channel = ch;
+      selected = true;
+    }
+  }
+
+  std::uint8_t limits[24];
+  if (int m = c.Check(s.ReadBandLimits(limits))) return {m};
+  if (std::memcmp(limits, image.At(area::AlignmentPoints.offset), sizeof limits) != 0)
+    return {c.Fail(msg::kBandLimitMismatch)};
+
+  if (int m = c.Check(s.ReadReferenceSrgurn(state.reference.data()))) return {m};
+
+  std::uint8_t freqs[8];
+  if (int m = c.Check(s.SetChannelSpacing(0))) return {m};
+  if (int m = c.Check(s.SelectTestChannel(state.channel, freqs))) return {m};
+  if (int m = c.Check(s.SelectSignalling(0))) return {m};
+  c.KeepOpen();
+  return {};
+}
+
+int SendTodayDateStamp(ProgramSession& s, const ModelRecord& model) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local) == nullptr) return 1;
+  return s.SendDateStamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, DateStampByte(model));
+}
+
+void EndTestModeConnection(ProgramSession& s) {
+  if (!s.IsOpen()) return;
+  s.EndTestMode();
+  s.Close();
+}
+
+bool RunTestAction(const LangText& t, Prompt& ui, const std::function<int()>& action) {
+  for (;;) {
+    if (action() == 0) return true;
+    MessageBox box = ErrorBox(t, msg::kTestActionFailed);
+    box.buttons = Buttons::RetryCancel;
+    box.defaultAnswer = Answer::Retry;
+    if (ui.Show(box) != Answer::Retry) return false;
+  }
+}
+
+}  // namespace qrt
