@@ -38,7 +38,10 @@ void SetToneIndex(std::uint8_t* record, int index);
 
 // Stores a typed or chosen value; an empty receive frequency deletes the channel, a
 // receive frequency on a missing channel creates it. Returns kStored or a failure status;
-// `message` receives the message number to show on failure.
+// `message` receives the message number to show on failure (0 when there is none).
+// Texts taken: code 3 a frequency in MHz, also as a list entry "(nn) f" or cell text
+// "(--) f"; code 4 a tone list entry "(nn) tone" (nn 0-38) or a tone text; codes 5-7 the
+// choice texts of OptionChoices or the value as one digit.
 int SetChannelValue(RadioImage& image, int ch, int code, std::string_view text, const LangText& texts,
                     int* message = nullptr);
 // The cell text; returns false (text empty) when the channel is missing for codes >= 3.
@@ -49,6 +52,21 @@ void DeleteChannel(RadioImage& image, int ch);
 void ClearAllChannels(RadioImage& image);
 void UpdateScanReferences(RadioImage& image);
 void UpdateSquelchMode(std::uint8_t* record);
+
+// The creation path without text: stores a receive frequency, creating the channel when it
+// does not exist (its transmit frequency is then the same; bytes 12-15, map bits and scan
+// references as for any new channel). On an existing channel the transmit frequency moves
+// with the receive frequency when the two were equal. False for an index outside 0-15.
+bool StoreReceiveFrequency(RadioImage& image, int ch, const std::uint8_t freq[4]);
+// SetTone with a tone code instead of a text.
+int SetToneCode(RadioImage& image, int ch, int which, std::uint16_t code, bool copyToTransmit);
+// 1-based position of the first QT/DQT table entry holding `code`, 0 if none (or no tone).
+int ToneTablePosition(const RadioImage& image, std::uint16_t code);
+// After QT/DQT table entry `position` (1-38) changed: every channel referring to it gets the
+// entry's code as receive and transmit tone. Returns the bit set of the channels changed.
+std::uint16_t UpdateChannelsReferringTo(RadioImage& image, int position);
+// Channels 1-16 of a new data set with their frequencies, tones and tone table indexes.
+void CreateDefaultChannels(RadioImage& image);
 
 // Choice lists of the channel grid (texts as the cells show them).
 std::vector<std::string> FixedChannelChoices(const RadioImage& image);

@@ -15,6 +15,9 @@ namespace qrt {
 inline constexpr std::uint16_t kNoTone = 0xFFFF;
 inline constexpr int kStep6250 = 2;
 inline constexpr int kStep5000 = 1;
+// Returned by EncodeFrequency for a text that is not a frequency (nothing written); its
+// low nibble, 0x0F, is the "none" step code kept in the test-step area.
+inline constexpr int kStepNotFrequency = 255;
 
 // Packed-decimal frequency in 10 Hz units; returns the step code (2 or 1), or -1 for an
 // empty text or the value 0 (nothing written).
@@ -22,6 +25,11 @@ int EncodeFrequency(std::string_view mhz, std::uint8_t out[4]);
 // "446.00625"; empty for FF FF FF FF.
 std::string DecodeFrequency(const std::uint8_t in[4]);
 bool IsNoFrequency(const std::uint8_t in[4]);
+// The frequency in 10 Hz units; false when a nibble is not a decimal digit (units is then
+// not meaningful). FF FF FF FF is not valid either.
+bool FrequencyUnits(const std::uint8_t in[4], std::uint32_t& units);
+// Packs a frequency given in 10 Hz units (below 10^8) as eight packed digits.
+void PackFrequencyUnits(std::uint32_t units, std::uint8_t out[4]);
 // 1 when inside the band (or empty), else 0; the text is normalised to "%.6f".
 int CheckFrequency(std::string& text, const BandState& band);
 
@@ -36,7 +44,10 @@ extern const std::array<const char*, kToneTableEntries> kDefaultToneTable;
 
 std::string LocaliseDecimal(std::string_view text);
 // Parses a decimal text written with "." through the locale; false when it is not a number.
+// The whole text (surrounding blanks aside) must be a finite decimal number.
 bool ParseDecimal(std::string_view text, double& value);
+// "%.*f" that always writes "." whatever the locale (stored and typed texts use ".").
+std::string FormatFixed(double value, int decimals);
 
 int ClampIntText(std::string& text, int max, int min, int step);
 double ClampDecimalText(std::string& text, double max, double min, double step);

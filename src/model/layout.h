@@ -179,4 +179,34 @@ constexpr void SetU16(std::uint8_t* p, std::uint16_t v) {
   p[1] = static_cast<std::uint8_t>(v >> 8);
 }
 
+// Descriptors added for the model layer (defaults, test frequencies, alignment points).
+namespace area {
+inline constexpr Area TestSteps{0x610, 16};        // per test channel: rx step high nibble, tx low
+inline constexpr Area AlignmentPoints{0x790, 24};  // 3 x (rx, tx) frequencies
+inline constexpr Area ChannelAreaExtra{0x120, 160};  // srgurn-related data after the records
+}  // namespace area
+static_assert(detail::Inside(area::TestSteps, area::TestBlock));
+static_assert(detail::Inside(area::AlignmentPoints, area::Alignment));
+static_assert(area::ChannelRecords.end() == area::ChannelAreaExtra.offset &&
+              area::ChannelAreaExtra.end() == area::Channels.end());
+
+namespace scan {
+inline constexpr std::uint8_t kPriority = 0;
+inline constexpr std::uint8_t kLookBackA = 2;
+inline constexpr std::uint8_t kLookBackB = 3;
+inline constexpr std::uint8_t kRevertChannel = 4;
+inline constexpr std::uint8_t kDropoutDelay = 6;  // u16 LE seconds
+inline constexpr std::uint8_t kDwellTime = 8;     // u16 LE seconds
+}  // namespace scan
+
+namespace key {
+inline constexpr std::uint8_t kByte0 = 0;
+inline constexpr std::uint8_t kByte1 = 1;
+inline constexpr std::uint8_t kByte12 = 12;
+}  // namespace key
+
+namespace model {
+inline constexpr std::uint8_t kNameSize = 8;
+}  // namespace model
+
 }  // namespace qrt

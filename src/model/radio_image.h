@@ -41,6 +41,7 @@ class RadioImage {
   const std::uint8_t* At(std::size_t offset) const { return working.data() + offset; }
 
   ModelRecord Model() const;
+  // Writes the record into the image and sets `band` from it.
   void SetModel(const ModelRecord& record);
 };
 

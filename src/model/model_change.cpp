@@ -1,0 +1,96 @@
+// Changing the model of a data set, and the fix-up that follows a load. The decision of
+// what a change resets is made here so that the Model Information dialog only asks.
+#include <algorithm>
+#include <cstring>
+
+#include "lang/lang_text.h"
+#include "model/channels.h"
+#include "model/model_info.h"
+
+namespace qrt {
+
+namespace {
+
+constexpr int kMsgBandChange = 10007017;     // channels and frequencies are reset
+constexpr int kMsgTypeChange = 10007013;     // the whole data set is reset
+constexpr int kMsgFixedTableChange = 10007022;
+
+constexpr std::uint8_t kFeatureByte0Max = 12;
+constexpr std::uint8_t kFeatureByte6Default = 0x95;
+constexpr std::uint8_t kFeatureByte6DefaultClass5 = 0xB3;
+
+void AddLine(std::string& text, const std::string& line) {
+  if (!text.empty()) text += '\n';
+  text += line;
+}
+
+}  // namespace
+
+ModelChangePlan PlanModelChange(const RadioImage& image, int newNameIndex, std::uint16_t newType,
+                                const LangText& texts) {
+  ModelChangePlan plan;
+  const ModelRecord current = image.Model();
+  const std::uint16_t currentType = TypeCode(current);
+  const int currentIndex = ModelNameIndex(current);
+
+  if (newType != currentType) {
+    if ((newType & 0xFF) == (currentType & 0xFF)) {
+      plan.flags = kModelChangeChannels;
+      plan.text = texts.Text(kMsgBandChange);
+    } else {
+      plan.flags = kModelChangeReset;
+      plan.text = texts.Text(kMsgTypeChange);
+    }
+    plan.needsConfirm = true;
+  }
+  if (newNameIndex != currentIndex) {
+    if (currentIndex == 1) {
+      AddLine(plan.text, texts.Text(kMsgBandChange));
+      plan.flags |= kModelChangeChannels;
+    } else {
+      plan.flags |= kModelChangeFixedTable;
+    }
+    if (!(plan.flags & kModelChangeChannels)) AddLine(plan.text, texts.Text(kMsgFixedTableChange));
+    plan.needsConfirm = true;
+  }
+  return plan;
+}
+
+void ApplyModelChange(RadioImage& image, int nameIndex, std::uint16_t typeCode, int flags) {
+  if (flags == kModelChangeCancelled) return;
+  // A reset builds a new data set, which starts from an erased image whatever other
+  // flags came with it (a data set must not keep the old model's passwords or DTMF data).
+  if (flags & kModelChangeReset) image.ClearImage();
+
+  ModelRecord r = image.Model();
+  if (nameIndex >= 0 && nameIndex < kModelNameCount)
+    std::memcpy(r.data() + model::Name.offset, ModelName(nameIndex), model::kNameSize);
+  r[model::kVariant] = static_cast<std::uint8_t>(typeCode & 0xFF);
+  r[model::kBand] = static_cast<std::uint8_t>(typeCode >> 8);
+  image.SetModel(r);
+
+  if (flags & kModelChangeReset) {
+    image.InitDefaults(false);
+    return;
+  }
+  if (flags & kModelChangeChannels) {
+    ClearAllChannels(image);
+    WriteFixedChannelTable(image);
+    WriteDefaultTestFrequencies(image);
+    WriteDefaultAlignment(image);
+  } else if (flags & kModelChangeFixedTable) {
+    WriteFixedChannelTable(image);
+  }
+}
+
+void PostLoadFixup(RadioImage& image) {
+  UpdateBandFromModel(image);
+  auto features = image.Area(area::Features);
+  std::uint8_t& b6 = features[feature::kByte6];
+  if (b6 == 0xFE || b6 == 0xFF)
+    b6 = VariantClass(image.Model()[model::kVariant]) == 5 ? kFeatureByte6DefaultClass5 : kFeatureByte6Default;
+  std::uint8_t& b0 = features[feature::kByte0];
+  if (b0 > kFeatureByte0Max) b0 = kFeatureByte0Max;
+}
+
+}  // namespace qrt

@@ -1,0 +1,224 @@
+#include "model/report.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "lang/lang_text.h"
+#include "model/channels.h"
+#include "model/encoding.h"
+#include "model/layout.h"
+#include "model/model_info.h"
+
+namespace qrt {
+namespace {
+
+constexpr int kMsgNone = 10300001;
+constexpr int kMsgNumber = 10301001;
+constexpr int kMsgTestTitle = 10301000;
+constexpr int kMsgTestRx = 10301002;
+constexpr int kMsgTestTx = 10301003;
+constexpr int kMsgToneTableTitle = 10303200;
+constexpr int kMsgChannelTitle = 10305000;
+constexpr int kMsgToneHeading = 10305002;
+constexpr int kMsgModelType = 10200003;
+constexpr int kMsgFrequencyBand = 10200004;
+constexpr int kMsgEmbeddedTitle = 10403002;
+// Texts this report adds.
+constexpr int kMsgModelTitle = 10851001;
+constexpr int kMsgFixedTitle = 10851002;
+constexpr int kMsgFixedFrequency = 10851003;
+constexpr int kMsgLine1 = 10851004;
+constexpr int kMsgLine2 = 10851005;
+
+// Channel grid columns: heading message and channel operation code.
+constexpr std::array<std::pair<int, int>, 6> kChannelColumns{{{kMsgNumber, kChNumber},
+                                                              {10305001, kChRxFrequency},
+                                                              {10305002, kChTone},
+                                                              {10305003, kChBusyLockout},
+                                                              {10305004, kChScanAdd},
+                                                              {10305005, kChVox}}};
+
+// Dialog labels carry mnemonic markers ("&Model Type:"); a report shows them plain.
+std::string Label(const LangText& t, int number) {
+  const std::string text = t.Text(number);
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&') {
+      if (i + 1 < text.size() && text[i + 1] == '&') out += text[++i];
+      continue;
+    }
+    out += text[i];
+  }
+  while (!out.empty() && (out.back() == ':' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+std::string Number(int n) { return std::to_string(n); }
+
+// Display width of a UTF-8 text: one column per code point.
+std::size_t Width(const std::string& s) {
+  return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+void Pad(std::string& out, const std::string& cell, std::size_t width) {
+  out += cell;
+  out.append(width > Width(cell) ? width - Width(cell) : 0, ' ');
+}
+
+void AppendTable(std::string& out, const ReportTable& table) {
+  std::vector<std::size_t> widths(table.headings.size(), 0);
+  for (std::size_t c = 0; c < widths.size(); ++c) widths[c] = Width(table.headings[c]);
+  for (const auto& row : table.rows)
+    for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) widths[c] = std::max(widths[c], Width(row[c]));
+
+  auto line = [&](const std::vector<std::string>& cells) {
+    std::string text = "  ";
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+      const std::string& cell = c < cells.size() ? cells[c] : std::string();
+      if (c + 1 < widths.size()) {
+        Pad(text, cell, widths[c]);
+        text += "  ";
+      } else {
+        text += cell;
+      }
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    out += text;
+    out += '\n';
+  };
+  line(table.headings);
+  std::vector<std::string> rule;
+  for (std::size_t w : widths) rule.emplace_back(w, '-');
+  line(rule);
+  for (const auto& row : table.rows) line(row);
+}
+
+constexpr ReportSectionFn kSections[] = {ModelSection,         ChannelSection,        FixedChannelSection,
+                                         ToneTableSection,     TestFrequencySection,  EmbeddedMessageSection};
+
+}  // namespace
+
+std::span<const ReportSectionFn> ReportSections() { return kSections; }
+
+std::vector<ReportSection> BuildReport(const RadioImage& image, const LangText& t) {
+  std::vector<ReportSection> sections;
+  for (ReportSectionFn fn : ReportSections()) sections.push_back(fn(image, t));
+  return sections;
+}
+
+std::string RenderReportText(const std::vector<ReportSection>& sections) {
+  std::string out;
+  for (const auto& s : sections) {
+    if (!out.empty()) out += '\n';
+    out += s.title;
+    out += '\n';
+    std::size_t labelWidth = 0;
+    for (const auto& [label, value] : s.fields) labelWidth = std::max(labelWidth, Width(label) + 1);
+    for (const auto& [label, value] : s.fields) {
+      std::string text = "  ";
+      Pad(text, label + ":", labelWidth);
+      text += " ";
+      text += value;
+      out += text;
+      out += '\n';
+    }
+    for (const auto& table : s.tables) AppendTable(out, table);
+  }
+  return out;
+}
+
+std::string FixedChannelText(const RadioImage& image, int index) {
+  if (index < 0 || index >= static_cast<int>(kFixedChannelEntries)) return {};
+  return DecodeFrequency(image.At(area::FixedChannels.offset + 4u * static_cast<unsigned>(index)));
+}
+
+std::string EmbeddedLineText(const RadioImage& image, int line) {
+  if (line < 0 || line > 1) return {};
+  constexpr std::size_t kLineSize = area::EmbeddedMessage.size / 2;
+  const std::uint8_t* p = image.At(area::EmbeddedMessage.offset + kLineSize * static_cast<unsigned>(line));
+  std::string text;
+  for (std::size_t i = 0; i < kLineSize && p[i] != 0; ++i)
+    text += (p[i] >= 0x20 && p[i] < 0x7F) ? static_cast<char>(p[i]) : '?';
+  return text;
+}
+
+ReportSection ModelSection(const RadioImage& image, const LangText& t) {
+  const ModelRecord record = image.Model();
+  ReportSection s;
+  s.title = t.Text(kMsgModelTitle);
+  s.fields.emplace_back(Label(t, kMsgModelType), ModelDisplayName(record));
+  s.fields.emplace_back(Label(t, kMsgFrequencyBand), BandText(TypeCode(record)));
+  return s;
+}
+
+ReportSection ChannelSection(const RadioImage& image, const LangText& t) {
+  ReportSection s;
+  s.title = t.Text(kMsgChannelTitle);
+  ReportTable table;
+  for (const auto& [heading, code] : kChannelColumns) table.headings.push_back(Label(t, heading));
+  for (int ch = 0; ch < static_cast<int>(kChannelCount); ++ch) {
+    std::vector<std::string> row;
+    for (const auto& [heading, code] : kChannelColumns) {
+      std::string text;
+      GetChannelText(image, ch, code, t, text);
+      row.push_back(std::move(text));
+    }
+    table.rows.push_back(std::move(row));
+  }
+  s.tables.push_back(std::move(table));
+  return s;
+}
+
+ReportSection FixedChannelSection(const RadioImage& image, const LangText& t) {
+  ReportSection s;
+  s.title = t.Text(kMsgFixedTitle);
+  ReportTable table;
+  table.headings = {Label(t, kMsgNumber), Label(t, kMsgFixedFrequency)};
+  for (int i = 0; i < static_cast<int>(kFixedChannelEntries); ++i) {
+    std::string text = FixedChannelText(image, i);
+    if (text.empty()) text = t.Text(kMsgNone);
+    table.rows.push_back({Number(i + 1), std::move(text)});
+  }
+  s.tables.push_back(std::move(table));
+  return s;
+}
+
+ReportSection ToneTableSection(const RadioImage& image, const LangText& t) {
+  ReportSection s;
+  s.title = t.Text(kMsgToneTableTitle);
+  ReportTable table;
+  table.headings = {Label(t, kMsgNumber), Label(t, kMsgToneHeading)};
+  const std::string none = t.Text(kMsgNone);
+  for (int i = 0; i < static_cast<int>(kToneTableEntries); ++i) {
+    const std::uint16_t code = GetU16(image.At(area::ToneTable.offset + 2u * static_cast<unsigned>(i)));
+    table.rows.push_back({Number(i + 1), FormatTone(code, none)});
+  }
+  s.tables.push_back(std::move(table));
+  return s;
+}
+
+ReportSection TestFrequencySection(const RadioImage& image, const LangText& t) {
+  ReportSection s;
+  s.title = t.Text(kMsgTestTitle);
+  ReportTable table;
+  table.headings = {Label(t, kMsgNumber), Label(t, kMsgTestRx), Label(t, kMsgTestTx)};
+  for (int i = 0; i < static_cast<int>(kTestChannelCount); ++i) {
+    const std::uint8_t* pair = image.At(area::TestPairs.offset + 8u * static_cast<unsigned>(i));
+    table.rows.push_back({Number(i + 1), DecodeFrequency(pair), DecodeFrequency(pair + 4)});
+  }
+  s.tables.push_back(std::move(table));
+  return s;
+}
+
+ReportSection EmbeddedMessageSection(const RadioImage& image, const LangText& t) {
+  ReportSection s;
+  s.title = t.Text(kMsgEmbeddedTitle);
+  s.fields.emplace_back(t.Text(kMsgLine1), "\"" + EmbeddedLineText(image, 0) + "\"");
+  s.fields.emplace_back(t.Text(kMsgLine2), "\"" + EmbeddedLineText(image, 1) + "\"");
+  return s;
+}
+
+}  // namespace qrt

@@ -1,0 +1,50 @@
+#pragma once
+// The text report of a data set: one section per data area, each built by a function of
+// its own from the same item formatters the editors use. The CLI prints it as text; the
+// printed report lays out the same sections.
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/radio_image.h"
+
+namespace qrt {
+
+class LangText;
+
+struct ReportTable {
+  std::vector<std::string> headings;
+  std::vector<std::vector<std::string>> rows;  // each row has one cell per heading
+};
+
+struct ReportSection {
+  std::string title;
+  std::vector<std::pair<std::string, std::string>> fields;  // label, value
+  std::vector<ReportTable> tables;
+};
+
+using ReportSectionFn = ReportSection (*)(const RadioImage& image, const LangText& t);
+
+// The sections in report order. An editor adds its section by adding its function here.
+std::span<const ReportSectionFn> ReportSections();
+
+std::vector<ReportSection> BuildReport(const RadioImage& image, const LangText& t);
+// Plain text: a title line per section, "label: value" lines, tables with aligned columns.
+std::string RenderReportText(const std::vector<ReportSection>& sections);
+
+// Item formatters of the areas that have no editor of their own yet.
+// Fixed channel table entry 0-15: its frequency, or empty when the entry holds none.
+std::string FixedChannelText(const RadioImage& image, int index);
+// Embedded message line 0 or 1: the text up to its first 0 byte, unprintable bytes as "?".
+std::string EmbeddedLineText(const RadioImage& image, int line);
+
+// Report sections, also usable one by one.
+ReportSection ModelSection(const RadioImage& image, const LangText& t);
+ReportSection ChannelSection(const RadioImage& image, const LangText& t);
+ReportSection FixedChannelSection(const RadioImage& image, const LangText& t);
+ReportSection ToneTableSection(const RadioImage& image, const LangText& t);
+ReportSection TestFrequencySection(const RadioImage& image, const LangText& t);
+ReportSection EmbeddedMessageSection(const RadioImage& image, const LangText& t);
+
+}  // namespace qrt
