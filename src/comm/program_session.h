@@ -3,7 +3,10 @@
 // returns 0 on success; 1 means the exchange failed (write failed, read timed out, or the
 // acknowledgement was not ACK); 2 a refused password.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,11 @@
 namespace qrt {
 
 inline constexpr std::uint8_t STX = 0x02, ACK = 0x06, NAK = 0x15, SYN = 0x16;
+
+// Step coding of the adjustment commands: +1 = 0x0A, -1 = 0x0B, more = 0x1A/0x1B with the
+// count (one byte, or high and low byte for wide items). Empty for 0 steps; false when the
+// count does not fit.
+bool StepBytes(int steps, bool wide, std::vector<std::uint8_t>& out);
 
 // Baud rates tried at mode entry, in order, with the answer wait W of each.
 struct EntryRate {
@@ -74,10 +82,28 @@ class ProgramSession : public KeyedSerialPort {
   int RestoreSrgurn();
 
  private:
+  // How the two mode entries differ.
+  struct EntryStyle {
+    const char* text;            // the 7 bytes sent at each rate
+    unsigned extraWaitMs;        // added to each rate's answer wait
+    unsigned settleMs;           // pause after the SYN before the switch
+    int sessionBaud;             // rate of the session, and of the line after a failure
+    bool skipNoise;              // bytes before the ACK are skipped (else exactly one byte)
+    unsigned sessionTimeoutMs;   // read time-out once entered
+  };
+  int EnterMode(const EntryStyle& style);
   int ExpectAck();
   int ExpectAckOrNak();
+  int ExpectAckWithin(unsigned ms);
+  int ReadUntilAck(unsigned windowMs);  // single bytes, others skipped; 0 once ACK came
+  int Send(std::initializer_list<std::uint8_t> bytes);  // 1 = written
   int SendAndExpectAck(std::initializer_list<std::uint8_t> bytes);
-  int EnterMode(const char* entry, unsigned extraWaitMs, int sessionBaud, unsigned settleMs);
+  int SendAndExpectAckWithin(std::initializer_list<std::uint8_t> bytes, unsigned ms);
+  // Command, optional pause, n reply bytes, optional pause, PC's ACK, radio's ACK (or NAK
+  // when nakEnds). `out` is written only when the whole exchange succeeded.
+  int Query(std::initializer_list<std::uint8_t> command, unsigned waitBeforeMs, std::uint8_t* out,
+            std::size_t n, unsigned waitAfterMs, bool nakEnds);
+  int SendPassword(std::uint8_t command, const std::string& digits);
   std::array<std::uint8_t, 48> id_{};
 };
 

@@ -110,4 +110,8 @@ struct PortInfo {
 std::vector<PortInfo> ListPorts();
 inline constexpr const char* kVirtualPort = "virtual";
 
+// The port of the "ComPort" setting: a path stands as it is; a number n (the COM port of
+// older settings, 1-256, anything else counting as 1) means /dev/ttyS{n-1}.
+std::string PortPathFromSetting(const std::string& value);
+
 }  // namespace qrt

@@ -1,0 +1,71 @@
+#include "comm/line_mode.h"
+
+#include <charconv>
+#include <vector>
+
+namespace qrt {
+namespace {
+
+std::vector<std::string> SplitFields(const std::string& s) {
+  std::vector<std::string> out;
+  std::string field;
+  for (char c : s) {
+    if (c == ',') {
+      out.push_back(field);
+      field.clear();
+    } else {
+      field += c;
+    }
+  }
+  out.push_back(field);
+  return out;
+}
+
+bool ToInt(const std::string& s, int& value) {
+  if (s.empty()) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+bool ParseMode(const std::string& mode, LineMode& out) {
+  const std::vector<std::string> f = SplitFields(mode);
+  if (f.size() != 4) return false;
+  LineMode m;
+  if (!ToInt(f[0], m.baud) || m.baud <= 0) return false;
+  if (f[1].size() != 1) return false;
+  switch (f[1][0]) {
+    case 'N': case 'n': m.parity = 'N'; break;
+    case 'E': case 'e': m.parity = 'E'; break;
+    case 'O': case 'o': m.parity = 'O'; break;
+    case 'M': case 'm': m.parity = 'M'; break;
+    case 'S': case 's': m.parity = 'S'; break;
+    default: return false;
+  }
+  if (!ToInt(f[2], m.dataBits) || m.dataBits < 5 || m.dataBits > 8) return false;
+  // 1.5 stop bits exist only for 5-bit characters on some UARTs; termios cannot ask for it.
+  if (!ToInt(f[3], m.stopBits) || (m.stopBits != 1 && m.stopBits != 2)) return false;
+  out = m;
+  return true;
+}
+
+int CheckLineCounters(const std::function<bool(LineCounters&)>& query, LineCounters& last,
+                      const std::function<void(unsigned)>& wait) {
+  LineCounters now;
+  if (!query(now)) return 1;
+  const bool newBreak = now.brk != last.brk;
+  const bool newFrame = now.frame != last.frame;
+  last = now;
+  if (newBreak) {
+    wait(50);
+    LineCounters later;
+    if (!query(later)) return 1;
+    const bool stillBreaking = later.brk != last.brk;
+    last = later;
+    return stillBreaking ? 0 : 1;
+  }
+  return newFrame ? 0 : 1;
+}
+
+}  // namespace qrt

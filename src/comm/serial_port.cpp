@@ -1,0 +1,178 @@
+#include "comm/serial_port.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <thread>
+
+#include "comm/line_mode.h"
+
+namespace qrt {
+
+using Clock = std::chrono::steady_clock;
+
+SerialPort::SerialPort() = default;
+
+SerialPort::~SerialPort() {
+  if (dev_) dev_->Close();
+}
+
+int SerialPort::SetPort(const std::string& path) {
+  if (!path.empty()) path_ = path;
+  if (!open_) return 1;
+  Close();
+  return Open();
+}
+
+int SerialPort::SetOpen(int want) {
+  if ((want != 0) == open_) return 1;
+  return want ? Open() : Close();
+}
+
+int SerialPort::Open() {
+  if (open_) Close();
+  if (path_.empty()) return 0;
+  dev_ = factory_ ? factory_(path_) : MakeTermiosDevice();
+  if (!dev_) return 0;
+  if (!dev_->Open(path_)) {
+    dev_.reset();
+    if (trace_) trace_->Note("cannot open " + path_);
+    return 0;
+  }
+  open_ = true;
+  if (trace_) trace_->Note("open " + path_);
+  // A line that cannot take the mode stays open, as the caller closes it on the failure.
+  return ApplyMode();
+}
+
+int SerialPort::Close() {
+  if (!open_) return 1;
+  open_ = false;
+  if (dev_) {
+    dev_->Close();
+    dev_.reset();
+  }
+  if (trace_) trace_->Note("close");
+  return 1;
+}
+
+int SerialPort::ApplyMode() {
+  if (!open_ || !dev_) return 0;
+  LineMode m;
+  if (!ParseMode(mode_, m)) return 0;
+  const int ok = dev_->SetLine(m.baud, m.parity, m.dataBits, m.stopBits);
+  if (trace_) trace_->Note((ok ? "mode " : "mode refused ") + mode_);
+  return ok;
+}
+
+int SerialPort::SetMode(std::string mode) {
+  mode.erase(std::remove(mode.begin(), mode.end(), ' '), mode.end());
+  mode_ = std::move(mode);
+  return open_ ? ApplyMode() : 1;
+}
+
+std::string SerialPort::GetModeTail() const {
+  const auto comma = mode_.find(',');
+  return comma == std::string::npos ? std::string() : mode_.substr(comma);
+}
+
+int SerialPort::Baud() const {
+  int baud = 0;
+  std::from_chars(mode_.data(), mode_.data() + mode_.size(), baud);
+  return baud;
+}
+
+int SerialPort::SetReadTimeout(unsigned ms) {
+  timeoutMs_ = ms;
+  return 1;
+}
+
+int SerialPort::WriteByte(std::uint8_t value) { return SerialPort::Write(&value, 1); }
+
+int SerialPort::WriteString(const std::string& text) {
+  return SerialPort::Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+int SerialPort::Write(const std::uint8_t* data, std::size_t length) {
+  if (!open_ || !dev_) return 0;
+  // A reply always follows the write that provokes it; whatever is waiting now is stale.
+  dev_->PurgeInput();
+  const int ok = dev_->Write(data, length);
+  if (trace_) {
+    trace_->Bytes('>', data, length, Baud());
+    if (!ok) trace_->Note("write failed");
+  }
+  return ok;
+}
+
+int SerialPort::Read(std::uint8_t* data, std::size_t length) {
+  if (!open_ || !dev_) return 0;
+  if (length == 0) return 1;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs_);
+  const std::size_t got = dev_->ReadUntil(data, length, deadline);
+  if (trace_ && got > 0) trace_->Bytes('<', data, got, Baud());
+  if (got < length) {
+    if (got > 0) ++partialReads_;
+    if (trace_) trace_->Note("read timed out: " + std::to_string(got) + " of " + std::to_string(length) + " bytes");
+    return 0;
+  }
+  return 1;
+}
+
+int SerialPort::LineIsClean() {
+  if (!open_ || !dev_) return 0;
+  return dev_->LineIsClean();
+}
+
+void SerialPort::Delay(unsigned ms) {
+  std::this_thread::sleep_until(Clock::now() + std::chrono::milliseconds(ms));
+}
+
+void SerialPort::SetDeviceFactory(std::function<std::unique_ptr<SerialDevice>(const std::string& path)> f) {
+  factory_ = std::move(f);
+}
+
+// The link key: every byte on the wire is XORed with it, both ways.
+
+int KeyedSerialPort::WriteByte(std::uint8_t value) {
+  return SerialPort::WriteByte(static_cast<std::uint8_t>(value ^ key_));
+}
+
+int KeyedSerialPort::WriteString(const std::string& text) {
+  return KeyedSerialPort::Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+int KeyedSerialPort::Write(const std::uint8_t* data, std::size_t length) {
+  std::vector<std::uint8_t> copy(data, data + length);
+  for (auto& b : copy) b ^= key_;
+  return SerialPort::Write(copy.data(), copy.size());
+}
+
+int KeyedSerialPort::Read(std::uint8_t* data, std::size_t length) {
+  std::vector<std::uint8_t> scratch(length);
+  // The caller's buffer stays as it was unless every byte came.
+  if (!SerialPort::Read(scratch.data(), length)) return 0;
+  for (std::size_t i = 0; i < length; ++i) data[i] = scratch[i] ^ key_;
+  return 1;
+}
+
+std::string PortPathFromSetting(const std::string& value) {
+  std::size_t b = 0, e = value.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(value[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(value[e - 1]))) --e;
+  const std::string v = value.substr(b, e - b);
+  const bool number = !v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!v.empty() && !number) return v;
+  long n = 1;
+  if (number) {
+    n = 0;
+    for (char c : v) {
+      n = n * 10 + (c - '0');
+      if (n > 256) break;
+    }
+  }
+  if (n < 1 || n > 256) n = 1;
+  return "/dev/ttyS" + std::to_string(n - 1);
+}
+
+}  // namespace qrt

@@ -1,0 +1,208 @@
+// The programming cable on a POSIX serial device: raw 8-bit termios, exclusive access, and
+// reads and writes bounded by steady-clock deadlines so a dead adapter never hangs a
+// transfer.
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "comm/line_mode.h"
+#include "comm/serial_port.h"
+
+namespace qrt {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool SpeedConstant(int baud, speed_t& out) {
+  switch (baud) {
+    case 300: out = B300; return true;
+    case 600: out = B600; return true;
+    case 1200: out = B1200; return true;
+    case 2400: out = B2400; return true;
+    case 4800: out = B4800; return true;
+    case 9600: out = B9600; return true;
+    case 19200: out = B19200; return true;
+    case 38400: out = B38400; return true;
+    case 57600: out = B57600; return true;
+    case 115200: out = B115200; return true;
+    default: return false;
+  }
+}
+
+// Milliseconds left until the deadline, rounded up so that poll never spins on a zero
+// time-out while time remains.
+int MsLeft(Clock::time_point deadline) {
+  const auto left = deadline - Clock::now();
+  if (left <= Clock::duration::zero()) return 0;
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+  return ms > 60000 ? 60000 : static_cast<int>(ms);
+}
+
+// Modem-line ioctls are refused by devices without modem lines (pseudo-terminals, some
+// adapters); the cable then simply has no use for them.
+bool ModemIoctl(int fd, unsigned long request, int bits) {
+  if (ioctl(fd, request, &bits) == 0) return true;
+  return errno == ENOTTY || errno == EINVAL;
+}
+
+class TermiosDevice final : public SerialDevice {
+ public:
+  ~TermiosDevice() override { Close(); }
+
+  int Open(const std::string& path) override {
+    Close();
+    if (path.empty()) return 0;
+    int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return 0;
+    termios t{};
+    // Not a terminal (a plain file, a directory given by mistake): refuse it.
+    if (tcgetattr(fd, &t) != 0) {
+      ::close(fd);
+      return 0;
+    }
+    // A second program on the same cable would corrupt both transfers. TIOCEXCL stops
+    // other opens of the terminal (except by root); the lock also covers root and
+    // programs that honour advisory locks.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      return 0;
+    }
+    ioctl(fd, TIOCEXCL);
+    fd_ = fd;
+    baud_ = 9600;
+    QueryCounters(last_);
+    return 1;
+  }
+
+  void Close() override {
+    if (fd_ < 0) return;
+    ioctl(fd_, TIOCNXCL);
+    flock(fd_, LOCK_UN);
+    ::close(fd_);
+    fd_ = -1;
+  }
+
+  int SetLine(int baud, char parity, int dataBits, int stopBits) override {
+    if (fd_ < 0) return 0;
+    speed_t speed;
+    if (!SpeedConstant(baud, speed)) return 0;
+    termios t{};
+    if (tcgetattr(fd_, &t) != 0) return 0;
+    cfmakeraw(&t);
+    t.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | PARMRK | IGNPAR);
+    t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+    switch (dataBits) {
+      case 5: t.c_cflag |= CS5; break;
+      case 6: t.c_cflag |= CS6; break;
+      case 7: t.c_cflag |= CS7; break;
+      case 8: t.c_cflag |= CS8; break;
+      default: return 0;
+    }
+    switch (parity) {
+      case 'N': break;
+      case 'E': t.c_cflag |= PARENB; break;
+      case 'O': t.c_cflag |= PARENB | PARODD; break;
+      case 'M': t.c_cflag |= PARENB | CMSPAR | PARODD; break;
+      case 'S': t.c_cflag |= PARENB | CMSPAR; break;
+      default: return 0;
+    }
+    if (stopBits == 2) t.c_cflag |= CSTOPB;
+    else if (stopBits != 1) return 0;
+    t.c_cflag |= CLOCAL | CREAD;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    if (cfsetspeed(&t, speed) != 0) return 0;
+    if (tcsetattr(fd_, TCSANOW, &t) != 0) return 0;
+    baud_ = baud;
+    // The cable takes its power from DTR and is keyed by RTS.
+    if (!ModemIoctl(fd_, TIOCMBIS, TIOCM_DTR)) return 0;
+    if (!ModemIoctl(fd_, TIOCMBIC, TIOCM_RTS)) return 0;
+    return 1;
+  }
+
+  int Write(const std::uint8_t* data, std::size_t n) override {
+    if (fd_ < 0) return 0;
+    // Room for the bytes at the line speed (11 bits a character) twice over, plus slack
+    // for an adapter's buffering.
+    const auto wire = std::chrono::milliseconds(static_cast<long long>(n) * 11 * 2000 / (baud_ > 0 ? baud_ : 9600));
+    const auto deadline = Clock::now() + std::chrono::milliseconds(2000) + wire;
+    std::size_t done = 0;
+    while (done < n) {
+      const ssize_t r = ::write(fd_, data + done, n - done);
+      if (r > 0) {
+        done += static_cast<std::size_t>(r);
+        continue;
+      }
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return 0;
+      const int ms = MsLeft(deadline);
+      if (ms == 0) return 0;
+      pollfd p{fd_, POLLOUT, 0};
+      const int pr = ::poll(&p, 1, ms);
+      if (pr < 0 && errno != EINTR) return 0;
+      if (pr > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLOUT)) return 0;
+    }
+    return 1;
+  }
+
+  std::size_t ReadUntil(std::uint8_t* data, std::size_t n, Clock::time_point deadline) override {
+    if (fd_ < 0) return 0;
+    std::size_t got = 0;
+    while (got < n) {
+      const ssize_t r = ::read(fd_, data + got, n - got);
+      if (r > 0) {
+        got += static_cast<std::size_t>(r);
+        continue;
+      }
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;  // device gone (EIO)
+      const int ms = MsLeft(deadline);
+      if (ms == 0) break;
+      pollfd p{fd_, POLLIN, 0};
+      const int pr = ::poll(&p, 1, ms);
+      if (pr < 0 && errno != EINTR) break;
+      // A hang-up (adapter unplugged, the other end of a pseudo-terminal closed) brings no
+      // more data and would wake poll at once for the rest of the wait.
+      if (pr > 0 && !(p.revents & POLLIN) && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) break;
+    }
+    return got;
+  }
+
+  void PurgeInput() override {
+    if (fd_ >= 0) tcflush(fd_, TCIFLUSH);
+  }
+
+  int LineIsClean() override {
+    if (fd_ < 0) return 0;
+    return CheckLineCounters([this](LineCounters& c) { return QueryCounters(c); }, last_,
+                             [](unsigned ms) { SerialPort::Delay(ms); });
+  }
+
+  int fd() const override { return fd_; }
+
+ private:
+  bool QueryCounters(LineCounters& out) const {
+    serial_icounter_struct ic{};
+    if (ioctl(fd_, TIOCGICOUNT, &ic) != 0) return false;
+    out.brk = static_cast<std::uint32_t>(ic.brk);
+    out.frame = static_cast<std::uint32_t>(ic.frame);
+    return true;
+  }
+
+  int fd_ = -1;
+  int baud_ = 9600;
+  LineCounters last_;
+};
+
+}  // namespace
+
+std::unique_ptr<SerialDevice> MakeTermiosDevice() { return std::make_unique<TermiosDevice>(); }
+
+}  // namespace qrt
