@@ -33,6 +33,10 @@ constexpr Entry kTexts[] = {
     {10800009, "No language file was found in %s."},
 
     // 1081xxxx: command-line tool
+    {10810001, "%s: valid data file, %s, %s, %s channels"},
+    {10810002, "%s (Add --yes to answer yes.)"},
+    {10810003, "%s: new data set for %s saved."},
+    {10810004, "Data file: %s"},
 
     // 1082xxxx: serial ports and the virtual radio
 
@@ -41,6 +45,14 @@ constexpr Entry kTexts[] = {
     // 1084xxxx: desktop editors and dialogs
 
     // 1085xxxx: data files
+    {10850001, "The file %s ends before the end of its data: it is damaged or was not saved completely. "
+               "Nothing was loaded."},
+    {10850002, "The file %s cannot be saved: %s. A file of that name that existed before was left unchanged."},
+    {10851001, "Model"},
+    {10851002, "Fixed channel table"},
+    {10851003, "Frequency"},
+    {10851004, "Line 1"},
+    {10851005, "Line 2"},
 };
 
 constexpr bool NumbersValid() {
