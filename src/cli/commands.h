@@ -2,6 +2,7 @@
 // The verbs of qrt506m-cli. main.cpp parses the global options and dispatches through
 // kCommands; each verb parses its own arguments.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lang/lang_text.h"
@@ -15,6 +16,7 @@ inline constexpr int kExitUsage = 2;
 struct Context {
   LangText texts;
   bool trace = false;
+  bool yes = false;  // --yes: answer the questions the desktop program would ask with yes
 };
 
 using Args = std::vector<std::string>;  // the verb's arguments, without the verb
@@ -43,5 +45,9 @@ int CmdPorts(Context&, const Args&);
 int Fail(const Context& c, int number, const std::string& text = {});
 // Prints a usage error on stderr and returns kExitUsage.
 int Usage(const std::string& problem);
+// The same, followed by the usage line of one verb.
+int Usage(const std::string& problem, std::string_view verb);
+// The verb table entry of a name, or nullptr.
+const Command* FindCommand(std::string_view name);
 
 }  // namespace qrt::cli

@@ -1,0 +1,174 @@
+// The file verbs: new, show, check. They run the same file flows as the desktop program,
+// with a front end that answers questions from --yes and turns message boxes into the
+// "error [NNNNNNNN]: text" line.
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "cli/commands.h"
+#include "files/atomic_file.h"
+#include "files/file_flows.h"
+#include "lang/format.h"
+#include "model/channels.h"
+#include "model/model_info.h"
+#include "model/radio_image.h"
+#include "model/report.h"
+
+namespace qrt::cli {
+namespace {
+
+constexpr int kMsgCheckOk = 10810001;
+constexpr int kMsgNeedsYes = 10810002;
+constexpr int kMsgCreated = 10810003;
+constexpr int kMsgShowFile = 10810004;
+
+class CliFileUi : public FileUi {
+ public:
+  explicit CliFileUi(const Context& c) : c_(c) {}
+
+  Answer Show(const MessageBox& box) override {
+    switch (box.buttons) {
+      case Buttons::Ok:
+        if (box.icon == Icon::Error || box.icon == Icon::Warning) failure_ = box;
+        else std::printf("%s\n", box.text.c_str());
+        return Answer::Ok;
+      case Buttons::OkCancel:
+        if (c_.yes) return Answer::Ok;
+        refused_ = box;
+        return Answer::Cancel;
+      case Buttons::YesNo:
+      case Buttons::YesNoCancel:
+        if (c_.yes) return Answer::Yes;
+        refused_ = box;
+        return box.buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+      case Buttons::RetryCancel:
+        failure_ = box;
+        return Answer::Cancel;
+    }
+    return Answer::Cancel;
+  }
+  // There are no file dialogs on the command line: every path is an argument.
+  std::optional<std::string> ChooseOpenPath(const std::string&, const std::string&) override { return std::nullopt; }
+  std::optional<std::string> ChooseSavePath(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+
+  // The exit status of a flow that did not finish, with its message on stderr.
+  int Report() const {
+    if (failure_) return Fail(c_, failure_->number, failure_->text);
+    if (refused_) return Fail(c_, refused_->number, FormatText(c_.texts.Text(kMsgNeedsYes), {refused_->text}));
+    return kExitFailure;
+  }
+
+ private:
+  const Context& c_;
+  std::optional<MessageBox> failure_;
+  std::optional<MessageBox> refused_;
+};
+
+// Splits a verb's arguments into options with a value and positional arguments.
+struct Parsed {
+  std::string output;
+  std::string model;
+  std::vector<std::string> positional;
+  std::string problem;
+  bool yes = false;
+};
+
+Parsed ParseArgs(const Args& args, bool allowOutput, bool allowModel) {
+  Parsed p;
+  bool onlyPositional = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= args.size()) p.problem = a + " needs a value";
+      else into = args[++i];
+    };
+    if (onlyPositional || a.empty() || a[0] != '-' || a == "-") {
+      p.positional.push_back(a);
+    } else if (a == "--") {
+      onlyPositional = true;
+    } else if (a == "--yes" || a == "-y") {
+      p.yes = true;
+    } else if (allowOutput && (a == "-o" || a == "--output")) {
+      value(p.output);
+    } else if (allowOutput && a.rfind("--output=", 0) == 0) {
+      p.output = a.substr(9);
+    } else if (allowModel && a == "--model") {
+      value(p.model);
+    } else if (allowModel && a.rfind("--model=", 0) == 0) {
+      p.model = a.substr(8);
+    } else {
+      p.problem = "unknown option \"" + a + "\"";
+    }
+    if (!p.problem.empty()) break;
+  }
+  return p;
+}
+
+// Reads a data file as the desktop program opens it; false after printing the failure.
+bool Load(Context& c, const std::string& path, RadioImage& image, int& status) {
+  Document doc = NewDocument(FolderOf(path));
+  CliFileUi ui(c);
+  if (OpenDataFile(image, doc, path, c.texts, ui) == FlowResult::kDone) return true;
+  status = ui.Report();
+  return false;
+}
+
+}  // namespace
+
+int CmdNew(Context& c, const Args& args) {
+  const Parsed p = ParseArgs(args, true, true);
+  if (!p.problem.empty()) return Usage(p.problem, "new");
+  if (p.yes) c.yes = true;
+  if (!p.positional.empty()) return Usage("unexpected argument \"" + p.positional.front() + "\"", "new");
+  if (p.output.empty()) return Usage("the output file is missing (-o FILE)", "new");
+  int nameIndex = 1;
+  if (!p.model.empty()) {
+    if (p.model != "0" && p.model != "1") return Usage("--model must be 0 or 1", "new");
+    nameIndex = p.model[0] - '0';
+  }
+
+  ModelRecord model = DefaultModelRecord();
+  std::memcpy(model.data(), ModelName(nameIndex), 8);
+  RadioImage image;
+  NewDataSet(image, model);
+
+  Document doc = NewDocument(FolderOf(p.output));
+  doc.path = p.output;
+  doc.title = FileNameOf(p.output);
+  CliFileUi ui(c);
+  if (FileSave(image, doc, c.texts, ui) != FlowResult::kDone) return ui.Report();
+  std::printf("%s\n", FormatText(c.texts.Text(kMsgCreated), {p.output, ModelDisplayName(nameIndex)}).c_str());
+  return kExitOk;
+}
+
+int CmdShow(Context& c, const Args& args) {
+  const Parsed p = ParseArgs(args, false, false);
+  if (!p.problem.empty()) return Usage(p.problem, "show");
+  if (p.positional.size() != 1) return Usage("give exactly one data file", "show");
+  RadioImage image;
+  int status = kExitFailure;
+  if (!Load(c, p.positional[0], image, status)) return status;
+  std::printf("%s\n\n", FormatText(c.texts.Text(kMsgShowFile), {p.positional[0]}).c_str());
+  std::fputs(RenderReportText(BuildReport(image, c.texts)).c_str(), stdout);
+  return kExitOk;
+}
+
+int CmdCheck(Context& c, const Args& args) {
+  const Parsed p = ParseArgs(args, false, false);
+  if (!p.problem.empty()) return Usage(p.problem, "check");
+  if (p.positional.size() != 1) return Usage("give exactly one data file", "check");
+  RadioImage image;
+  int status = kExitFailure;
+  if (!Load(c, p.positional[0], image, status)) return status;
+  const ModelRecord model = image.Model();
+  std::printf("%s\n", FormatText(c.texts.Text(kMsgCheckOk),
+                                 {p.positional[0], ModelDisplayName(model), BandText(TypeCode(model)),
+                                  std::to_string(ChannelCount(image))})
+                          .c_str());
+  return kExitOk;
+}
+
+}  // namespace qrt::cli

@@ -1,0 +1,158 @@
+// qrt506m-cli: the radio programming operations without a window.
+//   qrt506m-cli [--lang FILE] [--trace] [--yes] COMMAND [ARGS...]
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/commands.h"
+#include "lang/lang_text.h"
+
+namespace qrt {
+const char* CoreVersion();
+}
+
+namespace qrt::cli {
+namespace {
+
+constexpr const char* kProgram = "qrt506m-cli";
+
+constexpr Command kCommands[] = {
+    {"new", CmdNew, "new -o FILE [--model 0|1] [--yes]"},
+    {"show", CmdShow, "show FILE"},
+    {"check", CmdCheck, "check FILE"},
+#ifdef QRT_CLI_RADIO
+    {"read", CmdRead, "read --port DEVICE -o FILE [--yes]"},
+    {"write", CmdWrite, "write --port DEVICE FILE [--yes]"},
+    {"info", CmdInfo, "info --port DEVICE"},
+    {"srgurn-read", CmdTuningRead, "srgurn-read --port DEVICE -o FILE [--yes]"},
+    {"srgurn-write", CmdTuningWrite, "srgurn-write --port DEVICE FILE [--yes]"},
+    {"srgurn-restore", CmdTuningRestore, "srgurn-restore --port DEVICE"},
+    {"ports", CmdPorts, "ports"},
+#endif
+};
+
+void PrintHelp() {
+  std::printf("usage: %s [--lang FILE] [--trace] [--yes] COMMAND [ARGS...]\n\n", kProgram);
+  std::printf("Programs QRT-506M radios and works with their data files.\n\ncommands:\n");
+  for (const Command& cmd : kCommands) std::printf("  %s %s\n", kProgram, cmd.usage);
+  std::printf(
+      "\noptions:\n"
+      "  --lang FILE  language file (default qrt506M_en.lng from the data folder)\n"
+      "  --trace      show the bytes exchanged with the radio\n"
+      "  --yes        answer yes to every question (replace files, confirm writes)\n"
+      "  --help       show this help; COMMAND --help shows the usage of one command\n"
+      "  --version    show the version\n"
+      "\nenvironment:\n"
+      "  QRT506M_DATA_DIR  folder searched first for language files\n"
+      "\nexit status: 0 success, 1 failure (\"error [NUMBER]: text\" on stderr), 2 usage error\n");
+}
+
+// Folders searched for a language file given by name: the environment's data folder, the
+// source tree's (for a program run from its build folder), then the installed one. In the
+// source tree the files live in lang/; when installed, directly in the data folder.
+std::vector<std::string> LanguageSearchPath() {
+  std::vector<std::string> roots;
+  if (const char* env = std::getenv("QRT506M_DATA_DIR"); env != nullptr && *env != '\0') roots.emplace_back(env);
+  roots.emplace_back(QRT_SOURCE_DATA_DIR);
+  roots.emplace_back(QRT_INSTALL_DATA_DIR);
+  std::vector<std::string> dirs;
+  for (const auto& root : roots) {
+    dirs.push_back(root + "/lang");
+    dirs.push_back(root);
+  }
+  return dirs;
+}
+
+bool LoadLanguage(Context& c, const std::string& requested) {
+  const std::string name = requested.empty() ? std::string(kEnglishFile) : requested;
+  c.texts.SetSearchPath(LanguageSearchPath());
+  LangHeader header;
+  if (c.texts.Load(name, header)) return true;
+  const int number = c.texts.ErrorCode() == LangText::kNotFound ? 10800001 : 10800002;
+  Fail(c, number, LoadErrorText(c.texts, name));
+  return false;
+}
+
+bool IsHelp(std::string_view a) { return a == "--help" || a == "-h"; }
+
+}  // namespace
+
+const Command* FindCommand(std::string_view name) {
+  for (const Command& cmd : kCommands)
+    if (name == cmd.name) return &cmd;
+  return nullptr;
+}
+
+int Fail(const Context& c, int number, const std::string& text) {
+  std::string message = text.empty() ? c.texts.Text(number) : text;
+  // One line per error, so that scripts can take it apart: line breaks of a message box
+  // text become single spaces.
+  std::string line;
+  for (char ch : message) {
+    if (ch == '\r' || ch == '\n' || ch == '\t') ch = ' ';
+    if (ch == ' ' && (line.empty() || line.back() == ' ')) continue;
+    line += ch;
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  std::fprintf(stderr, "error [%08d]: %s\n", number, line.c_str());
+  return kExitFailure;
+}
+
+int Usage(const std::string& problem) {
+  std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, problem.c_str(), kProgram);
+  return kExitUsage;
+}
+
+int Usage(const std::string& problem, std::string_view verb) {
+  const Command* cmd = FindCommand(verb);
+  if (cmd == nullptr) return Usage(problem);
+  std::fprintf(stderr, "%s: %s\nusage: %s %s\n", kProgram, problem.c_str(), kProgram, cmd->usage);
+  return kExitUsage;
+}
+
+}  // namespace qrt::cli
+
+int main(int argc, char** argv) {
+  using namespace qrt::cli;
+  const Args args(argv + 1, argv + argc);
+  Context c;
+  std::string langFile;
+  std::size_t i = 0;
+  for (; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (IsHelp(a)) {
+      PrintHelp();
+      return kExitOk;
+    }
+    if (a == "--version") {
+      std::printf("qrt506m-cli %s\n", qrt::CoreVersion());
+      return kExitOk;
+    }
+    if (a == "--lang") {
+      if (i + 1 >= args.size()) return Usage("--lang needs a file name");
+      langFile = args[++i];
+    } else if (a.rfind("--lang=", 0) == 0) {
+      langFile = a.substr(7);
+    } else if (a == "--trace") {
+      c.trace = true;
+    } else if (a == "--yes" || a == "-y") {
+      c.yes = true;
+    } else if (!a.empty() && a[0] == '-') {
+      return Usage("unknown option \"" + a + "\"");
+    } else {
+      break;
+    }
+  }
+  if (i >= args.size()) return Usage("no command given");
+  const Command* cmd = FindCommand(args[i]);
+  if (cmd == nullptr) return Usage("unknown command \"" + args[i] + "\"");
+  const Args rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+  if (rest.size() == 1 && IsHelp(rest[0])) {
+    std::printf("usage: %s %s\n", "qrt506m-cli", cmd->usage);
+    return kExitOk;
+  }
+  if (!LoadLanguage(c, langFile)) return kExitFailure;
+  return cmd->run(c, rest);
+}

@@ -1,0 +1,67 @@
+#include "files/data_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "files/atomic_file.h"
+#include "files/file_layout.h"
+#include "files/file_header.h"
+#include "model/model_info.h"
+
+namespace qrt {
+
+std::array<std::uint8_t, datafile::kSize> BuildDataFile(const RadioImage& image) {
+  std::array<std::uint8_t, datafile::kSize> file;
+  file.fill(0xFF);
+  WriteFileHeader(file.data(), filehdr::kDataMarker);
+  const auto model = image.Area(area::ModelRecord);
+  std::copy(model.begin(), model.end(), file.begin() + datafile::ModelCopy.offset);
+
+  // The program writes key 0, so the image bytes land in the file unchanged.
+  constexpr std::uint8_t key = 0;
+  const auto& src = image.working;
+  for (std::size_t i = 0; i < datafile::ImageLow.size; ++i)
+    file[datafile::ImageLow.offset + i] = static_cast<std::uint8_t>(src[i] ^ key);
+  file[datafile::kKey] = key;
+  for (std::size_t i = 0; i < datafile::ImageHigh.size; ++i)
+    file[datafile::ImageHigh.offset + i] = static_cast<std::uint8_t>(src[datafile::kImageSplit + i] ^ key);
+  return file;
+}
+
+int WriteDataFile(const RadioImage& image, const std::string& path, int* sysError) {
+  const auto file = BuildDataFile(image);
+  const int err = WriteFileAtomically(path, file);
+  if (sysError != nullptr) *sysError = err;
+  return err == 0 ? kFileOk : kFileCannotOpen;
+}
+
+int ParseDataFile(const std::uint8_t* data, std::size_t size, ImageBytes& out, FileSignature* signature) {
+  const int header = CheckFileHeader(data, size, filehdr::kDataMarker, signature);
+  if (header != kFileOk) return header;
+  if (size < datafile::Header.size) return kFileTruncated;
+
+  ModelRecord model;
+  std::copy_n(data + datafile::ModelCopy.offset, model.size(), model.begin());
+  if (!IsAcceptedModel(model)) return kFileModelInvalid;
+  if (size < datafile::kSize) return kFileTruncated;
+
+  // Any key 0-255 is accepted: every image byte is XORed with it.
+  const std::uint8_t key = data[datafile::kKey];
+  for (std::size_t i = 0; i < datafile::ImageLow.size; ++i)
+    out[i] = static_cast<std::uint8_t>(data[datafile::ImageLow.offset + i] ^ key);
+  for (std::size_t i = 0; i < datafile::ImageHigh.size; ++i)
+    out[datafile::kImageSplit + i] = static_cast<std::uint8_t>(data[datafile::ImageHigh.offset + i] ^ key);
+  return kFileOk;
+}
+
+int ReadDataFile(RadioImage& image, const std::string& path, FileSignature* signature) {
+  std::vector<std::uint8_t> bytes;
+  if (ReadFileHead(path, datafile::kSize, bytes) != 0) return kFileCannotOpen;
+  ImageBytes decoded;
+  const int result = ParseDataFile(bytes.data(), bytes.size(), decoded, signature);
+  if (result == kFileOk) image.transfer = decoded;
+  return result;
+}
+
+}  // namespace qrt

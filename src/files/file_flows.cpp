@@ -1,0 +1,270 @@
+#include "files/file_flows.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "files/atomic_file.h"
+#include "files/file_layout.h"
+#include "lang/format.h"
+#include "lang/lang_text.h"
+#include "model/layout.h"
+#include "model/model_info.h"
+
+namespace qrt {
+namespace {
+
+constexpr int kMsgCannotOpen = 10007001;
+constexpr int kMsgSaveChanges = 10007010;
+constexpr int kMsgFileExists = 10007011;
+constexpr int kMsgReplaceQuestion = 10007012;
+constexpr int kMsgNewDataSet = 10007013;
+constexpr int kMsgNotValid = 10007014;
+constexpr int kMsgOtherProduct = 10007025;
+constexpr int kMsgNotOurFile = 10007026;
+constexpr int kMsgDataFileType = 10100001;
+constexpr int kMsgTuningFileType = 10406101;
+
+MessageBox SaveChangesBox(const LangText& t, const std::string& path) {
+  MessageBox box;
+  box.number = kMsgSaveChanges;
+  box.text = FormatText("%s \"%s\" ?", {t.Text(kMsgSaveChanges), path});
+  box.caption = kAppCaption;
+  box.icon = Icon::Question;
+  box.buttons = Buttons::YesNoCancel;
+  box.defaultAnswer = Answer::Yes;
+  return box;
+}
+
+// Asks before a file is replaced; true when the user agreed (or nothing is there).
+bool MayReplace(const std::string& path, const LangText& t, Prompt& ui) {
+  if (!PathExists(path)) return true;
+  const std::string text =
+      FormatText("%s\n\n%s : %s", {t.Text(kMsgFileExists), t.Text(kMsgReplaceQuestion), path});
+  return ui.Show(WarningBox(t, kMsgFileExists, Buttons::OkCancel, text)) == Answer::Ok;
+}
+
+bool HasDot(const std::string& path) { return FileNameOf(path).find('.') != std::string::npos; }
+
+bool HasExtension(const std::string& path, std::string_view ext) {
+  const std::string name = FileNameOf(path);
+  const auto dot = name.rfind('.');
+  if (dot == std::string::npos || name.size() - dot - 1 != ext.size()) return false;
+  return std::equal(ext.begin(), ext.end(), name.begin() + static_cast<std::ptrdiff_t>(dot) + 1,
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                std::tolower(static_cast<unsigned char>(b)); });
+}
+
+// A save dialog asked before replacing the name it returned; when the program then adds
+// an extension, the final name may be another existing file, which is asked about here.
+std::optional<std::string> ChooseSaveTarget(const std::string& startPath, const std::string& filter,
+                                            const char* ext, bool appendWhenNoDot, const LangText& t,
+                                            FileUi& ui) {
+  auto chosen = ui.ChooseSavePath(startPath, filter, ext);
+  if (!chosen || chosen->empty()) return std::nullopt;
+  std::string path = *chosen;
+  const bool append = appendWhenNoDot ? !HasDot(path) : !HasExtension(path, ext);
+  if (append) {
+    path += ".";
+    path += ext;
+    if (!MayReplace(path, t, ui)) return std::nullopt;
+  }
+  return path;
+}
+
+}  // namespace
+
+Document NewDocument(const std::string& dataDir) {
+  Document doc;
+  doc.dataDir = dataDir;
+  ResetDocumentName(doc);
+  return doc;
+}
+
+void ResetDocumentName(Document& doc) {
+  doc.path = JoinPath(doc.dataDir, kDefaultDataFileName);
+  doc.title = kDefaultDataFileName;
+}
+
+std::string DataFileFilter(const LangText& t) { return FormatText("%s (*.dat)", {t.Text(kMsgDataFileType)}); }
+std::string TuningFileFilter(const LangText& t) { return FormatText("%s (*.tun)", {t.Text(kMsgTuningFileType)}); }
+
+void NewDataSet(RadioImage& image, const ModelRecord& model) {
+  ModelRecord record = model;
+  image.ClearImage();
+  SetBits(record.data(), model::NoReadPassword, 1);
+  SetBits(record.data(), model::NoOverwritePassword, 1);
+  image.SetModel(record);
+  image.InitDefaults(false);
+  image.MarkSaved();
+}
+
+std::string SignatureText(const FileSignature& signature) {
+  std::string text;
+  for (std::uint8_t b : signature) {
+    if (b == 0xFF || b == 0) break;
+    text += (b >= 0x20 && b < 0x7F) ? static_cast<char>(b) : '?';
+  }
+  return text;
+}
+
+MessageBox ReadFailureBox(int result, const FileSignature& signature, const std::string& path, const LangText& t) {
+  switch (result) {
+    case kFileCannotOpen:
+      return ErrorBox(t, kMsgCannotOpen);
+    case kFileForeign: {
+      const std::string sig = SignatureText(signature);
+      const int number = sig.find(filehdr::kFamilyPrefix) != std::string::npos ? kMsgOtherProduct : kMsgNotOurFile;
+      return ErrorBox(t, number, FormatText(t.Text(number), {sig}));
+    }
+    case kFileTruncated:
+      return ErrorBox(t, kMsgFileTruncated, FormatText(t.Text(kMsgFileTruncated), {path}));
+    case kFileModelInvalid:
+    case kFileMarkerMissing:
+    default:
+      return ErrorBox(t, kMsgNotValid);
+  }
+}
+
+MessageBox WriteFailureBox(int sysError, const std::string& path, const LangText& t) {
+  return ErrorBox(t, kMsgCannotSave, FormatText(t.Text(kMsgCannotSave), {path, std::strerror(sysError)}));
+}
+
+bool PromptSaveChanges(RadioImage& image, Document& doc, const LangText& t, FileUi& ui) {
+  if (!image.IsModified()) return false;
+  switch (ui.Show(SaveChangesBox(t, doc.path))) {
+    case Answer::No:
+      return false;
+    case Answer::Yes:
+      // Going on after a save that did not happen would lose the changes the user just
+      // asked to keep.
+      return FileSaveAs(image, doc, t, ui) != FlowResult::kDone;
+    default:
+      return true;
+  }
+}
+
+FlowResult FileNew(RadioImage& image, Document& doc, const LangText& t, FileUi& ui) {
+  if (ui.Show(WarningBox(t, kMsgNewDataSet, Buttons::OkCancel)) != Answer::Ok) return FlowResult::kCancelled;
+  if (PromptSaveChanges(image, doc, t, ui)) return FlowResult::kCancelled;
+  NewDataSet(image, image.Model());
+  ResetDocumentName(doc);
+  ui.ImageReplaced();
+  ui.DocumentChanged();
+  return FlowResult::kDone;
+}
+
+FlowResult FileOpen(RadioImage& image, Document& doc, const LangText& t, FileUi& ui) {
+  if (PromptSaveChanges(image, doc, t, ui)) return FlowResult::kCancelled;
+  const auto path = ui.ChooseOpenPath(doc.dataDir, DataFileFilter(t));
+  if (!path || path->empty()) return FlowResult::kCancelled;
+  return OpenDataFile(image, doc, *path, t, ui);
+}
+
+FlowResult OpenDataFile(RadioImage& image, Document& doc, const std::string& path, const LangText& t, FileUi& ui) {
+  FileSignature signature{};
+  const int result = ReadDataFile(image, path, &signature);
+  if (result != kFileOk) {
+    ui.Show(ReadFailureBox(result, signature, path, t));
+    return FlowResult::kFailed;
+  }
+  image.CommitTransfer();
+  PostLoadFixup(image);
+  image.MarkSaved();
+  doc.path = path;
+  doc.title = FileNameOf(path);
+  doc.dataDir = FolderOf(path);
+  ui.ImageReplaced();
+  ui.DocumentChanged();
+  return FlowResult::kDone;
+}
+
+FlowResult FileSave(RadioImage& image, Document& doc, const LangText& t, FileUi& ui) {
+  if (!MayReplace(doc.path, t, ui)) return FlowResult::kCancelled;
+  int err = 0;
+  if (WriteDataFile(image, doc.path, &err) != kFileOk) {
+    ui.Show(WriteFailureBox(err, doc.path, t));
+    return FlowResult::kFailed;
+  }
+  image.MarkSaved();
+  return FlowResult::kDone;
+}
+
+FlowResult FileSaveAs(RadioImage& image, Document& doc, const LangText& t, FileUi& ui) {
+  const auto path = ChooseSaveTarget(doc.path, DataFileFilter(t), kDataFileExt, true, t, ui);
+  if (!path) return FlowResult::kCancelled;
+  int err = 0;
+  if (WriteDataFile(image, *path, &err) != kFileOk) {
+    ui.Show(WriteFailureBox(err, *path, t));
+    return FlowResult::kFailed;
+  }
+  image.MarkSaved();
+  doc.path = *path;
+  doc.title = FileNameOf(*path);
+  doc.dataDir = FolderOf(*path);
+  ui.DocumentChanged();
+  return FlowResult::kDone;
+}
+
+TuningDocument NewTuningDocument(const std::string& dataDir) {
+  TuningDocument doc;
+  doc.path = JoinPath(dataDir, kDefaultTuningFileName);
+  return doc;
+}
+
+bool PromptSaveTuningChanges(TuningDocument& doc, const LangText& t, FileUi& ui) {
+  if (!doc.Modified()) return false;
+  switch (ui.Show(SaveChangesBox(t, doc.path))) {
+    case Answer::No:
+      return false;
+    case Answer::Yes:
+      return SaveTuningFileAs(doc, t, ui) != FlowResult::kDone;
+    default:
+      return true;
+  }
+}
+
+FlowResult OpenTuningFile(TuningDocument& doc, const LangText& t, FileUi& ui) {
+  if (PromptSaveTuningChanges(doc, t, ui)) return FlowResult::kCancelled;
+  const auto path = ui.ChooseOpenPath(FolderOf(doc.path), TuningFileFilter(t));
+  if (!path || path->empty()) return FlowResult::kCancelled;
+  return OpenTuningFilePath(doc, *path, t, ui);
+}
+
+FlowResult OpenTuningFilePath(TuningDocument& doc, const std::string& path, const LangText& t, FileUi& ui) {
+  FileSignature signature{};
+  const int result = ReadTuningFile(doc.data, path, &signature);
+  if (result != kFileOk) {
+    ui.Show(ReadFailureBox(result, signature, path, t));
+    return FlowResult::kFailed;
+  }
+  doc.MarkSaved();
+  doc.path = path;
+  return FlowResult::kDone;
+}
+
+FlowResult SaveTuningFile(TuningDocument& doc, const LangText& t, FileUi& ui) {
+  if (!MayReplace(doc.path, t, ui)) return FlowResult::kCancelled;
+  int err = 0;
+  if (WriteTuningFile(doc.data, doc.path, &err) != kFileOk) {
+    ui.Show(WriteFailureBox(err, doc.path, t));
+    return FlowResult::kFailed;
+  }
+  doc.MarkSaved();
+  return FlowResult::kDone;
+}
+
+FlowResult SaveTuningFileAs(TuningDocument& doc, const LangText& t, FileUi& ui) {
+  const auto path = ChooseSaveTarget(doc.path, TuningFileFilter(t), kTuningFileExt, false, t, ui);
+  if (!path) return FlowResult::kCancelled;
+  int err = 0;
+  if (WriteTuningFile(doc.data, *path, &err) != kFileOk) {
+    ui.Show(WriteFailureBox(err, *path, t));
+    return FlowResult::kFailed;
+  }
+  doc.MarkSaved();
+  doc.path = *path;
+  return FlowResult::kDone;
+}
+
+}  // namespace qrt

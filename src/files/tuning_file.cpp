@@ -1,0 +1,46 @@
+#include "files/tuning_file.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "files/atomic_file.h"
+#include "files/file_header.h"
+#include "files/file_layout.h"
+
+namespace qrt {
+
+std::array<std::uint8_t, tunfile::kSize> BuildTuningFile(const TuningData& data) {
+  std::array<std::uint8_t, tunfile::kSize> file;
+  file.fill(0xFF);
+  WriteFileHeader(file.data(), filehdr::kTuningMarker);
+  std::copy(data.identity.begin(), data.identity.end(), file.begin() + tunfile::Identity.offset);
+  std::copy(data.values.begin(), data.values.end(), file.begin() + tunfile::Values.offset);
+  return file;
+}
+
+int WriteTuningFile(const TuningData& data, const std::string& path, int* sysError) {
+  const auto file = BuildTuningFile(data);
+  const int err = WriteFileAtomically(path, file);
+  if (sysError != nullptr) *sysError = err;
+  return err == 0 ? kFileOk : kFileCannotOpen;
+}
+
+int ParseTuningFile(const std::uint8_t* bytes, std::size_t size, TuningData& out, FileSignature* signature) {
+  const int header = CheckFileHeader(bytes, size, filehdr::kTuningMarker, signature);
+  if (header != kFileOk) return header;
+  if (size < tunfile::kSize) return kFileTruncated;
+  std::copy_n(bytes + tunfile::Identity.offset, out.identity.size(), out.identity.begin());
+  std::copy_n(bytes + tunfile::Values.offset, out.values.size(), out.values.begin());
+  return kFileOk;
+}
+
+int ReadTuningFile(TuningData& data, const std::string& path, FileSignature* signature) {
+  std::vector<std::uint8_t> bytes;
+  if (ReadFileHead(path, tunfile::kSize, bytes) != 0) return kFileCannotOpen;
+  TuningData loaded;
+  const int result = ParseTuningFile(bytes.data(), bytes.size(), loaded, signature);
+  if (result == kFileOk) data = loaded;
+  return result;
+}
+
+}  // namespace qrt
