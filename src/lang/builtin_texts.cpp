@@ -37,8 +37,19 @@ constexpr Entry kTexts[] = {
     {10810002, "%s (Add --yes to answer yes.)"},
     {10810003, "%s: new data set for %s saved."},
     {10810004, "Data file: %s"},
+    {10815001, "The radio is protected by a read password. Give it with --password DIGITS, or run the "
+               "command on a terminal to be asked for it."},
+    {10815002, "The radio is protected by an overwrite password. Give it with --overwrite-password DIGITS, "
+               "or run the command on a terminal to be asked for it."},
+    {10815003, "(Answered OK by --yes.)"},
+    {10815004, "%s (up to 6 digits)"},
+    {10815005, "The radio's srgurn data was restored."},
+    {10815006, "No serial port was found. Connect the programming cable, or use the port \"virtual\"."},
+    {10815007, "A password has 1 to 6 decimal digits. Try again."},
 
     // 1082xxxx: serial ports and the virtual radio
+    {10825001, "The transfer was stopped. The connection to the radio was ended; if the radio does not "
+               "respond, switch it off and on again."},
 
     // 1083xxxx: desktop program shell
 
