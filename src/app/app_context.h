@@ -10,6 +10,7 @@
 
 #include "comm/program_session.h"
 #include "lang/lang_text.h"
+#include "lang/message_box.h"
 #include "model/radio_image.h"
 
 class QWidget;
@@ -49,6 +50,9 @@ class MainServices {
   virtual void ShowStatusMessage(const QString& text) {}
   // Runs a command of the main window's command table later, as a menu choice would.
   virtual void PostCommand(int command) {}
+  // Where editors and dialogs send their message boxes; nullptr means the standard Qt box
+  // (tests answer them through a prompt of their own).
+  virtual Prompt* MessagePrompt() { return nullptr; }
 };
 
 // An editor whose window takes the main window's editing commands (Copy 32741, Paste
