@@ -51,6 +51,22 @@ constexpr Entry kTexts[] = {
     {10825001, "The transfer was stopped. The connection to the radio was ended; if the radio does not "
                "respond, switch it off and on again."},
 
+    // 10829xxx: the virtual radio program qrt506m-radio
+    {10829001, "Usage: qrt506m-radio [--memory FILE] [--baud N] [--model 0|1] [--firmware TEXT] "
+               "[--serial DIGITS] [--read-password DIGITS] [--overwrite-password DIGITS] "
+               "[--product-flags HEX] [--fault KIND:STEP[:ADDRESS]]... [--pace] [--quiet] [--ignore-stdin]\n"
+               "Serves a virtual QRT-506M radio on a pseudo-terminal and prints the terminal's path on "
+               "the first line. It stops on Ctrl+C, SIGTERM or the end of standard input and saves its "
+               "memory (default: ~/.local/share/qrt506m/virtual-radio.bin)."},
+    {10829002, "Unknown option or bad value: %s"},
+    {10829003, "The virtual radio could not start: %s"},
+    {10829004, "Bad fault \"%s\". Write KIND:STEP[:ADDRESS] with KIND one of silence, nak, no-answer, "
+               "noise, bad-sum, wrong-challenge and STEP one of entry, identify, product, serial, "
+               "password, read-block, write-block, checksum, end (bad-sum only at serial, identify or "
+               "checksum; wrong-challenge only at identify; an address only at read-block or write-block)."},
+    {10829005, "Virtual radio ready on %s (memory %s, entry at %s baud). Stop it with Ctrl+C."},
+    {10829006, "The radio memory could not be saved to %s. Check that the folder exists and is writable."},
+
     // 1083xxxx: desktop program shell
 
     // 1084xxxx: desktop editors and dialogs

@@ -1,0 +1,799 @@
+// The radio's side of the programming and test-mode protocols. The program (the PC) sends
+// a command and the radio answers with data and/or an acknowledgement byte; everything
+// here runs on the radio's own thread.
+#include <algorithm>
+#include <cstdio>
+
+#include "model/model_info.h"
+#include "sim/virtual_radio.h"
+
+namespace qrt {
+
+namespace {
+
+constexpr std::uint8_t kStx = 0x02, kAck = 0x06, kNak = 0x15, kSyn = 0x16;
+constexpr std::uint8_t kReadHeader = 0x57;  // first byte of the 4-byte header of a block reply
+constexpr int kProgramBaud = 19200;
+constexpr int kTestBaud = 9600;
+
+using std::chrono::milliseconds;
+
+// Areas that hold the user's settings: reading them needs the read password, writing them
+// the overwrite password. The embedded message stays readable (the program shows it while
+// asking for the password) and the srgurn data stays with the service functions.
+constexpr Area kProtected[] = {{0x000, 0x120}, {0x1C0, 0x410}, {0x610, 0x1B0}};
+// What the factory wrote and a programming cable must not change: the identity block and
+// the serial-number part of the radio information.
+constexpr Area kFactory[] = {area::Identity, {0x760, 0x20}};
+constexpr Area kFactorySrgurnCopy{0x120, 64};
+
+bool Overlaps(std::uint16_t address, int length, Area a) {
+  return address < a.end() && address + length > a.offset;
+}
+template <std::size_t N>
+bool OverlapsAny(std::uint16_t address, int length, const Area (&areas)[N]) {
+  return std::any_of(std::begin(areas), std::end(areas), [&](Area a) { return Overlaps(address, length, a); });
+}
+
+std::string Hex(unsigned v, int width) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%0*X", width, v);
+  return buf;
+}
+
+bool AllFF(const std::uint8_t* p, std::size_t n) {
+  return std::all_of(p, p + n, [](std::uint8_t b) { return b == 0xFF; });
+}
+
+}  // namespace
+
+// ---- Main loop -----------------------------------------------------------------------
+
+void VirtualRadio::Serve() {
+  int pending = 0;
+  while (!StopRequested()) {
+    if (pending == 0) pending = IdleWait();
+    if (pending == 0) break;
+    const int which = pending;
+    pending = 0;
+    if (!EntryHandshake(which)) {
+      mode_.store(Mode::Idle);
+      continue;
+    }
+    pending = ServeSession(which);
+  }
+  FinishSession();
+}
+
+// Waits for "PROGRAM" or "SRGURN " at the entry speed; everything else is line noise to a
+// radio that is not in a session. Returns 1 (program), 2 (test) or 0 when stopping.
+int VirtualRadio::IdleWait() {
+  mode_.store(Mode::Idle);
+  while (!StopRequested()) {
+    if (in_.empty()) {
+      Fill(Clock::now() + std::chrono::hours(1));
+      continue;
+    }
+    if (const int which = EntryMatch(); which != 0) {
+      in_.erase(in_.begin(), in_.begin() + 7);
+      return which;
+    }
+    if (EntryPrefixPending()) {
+      const std::size_t had = in_.size();
+      Fill(Clock::now() + milliseconds(50));
+      if (in_.size() != had) continue;
+    }
+    in_.pop_front();
+  }
+  return 0;
+}
+
+// SYN at the entry speed, then ACK once the program has switched the line to the session's
+// speed with 2 stop bits (19200 for programming, 9600 for test mode).
+bool VirtualRadio::EntryHandshake(int which) {
+  const bool program = which == 1;
+  key_ = 0;
+  readUnlocked_ = writeUnlocked_ = false;
+  oneStopReported_ = framingReported_ = false;
+  adjust_.clear();
+  learnedWide_.clear();
+  transmitting_ = false;
+  sessionBaud_ = program ? kProgramBaud : kTestBaud;
+  const std::string name = program ? "program" : "test";
+
+  const auto fault = TakeFault(FaultStep::Entry);
+  if (fault && fault->kind == FaultKind::Silence) {
+    Served(name + " entry ignored (silence)");
+    return false;
+  }
+  if (!Send({kSyn})) return false;
+
+  int baud = 0;
+  bool twoStop = false, framingOk = false;
+  LineNow(baud, twoStop, framingOk);
+  const auto start = Clock::now();
+  // When the line already runs at the session's speed there is no change to see; give the
+  // program time to make its switch (it waits up to 70 ms before it does).
+  const auto settled = start + milliseconds(baud == sessionBaud_ ? 150 : 0);
+  const auto deadline = start + milliseconds(3000);
+  bool wrongBaudSeen = false, oneStopSeen = false, framingSeen = false;
+  for (;;) {
+    if (StopRequested()) return false;
+    LineNow(baud, twoStop, framingOk);
+    const auto now = Clock::now();
+    if (baud == sessionBaud_) {
+      if (!twoStop && !oneStopSeen) {
+        oneStopSeen = true;
+        Violate(Violation::OneStopBit, "line at " + std::to_string(baud) + " baud with 1 stop bit after " + name +
+                                           " entry; waiting for 2 stop bits");
+      }
+      if (!framingOk && !framingSeen) {
+        framingSeen = true;
+        Violate(Violation::BadFraming, "line not 8 data bits without parity after " + name + " entry");
+      }
+      if (twoStop && framingOk && now >= settled) break;
+    } else if (baud != config_.entryBaud && !wrongBaudSeen) {
+      wrongBaudSeen = true;
+      Violate(Violation::WrongBaud, "line switched to " + std::to_string(baud) + " baud after " + name +
+                                        " entry; expected " + std::to_string(sessionBaud_));
+    }
+    if (now >= deadline) {
+      Violate(Violation::NoLineSwitch, "the line never reached " + std::to_string(sessionBaud_) +
+                                           " baud 8N2 after " + name + " entry");
+      return false;
+    }
+    // Line settings raise no event on the master: look again shortly.
+    SleepUntil(std::min(deadline, now + milliseconds(5)));
+  }
+
+  mode_.store(program ? Mode::Program : Mode::Test);
+  {
+    std::lock_guard lk(mu_);
+    ++(program ? log_.programSessions : log_.testSessions);
+  }
+  if (fault) {
+    switch (fault->kind) {
+      case FaultKind::Nak:
+        Served(name + " entry refused (nak)");
+        Send({kNak});
+        return false;
+      case FaultKind::NoAnswer:
+        Served(name + " entry without ack (no-answer)");
+        return false;
+      case FaultKind::NoiseBeforeAck:
+        Send({0x00, 0xF0, 0x3C});
+        break;
+      default:
+        break;
+    }
+  }
+  if (!Send({kAck})) return false;
+  Served(name + " entry at " + std::to_string(config_.entryBaud));
+  return true;
+}
+
+// Serves commands until the session ends (0) or the program starts over (1 or 2).
+int VirtualRadio::ServeSession(int which) {
+  while (!StopRequested()) {
+    std::uint8_t b = 0;
+    const Got g = Next(b, Clock::now() + std::chrono::hours(1));
+    if (g == Got::Stop) break;
+    if (g == Got::Timeout) continue;
+    if (g == Got::Reentry) {
+      const int again = EntryMatch();
+      in_.erase(in_.begin(), in_.begin() + 7);
+      FinishSession();
+      return again;
+    }
+    bool ended = false;
+    const Outcome o = which == 1 ? ProgramCommand(b, ended) : TestCommand(b, ended);
+    if (o == Outcome::Drop || ended) break;
+  }
+  FinishSession();
+  return 0;
+}
+
+void VirtualRadio::FinishSession() {
+  mode_.store(Mode::Idle);
+  key_ = 0;
+  if (dirty_) {
+    dirty_ = false;
+    SaveMemory();
+  }
+}
+
+// ---- Helpers -------------------------------------------------------------------------
+
+bool VirtualRadio::ReadArgs(std::uint8_t* out, std::size_t n, const char* what) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const Got g = Next(out[i], Clock::now() + milliseconds(1000));
+    if (g == Got::Byte) continue;
+    if (g == Got::Timeout) Violate(Violation::IncompleteCommand, std::string(what) + ": the command's bytes stopped");
+    return false;
+  }
+  return true;
+}
+
+bool VirtualRadio::ExpectPcAck(const char* what) {
+  std::uint8_t b = 0;
+  const Got g = Next(b, Clock::now() + milliseconds(2000));
+  if (g == Got::Timeout) Violate(Violation::MissingAck, std::string(what) + ": no ACK for the reply");
+  if (g != Got::Byte) return false;
+  if (b != kAck) {
+    Violate(Violation::UnexpectedByte, std::string(what) + ": " + Hex(b, 2) + " where the ACK belongs");
+    PushBack(b);  // perhaps the next command
+    return false;
+  }
+  return true;
+}
+
+std::optional<Fault> VirtualRadio::TakeFault(FaultStep step, std::optional<std::uint16_t> address) {
+  std::lock_guard lk(mu_);
+  for (auto& a : faults_) {
+    if (a.fault.step != step || a.left == 0) continue;
+    if (a.fault.address && address != a.fault.address) continue;
+    if (a.left > 0) --a.left;
+    return a.fault;
+  }
+  return std::nullopt;
+}
+
+VirtualRadio::Outcome VirtualRadio::FinalAck(const std::optional<Fault>& f) {
+  if (f) {
+    switch (f->kind) {
+      case FaultKind::Silence:
+        return Outcome::Drop;
+      case FaultKind::Nak:
+        Send({kNak});
+        return Outcome::Continue;
+      case FaultKind::NoAnswer:
+        return Outcome::Continue;
+      case FaultKind::NoiseBeforeAck:
+        Send({0x00, 0xF0, 0x3C});
+        break;
+      default:
+        break;
+    }
+  }
+  Send({kAck});
+  return Outcome::Continue;
+}
+
+bool VirtualRadio::LockedRead(std::uint16_t address, int length) const {
+  std::lock_guard lk(mu_);
+  return !readUnlocked_ && !AllFF(memory_.data() + area::ReadPassword.offset, 3) &&
+         OverlapsAny(address, length, kProtected);
+}
+
+bool VirtualRadio::LockedWrite(std::uint16_t address, int length) const {
+  std::lock_guard lk(mu_);
+  return !writeUnlocked_ && !AllFF(memory_.data() + area::OverwritePassword.offset, 3) &&
+         OverlapsAny(address, length, kProtected);
+}
+
+std::array<std::uint8_t, 2> VirtualRadio::Checksum() const {
+  if (config_.checksum) return *config_.checksum;
+  std::uint16_t sum = 0;
+  {
+    std::lock_guard lk(mu_);
+    for (auto b : memory_) sum = static_cast<std::uint16_t>(sum + b);
+  }
+  return {static_cast<std::uint8_t>(sum >> 8), static_cast<std::uint8_t>(sum & 0xFF)};
+}
+
+// ---- Programming mode ----------------------------------------------------------------
+
+VirtualRadio::Outcome VirtualRadio::ProgramCommand(std::uint8_t cmd, bool& ended) {
+  switch (cmd) {
+    case kStx: return Identify();
+    case 0x04: return Password(false);
+    case 0x03: return Password(true);
+    case 0x50: return ProductInfoCmd();
+    case 0x55: {
+      std::uint8_t rk[2];
+      if (!ReadArgs(rk, 2, "URK")) return Outcome::Continue;
+      if (rk[0] != 'R' || rk[1] != 'K') {
+        Violate(Violation::UnexpectedByte, "\"U\" not followed by \"RK\"");
+        return Outcome::Continue;
+      }
+      return SerialNumberCmd();
+    }
+    case 0x53: return ReadBlockCmd();
+    case 0x58: return WriteBlockCmd();
+    case 0x7C: return ChecksumCmd();
+    case 0x45: return EndCmd(ended);
+    case 0xE7:
+      Served("abort");
+      Send({kAck});
+      ended = true;
+      return Outcome::Continue;
+    case 0x2B: return RestoreCmd();
+    default:
+      Violate(Violation::UnexpectedByte, Hex(cmd, 2) + " is no programming-mode command");
+      return Outcome::Continue;
+  }
+}
+
+VirtualRadio::Outcome VirtualRadio::Identify() {
+  const auto fault = TakeFault(FaultStep::Identify);
+  if (fault && fault->kind == FaultKind::Silence) {
+    Served("identify: silent");
+    return Outcome::Drop;
+  }
+  std::array<std::uint8_t, 48> id;
+  id.fill(0xFF);
+  {
+    std::lock_guard lk(mu_);
+    const auto* m = memory_.data();
+    std::copy(m + area::ModelRecord.offset, m + area::ModelRecord.end(), id.begin());
+    // The flags always tell the truth about the passwords the radio holds.
+    SetBits(id.data(), model::NoReadPassword, AllFF(m + area::ReadPassword.offset, 3) ? 1 : 0);
+    SetBits(id.data(), model::NoOverwritePassword, AllFF(m + area::OverwritePassword.offset, 3) ? 1 : 0);
+  }
+  std::uint8_t sum = 0;
+  for (std::size_t i = 32; i < 44; ++i) {
+    seed_ = seed_ * 1664525u + 1013904223u;
+    id[i] = static_cast<std::uint8_t>(seed_ >> 24);
+    sum = static_cast<std::uint8_t>(sum + id[i]);
+  }
+  if (!Send(id.data(), id.size())) return Outcome::Continue;
+  std::uint8_t challenge = 0;
+  if (!ReadArgs(&challenge, 1, "identify challenge")) return Outcome::Continue;
+  if (!ExpectPcAck("identify")) return Outcome::Continue;
+  Served("identify");
+  if (fault && fault->kind == FaultKind::WrongChallengeReply) {
+    Send({challenge});
+    return Outcome::Continue;
+  }
+  const Outcome o = FinalAck(fault);
+  if (fault && (fault->kind == FaultKind::Nak || fault->kind == FaultKind::NoAnswer)) return o;
+  // A challenge other than the sum keys the rest of the connection.
+  key_ = static_cast<std::uint8_t>(sum ^ challenge);
+  if (fault && fault->kind == FaultKind::BadSum) key_ ^= 0x5A;
+  return o;
+}
+
+VirtualRadio::Outcome VirtualRadio::Password(bool overwrite) {
+  std::uint8_t given[3];
+  const char* what = overwrite ? "overwrite password" : "read password";
+  if (!ReadArgs(given, 3, what)) return Outcome::Continue;
+  const auto fault = TakeFault(FaultStep::Password);
+  if (fault && fault->kind == FaultKind::Silence) {
+    Served(std::string(what) + ": silent");
+    return Outcome::Drop;
+  }
+  bool ok;
+  {
+    std::lock_guard lk(mu_);
+    const auto* stored = memory_.data() + (overwrite ? area::OverwritePassword.offset : area::ReadPassword.offset);
+    ok = AllFF(stored, 3) || std::equal(given, given + 3, stored);
+  }
+  // The digits themselves are never recorded.
+  Served(std::string(what) + (ok ? " accepted" : " refused"));
+  if (ok) (overwrite ? writeUnlocked_ : readUnlocked_) = true;
+  if (fault) {
+    if (fault->kind == FaultKind::Nak) return Send({kNak}), Outcome::Continue;
+    if (fault->kind == FaultKind::NoAnswer) return Outcome::Continue;
+    if (fault->kind == FaultKind::NoiseBeforeAck) Send({0x00, 0xF0, 0x3C});
+  }
+  Send({ok ? kAck : kNak});
+  return Outcome::Continue;
+}
+
+VirtualRadio::Outcome VirtualRadio::ProductInfoCmd() {
+  const auto fault = TakeFault(FaultStep::Product);
+  if (fault && fault->kind == FaultKind::Silence) {
+    Served("product information: silent");
+    return Outcome::Drop;
+  }
+  const auto p = ProductInfo();
+  if (!Send(p.data(), p.size())) return Outcome::Continue;
+  if (!ExpectPcAck("product information")) return Outcome::Continue;
+  Served("product information");
+  return FinalAck(fault);
+}
+
+VirtualRadio::Outcome VirtualRadio::SerialNumberCmd() {
+  const auto fault = TakeFault(FaultStep::Serial);
+  if (fault && fault->kind == FaultKind::Silence) {
+    Served("serial number: silent");
+    return Outcome::Drop;
+  }
+  std::array<std::uint8_t, 34> reply;
+  reply[0] = 0x55;
+  std::uint8_t sum = 0;
+  {
+    std::lock_guard lk(mu_);
+    for (std::size_t i = 0; i < 32; ++i) {
+      reply[1 + i] = memory_[0x760 + i];
+      sum = static_cast<std::uint8_t>(sum + reply[1 + i]);
+    }
+  }
+  reply[33] = fault && fault->kind == FaultKind::BadSum ? static_cast<std::uint8_t>(sum ^ 0x5A) : sum;
+  if (!Send(reply.data(), reply.size())) return Outcome::Continue;
+  if (!ExpectPcAck("serial number")) return Outcome::Continue;
+  Served("serial number");
+  return FinalAck(fault);
+}
+
+VirtualRadio::Outcome VirtualRadio::ReadBlockCmd() {
+  std::uint8_t a[3];
+  if (!ReadArgs(a, 3, "block read")) return Outcome::Continue;
+  const auto address = static_cast<std::uint16_t>(a[0] << 8 | a[1]);
+  const int length = a[2] == 0 ? 256 : a[2];
+  const std::string what = "S " + Hex(address, 3) + " " + std::to_string(length);
+  if (address + length > static_cast<int>(kImageSize)) {
+    Violate(Violation::Refused, what + ": outside the memory");
+    Send({kNak});
+    return Outcome::Continue;
+  }
+  if (LockedRead(address, length)) {
+    Violate(Violation::Refused, what + ": read password not given");
+    Send({kNak});
+    return Outcome::Continue;
+  }
+  const auto fault = TakeFault(FaultStep::ReadBlock, address);
+  if (fault && fault->kind == FaultKind::Silence) {
+    Served(what + ": silent");
+    return Outcome::Drop;
+  }
+  std::vector<std::uint8_t> reply{kReadHeader, a[0], a[1], a[2]};
+  {
+    std::lock_guard lk(mu_);
+    reply.insert(reply.end(), memory_.begin() + address, memory_.begin() + address + length);
+  }
+  if (!Send(reply.data(), reply.size())) return Outcome::Continue;
+  if (!ExpectPcAck(what.c_str())) return Outcome::Continue;
+  Served(what);
+  {
+    std::lock_guard lk(mu_);
+    log_.readBlocks.push_back({address, length});
+  }
+  return FinalAck(fault);
+}
+
+VirtualRadio::Outcome VirtualRadio::WriteBlockCmd() {
+  std::uint8_t a[3];
+  if (!ReadArgs(a, 3, "block write")) return Outcome::Continue;
+  const auto address = static_cast<std::uint16_t>(a[0] << 8 | a[1]);
+  const int length = a[2] == 0 ? 256 : a[2];
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(length));
+  const std::string what = "X " + Hex(address, 3) + " " + std::to_string(length);
+  if (!ReadArgs(data.data(), data.size(), what.c_str())) return Outcome::Continue;
+  if (address + length > static_cast<int>(kImageSize)) {
+    Violate(Violation::Refused, what + ": outside the memory");
+    Send({kNak});
+    return Outcome::Continue;
+  }
+  if (OverlapsAny(address, length, kFactory)) {
+    Violate(Violation::Refused, what + ": factory data");
+    Send({kNak});
+    return Outcome::Continue;
+  }
+  if (LockedWrite(address, length)) {
+    Violate(Violation::Refused, what + ": overwrite password not given");
+    Send({kNak});
+    return Outcome::Continue;
+  }
+  const auto fault = TakeFault(FaultStep::WriteBlock, address);
+  if (fault && fault->kind == FaultKind::Silence) {
+    Served(what + ": silent");
+    return Outcome::Drop;
+  }
+  if (fault && fault->kind == FaultKind::Nak) {
+    Served(what + ": refused (nak)");
+    Send({kNak});
+    return Outcome::Continue;
+  }
+  {
+    std::lock_guard lk(mu_);
+    std::copy(data.begin(), data.end(), memory_.begin() + address);
+    log_.writtenBlocks.push_back({address, length});
+  }
+  dirty_ = true;
+  Served(what);
+  return FinalAck(fault);
+}
+
+VirtualRadio::Outcome VirtualRadio::ChecksumCmd() {
+  const auto fault = TakeFault(FaultStep::Checksum);
+  if (fault && fault->kind == FaultKind::Silence) {
+    Served("checksum: silent");
+    return Outcome::Drop;
+  }
+  if (fault && fault->kind == FaultKind::NoAnswer) {
+    Served("checksum: no answer");
+    return Outcome::Continue;
+  }
+  if (fault && fault->kind == FaultKind::Nak) {
+    Served("checksum: nak");
+    Send({kNak});
+    return Outcome::Continue;
+  }
+  if (fault && fault->kind == FaultKind::NoiseBeforeAck) Send({0x00, 0xF0, 0x3C});
+  auto c = Checksum();
+  if (fault && fault->kind == FaultKind::BadSum) c[1] ^= 0x5A;
+  if (!Send(c.data(), c.size())) return Outcome::Continue;
+  // The program acknowledges the checksum and expects nothing more.
+  if (!ExpectPcAck("checksum")) return Outcome::Continue;
+  Served("checksum");
+  return Outcome::Continue;
+}
+
+VirtualRadio::Outcome VirtualRadio::EndCmd(bool& ended) {
+  const auto fault = TakeFault(FaultStep::End);
+  if (fault && fault->kind == FaultKind::Silence) {
+    Served("end: silent");
+    return Outcome::Drop;
+  }
+  if (fault && (fault->kind == FaultKind::Nak || fault->kind == FaultKind::NoAnswer)) {
+    // The radio did not take the end: it stays in the session.
+    Served(std::string("end not taken (") + FaultKindName(fault->kind) + ")");
+    if (fault->kind == FaultKind::Nak) Send({kNak});
+    return Outcome::Continue;
+  }
+  // Save before the acknowledgement, so that whoever waits for it finds the file written.
+  if (dirty_) {
+    dirty_ = false;
+    SaveMemory();
+  }
+  Served("end");
+  if (fault && fault->kind == FaultKind::NoiseBeforeAck) Send({0x00, 0xF0, 0x3C});
+  Send({kAck});
+  ended = true;
+  return Outcome::Continue;
+}
+
+VirtualRadio::Outcome VirtualRadio::RestoreCmd() {
+  std::uint8_t fsy[3];
+  if (!ReadArgs(fsy, 3, "restore")) return Outcome::Continue;
+  if (fsy[0] != 'F' || fsy[1] != 'S' || fsy[2] != 'Y') {
+    Violate(Violation::UnexpectedByte, "\"+\" not followed by \"FSY\"");
+    return Outcome::Continue;
+  }
+  {
+    std::lock_guard lk(mu_);
+    std::copy(memory_.begin() + kFactorySrgurnCopy.offset, memory_.begin() + kFactorySrgurnCopy.end(),
+              memory_.begin() + area::Srgurn.offset);
+  }
+  dirty_ = true;
+  if (pace_.load()) SleepUntil(Clock::now() + milliseconds(300));  // the radio rewrites its EEPROM
+  Served("restore");
+  Send({kAck});
+  return Outcome::Continue;
+}
+
+// ---- Test mode -----------------------------------------------------------------------
+
+VirtualRadio::Outcome VirtualRadio::TestCommand(std::uint8_t cmd, bool& ended) {
+  auto onOff = [&](const char* what, bool* state) {
+    std::uint8_t x = 0;
+    if (!ReadArgs(&x, 1, what)) return Outcome::Continue;
+    if (x != 0x0D && x != 0x0E) {
+      Violate(Violation::UnexpectedByte, std::string(what) + ": " + Hex(x, 2) + " is neither on nor off");
+      Send({kNak});
+      return Outcome::Continue;
+    }
+    if (state) *state = x == 0x0D;
+    Served(std::string(what) + (x == 0x0D ? " on" : " off"));
+    Send({kAck});
+    return Outcome::Continue;
+  };
+  auto simple = [&](const std::string& what) {
+    Served(what);
+    Send({kAck});
+    return Outcome::Continue;
+  };
+  switch (cmd) {
+    case 0x10: {
+      std::uint8_t n = 0;
+      if (!ReadArgs(&n, 1, "test channel")) return Outcome::Continue;
+      if (n < 1 || n > kTestChannelCount) {
+        Violate(Violation::Refused, "test channel " + std::to_string(n) + " does not exist");
+        Send({kNak});
+        return Outcome::Continue;
+      }
+      std::array<std::uint8_t, 8> pair;
+      {
+        std::lock_guard lk(mu_);
+        const auto at = memory_.begin() + area::TestPairs.offset + 8 * (n - 1);
+        std::copy(at, at + 8, pair.begin());
+      }
+      if (!Send(pair.data(), pair.size()) || !ExpectPcAck("test channel")) return Outcome::Continue;
+      return simple("test channel " + std::to_string(n));
+    }
+    case 0x11: {
+      std::uint8_t n = 0;
+      if (!ReadArgs(&n, 1, "test signalling")) return Outcome::Continue;
+      signalling_ = n;
+      return simple("test signalling " + std::to_string(n));
+    }
+    case 0x08: {
+      std::uint8_t x = 0;
+      if (!ReadArgs(&x, 1, "transmit")) return Outcome::Continue;
+      if (x != 0x0D && x != 0x0E) {
+        Violate(Violation::UnexpectedByte, "transmit: " + Hex(x, 2) + " is neither on nor off");
+        Send({kNak});
+        return Outcome::Continue;
+      }
+      transmitting_ = x == 0x0D;
+      // Keying the PA up and down takes the radio a moment.
+      if (pace_.load()) SleepUntil(Clock::now() + milliseconds(transmitting_ ? 100 : 300));
+      return simple(transmitting_ ? "transmit on" : "transmit off");
+    }
+    case 0x47: spacing_ = 0; return simple("channel spacing 0");
+    case 0x4C: spacing_ = 1; return simple("channel spacing 1");
+    case 0x46: spacing_ = 2; return simple("channel spacing 2");
+    case 0x86: return simple("msk rate set");
+    case 0x85: return simple("msk rate clear");
+    case 0x0B: return onOff("beat shift", nullptr);
+    case 0xA2: return onOff("compander", nullptr);
+    case 0x75: return onOff("transmit power", nullptr);
+    case 0x6D: return onOff("test tone", nullptr);
+    case 0x0C: {
+      std::uint8_t level = 0;
+      if (!ReadArgs(&level, 1, "squelch level")) return Outcome::Continue;
+      if (level > 9) {
+        Served("squelch level " + std::to_string(level) + " refused");
+        Send({kNak});
+        return Outcome::Continue;
+      }
+      squelch_ = level;
+      return simple("squelch level " + std::to_string(level));
+    }
+    case 0x05:
+    case 0x42: {
+      std::vector<std::uint8_t> reply;
+      {
+        std::lock_guard lk(mu_);
+        if (cmd == 0x05) reply.assign(memory_.begin() + area::Srgurn.offset, memory_.begin() + area::Srgurn.offset + 21);
+        else reply.assign(memory_.begin() + area::Alignment.offset, memory_.begin() + area::Alignment.offset + 24);
+      }
+      const char* what = cmd == 0x05 ? "reference srgurn data" : "band limits";
+      if (!Send(reply.data(), reply.size()) || !ExpectPcAck(what)) return Outcome::Continue;
+      return simple(what);
+    }
+    case 0x50: return ProductInfoCmd();
+    case 0x55: {
+      std::uint8_t rk[2];
+      if (!ReadArgs(rk, 2, "URK")) return Outcome::Continue;
+      if (rk[0] != 'R' || rk[1] != 'K') {
+        Violate(Violation::UnexpectedByte, "\"U\" not followed by \"RK\"");
+        return Outcome::Continue;
+      }
+      return SerialNumberCmd();
+    }
+    case 0x2F: {
+      std::uint8_t d[4];
+      if (!ReadArgs(d, 4, "date stamp")) return Outcome::Continue;
+      if (d[1] < 1 || d[1] > 12 || d[2] < 1 || d[2] > 31) {
+        Violate(Violation::Refused, "date stamp with month " + std::to_string(d[1]) + " day " + std::to_string(d[2]));
+        Send({kNak});
+        return Outcome::Continue;
+      }
+      char buf[40];
+      std::snprintf(buf, sizeof buf, "date stamp %04d-%02d-%02d", 2000 + d[0], d[1], d[2]);
+      return simple(buf);
+    }
+    case 0x45: {
+      const Outcome o = EndCmd(ended);
+      return o;
+    }
+    case 0x07: {
+      std::vector<std::uint8_t> reply;
+      const auto n = static_cast<std::size_t>(config_.adjustValueBytes);
+      for (int i = 0; reply.size() < n; ++i) {
+        const int v = AdjustValue(static_cast<std::uint8_t>(0x30 + i), true);
+        reply.push_back(static_cast<std::uint8_t>(v >> 8));  // high byte first, as the radio sends it
+        if (reply.size() < n) reply.push_back(static_cast<std::uint8_t>(v & 0xFF));
+      }
+      if (!Send(reply.data(), reply.size()) || !ExpectPcAck("adjustment values")) return Outcome::Continue;
+      return simple("adjustment values");
+    }
+    case 0x7D: {
+      // VCO lock voltage in 10 mV, a little higher while transmitting.
+      const int v = transmitting_ ? 310 : 245;
+      const std::uint8_t m[2] = {static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v & 0xFF)};
+      if (!Send(m, 2) || !ExpectPcAck("measurement")) return Outcome::Continue;
+      return simple("measurement");
+    }
+    case 0x1F: {
+      {
+        std::lock_guard lk(mu_);
+        for (const auto& [item, value] : adjust_) {
+          const std::size_t off = item % area::Srgurn.size;
+          memory_[area::Srgurn.offset + off] = static_cast<std::uint8_t>(value & 0xFF);
+          if (value > 0xFF || config_.wideItems.count(item) || learnedWide_.count(item))
+            memory_[area::Srgurn.offset + (off + 1) % area::Srgurn.size] = static_cast<std::uint8_t>(value >> 8);
+        }
+      }
+      adjust_.clear();
+      dirty_ = true;
+      if (pace_.load()) SleepUntil(Clock::now() + milliseconds(400));  // EEPROM write
+      return simple("store adjustments");
+    }
+    default:
+      return AdjustItemCmd(cmd);
+  }
+}
+
+int VirtualRadio::AdjustValue(std::uint8_t item, bool wide) {
+  if (const auto it = adjust_.find(item); it != adjust_.end()) return it->second;
+  std::lock_guard lk(mu_);
+  const std::size_t off = item % area::Srgurn.size;
+  const int lo = memory_[area::Srgurn.offset + off];
+  if (!wide) return lo;
+  return lo | memory_[area::Srgurn.offset + (off + 1) % area::Srgurn.size] << 8;
+}
+
+void VirtualRadio::SetAdjustValue(std::uint8_t item, bool wide, int value) {
+  adjust_[item] = std::clamp(value, 0, wide ? 0xFFFF : 0xFF);
+}
+
+// An adjustment item followed by its sub-command. The item codes belong to the model's
+// tables; the radio takes any code that is not a command of its own.
+VirtualRadio::Outcome VirtualRadio::AdjustItemCmd(std::uint8_t item) {
+  std::uint8_t sub = 0;
+  const std::string name = "item " + Hex(item, 2);
+  if (!ReadArgs(&sub, 1, name.c_str())) return Outcome::Continue;
+  bool wide = config_.wideItems.count(item) != 0 || learnedWide_.count(item) != 0;
+  // A value or step count: one byte, or two (high first) for a 16-bit item. An item not
+  // known as wide that brings a second byte in the same burst is taken as wide.
+  auto number = [&](int& out) {
+    std::uint8_t b[2] = {0, 0};
+    if (!ReadArgs(b, 1, name.c_str())) return false;
+    if (!wide) {
+      if (in_.empty()) Fill(Clock::now() + milliseconds(20));
+      if (!in_.empty() && in_.front().baud == sessionBaud_) {
+        wide = true;
+        learnedWide_.insert(item);
+      }
+    }
+    if (wide && !ReadArgs(b + 1, 1, name.c_str())) return false;
+    out = wide ? (b[0] << 8 | b[1]) : b[0];
+    return true;
+  };
+  const int value = AdjustValue(item, wide);
+  switch (sub) {
+    case 0x0D: Served(name + " start"); break;
+    case 0x0E: Served(name + " stop"); break;
+    case 0x0A: SetAdjustValue(item, wide, value + 1); Served(name + " up"); break;
+    case 0x0B: SetAdjustValue(item, wide, value - 1); Served(name + " down"); break;
+    case 0x1A:
+    case 0x1B: {
+      int n = 0;
+      if (!number(n)) return Outcome::Continue;
+      SetAdjustValue(item, wide, AdjustValue(item, wide) + (sub == 0x1A ? n : -n));
+      Served(name + (sub == 0x1A ? " up " : " down ") + std::to_string(n));
+      break;
+    }
+    case 0x1C: {
+      int v = 0;
+      if (!number(v)) return Outcome::Continue;
+      SetAdjustValue(item, wide, v);
+      Served(name + " set " + std::to_string(v));
+      break;
+    }
+    case 0x0C: {
+      const int v = AdjustValue(item, wide);
+      std::uint8_t r[2] = {static_cast<std::uint8_t>(wide ? v >> 8 : v), static_cast<std::uint8_t>(v & 0xFF)};
+      if (!Send(r, wide ? 2 : 1) || !ExpectPcAck(name.c_str())) return Outcome::Continue;
+      Served(name + " read");
+      break;
+    }
+    case 0x54: {
+      std::uint8_t x = 0;
+      if (!ReadArgs(&x, 1, name.c_str())) return Outcome::Continue;
+      Served(name + (x == 0x0D ? " transmit test on" : " transmit test off"));
+      break;
+    }
+    default:
+      Violate(Violation::UnexpectedByte, name + ": " + Hex(sub, 2) + " is no adjustment command");
+      Send({kNak});
+      return Outcome::Continue;
+  }
+  Send({kAck});
+  return Outcome::Continue;
+}
+
+}  // namespace qrt

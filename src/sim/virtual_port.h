@@ -1,0 +1,47 @@
+#pragma once
+// The port name "virtual" as a real serial device: an in-process virtual radio serves a
+// pseudo-terminal, and the program opens its slave through the ordinary termios code, so
+// everything between the protocol engine and the line is exercised as with a cable.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "comm/serial_port.h"
+#include "sim/virtual_radio.h"
+
+namespace qrt {
+
+class VirtualRadioHost {
+ public:
+  static VirtualRadioHost& Instance();
+
+  // Where the in-process radio keeps its memory: $XDG_DATA_HOME/qrt506m/virtual-radio.bin,
+  // or ~/.local/share/qrt506m/virtual-radio.bin.
+  static std::string DefaultMemoryFile();
+
+  // Settings for the radio's next start (before first use, or after Shutdown). False while
+  // it runs. An empty memory file in the config means DefaultMemoryFile().
+  bool Configure(VirtualRadioConfig config);
+  // The slave path, starting the radio on first use; empty when it cannot start (Error()).
+  std::string SlavePath();
+  std::string Error() const;
+  // The running radio, or nullptr (for tests and diagnostics).
+  VirtualRadio* Radio();
+  // Stops the radio and saves its memory; the next SlavePath starts it again.
+  void Shutdown();
+
+ private:
+  VirtualRadioHost() = default;
+  ~VirtualRadioHost();
+  mutable std::mutex mu_;
+  VirtualRadioConfig config_;
+  std::unique_ptr<VirtualRadio> radio_;
+  std::string error_;
+};
+
+// A device factory for SerialPort::SetDeviceFactory: "virtual" reaches the in-process
+// radio, any other path a termios device.
+std::function<std::unique_ptr<SerialDevice>(const std::string&)> VirtualAwareFactory();
+
+}  // namespace qrt
