@@ -23,12 +23,12 @@ constexpr Command kCommands[] = {
     {"show", CmdShow, "show FILE"},
     {"check", CmdCheck, "check FILE"},
 #ifdef QRT_CLI_RADIO
-    {"read", CmdRead, "read --port DEVICE -o FILE [--yes]"},
-    {"write", CmdWrite, "write --port DEVICE FILE [--yes]"},
-    {"info", CmdInfo, "info --port DEVICE"},
-    {"srgurn-read", CmdTuningRead, "srgurn-read --port DEVICE -o FILE [--yes]"},
-    {"srgurn-write", CmdTuningWrite, "srgurn-write --port DEVICE FILE [--yes]"},
-    {"srgurn-restore", CmdTuningRestore, "srgurn-restore --port DEVICE"},
+    {"read", CmdRead, "read --port PORT -o FILE [--password DIGITS]"},
+    {"write", CmdWrite, "write --port PORT FILE [--overwrite-password DIGITS] [--yes]"},
+    {"info", CmdInfo, "info --port PORT"},
+    {"tuning-read", CmdTuningRead, "tuning-read --port PORT -o FILE.tun"},
+    {"tuning-write", CmdTuningWrite, "tuning-write --port PORT FILE.tun [--yes]"},
+    {"tuning-restore", CmdTuningRestore, "tuning-restore --port PORT"},
     {"ports", CmdPorts, "ports"},
 #endif
 };
