@@ -16,12 +16,6 @@ using detail::Connection;
 
 constexpr int kProgressTotal = static_cast<int>(kSlotCount);
 
-ModelRecord RecordAt(const ImageBytes& bytes) {
-  ModelRecord r{};
-  std::memcpy(r.data(), bytes.data() + area::ModelRecord.offset, r.size());
-  return r;
-}
-
 bool HasReadPassword(const ModelRecord& r) { return GetBits(r.data(), model::NoReadPassword) == 0; }
 bool HasOverwritePassword(const ModelRecord& r) { return GetBits(r.data(), model::NoOverwritePassword) == 0; }
 
@@ -107,6 +101,7 @@ OpResult ReadRadio(ProgramSession& s, RadioImage& image, const LangText& t, Oper
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
     if (!SlotInRanges(kReadRanges, slot)) continue;
     ui.Progress(done, kProgressTotal);
+    if (int m = c.Check(0)) return {m};  // stopped by the user: not one block more
     const auto address = static_cast<std::uint16_t>(slot * kSlotSize);
     if (int m = c.Check(s.ReadBlock(read.data() + address, address, kSlotSize))) return {m};
     ++done;
@@ -181,6 +176,7 @@ OpResult WriteRadio(ProgramSession& s, RadioImage& image, const LangText& t, Ope
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
     ui.Progress(static_cast<int>(slot), kProgressTotal);
     if (!SlotInRanges(kWriteRanges, slot)) continue;
+    if (int m = c.Check(0)) return {m};
     const auto address = static_cast<std::uint16_t>(slot * kSlotSize);
     if (int m = c.Check(s.WriteBlock(image.At(address), address, kSlotSize))) return {m};
   }

@@ -1,0 +1,209 @@
+// The radio verbs of qrt506m-cli: read, write, info, the srgurn transfers and the port list.
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "cli/cli_terminal.h"
+#include "cli/commands.h"
+#include "comm/op_messages.h"
+#include "comm/operations.h"
+#include "comm/program_session.h"
+#include "files/data_file.h"
+#include "files/file_flows.h"
+#include "files/tuning_file.h"
+#include "model/model_info.h"
+#include "sim/virtual_port.h"
+
+namespace qrt::cli {
+namespace {
+
+// The verb's options: "--name value" pairs (or flags) and positional arguments.
+struct Parsed {
+  std::map<std::string, std::string> values;
+  std::set<std::string> flags;
+  std::vector<std::string> positional;
+  std::string problem;
+};
+
+Parsed ParseArgs(const Args& args, const std::set<std::string>& valued, const std::set<std::string>& flags) {
+  Parsed p;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (valued.count(a)) {
+      if (i + 1 >= args.size()) {
+        p.problem = a + " needs a value";
+        return p;
+      }
+      if (p.values.count(a)) {
+        p.problem = a + " given twice";
+        return p;
+      }
+      p.values[a] = args[++i];
+    } else if (flags.count(a)) {
+      p.flags.insert(a);
+    } else if (a.size() > 1 && a[0] == '-') {
+      p.problem = "unknown option " + a;
+      return p;
+    } else {
+      p.positional.push_back(a);
+    }
+  }
+  return p;
+}
+
+bool IsPasswordDigits(const std::string& s) {
+  return !s.empty() && s.size() <= 6 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The session of one verb: the port, the trace and the terminal's answers.
+struct RadioRun {
+  RadioRun(Context& c, const std::string& port, bool yes) : ui(c, yes || c.yes) {
+    // "virtual" reaches the in-process virtual radio, any other name a serial device.
+    session.SetDeviceFactory(VirtualAwareFactory());
+    session.SetPort(port);
+    if (c.trace) {
+      session.SetTrace(&trace);
+      ui.SetOnPassword([this] { trace.HideNextPassword(); });
+    }
+  }
+  ~RadioRun() { session.SetTrace(nullptr); }
+
+  ProgramSession session;
+  StderrTrace trace;
+  TerminalUi ui;
+  InterruptGuard interrupts;
+};
+
+// Check common to every radio verb: --port is required.
+std::optional<int> RequirePort(const Parsed& p, const char* verb) {
+  if (!p.problem.empty()) return Usage(p.problem, verb);
+  if (!p.values.count("--port")) return Usage("--port PORT is required", verb);
+  return std::nullopt;
+}
+
+int FileReadFailure(const Context& c, int result, const FileSignature& sig, const std::string& path) {
+  const MessageBox box = ReadFailureBox(result, sig, path, c.texts);
+  return Fail(c, box.number, box.text);
+}
+
+int FileWriteFailure(const Context& c, int sysError, const std::string& path) {
+  const MessageBox box = WriteFailureBox(sysError, path, c.texts);
+  return Fail(c, box.number, box.text);
+}
+
+}  // namespace
+
+int CmdRead(Context& c, const Args& args) {
+  const Parsed p = ParseArgs(args, {"--port", "-o", "--password"}, {});
+  if (auto rc = RequirePort(p, "read")) return *rc;
+  if (!p.values.count("-o") || !p.positional.empty()) return Usage("-o FILE is required, and nothing else", "read");
+  if (p.values.count("--password") && !IsPasswordDigits(p.values.at("--password")))
+    return Usage("--password takes 1 to 6 decimal digits", "read");
+
+  // The program's data before the read: a new data set, as the desktop program holds it
+  // at start-up. Memory the read does not cover keeps these bytes.
+  RadioImage image;
+  NewDataSet(image, DefaultModelRecord());
+  RadioRun run(c, p.values.at("--port"), false);
+  if (p.values.count("--password")) run.ui.SetPassword(msg::kReadPasswordLabel, p.values.at("--password"));
+  if (!ReadRadio(run.session, image, c.texts, run.ui).ok()) return kExitFailure;
+  FinishRead(image);
+  const std::string& path = p.values.at("-o");
+  int sysError = 0;
+  if (WriteDataFile(image, path, &sysError) != kFileOk) return FileWriteFailure(c, sysError, path);
+  return kExitOk;
+}
+
+int CmdWrite(Context& c, const Args& args) {
+  const Parsed p = ParseArgs(args, {"--port", "--overwrite-password"}, {"--yes"});
+  if (auto rc = RequirePort(p, "write")) return *rc;
+  if (p.positional.size() != 1) return Usage("one data file is required", "write");
+  if (p.values.count("--overwrite-password") && !IsPasswordDigits(p.values.at("--overwrite-password")))
+    return Usage("--overwrite-password takes 1 to 6 decimal digits", "write");
+
+  RadioImage image;
+  FileSignature sig{};
+  const std::string& path = p.positional[0];
+  if (int r = ReadDataFile(image, path, &sig); r != kFileOk) return FileReadFailure(c, r, sig, path);
+  // The data as the desktop program holds it after opening the file.
+  image.CommitTransfer();
+  PostLoadFixup(image);
+  image.MarkSaved();
+
+  RadioRun run(c, p.values.at("--port"), p.flags.count("--yes") > 0);
+  if (p.values.count("--overwrite-password"))
+    run.ui.SetPassword(msg::kOverwritePasswordLabel, p.values.at("--overwrite-password"));
+  return WriteRadio(run.session, image, c.texts, run.ui).ok() ? kExitOk : kExitFailure;
+}
+
+int CmdInfo(Context& c, const Args& args) {
+  const Parsed p = ParseArgs(args, {"--port"}, {});
+  if (auto rc = RequirePort(p, "info")) return *rc;
+  if (!p.positional.empty()) return Usage("unexpected argument", "info");
+  RadioRun run(c, p.values.at("--port"), false);
+  RadioInfo info;
+  if (!ReadRadioInfo(run.session, c.texts, run.ui, info).ok()) return kExitFailure;
+  const RadioInfoRows rows = FormatRadioInfo(info);
+  // The rows as the dialog shows them, without the two leading spaces.
+  const auto value = [](const std::string& row) { return row.size() >= 2 ? row.substr(2) : row; };
+  std::printf("Model Type: %s\n", value(rows.modelType).c_str());
+  std::printf("Frequency: %s\n", value(rows.frequency).c_str());
+  std::printf("Serial Number: %s\n", value(rows.serialNumber).c_str());
+  std::printf("Firmware Version: %s\n", value(rows.firmware).c_str());
+  std::printf("Checksum: %s\n", value(rows.checksum).c_str());
+  return kExitOk;
+}
+
+int CmdTuningRead(Context& c, const Args& args) {
+  const Parsed p = ParseArgs(args, {"--port", "-o"}, {});
+  if (auto rc = RequirePort(p, "tuning-read")) return *rc;
+  if (!p.values.count("-o") || !p.positional.empty()) return Usage("-o FILE.tun is required, and nothing else", "tuning-read");
+  RadioRun run(c, p.values.at("--port"), false);
+  SrgurnData data;
+  if (!ReadSrgurnFromRadio(run.session, c.texts, run.ui, data).ok()) return kExitFailure;
+  TuningData file;
+  file.values = data.values;
+  file.identity = data.identity;
+  const std::string& path = p.values.at("-o");
+  int sysError = 0;
+  if (WriteTuningFile(file, path, &sysError) != kFileOk) return FileWriteFailure(c, sysError, path);
+  return kExitOk;
+}
+
+int CmdTuningWrite(Context& c, const Args& args) {
+  const Parsed p = ParseArgs(args, {"--port"}, {"--yes"});
+  if (auto rc = RequirePort(p, "tuning-write")) return *rc;
+  if (p.positional.size() != 1) return Usage("one srgurn data file is required", "tuning-write");
+  TuningData file;
+  FileSignature sig{};
+  const std::string& path = p.positional[0];
+  if (int r = ReadTuningFile(file, path, &sig); r != kFileOk) return FileReadFailure(c, r, sig, path);
+  SrgurnData data;
+  data.values = file.values;
+  data.identity = file.identity;
+  RadioRun run(c, p.values.at("--port"), p.flags.count("--yes") > 0);
+  return WriteSrgurnToRadio(run.session, c.texts, run.ui, data).ok() ? kExitOk : kExitFailure;
+}
+
+int CmdTuningRestore(Context& c, const Args& args) {
+  const Parsed p = ParseArgs(args, {"--port"}, {});
+  if (auto rc = RequirePort(p, "tuning-restore")) return *rc;
+  if (!p.positional.empty()) return Usage("unexpected argument", "tuning-restore");
+  RadioRun run(c, p.values.at("--port"), false);
+  if (!RestoreSrgurnOnRadio(run.session, c.texts, run.ui).ok()) return kExitFailure;
+  std::printf("%s\n", c.texts.Text(kMsgRestored).c_str());
+  return kExitOk;
+}
+
+int CmdPorts(Context& c, const Args& args) {
+  if (!args.empty()) return Usage("unexpected argument", "ports");
+  const std::vector<PortInfo> ports = ListPorts();
+  for (const PortInfo& port : ports) std::printf("%s\t%s\n", port.path.c_str(), port.description.c_str());
+  if (ports.empty()) std::fprintf(stderr, "%s\n", c.texts.Text(kMsgNoPorts).c_str());
+  return kExitOk;
+}
+
+}  // namespace qrt::cli

@@ -1,0 +1,205 @@
+#include "cli/cli_terminal.h"
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "comm/op_messages.h"
+#include "lang/format.h"
+
+namespace qrt::cli {
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+extern "C" void OnInterrupt(int) { g_interrupted = 1; }
+
+bool IsDigits(const std::string& s) {
+  return !s.empty() && s.size() <= 6 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// One line from the terminal with echo off. nullopt on end of input or Ctrl+C.
+std::optional<std::string> ReadHidden(int fd) {
+  termios old{};
+  const bool tty = tcgetattr(fd, &old) == 0;
+  if (tty) {
+    termios quiet = old;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    quiet.c_lflag |= ECHONL;
+    tcsetattr(fd, TCSAFLUSH, &quiet);
+  }
+  std::string text;
+  bool ok = false;
+  for (;;) {
+    char c;
+    const ssize_t n = ::read(fd, &c, 1);
+    if (n == 1) {
+      if (c == '\n' || c == '\r') {
+        ok = true;
+        break;
+      }
+      if (text.size() < 64) text += c;
+      continue;
+    }
+    if (n < 0 && errno == EINTR && !g_interrupted) continue;
+    break;  // end of input, or interrupted
+  }
+  if (tty) tcsetattr(fd, TCSAFLUSH, &old);
+  if (!ok) {
+    std::fill(text.begin(), text.end(), '\0');
+    if (tty) std::fputc('\n', stderr);
+    return std::nullopt;
+  }
+  return text;
+}
+
+}  // namespace
+
+InterruptGuard::InterruptGuard() {
+  g_interrupted = 0;
+  struct sigaction sa {};
+  sa.sa_handler = OnInterrupt;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no SA_RESTART: a blocked password prompt returns at once
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+InterruptGuard::~InterruptGuard() {
+  struct sigaction sa {};
+  sa.sa_handler = SIG_DFL;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+bool InterruptGuard::Raised() { return g_interrupted != 0; }
+
+void PrintNumbered(const char* kind, int number, const std::string& text) {
+  std::string line;
+  for (char ch : text) {
+    if (ch == '\r' || ch == '\n' || ch == '\t') ch = ' ';
+    if (ch == ' ' && (line.empty() || line.back() == ' ')) continue;
+    line += ch;
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  std::fprintf(stderr, "%s [%08d]: %s\n", kind, number, line.c_str());
+}
+
+TerminalUi::TerminalUi(const Context& c, bool yes)
+    : c_(c), t_(c.texts), yes_(yes), stderrTty_(isatty(STDERR_FILENO) == 1) {}
+
+Answer TerminalUi::Show(const MessageBox& box) {
+  if (progressShown_) {
+    std::fputc('\n', stderr);
+    progressShown_ = false;
+  }
+  switch (box.buttons) {
+    case Buttons::Ok:
+      if (box.icon == Icon::Error || box.icon == Icon::Warning) {
+        Fail(c_, box.number, box.text);
+      } else if (!box.text.empty()) {
+        std::printf("%s\n", box.text.c_str());
+        std::fflush(stdout);
+      }
+      return Answer::Ok;
+    case Buttons::OkCancel:
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel:
+      if (yes_) {
+        PrintNumbered("note", box.number, box.text + "\n" + t_.Text(kMsgAnsweredByYes));
+        return box.buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
+      }
+      Fail(c_, box.number, FormatText(t_.Text(kMsgAddYes), {box.text}));
+      return Answer::Cancel;
+    case Buttons::RetryCancel:
+      Fail(c_, box.number, box.text);
+      return Answer::Cancel;
+  }
+  return Answer::Cancel;
+}
+
+void TerminalUi::Progress(int done, int total) {
+  if (!stderrTty_) return;
+  const std::string text =
+      FormatText("%s %d / %d", {t_.Text(10401004), std::to_string(done), std::to_string(total)});
+  std::fprintf(stderr, "\r%s   ", text.c_str());
+  progressShown_ = true;
+  if (done >= total) {
+    std::fputc('\n', stderr);
+    progressShown_ = false;
+  }
+  std::fflush(stderr);
+}
+
+void TerminalUi::SetPassword(int titleMessage, std::string digits) {
+  if (titleMessage == msg::kReadPasswordLabel)
+    readPassword_ = std::move(digits);
+  else
+    overwritePassword_ = std::move(digits);
+}
+
+std::optional<std::string> TerminalUi::AskPassword(int titleMessage, const std::string& line1,
+                                                   const std::string& line2) {
+  const bool read = titleMessage == msg::kReadPasswordLabel;
+  auto& given = read ? readPassword_ : overwritePassword_;
+  bool& offered = read ? readOffered_ : overwriteOffered_;
+  if (given) {
+    // A password from the command line is tried once: asking again could only repeat it.
+    if (offered) return std::nullopt;
+    offered = true;
+    if (onPassword_) onPassword_();
+    return *given;
+  }
+  if (isatty(STDIN_FILENO) != 1) {
+    missingPassword_ = read ? kMsgNoReadPassword : kMsgNoOverwritePassword;
+    Fail(c_, missingPassword_);
+    return std::nullopt;
+  }
+  if (progressShown_) {
+    std::fputc('\n', stderr);
+    progressShown_ = false;
+  }
+  if (!line1.empty() || !line2.empty()) std::fprintf(stderr, "  %s\n  %s\n", line1.c_str(), line2.c_str());
+  for (;;) {
+    std::fprintf(stderr, "%s: ", FormatText(t_.Text(kMsgPasswordPrompt), {t_.Text(titleMessage)}).c_str());
+    std::fflush(stderr);
+    std::optional<std::string> typed = ReadHidden(STDIN_FILENO);
+    if (!typed) return std::nullopt;
+    if (IsDigits(*typed)) {
+      if (onPassword_) onPassword_();
+      return typed;
+    }
+    std::fill(typed->begin(), typed->end(), '\0');
+    std::fprintf(stderr, "%s\n", t_.Text(kMsgDigitsOnly).c_str());
+  }
+}
+
+StderrTrace::StderrTrace() : start_(std::chrono::steady_clock::now()) {}
+
+void StderrTrace::Bytes(char direction, const std::uint8_t* data, std::size_t n, int baud) {
+  const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  std::string hex;
+  for (std::size_t i = 0; i < n; ++i) {
+    char b[4] = "**";
+    // The command byte of a password stays visible; the digits after it do not.
+    const bool hidden = direction == '>' && hide_ > 0 && hide_-- < 4;
+    if (!hidden) std::snprintf(b, sizeof b, "%02X", data[i]);
+    if (!hex.empty()) hex += ' ';
+    hex += b;
+  }
+  std::fprintf(stderr, "%10.3f %c %6d  %s\n", t, direction, baud, hex.c_str());
+}
+
+void StderrTrace::Note(const std::string& text) {
+  const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  std::fprintf(stderr, "%10.3f   %s\n", t, text.c_str());
+}
+
+}  // namespace qrt::cli

@@ -1,0 +1,88 @@
+#pragma once
+// The terminal side of the radio verbs: message boxes as lines on stderr, progress on a
+// terminal, password entry without echo, the byte trace, and Ctrl+C as a request to end
+// the connection cleanly.
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "comm/operations.h"
+#include "comm/serial_port.h"
+#include "cli/commands.h"
+#include "lang/lang_text.h"
+
+namespace qrt::cli {
+
+// Texts of the radio verbs (built-in English in lang/builtin_texts.cpp).
+inline constexpr int kMsgNoReadPassword = 10815001;
+inline constexpr int kMsgNoOverwritePassword = 10815002;
+inline constexpr int kMsgAnsweredByYes = 10815003;
+inline constexpr int kMsgPasswordPrompt = 10815004;
+inline constexpr int kMsgRestored = 10815005;
+inline constexpr int kMsgNoPorts = 10815006;
+inline constexpr int kMsgDigitsOnly = 10815007;
+inline constexpr int kMsgAddYes = 10810002;  // "%s (Add --yes to answer yes.)"
+
+// While alive, SIGINT and SIGTERM set a flag instead of ending the process; the operation
+// sees it through OperationUi::Interrupted and ends the connection before returning.
+class InterruptGuard {
+ public:
+  InterruptGuard();
+  ~InterruptGuard();
+  InterruptGuard(const InterruptGuard&) = delete;
+  InterruptGuard& operator=(const InterruptGuard&) = delete;
+  static bool Raised();
+};
+
+class TerminalUi : public OperationUi {
+ public:
+  TerminalUi(const Context& c, bool yes);
+
+  Answer Show(const MessageBox& box) override;
+  void Progress(int done, int total) override;
+  std::optional<std::string> AskPassword(int titleMessage, const std::string& line1,
+                                         const std::string& line2) override;
+  bool Interrupted() override { return InterruptGuard::Raised(); }
+
+  // Digits given on the command line for the read (10306702) or overwrite (10306703)
+  // password: offered once; a wrong one is not asked again.
+  void SetPassword(int titleMessage, std::string digits);
+  // Called when a password is handed to the operation (the trace hides its bytes).
+  void SetOnPassword(std::function<void()> f) { onPassword_ = std::move(f); }
+
+  // The password the radio wanted but no source could give (0 if none was missing).
+  int MissingPassword() const { return missingPassword_; }
+
+ private:
+  const Context& c_;
+  const LangText& t_;
+  bool yes_;
+  bool progressShown_ = false;
+  bool stderrTty_;
+  std::optional<std::string> readPassword_, overwritePassword_;
+  bool readOffered_ = false, overwriteOffered_ = false;
+  int missingPassword_ = 0;
+  std::function<void()> onPassword_;
+};
+
+// Every byte on the line, one line per burst: time since start, direction, baud, hex.
+// The digits of a password are shown as "**".
+class StderrTrace : public TraceSink {
+ public:
+  StderrTrace();
+  void Bytes(char direction, const std::uint8_t* data, std::size_t n, int baud) override;
+  void Note(const std::string& text) override;
+  // The next bytes sent are a password command: its three digit bytes are hidden.
+  void HideNextPassword() { hide_ = 4; }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+  int hide_ = 0;  // bytes still to hide, counting the command byte (shown) first
+};
+
+// Prints a message on one line of stderr as "KIND [NNNNNNNN]: text" (line breaks of a
+// message box become spaces).
+void PrintNumbered(const char* kind, int number, const std::string& text);
+
+}  // namespace qrt::cli
