@@ -1,0 +1,176 @@
+// Runs the built qrt506m-cli for the file verbs and checks its output and exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("qrt_cli_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  // Runs the tool with the test language file unless `withLang` is false.
+  Result Exec(const std::vector<std::string>& args, bool withLang = true) const {
+    std::string cmd = Quote(QRT_CLI_PATH);
+    if (withLang) cmd += " --lang " + Quote(std::string(QRT_TEST_DATA_DIR) + "/lang/mini.lng");
+    for (const auto& a : args) cmd += " " + Quote(a);
+    const std::string out = Path("stdout.txt"), err = Path("stderr.txt");
+    cmd += " >" + Quote(out) + " 2>" + Quote(err);
+    Result r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = Slurp(out);
+    r.err = Slurp(err);
+    return r;
+  }
+  static std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(Cli, NewThenShowListsTheSixteenDefaultChannels) {
+  const std::string file = Path("a.dat");
+  const Result created = Exec({"new", "-o", file});
+  ASSERT_EQ(created.status, 0) << created.err;
+  EXPECT_EQ(std::filesystem::file_size(file), 2113u);
+
+  const Result shown = Exec({"show", file});
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  const char* rows[] = {"(01) 446.00625  (10) 94.8", "(08) 446.09375  (08) 88.5", "(03) 446.03125  (13) 103.5",
+                        "(06) 446.06875  (05) 79.7", "(04) 446.04375  (17) 118.8", "(02) 446.01875  (18) 123.0",
+                        "(07) 446.08125  (19) 127.3", "(05) 446.05625  (07) 85.4",  "(01) 446.00625  (14) 107.2",
+                        "(08) 446.09375  (15) 110.9", "(03) 446.03125  (16) 114.8", "(06) 446.06875  (06) 82.5",
+                        "(04) 446.04375  (27) D132N", "(02) 446.01875  (28) D155N", "(07) 446.08125  (29) D134N",
+                        "(05) 446.05625  (30) D243N"};
+  std::size_t at = 0;
+  for (int ch = 1; ch <= 16; ++ch) {
+    const std::regex row("\\n  " + std::to_string(ch) + " +" + std::regex_replace(rows[ch - 1], std::regex("[().]"), "\\$&"));
+    std::smatch m;
+    const std::string rest = shown.out.substr(at);
+    ASSERT_TRUE(std::regex_search(rest, m, row)) << "channel " << ch << "\n" << shown.out;
+    at += static_cast<std::size_t>(m.position(0) + m.length(0));
+  }
+  EXPECT_NE(shown.out.find("MV-5130 [UHF]: E/T V2"), std::string::npos);
+  EXPECT_NE(shown.out.find("446 MHz"), std::string::npos);
+}
+
+TEST_F(Cli, NewForModelZeroHasEightFixedFrequencies) {
+  const std::string file = Path("m0.dat");
+  ASSERT_EQ(Exec({"new", "--model", "0", "-o", file}).status, 0);
+  const Result shown = Exec({"show", file});
+  ASSERT_EQ(shown.status, 0);
+  EXPECT_NE(shown.out.find("MV-5130 [UHF]: E/T V1"), std::string::npos);
+  EXPECT_NE(shown.out.find("  8            446.09375\n"), std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("  9            EN 10300001\n"), std::string::npos) << shown.out;
+}
+
+TEST_F(Cli, CheckPrintsOneSummaryLine) {
+  const std::string file = Path("c.dat");
+  ASSERT_EQ(Exec({"new", "-o", file}).status, 0);
+  const Result r = Exec({"check", file});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, file + ": valid data file, MV-5130 [UHF]: E/T V2, 446 MHz, 16 channels\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Cli, FailuresExitOneWithTheNumberedMessage) {
+  std::ofstream(Path("junk.dat"), std::ios::binary) << "NOT A DATA FILE AT ALL";
+  std::ofstream(Path("short.dat"), std::ios::binary) << std::string("QRT506M\xFF\xFF\xFFV2.00", 15);
+  struct Case {
+    std::vector<std::string> args;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{"check", Path("missing.dat")}, "error [10007001]: EN 10007001\n"},
+      {{"show", Path("junk.dat")}, "error [10007026]: EN 10007026\n"},
+      {{"check", Path("short.dat")}, "error [10850001]: The file "},
+  };
+  for (const auto& c : cases) {
+    const Result r = Exec(c.args);
+    EXPECT_EQ(r.status, 1) << c.args[1];
+    EXPECT_EQ(r.err.rfind(c.line, 0), 0u) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(Cli, NewRefusesToReplaceAFileWithoutYes) {
+  const std::string file = Path("keep.dat");
+  std::ofstream(file, std::ios::binary) << "precious";
+  const Result refused = Exec({"new", "-o", file});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err.rfind("error [10007011]: ", 0), 0u) << refused.err;
+  EXPECT_NE(refused.err.find("--yes"), std::string::npos);
+  EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << "one line";
+  EXPECT_EQ(std::filesystem::file_size(file), 8u);
+
+  EXPECT_EQ(Exec({"new", "-o", file, "--yes"}).status, 0);
+  EXPECT_EQ(std::filesystem::file_size(file), 2113u);
+}
+
+TEST_F(Cli, UnwritableTargetReportsTheSystemError) {
+  const Result r = Exec({"new", "-o", Path("no/such/dir/x.dat")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("error [10850002]: ", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
+}
+
+TEST_F(Cli, UsageErrorsExitTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {}, {"frobnicate"}, {"--bogus", "show", "x"}, {"new"}, {"new", "-o"}, {"new", "-o", "x.dat", "--model", "2"},
+      {"show"}, {"show", "a.dat", "b.dat"}, {"check", "--what", "a.dat"},
+  };
+  for (const auto& args : cases) {
+    const Result r = Exec(args);
+    EXPECT_EQ(r.status, 2) << (args.empty() ? "(none)" : args[0]);
+    EXPECT_NE(r.err.find("qrt506m-cli"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_NE(Exec({"new"}).err.find("usage: qrt506m-cli new -o FILE"), std::string::npos);
+}
+
+TEST_F(Cli, HelpVersionAndAMissingLanguageFile) {
+  const Result help = Exec({"--help"}, false);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("new -o FILE"), std::string::npos);
+  EXPECT_NE(help.out.find("show FILE"), std::string::npos);
+  const Result version = Exec({"--version"}, false);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("qrt506m-cli ", 0), 0u);
+
+  const Result noLang = Exec({"--lang", Path("none.lng"), "check", "x.dat"}, false);
+  EXPECT_EQ(noLang.status, 1);
+  EXPECT_EQ(noLang.err.rfind("error [1080000", 0), 0u) << noLang.err;
+}
+
+}  // namespace
