@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <thread>
 
@@ -31,15 +32,18 @@ int SerialPort::SetOpen(int want) {
 
 int SerialPort::Open() {
   if (open_) Close();
+  openError_ = ENOENT;
   if (path_.empty()) return 0;
   dev_ = factory_ ? factory_(path_) : MakeTermiosDevice();
   if (!dev_) return 0;
   if (!dev_->Open(path_)) {
+    openError_ = dev_->LastError();
     dev_.reset();
     if (trace_) trace_->Note("cannot open " + path_);
     return 0;
   }
   open_ = true;
+  openError_ = 0;
   if (trace_) trace_->Note("open " + path_);
   // A line that cannot take the mode stays open, as the caller closes it on the failure.
   return ApplyMode();
@@ -173,6 +177,21 @@ std::string PortPathFromSetting(const std::string& value) {
   }
   if (n < 1 || n > 256) n = 1;
   return "/dev/ttyS" + std::to_string(n - 1);
+}
+
+int PortOpenHint(int openError) {
+  switch (openError) {
+    case EACCES:
+    case EPERM: return 10820001;
+    case EBUSY:
+    case EWOULDBLOCK: return 10820002;
+    case ENOENT:
+    case ENODEV:
+    case ENXIO: return 10820003;
+    case ENOTTY:
+    case EISDIR: return 10820004;
+    default: return 0;
+  }
 }
 
 }  // namespace qrt

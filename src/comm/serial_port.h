@@ -35,6 +35,8 @@ class SerialDevice {
   virtual void PurgeInput() = 0;
   virtual int LineIsClean() = 0;  // break/frame counters; unsupported = clean
   virtual int fd() const { return -1; }
+  // Why the last Open failed, as an errno value (0 = unknown).
+  virtual int LastError() const { return 0; }
 };
 
 std::unique_ptr<SerialDevice> MakeTermiosDevice();
@@ -72,6 +74,8 @@ class SerialPort {
   void SetDeviceFactory(std::function<std::unique_ptr<SerialDevice>(const std::string& path)> f);
 
   std::size_t PartialReads() const { return partialReads_; }
+  // errno of the last failed Open (EACCES, EBUSY, ENOENT, ENOTTY...), 0 after a good one.
+  int OpenError() const { return openError_; }
 
  protected:
   int ApplyMode();
@@ -84,6 +88,7 @@ class SerialPort {
   PumpFn pump_;
   TraceSink* trace_ = nullptr;
   std::size_t partialReads_ = 0;
+  int openError_ = 0;
 };
 
 class KeyedSerialPort : public SerialPort {
@@ -113,5 +118,9 @@ inline constexpr const char* kVirtualPort = "virtual";
 // The port of the "ComPort" setting: a path stands as it is; a number n (the COM port of
 // older settings, 1-256, anything else counting as 1) means /dev/ttyS{n-1}.
 std::string PortPathFromSetting(const std::string& value);
+
+// A message (1082xxxx) that tells the user what to do about a port that would not open,
+// from SerialPort::OpenError(); 0 when there is nothing more specific to say.
+int PortOpenHint(int openError);
 
 }  // namespace qrt

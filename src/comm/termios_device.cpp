@@ -58,12 +58,17 @@ class TermiosDevice final : public SerialDevice {
 
   int Open(const std::string& path) override {
     Close();
+    error_ = ENOENT;
     if (path.empty()) return 0;
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return 0;
+    if (fd < 0) {
+      error_ = errno;
+      return 0;
+    }
     termios t{};
     // Not a terminal (a plain file, a directory given by mistake): refuse it.
     if (tcgetattr(fd, &t) != 0) {
+      error_ = ENOTTY;
       ::close(fd);
       return 0;
     }
@@ -71,9 +76,11 @@ class TermiosDevice final : public SerialDevice {
     // other opens of the terminal (except by root); the lock also covers root and
     // programs that honour advisory locks.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      error_ = EBUSY;
       ::close(fd);
       return 0;
     }
+    error_ = 0;
     ioctl(fd, TIOCEXCL);
     fd_ = fd;
     baud_ = 9600;
@@ -186,6 +193,7 @@ class TermiosDevice final : public SerialDevice {
   }
 
   int fd() const override { return fd_; }
+  int LastError() const override { return error_; }
 
  private:
   bool QueryCounters(LineCounters& out) const {
@@ -197,6 +205,7 @@ class TermiosDevice final : public SerialDevice {
   }
 
   int fd_ = -1;
+  int error_ = 0;
   int baud_ = 9600;
   LineCounters last_;
 };

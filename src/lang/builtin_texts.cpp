@@ -48,6 +48,12 @@ constexpr Entry kTexts[] = {
     {10815007, "A password has 1 to 6 decimal digits. Try again."},
 
     // 1082xxxx: serial ports and the virtual radio
+    {10820001, "You have no permission to use this serial port. Add your user to the group that owns it "
+               "(usually \"dialout\"), log out and in again, and try again."},
+    {10820002, "The serial port is in use by another program. Close that program and try again."},
+    {10820003, "The serial port does not exist. Check that the programming cable is plugged in, then "
+               "choose the port again."},
+    {10820004, "This device is not a serial port. Choose the port of the programming cable."},
     {10825001, "The transfer was stopped. The connection to the radio was ended; if the radio does not "
                "respond, switch it off and on again."},
 
