@@ -76,6 +76,19 @@ constexpr Entry kTexts[] = {
     // 1083xxxx: desktop program shell
 
     // 1084xxxx: desktop editors and dialogs
+    {10840001, "This value cannot be stored in this column. Choose an entry of the list."},
+    {10840002, "%s of the copied channels were not pasted: their frequencies lie outside the band of the "
+               "model in force."},
+    {10840101, "Model Type"},
+    {10840102, "Frequency"},
+    {10840103, "Serial Number"},
+    {10840104, "Firmware Version"},
+    {10840105, "Checksum"},
+    {10840201, "Device path:"},
+    {10840202, "Type the full path of the serial device, such as /dev/ttyUSB0, or choose a port from the "
+               "list."},
+    {10840301, "Password (up to 6 digits):"},
+    {10840302, "Message in the radio:"},
 
     // 1085xxxx: data files
     {10850001, "The file %s ends before the end of its data: it is damaged or was not saved completely. "

@@ -1,0 +1,95 @@
+#include "editors/channel_rows.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "model/channels.h"
+#include "model/encoding.h"
+#include "model/layout.h"
+
+namespace qrt {
+namespace {
+
+constexpr int kLast = static_cast<int>(kChannelCount) - 1;
+
+bool MapBit(const RadioImage& image, Area map, int ch) { return (GetU16(image.At(map.offset)) >> ch & 1u) != 0; }
+
+void SetMapBit(RadioImage& image, Area map, int ch, bool on) {
+  std::uint16_t m = GetU16(image.At(map.offset));
+  m = on ? static_cast<std::uint16_t>(m | 1u << ch) : static_cast<std::uint16_t>(m & ~(1u << ch));
+  SetU16(image.At(map.offset), m);
+}
+
+bool InBand(const std::uint8_t freq[4], const BandState& band) {
+  if (IsNoFrequency(freq)) return true;  // receive-only channel: no transmit frequency
+  std::string text = DecodeFrequency(freq);
+  return !text.empty() && CheckFrequency(text, band) == 1;
+}
+
+}  // namespace
+
+void CopyChannelRows(const RadioImage& image, int first, int last, ChannelRowBuffer& buffer) {
+  first = std::max(first, 0);
+  last = std::min(last, kLast);
+  buffer = ChannelRowBuffer{};
+  if (first > last) return;
+  buffer.first = first;
+  for (int ch = first; ch <= last; ++ch) {
+    ChannelRow row;
+    std::memcpy(row.record.data(), ChannelRecord(image, ch), row.record.size());
+    row.exists = ChannelExists(image, ch);
+    row.scanAdd = MapBit(image, area::ScanAddMap, ch);
+    buffer.rows.push_back(row);
+  }
+}
+
+int PasteTargetCount(const ChannelRowBuffer& buffer, int selFirst, int selLast) {
+  if (buffer.Empty() || selFirst < 0 || selFirst > kLast) return 0;
+  const int room = kLast - selFirst + 1;
+  if (selLast > selFirst) return std::min(selLast - selFirst + 1, room);
+  return std::min(static_cast<int>(buffer.rows.size()), room);
+}
+
+PasteResult PasteChannelRows(RadioImage& image, const ChannelRowBuffer& buffer, int first, int count) {
+  PasteResult result;
+  if (buffer.Empty() || first < 0 || first > kLast || count <= 0) return result;
+  count = std::min(count, kLast - first + 1);  // never past channel 16
+  for (int i = 0; i < count; ++i) {
+    const int ch = first + i;
+    const ChannelRow& row = buffer.rows[static_cast<std::size_t>(i) % buffer.rows.size()];
+    if (!row.exists) {
+      DeleteChannel(image, ch);
+    } else {
+      // The buffer may come from before a change of model: frequencies the band in force
+      // does not allow are not brought into the data.
+      const std::uint8_t* rec = row.record.data();
+      if (!InBand(rec + chan::RxFrequency.offset, image.band) || IsNoFrequency(rec + chan::RxFrequency.offset) ||
+          !InBand(rec + chan::TxFrequency.offset, image.band)) {
+        ++result.refused;
+        continue;
+      }
+      std::memcpy(ChannelRecord(image, ch), rec, row.record.size());
+      SetMapBit(image, area::ChannelMap, ch, true);
+      SetMapBit(image, area::ScanAddMap, ch, row.scanAdd);
+    }
+    if (result.first < 0) result.first = ch;
+    result.last = ch;
+  }
+  UpdateScanReferences(image);
+  return result;
+}
+
+int DeleteChannelRows(RadioImage& image, int first, int last) {
+  first = std::max(first, 0);
+  last = std::min(last, kLast);
+  int deleted = 0;
+  for (int ch = first; ch <= last; ++ch) {
+    if (!ChannelExists(image, ch)) continue;
+    DeleteChannel(image, ch);
+    ++deleted;
+  }
+  return deleted;
+}
+
+}  // namespace qrt

@@ -1,0 +1,281 @@
+#include "editors/chinfo_view.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "app/commands.h"
+#include "lang/format.h"
+#include "model/channels.h"
+#include "model/layout.h"
+
+namespace qrt {
+namespace {
+
+constexpr int kRows = static_cast<int>(kChannelCount);
+// Grid columns: headings, widths and the column codes of the channel operations.
+constexpr int kHeadings[] = {10301001, 10305001, 10305002, 10305003, 10305004, 10305005};
+constexpr int kWidths[] = {40, 120, 90, 180, 110, 90};
+constexpr int kFirstCode = kChNumber;  // column c has code c + 2
+constexpr int kMenuTexts[] = {10004001, 10004002, 10004003, 10004004, 10004005};
+constexpr int kFiller = 10000002;
+constexpr int kCloseText = 10002003;
+constexpr int kHelpText = 10002004;
+constexpr int kTitle = 10305000;
+constexpr int kValueRefused = 10840001;
+constexpr int kPasteOutOfBand = 10840002;
+
+int CodeOf(int column) { return column + kFirstCode; }
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QStringList ToList(const std::vector<std::string>& v) {
+  QStringList out;
+  for (const auto& s : v) out << Q(s);
+  return out;
+}
+
+}  // namespace
+
+ChannelRowBuffer& CChInfoView::RowBuffer() {
+  static ChannelRowBuffer buffer;
+  return buffer;
+}
+
+CChInfoView::CChInfoView(MainServices& services, QWidget* parent)
+    : QWidget(parent), services_(services), prompt_(services, this) {
+  setObjectName(QStringLiteral("channelInformation"));
+  setWindowTitle(Ctx().Tr(kTitle));
+  const QString filler = Ctx().Tr(kFiller);
+
+  // The zone controls: one zone only, so they show the filler text and take no input.
+  zoneNumber_ = new QSpinBox(this);
+  zoneNumber_->setRange(1, 1);
+  zoneNumber_->setSpecialValueText(filler);
+  zoneType_ = new QComboBox(this);
+  zoneType_->addItem(filler);
+  zoneUp_ = new QPushButton(filler, this);
+  zoneDown_ = new QPushButton(filler, this);
+  channelEdit_ = new QPushButton(filler, this);
+  for (QWidget* w : std::initializer_list<QWidget*>{zoneNumber_, zoneType_, zoneUp_, zoneDown_, channelEdit_}) {
+    w->setEnabled(false);
+    w->setFocusPolicy(Qt::NoFocus);
+  }
+
+  grid_ = new CMSFlexGrid(this);
+  grid_->setObjectName(QStringLiteral("channelGrid"));
+  grid_->SetClient(this);
+  QStringList headings;
+  QList<int> widths;
+  for (int h : kHeadings) headings << Ctx().Tr(h);
+  for (int w : kWidths) widths << w;
+  grid_->Setup(kRows, headings, widths);
+  grid_->SetWrap(true);
+  QStringList menu;
+  for (int m : kMenuTexts) menu << Ctx().Tr(m);
+  grid_->SetMenu(CMSFlexGrid::MenuKind::RowsAndClip, menu);
+  grid_->SetPasteEnabled(!RowBuffer().Empty());
+  connect(grid_, &CMSFlexGrid::CopyRequested, this, &CChInfoView::Copy);
+  connect(grid_, &CMSFlexGrid::PasteRequested, this, &CChInfoView::Paste);
+  connect(grid_, &CMSFlexGrid::DeleteRequested, this, &CChInfoView::Delete);
+
+  // All 16 rows visible without scrolling.
+  int width = 2 * grid_->frameWidth();
+  for (int w : kWidths) width += w;
+  const int height = 2 * grid_->frameWidth() + grid_->horizontalHeader()->sizeHint().height() +
+                     kRows * grid_->verticalHeader()->defaultSectionSize();
+  grid_->setMinimumSize(width, height);
+  grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+  close_ = new QPushButton(Ctx().Tr(kCloseText), this);
+  close_->setObjectName(QStringLiteral("closeButton"));
+  help_ = new QPushButton(Ctx().Tr(kHelpText), this);
+  help_->setObjectName(QStringLiteral("helpButton"));
+  for (QPushButton* b : {close_, help_}) b->setAutoDefault(false);
+  connect(close_, &QPushButton::clicked, this, [this] {
+    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget()) {
+      if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
+        frame->close();
+        return;
+      }
+    }
+    close();
+  });
+  connect(help_, &QPushButton::clicked, this, [this] { services_.ShowHelp(kChannelHelpTopic); });
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(zoneNumber_);
+  top->addWidget(zoneType_, 1);
+  top->addWidget(zoneUp_);
+  top->addWidget(zoneDown_);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(channelEdit_);
+  bottom->addStretch(1);
+  bottom->addWidget(close_);
+  bottom->addWidget(help_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(grid_, 1);
+  layout->addLayout(bottom);
+
+  setFocusProxy(grid_);
+  Refresh();
+  grid_->setCurrentCell(0, 1);
+}
+
+QSize CChInfoView::sizeHint() const { return QWidget::sizeHint().expandedTo(minimumSizeHint()); }
+
+void CChInfoView::Refresh() {
+  grid_->SetRedraw(false);
+  for (int row = 0; row < kRows; ++row) FillRow(row);
+  grid_->SetRedraw(true);
+}
+
+void CChInfoView::FillRow(int row) {
+  std::string text;
+  for (int column = 0; column < grid_->columnCount(); ++column) {
+    GetChannelText(Ctx().image, row, CodeOf(column), Ctx().texts, text);
+    grid_->SetTextMatrix(row, column, Q(text));
+  }
+}
+
+bool CChInfoView::CommitPendingEdit() { return grid_->CommitPendingEdit(); }
+
+QStringList CChInfoView::Choices(int code) const { return ToList(OptionChoices(Ctx().image, code, Ctx().texts)); }
+
+CellEditorSpec CChInfoView::EditorFor(int row, int column) {
+  CellEditorSpec spec;
+  const int code = CodeOf(column);
+  if (code == kChRxFrequency) {
+    // A frequency is typed (digits and the decimal point) or taken from the fixed channels.
+    spec.kind = CellEditorSpec::Kind::EditList;
+    spec.filter = CharFilter::Digits;
+    spec.decimal = true;
+    spec.choices = Choices(code);
+    return spec;
+  }
+  // The other values belong to a channel: an empty row takes only a frequency.
+  if (code < kChTone || code > kChVox || !ChannelExists(Ctx().image, row)) return spec;
+  spec.kind = CellEditorSpec::Kind::List;
+  spec.choices = Choices(code);
+  return spec;
+}
+
+bool CChInfoView::CommitCell(int row, int column, const QString& text, int) {
+  RadioImage& image = Ctx().image;
+  const bool existed = ChannelExists(image, row);
+  int message = 0;
+  const int status = SetChannelValue(image, row, CodeOf(column), text.toStdString(), Ctx().texts, &message);
+  if (status == kNoChannel) {
+    // The channel went away under the editor (another window): nothing to store.
+    FillRow(row);
+    return true;
+  }
+  if (status != kStored) {
+    prompt_.Show(ErrorBox(Ctx().texts, message != 0 ? message : kValueRefused));
+    return false;
+  }
+  FillRow(row);
+  AfterRowsChanged(existed != ChannelExists(image, row));
+  return true;
+}
+
+void CChInfoView::AfterRowsChanged(bool channelsChanged) {
+  services_.DataChanged();
+  // A channel created or deleted changes what other editors offer (scan channels).
+  if (channelsChanged) services_.RefreshAllEditors();
+}
+
+void CChInfoView::Copy() {
+  if (!CommitPendingEdit()) return;
+  const auto [first, last] = grid_->SelectedRows();
+  if (first < 0) return;
+  CopyChannelRows(Ctx().image, first, last, RowBuffer());
+  grid_->SetPasteEnabled(!RowBuffer().Empty());
+}
+
+void CChInfoView::Paste() {
+  if (!CommitPendingEdit() || RowBuffer().Empty()) return;
+  const auto [first, last] = grid_->SelectedRows();
+  const int count = PasteTargetCount(RowBuffer(), first, last);
+  if (count <= 0) return;
+  RadioImage& image = Ctx().image;
+  const ImageBytes before = image.working;
+  const PasteResult result = PasteChannelRows(image, RowBuffer(), first, count);
+  Refresh();
+  if (image.working != before) AfterRowsChanged(true);
+  if (result.refused > 0) {
+    prompt_.Show(ErrorBox(Ctx().texts, kPasteOutOfBand,
+                          FormatText(Ctx().texts.Text(kPasteOutOfBand), {std::to_string(result.refused)})));
+  }
+  // The rows written stay selected.
+  const int end = first + count - 1;
+  grid_->clearSelection();
+  grid_->setCurrentCell(first, std::max(grid_->currentColumn(), 1));
+  grid_->setRangeSelected(QTableWidgetSelectionRange(first, 0, end, grid_->columnCount() - 1), true);
+}
+
+void CChInfoView::Delete() {
+  if (!CommitPendingEdit()) return;
+  const auto [first, last] = grid_->SelectedRows();
+  if (first < 0) return;
+  if (DeleteChannelRows(Ctx().image, first, last) == 0) return;
+  Refresh();
+  AfterRowsChanged(true);
+}
+
+void CChInfoView::ToClip(bool withTitle) {
+  if (!CommitPendingEdit()) return;
+  grid_->ToClip(withTitle);
+}
+
+bool CChInfoView::CommandEnabled(int command) const {
+  switch (command) {
+    case cmd::kPaste:
+      return !RowBuffer().Empty();
+    case cmd::kCopy:
+    case cmd::kDelete:
+    case cmd::kToClip:
+    case cmd::kToClipTitle:
+      return true;
+    default:
+      return false;  // zone and channel-edit commands: one zone, nothing to do
+  }
+}
+
+void CChInfoView::RunCommand(int command) {
+  switch (command) {
+    case cmd::kCopy: Copy(); break;
+    case cmd::kPaste: Paste(); break;
+    case cmd::kDelete: Delete(); break;
+    case cmd::kToClip: ToClip(false); break;
+    case cmd::kToClipTitle: ToClip(true); break;
+    default: break;  // Zone Up/Down, Channel Edit, memory map: accepted, no action
+  }
+}
+
+void CChInfoView::closeEvent(QCloseEvent* event) {
+  // A refused value keeps the window open so the user can correct it or press Escape.
+  if (!CommitPendingEdit()) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+void CChInfoView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    services_.ShowHelp(kChannelHelpTopic);
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace qrt

@@ -1,0 +1,593 @@
+#include "editors/flex_grid.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "editors/clip_text.h"
+
+namespace qrt {
+namespace {
+
+bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// A key that types a character (not a control key, not a shortcut).
+bool IsTypedChar(const QKeyEvent* e) {
+  if (e->text().isEmpty()) return false;
+  if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  const char32_t c = e->text().toUcs4().value(0);
+  return c >= 0x20 && c != 0x7F;
+}
+
+}  // namespace
+
+// ---- CharFilterKeys -------------------------------------------------------------------
+
+CharFilterKeys::CharFilterKeys(CharFilter kind, bool decimal, QObject* parent)
+    : QObject(parent), kind_(kind), decimal_(decimal) {}
+
+bool CharFilterKeys::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (!IsTypedChar(key)) return false;
+  QString replaced;
+  for (const char32_t c : key->text().toUcs4()) {
+    const char32_t out = FilterChar(kind_, c, decimal_);
+    if (out != 0) replaced += QString::fromUcs4(&out, 1);
+  }
+  if (replaced == key->text()) return false;
+  if (replaced.isEmpty()) return true;  // refused: dropped without a sound
+  // Typed in place of the original key, as if the user had pressed it.
+  QKeyEvent substitute(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ShiftModifier, replaced,
+                       key->isAutoRepeat(), static_cast<ushort>(key->count()));
+  QCoreApplication::sendEvent(watched, &substitute);
+  return true;
+}
+
+// ---- GridCellDelegate ------------------------------------------------------------------
+
+GridCellDelegate::GridCellDelegate(CMSFlexGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                        const QModelIndex& index) const {
+  GridClient* client = grid_->Client();
+  if (client == nullptr || index.column() == 0) return nullptr;
+  const CellEditorSpec spec = client->EditorFor(index.row(), index.column());
+  QWidget* editor = nullptr;
+  switch (spec.kind) {
+    case CellEditorSpec::Kind::None:
+      return nullptr;
+    case CellEditorSpec::Kind::Edit: {
+      auto* edit = new QLineEdit(parent);
+      edit->setFrame(false);
+      if (spec.maxLength > 0) edit->setMaxLength(spec.maxLength);
+      edit->installEventFilter(new CharFilterKeys(spec.filter, spec.decimal, edit));
+      editor = edit;
+      break;
+    }
+    case CellEditorSpec::Kind::List:
+    case CellEditorSpec::Kind::EditList: {
+      auto* combo = new QComboBox(parent);
+      combo->setMaxVisibleItems(20);
+      if (spec.kind == CellEditorSpec::Kind::EditList) {
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCompleter(nullptr);
+        if (spec.maxLength > 0) combo->lineEdit()->setMaxLength(spec.maxLength);
+        combo->installEventFilter(new CharFilterKeys(spec.filter, spec.decimal, combo));
+      }
+      combo->addItems(spec.choices);
+      CMSFlexGrid* grid = grid_;
+      connect(combo, &QComboBox::activated, grid, [grid, combo](int) { grid->ListChosen(combo); });
+      editor = combo;
+      break;
+    }
+  }
+  grid_->EditorCreated(editor, index.row(), index.column());
+  return editor;
+}
+
+void GridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  const QString text = index.data(Qt::DisplayRole).toString();
+  if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+    edit->setText(text);
+    edit->selectAll();
+  } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
+    if (combo->isEditable()) {
+      combo->setEditText(text);
+      combo->lineEdit()->selectAll();
+    }
+  }
+}
+
+// Values are stored by the grid's client on commit, never through the item model.
+void GridCellDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const {}
+
+void GridCellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                            const QModelIndex&) const {
+  QRect r = option.rect;
+  // A drop-down list needs its own height to stay readable in a low row.
+  if (qobject_cast<QComboBox*>(editor) != nullptr) r.setHeight(std::max(r.height(), editor->sizeHint().height()));
+  editor->setGeometry(r);
+}
+
+void GridCellDelegate::SelectByFirstChar(QComboBox* combo, const QString& typed) const {
+  const int n = combo->count();
+  if (n == 0 || typed.isEmpty()) return;
+  const QString first = typed.left(1);
+  // The first entry that begins with the character; pressing it again walks through
+  // the entries that begin with it.
+  for (int step = 1; step <= n; ++step) {
+    const int i = (std::max(combo->currentIndex(), -1) + step) % n;
+    if (combo->itemText(i).startsWith(first, Qt::CaseInsensitive)) {
+      combo->setCurrentIndex(i);
+      return;
+    }
+  }
+}
+
+bool GridCellDelegate::eventFilter(QObject* object, QEvent* event) {
+  auto* editor = qobject_cast<QWidget*>(object);
+  if (editor == nullptr || event->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(object, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  auto* combo = qobject_cast<QComboBox*>(editor);
+  grid_->ClearFailure();  // a new attempt is reported again
+  const int k = key->key();
+  if (IsEnter(k)) {
+    grid_->enterArmed_ = false;  // this Enter must not also act on the grid
+    const bool stay = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    emit commitData(editor);
+    emit closeEditor(editor, stay ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::EditNextItem);
+    return true;
+  }
+  if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
+    emit commitData(editor);
+    emit closeEditor(editor, k == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)
+                                 ? QAbstractItemDelegate::EditNextItem
+                                 : QAbstractItemDelegate::EditPreviousItem);
+    return true;
+  }
+  if (k == Qt::Key_Escape) {
+    emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    return true;
+  }
+  if (combo != nullptr) {
+    if (k == Qt::Key_F4 || ((k == Qt::Key_Down || k == Qt::Key_Up) && (key->modifiers() & Qt::AltModifier))) {
+      combo->showPopup();
+      return true;
+    }
+    // Moving through the entries only selects; the value is stored on Enter, Tab or
+    // when the editor loses the focus (a pick from the opened list stores at once).
+    const int last = combo->count() - 1;
+    int to = -2;
+    if (k == Qt::Key_Down) to = std::min(combo->currentIndex() + 1, last);
+    if (k == Qt::Key_Up) to = std::max(combo->currentIndex() - 1, 0);
+    if (!combo->isEditable()) {
+      if (k == Qt::Key_Home) to = 0;
+      if (k == Qt::Key_End) to = last;
+      if (k == Qt::Key_PageDown) to = std::min(combo->currentIndex() + 10, last);
+      if (k == Qt::Key_PageUp) to = std::max(combo->currentIndex() - 10, 0);
+      if (IsTypedChar(key)) {
+        SelectByFirstChar(combo, key->text());
+        return true;
+      }
+    }
+    if (to != -2) {
+      if (to >= 0) {
+        combo->setCurrentIndex(to);
+        if (combo->isEditable()) combo->lineEdit()->selectAll();
+      }
+      return true;
+    }
+  }
+  return QStyledItemDelegate::eventFilter(object, event);
+}
+
+// ---- CMSFlexGrid -----------------------------------------------------------------------
+
+CMSFlexGrid::CMSFlexGrid(QWidget* parent) : QTableWidget(parent) {
+  delegate_ = new GridCellDelegate(this);
+  setItemDelegate(delegate_);
+  setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::DoubleClicked);
+  setSelectionMode(QAbstractItemView::ContiguousSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setTabKeyNavigation(true);
+  setWordWrap(false);
+  setContextMenuPolicy(Qt::DefaultContextMenu);
+  verticalHeader()->hide();
+  horizontalHeader()->setSectionsClickable(false);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setStretchLastSection(false);
+  // The view follows the scroll box while it is dragged.
+  verticalScrollBar()->setTracking(true);
+}
+
+void CMSFlexGrid::Setup(int rows, const QStringList& headings, const QList<int>& widths) {
+  SetRedraw(false);
+  clear();
+  setColumnCount(static_cast<int>(headings.size()));
+  setRowCount(rows);
+  setHorizontalHeaderLabels(headings);
+  for (int c = 0; c < columnCount(); ++c) {
+    if (c < widths.size()) setColumnWidth(c, widths[c]);
+  }
+  const QBrush fixed = palette().brush(QPalette::Button);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columnCount(); ++c) {
+      auto* item = new QTableWidgetItem;
+      if (c == 0) {
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        item->setBackground(fixed);
+        item->setTextAlignment(Qt::AlignCenter);
+      } else {
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+      }
+      setItem(r, c, item);
+    }
+  }
+  SetRedraw(true);
+}
+
+QStringList CMSFlexGrid::Headings() const {
+  QStringList list;
+  for (int c = 0; c < columnCount(); ++c) {
+    const QTableWidgetItem* h = horizontalHeaderItem(c);
+    list << (h != nullptr ? h->text() : QString());
+  }
+  return list;
+}
+
+QString CMSFlexGrid::TextMatrix(int row, int column) const {
+  const QTableWidgetItem* it = item(row, column);
+  return it != nullptr ? it->text() : QString();
+}
+
+void CMSFlexGrid::SetTextMatrix(int row, int column, const QString& text) {
+  if (QTableWidgetItem* it = item(row, column)) {
+    if (it->text() != text) it->setText(text);
+  }
+}
+
+void CMSFlexGrid::SetRedraw(bool on) { setUpdatesEnabled(on); }
+
+std::pair<int, int> CMSFlexGrid::SelectedRows() const {
+  int first = -1, last = -1;
+  for (const QTableWidgetSelectionRange& r : selectedRanges()) {
+    if (first < 0 || r.topRow() < first) first = r.topRow();
+    if (last < 0 || r.bottomRow() > last) last = r.bottomRow();
+  }
+  if (first < 0) first = last = currentRow();
+  return {first, last};
+}
+
+std::string CMSFlexGrid::ClipText(bool withTitle) const {
+  const auto [first, last] = SelectedRows();
+  std::vector<ClipRow> rows;
+  if (first >= 0) {
+    for (int r = first; r <= last; ++r) {
+      ClipRow row;
+      for (int c = 0; c < columnCount(); ++c) row.push_back(TextMatrix(r, c).toStdString());
+      rows.push_back(std::move(row));
+    }
+  }
+  ClipRow headings;
+  for (const QString& h : Headings()) headings.push_back(h.toStdString());
+  return BuildClipText(rows, withTitle ? &headings : nullptr);
+}
+
+void CMSFlexGrid::ToClip(bool withTitle) {
+  if (QClipboard* clip = QGuiApplication::clipboard()) clip->setText(QString::fromStdString(ClipText(withTitle)));
+  const QModelIndex current = currentIndex();
+  clearSelection();
+  if (current.isValid()) selectionModel()->select(current, QItemSelectionModel::Select);
+}
+
+void CMSFlexGrid::SetMenu(MenuKind kind, const QStringList& texts) {
+  menuKind_ = kind;
+  menuTexts_ = texts;
+}
+
+QMenu* CMSFlexGrid::BuildContextMenu() {
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  auto text = [this](int i) { return i < menuTexts_.size() ? menuTexts_[i] : QString(); };
+  menu->addAction(text(0), this, [this] { emit CopyRequested(); });
+  QAction* paste = menu->addAction(text(1), this, [this] { emit PasteRequested(); });
+  paste->setEnabled(pasteEnabled_);
+  menu->addAction(text(2), this, [this] { emit DeleteRequested(); });
+  if (menuKind_ == MenuKind::RowsAndClip) {
+    menu->addSeparator();
+    menu->addAction(text(3), this, [this] { ToClip(false); });
+    menu->addAction(text(4), this, [this] { ToClip(true); });
+  }
+  return menu;
+}
+
+void CMSFlexGrid::contextMenuEvent(QContextMenuEvent* event) {
+  if (openEditor_ && !CommitPendingEdit()) return;
+  QPoint at = event->globalPos();
+  if (event->reason() != QContextMenuEvent::Mouse && currentIndex().isValid()) {
+    at = viewport()->mapToGlobal(visualRect(currentIndex()).center());
+  }
+  BuildContextMenu()->popup(at);
+  event->accept();
+}
+
+bool CMSFlexGrid::event(QEvent* event) {
+  // Copy and Paste act on the grid's rows while it has the focus.
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste)) {
+      event->accept();
+      return true;
+    }
+  }
+  return QTableWidget::event(event);
+}
+
+bool CMSFlexGrid::MoveToNextCell(bool back) {
+  int r = currentRow(), c = currentColumn();
+  if (r < 0) r = 0;
+  const int lastColumn = columnCount() - 1;
+  if (back) {
+    if (c > 1) {
+      --c;
+    } else if (r > 0) {
+      --r;
+      c = lastColumn;
+    } else {
+      return false;
+    }
+  } else {
+    if (c < 1) {
+      c = 1;
+    } else if (c < lastColumn) {
+      ++c;
+    } else if (r < rowCount() - 1) {
+      ++r;
+      c = 1;
+    } else {
+      return false;
+    }
+  }
+  setCurrentCell(r, c);
+  return true;
+}
+
+void CMSFlexGrid::LeaveGrid(bool back) { QAbstractScrollArea::focusNextPrevChild(!back); }
+
+bool CMSFlexGrid::EditCurrent(bool showList) {
+  const QModelIndex index = currentIndex();
+  if (!index.isValid() || index.column() == 0 || openEditor_) return false;
+  if (!edit(index, QAbstractItemView::AllEditTriggers, nullptr)) return false;
+  if (auto* combo = qobject_cast<QComboBox*>(openEditor_.data()); combo && showList && !combo->isEditable()) {
+    combo->showPopup();
+  }
+  return true;
+}
+
+bool CMSFlexGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  // While a refused value waits in its editor, no second editor opens.
+  if (openEditor_ && (index.row() != editRow_ || index.column() != editColumn_)) return false;
+  return QTableWidget::edit(index, trigger, event);
+}
+
+void CMSFlexGrid::keyPressEvent(QKeyEvent* event) {
+  const int k = event->key();
+  const auto mods = event->modifiers();
+  if (IsEnter(k)) {
+    if (!enterArmed_) {  // an Enter that was meant for something else
+      event->accept();
+      return;
+    }
+    const bool lastCell = currentRow() == rowCount() - 1 && currentColumn() == columnCount() - 1;
+    if (mods & (Qt::ControlModifier | Qt::ShiftModifier)) {
+      enterArmed_ = false;
+      event->ignore();  // to the window (a default button)
+      return;
+    }
+    if (lastCell) {
+      enterArmed_ = false;
+      LeaveGrid(false);
+    } else {
+      MoveToNextCell(false);
+    }
+    event->accept();
+    return;
+  }
+  if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
+    const bool back = k == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
+    if (MoveToNextCell(back)) {
+      event->accept();
+    } else {
+      event->ignore();  // leaves the grid
+    }
+    return;
+  }
+  if ((k == Qt::Key_PageUp || k == Qt::Key_PageDown) && pageKeys_ && !(mods & Qt::ControlModifier)) {
+    verticalScrollBar()->triggerAction(k == Qt::Key_PageUp ? QAbstractSlider::SliderPageStepSub
+                                                            : QAbstractSlider::SliderPageStepAdd);
+    clearSelection();
+    emit PageKey(k);
+    event->accept();
+    return;
+  }
+  if (wrap_ && !(mods & (Qt::ShiftModifier | Qt::ControlModifier))) {
+    const int r = currentRow(), c = currentColumn();
+    if (k == Qt::Key_Left && c <= 1 && r > 0) {
+      setCurrentCell(r - 1, columnCount() - 1);
+      event->accept();
+      return;
+    }
+    if (k == Qt::Key_Right && c == columnCount() - 1 && r < rowCount() - 1) {
+      setCurrentCell(r + 1, 1);
+      event->accept();
+      return;
+    }
+  }
+  if (k == Qt::Key_F4 || ((k == Qt::Key_Down) && (mods & Qt::AltModifier))) {
+    EditCurrent(true);
+    event->accept();
+    return;
+  }
+  if (event->matches(QKeySequence::Copy)) {
+    emit CopyRequested();
+    event->accept();
+    return;
+  }
+  if (event->matches(QKeySequence::Paste)) {
+    emit PasteRequested();
+    event->accept();
+    return;
+  }
+  QTableWidget::keyPressEvent(event);
+}
+
+void CMSFlexGrid::keyReleaseEvent(QKeyEvent* event) {
+  if (IsEnter(event->key()) && !event->isAutoRepeat()) enterArmed_ = true;
+  QTableWidget::keyReleaseEvent(event);
+}
+
+void CMSFlexGrid::mousePressEvent(QMouseEvent* event) {
+  pressIndex_ = indexAt(event->position().toPoint());
+  QTableWidget::mousePressEvent(event);
+}
+
+void CMSFlexGrid::mouseReleaseEvent(QMouseEvent* event) {
+  QTableWidget::mouseReleaseEvent(event);
+  // A plain click on a data cell opens its editor (with its list shown).
+  const QModelIndex at = indexAt(event->position().toPoint());
+  if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier && at.isValid() &&
+      at == pressIndex_ && at.column() > 0 && !openEditor_ && at == currentIndex()) {
+    EditCurrent(true);
+  }
+  pressIndex_ = QModelIndex();
+}
+
+void CMSFlexGrid::focusInEvent(QFocusEvent* event) {
+  enterArmed_ = true;
+  QTableWidget::focusInEvent(event);
+  emit FocusChanged(true);
+}
+
+void CMSFlexGrid::focusOutEvent(QFocusEvent* event) {
+  QTableWidget::focusOutEvent(event);
+  emit FocusChanged(false);
+}
+
+void CMSFlexGrid::EditorCreated(QWidget* editor, int row, int column) {
+  openEditor_ = editor;
+  editRow_ = row;
+  editColumn_ = column;
+  failedEditor_ = nullptr;
+}
+
+bool CMSFlexGrid::CommitEditor(QWidget* editor) {
+  if (client_ == nullptr || editor == nullptr) return true;
+  QString text;
+  int choice = -1;
+  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    if (combo->isEditable()) {
+      text = combo->currentText();
+      choice = combo->findText(text, Qt::MatchExactly);
+    } else {
+      choice = combo->currentIndex();
+      if (choice < 0) return true;  // nothing chosen: nothing to store
+      text = combo->itemText(choice);
+    }
+  } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+    text = edit->text();
+  }
+  if (text == TextMatrix(editRow_, editColumn_)) {
+    failedEditor_ = nullptr;
+    return true;  // unchanged
+  }
+  // The same refused text again without a new key press (focus moving on after the
+  // message): already reported.
+  if (editor == failedEditor_ && text == failedText_) return false;
+  committing_ = true;
+  const bool ok = client_->CommitCell(editRow_, editColumn_, text, choice);
+  committing_ = false;
+  if (ok) {
+    failedEditor_ = nullptr;
+  } else {
+    failedEditor_ = editor;
+    failedText_ = text;
+  }
+  return ok;
+}
+
+void CMSFlexGrid::commitData(QWidget* editor) {
+  if (editor != openEditor_ || committing_) return;
+  CommitEditor(editor);
+}
+
+void CMSFlexGrid::KeepEditor(QWidget* editor) {
+  QPointer<QWidget> keep(editor);
+  QTimer::singleShot(0, this, [this, keep] {
+    if (!keep || keep != openEditor_) return;
+    const QModelIndex at = model()->index(editRow_, editColumn_);
+    if (currentIndex() != at) selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+    keep->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(keep.data())) edit->selectAll();
+    if (auto* combo = qobject_cast<QComboBox*>(keep.data()); combo && combo->isEditable()) combo->lineEdit()->selectAll();
+  });
+}
+
+void CMSFlexGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  if (editor != nullptr && editor == openEditor_) {
+    if (committing_) return;  // the focus went to the message about the value
+    if (hint != QAbstractItemDelegate::RevertModelCache && failedEditor_ == editor) {
+      KeepEditor(editor);
+      return;
+    }
+    openEditor_ = nullptr;
+    failedEditor_ = nullptr;
+    QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
+      const bool back = hint == QAbstractItemDelegate::EditPreviousItem;
+      if (!MoveToNextCell(back)) LeaveGrid(back);
+    }
+    return;
+  }
+  QTableWidget::closeEditor(editor, hint);
+}
+
+void CMSFlexGrid::ListChosen(QWidget* editor) {
+  if (editor != openEditor_ || committing_) return;
+  ClearFailure();
+  if (CommitEditor(editor)) {
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    setFocus(Qt::OtherFocusReason);
+  } else {
+    KeepEditor(editor);
+  }
+}
+
+bool CMSFlexGrid::CommitPendingEdit() {
+  QWidget* editor = openEditor_;
+  if (editor == nullptr) return true;
+  ClearFailure();
+  if (!CommitEditor(editor)) {
+    KeepEditor(editor);
+    return false;
+  }
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
+  return true;
+}
+
+void CMSFlexGrid::CancelPendingEdit() {
+  if (QWidget* editor = openEditor_) closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+}  // namespace qrt

@@ -1,0 +1,61 @@
+#include "tools/password_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "lang/lang_text.h"
+
+namespace qrt {
+namespace {
+
+constexpr int kOk = 10002001;
+constexpr int kCancel = 10002002;
+constexpr int kPrompt = 10840301;
+constexpr int kMessageLabel = 10840302;
+
+QString Tr(const LangText& t, int n) { return QString::fromStdString(t.Text(n)); }
+
+}  // namespace
+
+CPasswordDialog::CPasswordDialog(const LangText& texts, int titleMessage, const std::string& line1,
+                                 const std::string& line2, QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(QStringLiteral("passwordDialog"));
+  setWindowTitle(Tr(texts, titleMessage));
+  auto* layout = new QVBoxLayout(this);
+  if (!line1.empty() || !line2.empty()) {
+    layout->addWidget(new QLabel(Tr(texts, kMessageLabel), this));
+    // The radio's two 32-character lines, as its display shows them.
+    auto* message = new QLabel(QString::fromStdString(line1) + "\n" + QString::fromStdString(line2), this);
+    message->setObjectName(QStringLiteral("embeddedMessage"));
+    message->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    message->setTextFormat(Qt::PlainText);
+    message->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(message);
+  }
+  auto* prompt = new QLabel(Tr(texts, kPrompt), this);
+  layout->addWidget(prompt);
+  field_ = new QLineEdit(this);
+  field_->setObjectName(QStringLiteral("passwordField"));
+  field_->setEchoMode(QLineEdit::Password);
+  field_->setMaxLength(6);
+  field_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), field_));
+  prompt->setBuddy(field_);
+  layout->addWidget(field_);
+  auto* buttons = new QDialogButtonBox(this);
+  buttons->addButton(Tr(texts, kOk), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(Tr(texts, kCancel), QDialogButtonBox::RejectRole);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+  field_->setFocus();
+}
+
+QString CPasswordDialog::Password() const { return field_->text(); }
+
+}  // namespace qrt

@@ -1,0 +1,120 @@
+#include "tools/port_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "tools/radio_dialogs.h"
+
+namespace qrt {
+namespace {
+
+constexpr int kTitle = 10601001;
+constexpr int kListLabel = 10601002;
+constexpr int kNone = 10300001;
+constexpr int kOk = 10002001, kCancel = 10002002, kHelp = 10002004;
+constexpr int kPathLabel = 10840201;
+constexpr int kBadPath = 10840202;
+
+}  // namespace
+
+QString PortEntryText(const PortInfo& port) {
+  const QString path = QString::fromStdString(port.path);
+  const QString description = QString::fromStdString(port.description);
+  if (port.path == kVirtualPort) return description.isEmpty() ? path : description;
+  if (description.isEmpty()) return path;
+  return path + QStringLiteral("  \u2013  ") + description;
+}
+
+bool IsUsablePortPath(const QString& path) {
+  if (path == QLatin1String(kVirtualPort)) return true;
+  if (!path.startsWith('/') || path.size() < 2) return false;
+  for (const QChar ch : path) {
+    if (ch.unicode() < 0x20 || ch.unicode() == 0x7F) return false;
+  }
+  return true;
+}
+
+CPortDialog::CPortDialog(MainServices& services, const std::vector<PortInfo>& ports, QWidget* parent)
+    : QDialog(parent), services_(services), prompt_(services, this) {
+  const AppContext& c = services_.Context();
+  setObjectName(QStringLiteral("portDialog"));
+  setWindowTitle(c.Tr(kTitle));
+
+  list_ = new QComboBox(this);
+  list_->setObjectName(QStringLiteral("portList"));
+  path_ = new QLineEdit(this);
+  path_->setObjectName(QStringLiteral("portPath"));
+  path_->setMinimumWidth(260);
+  if (ports.empty()) {
+    list_->addItem(c.Tr(kNone), QString());
+  }
+  for (const PortInfo& p : ports) {
+    list_->addItem(PortEntryText(p), QString::fromStdString(p.path));
+  }
+
+  // The port in use is shown even when the system does not list it now (unplugged).
+  const QString current = QString::fromStdString(c.session.Port());
+  const int at = current.isEmpty() ? -1 : list_->findData(current);
+  if (at >= 0) {
+    list_->setCurrentIndex(at);
+  } else if (current.isEmpty()) {
+    list_->setCurrentIndex(0);
+  } else {
+    list_->setCurrentIndex(-1);
+  }
+  path_->setText(current.isEmpty() ? list_->currentData().toString() : current);
+
+  connect(list_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index >= 0) {
+      const QString p = list_->itemData(index).toString();
+      if (!p.isEmpty()) path_->setText(p);
+    }
+  });
+  connect(path_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    const int i = list_->findData(text.trimmed());
+    const QSignalBlocker block(list_);
+    list_->setCurrentIndex(i);
+  });
+
+  auto* form = new QFormLayout;
+  auto* listLabel = new QLabel(c.Tr(kListLabel), this);
+  listLabel->setBuddy(list_);
+  form->addRow(listLabel, list_);
+  auto* pathLabel = new QLabel(c.Tr(kPathLabel), this);
+  pathLabel->setBuddy(path_);
+  form->addRow(pathLabel, path_);
+
+  auto* buttons = new QDialogButtonBox(this);
+  buttons->addButton(c.Tr(kOk), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(c.Tr(kCancel), QDialogButtonBox::RejectRole);
+  QPushButton* help = buttons->addButton(c.Tr(kHelp), QDialogButtonBox::HelpRole);
+  connect(buttons, &QDialogButtonBox::accepted, this, &CPortDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(help, &QPushButton::clicked, this, [this] { services_.ShowHelp(kPortHelpTopic); });
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+  list_->setFocus();
+}
+
+QString CPortDialog::Path() const { return path_->text().trimmed(); }
+
+void CPortDialog::accept() {
+  const QString path = Path();
+  if (!IsUsablePortPath(path)) {
+    prompt_.Show(ErrorBox(services_.Context().texts, kBadPath));
+    path_->setFocus();
+    path_->selectAll();
+    return;
+  }
+  services_.Context().session.SetPort(path.toStdString());
+  QDialog::accept();
+}
+
+}  // namespace qrt

@@ -1,0 +1,43 @@
+#pragma once
+// Communication Port: the virtual radio and the serial devices of the system, with their
+// descriptions, and a field for any device path.
+#include <QDialog>
+#include <string>
+#include <vector>
+
+#include "app/app_context.h"
+#include "comm/serial_port.h"
+#include "tools/ui_prompt.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace qrt {
+
+class CPortDialog : public QDialog {
+  Q_OBJECT
+ public:
+  // `ports` as ListPorts gives them (the virtual radio first).
+  CPortDialog(MainServices& services, const std::vector<PortInfo>& ports, QWidget* parent);
+
+  // The path the dialog would set (the field's text, trimmed).
+  QString Path() const;
+  QComboBox* List() const { return list_; }
+  QLineEdit* PathField() const { return path_; }
+
+ public slots:
+  void accept() override;
+
+ private:
+  MainServices& services_;
+  ServicesPrompt prompt_;
+  QComboBox* list_ = nullptr;
+  QLineEdit* path_ = nullptr;
+};
+
+// The text a port is listed with.
+QString PortEntryText(const PortInfo& port);
+// A path the port field accepts: the virtual radio or an absolute device path.
+bool IsUsablePortPath(const QString& path);
+
+}  // namespace qrt

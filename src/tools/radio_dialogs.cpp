@@ -1,0 +1,93 @@
+#include "tools/radio_dialogs.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include "comm/operations.h"
+#include "tools/busy_guard.h"
+#include "tools/port_dialog.h"
+#include "tools/radio_info_dialog.h"
+#include "tools/transfer_dialog.h"
+
+namespace qrt {
+
+bool RadioOperationBusy() { return BusyGuard::Active(); }
+
+bool RunReadDialog(MainServices& services, QWidget* parent) {
+  CTransferDialog dialog(services, CTransferDialog::Kind::Read, parent);
+  return dialog.exec() == QDialog::Accepted && dialog.Result().ok();
+}
+
+bool RunWriteDialog(MainServices& services, QWidget* parent) {
+  AppContext& c = services.Context();
+  // Scan settings that the radio would refuse are reported before anything is shown.
+  std::string text;
+  if (const int m = CheckScanSettings(c.image, c.texts, text)) {
+    ServicesPrompt(services, parent).Show(ErrorBox(c.texts, m, text));
+    return false;
+  }
+  const ImageBytes before = c.image.working;
+  CTransferDialog dialog(services, CTransferDialog::Kind::Write, parent);
+  const bool ok = dialog.exec() == QDialog::Accepted && dialog.Result().ok();
+  if (c.image.working != before) {
+    services.RefreshAllEditors();
+    services.DataChanged();
+  }
+  return ok;
+}
+
+bool RunPortDialog(MainServices& services, QWidget* parent) {
+  std::vector<PortInfo> ports;
+  {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ports = ListPorts();
+    QApplication::restoreOverrideCursor();
+  }
+  CPortDialog dialog(services, ports, parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+namespace {
+
+// Radio information reads without a progress dialog: the wait cursor shows the work.
+class InfoUi : public OperationUi {
+ public:
+  InfoUi(MainServices& services, QWidget* parent) : prompt_(services, parent) {}
+  Answer Show(const MessageBox& box) override {
+    QApplication::restoreOverrideCursor();
+    const Answer a = prompt_.Show(box);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    return a;
+  }
+  void Progress(int, int) override { BusyGuard::Pump(); }
+  std::optional<std::string> AskPassword(int, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  bool Interrupted() override {
+    BusyGuard::Pump();
+    return false;
+  }
+
+ private:
+  ServicesPrompt prompt_;
+};
+
+}  // namespace
+
+void RunRadioInfoDialog(MainServices& services, QWidget* parent) {
+  AppContext& c = services.Context();
+  RadioInfo info;
+  OpResult result;
+  {
+    BusyGuard guard;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    InfoUi ui(services, parent);
+    result = ReadRadioInfo(c.session, c.texts, ui, info);
+    QApplication::restoreOverrideCursor();
+  }
+  if (!result.ok()) return;  // the failing step has told the user
+  CRadioInfoDialog dialog(services, FormatRadioInfo(info), parent);
+  dialog.exec();
+}
+
+}  // namespace qrt

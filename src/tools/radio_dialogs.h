@@ -1,0 +1,32 @@
+#pragma once
+// The radio dialogs of the desktop program: read and write of the whole memory, the
+// communication port and the radio information. Each runs the core's operation on the
+// user-interface thread, blocking, with the window kept painted between protocol steps.
+#include <QWidget>
+
+#include "app/app_context.h"
+
+namespace qrt {
+
+inline constexpr int kReadHelpTopic = 15010001;
+inline constexpr int kWriteHelpTopic = 15020001;
+inline constexpr int kPortHelpTopic = 17000002;
+inline constexpr int kRadioInfoHelpTopic = 18000001;
+
+// Read Data from Radio. True when the read succeeded: image.transfer holds the radio's
+// memory (the caller closes the editors and calls FinishRead).
+bool RunReadDialog(MainServices& services, QWidget* parent);
+// Write Data to Radio; checks the scan settings first. True when the radio was written.
+// The data changes only where a write must (range restriction, model variant bit); the
+// open editors are refreshed then.
+bool RunWriteDialog(MainServices& services, QWidget* parent);
+// Communication Port. True on OK: the session's port is set (the caller saves the setting
+// and updates the status pane).
+bool RunPortDialog(MainServices& services, QWidget* parent);
+// Radio Information: reads the radio's identity and shows it.
+void RunRadioInfoDialog(MainServices& services, QWidget* parent);
+
+// True while a radio operation runs: the program must not be closed then.
+bool RadioOperationBusy();
+
+}  // namespace qrt

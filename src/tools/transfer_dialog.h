@@ -1,0 +1,80 @@
+#pragma once
+// The read and write dialogs: a progress text and bar over the 128 memory slots and the
+// Read/Write, Cancel and Help buttons. Pressing Read or Write runs the core's operation
+// here, blocking; while it runs the dialog is busy: it cannot be closed, its buttons are
+// off, and the rest of the program takes no input.
+#include <QDialog>
+#include <optional>
+#include <string>
+
+#include "app/app_context.h"
+#include "comm/operations.h"
+#include "tools/ui_prompt.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace qrt {
+
+class CTransferDialog : public QDialog {
+  Q_OBJECT
+ public:
+  enum class Kind { Read, Write };
+  CTransferDialog(MainServices& services, Kind kind, QWidget* parent);
+
+  // Runs the transfer (what the Read/Write button does). The dialog closes with Accepted
+  // on success and Rejected on failure.
+  void Start();
+  bool Busy() const { return busy_; }
+  const OpResult& Result() const { return result_; }
+
+  QPushButton* StartButton() const { return start_; }
+  QProgressBar* Bar() const { return bar_; }
+  QLabel* ProgressLabel() const { return label_; }
+
+  void SetProgress(int done, int total);
+
+ signals:
+  void Progressed(int done, int total);
+
+ public slots:
+  void reject() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void SetBusy(bool busy);
+
+  MainServices& services_;
+  Kind kind_;
+  QLabel* label_ = nullptr;
+  QProgressBar* bar_ = nullptr;
+  QPushButton* start_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  QPushButton* help_ = nullptr;
+  bool busy_ = false;
+  OpResult result_{kCancelledByUser};
+};
+
+// What the core's operations need of the desktop program: message boxes through the
+// prompt, progress into a dialog (or nowhere), the password dialog, and the repaint
+// between protocol steps.
+class DialogOperationUi : public OperationUi {
+ public:
+  DialogOperationUi(MainServices& services, QWidget* parent, CTransferDialog* progress);
+  Answer Show(const MessageBox& box) override { return prompt_.Show(box); }
+  void Progress(int done, int total) override;
+  std::optional<std::string> AskPassword(int titleMessage, const std::string& line1,
+                                         const std::string& line2) override;
+  bool Interrupted() override;
+
+ private:
+  MainServices& services_;
+  QWidget* parent_;
+  CTransferDialog* progress_;
+  ServicesPrompt prompt_;
+};
+
+}  // namespace qrt
