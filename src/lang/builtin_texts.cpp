@@ -74,6 +74,8 @@ constexpr Entry kTexts[] = {
     {10829006, "The radio memory could not be saved to %s. Check that the folder exists and is writable."},
 
     // 1083xxxx: desktop program shell
+    {10830001, "Programming software for QRT-506M 446 MHz hand-held radios.\n\nData folder: %s\nLanguage file: %s"},
+    {10830010, "No help pages were found in %s. Please install this software again."},
 
     // 1084xxxx: desktop editors and dialogs
     {10840001, "This value cannot be stored in this column. Choose an entry of the list."},

@@ -1,0 +1,68 @@
+#include "app/language_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/app_context.h"
+#include "lang/format.h"
+
+namespace qrt {
+namespace {
+
+bool SamePath(const std::string& a, const std::string& b) {
+  return !a.empty() && QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+CLanguageDlg::CLanguageDlg(const AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+  setObjectName(QStringLiteral("languageDialog"));
+  setWindowTitle(ctx_.Tr(10602001));
+  list_ = new QListWidget(this);
+  list_->setObjectName(QStringLiteral("languageList"));
+  for (std::size_t i = 0; i < ctx_.languages.size(); ++i) {
+    const LanguageEntry& e = ctx_.languages[i];
+    auto* item = new QListWidgetItem(QString::fromUtf8(e.displayName.c_str()), list_);
+    item->setToolTip(QString::fromStdString(e.path));
+    // The current file may be named by its full path or, on a first run, by its bare name.
+    if (preselected_ < 0 && (SamePath(e.path, ctx_.languageFile) || SamePath(e.path, ctx_.texts.Path())))
+      preselected_ = static_cast<int>(i);
+  }
+  if (ctx_.languages.empty()) {
+    auto* none = new QListWidgetItem(
+        QString::fromUtf8(FormatText(ctx_.texts.Text(10800009), {ctx_.languageDir}).c_str()), list_);
+    none->setFlags(Qt::NoItemFlags);
+  }
+  if (preselected_ >= 0) list_->setCurrentRow(preselected_);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+  buttons->button(QDialogButtonBox::Ok)->setText(ctx_.Tr(10002001));
+  buttons->button(QDialogButtonBox::Cancel)->setText(ctx_.Tr(10002002));
+  buttons->button(QDialogButtonBox::Help)->setText(ctx_.Tr(10002004));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(buttons, &QDialogButtonBox::helpRequested, this, &CLanguageDlg::HelpRequested);
+  connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(ctx_.Tr(10602002), this));
+  layout->addWidget(list_);
+  layout->addWidget(buttons);
+}
+
+bool CLanguageDlg::SelectionChanged() const {
+  const int row = list_->currentRow();
+  return row >= 0 && row < static_cast<int>(ctx_.languages.size()) && row != preselected_;
+}
+
+LanguageEntry CLanguageDlg::Selected() const {
+  const int row = list_->currentRow();
+  if (row < 0 || row >= static_cast<int>(ctx_.languages.size())) return {};
+  return ctx_.languages[static_cast<std::size_t>(row)];
+}
+
+}  // namespace qrt

@@ -1,0 +1,15 @@
+// The desktop program qrt506m.
+#include <QApplication>
+
+#include "app/data_paths.h"
+#include "app/radio_app.h"
+
+int main(int argc, char** argv) {
+  qrt::MarkProcessStart();
+  QApplication app(argc, argv);
+  qrt::CRadioApp radio;
+  if (!radio.InitInstance(QApplication::arguments())) return 1;
+  const int rc = QApplication::exec();
+  radio.ExitInstance();
+  return rc;
+}

@@ -1,0 +1,277 @@
+// What the main window's commands do: file and radio operations through the core flows,
+// the set-up dialogs, help and the arrangement of the editor windows.
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "app/about_dialog.h"
+#include "app/commands.h"
+#include "app/editor_frames.h"
+#include "app/fonts.h"
+#include "app/help_window.h"
+#include "app/language_dialog.h"
+#include "app/main_frame.h"
+#include "app/model_dialog.h"
+#include "comm/operations.h"
+
+#if __has_include("tools/radio_dialogs.h")
+#include "tools/radio_dialogs.h"
+#define QRT_HAVE_RADIO_DIALOGS 1
+#endif
+
+namespace qrt {
+
+void CMainFrame::RunCommand(int command) {
+  if (QAction* a = Action(command); a && !a->isEnabled()) {
+    // A key or a posted command may arrive before the once-a-second update caught up.
+    UpdateCommandStates();
+    if (!a->isEnabled()) return;
+  }
+  switch (command) {
+    case cmd::kNew: OnFileNew(); break;
+    case cmd::kOpen: OnFileOpen(); break;
+    case cmd::kSave: OnFileSave(); break;
+    case cmd::kSaveAs: OnFileSaveAs(); break;
+    case cmd::kExit: close(); break;
+    case cmd::kModelInfo: OnModelInfo(); break;
+    case cmd::kChannelInfo:
+    case cmd::kFeatures:
+    case cmd::kKeyAssign:
+    case cmd::kScanInfo:
+    case cmd::kTestFreq:
+    case cmd::kEmbMessage:
+    case cmd::kQtDqtTable:
+    case cmd::kKeyImage:
+      OpenEditor(command);
+      break;
+    case cmd::kRead: OnReadRadio(); break;
+    case cmd::kWrite: OnWriteRadio(); break;
+    case cmd::kRadioInfo: OnRadioInfo(); break;
+    case cmd::kCommPort: OnCommPort(); break;
+    case cmd::kLanguage: OnLanguageSetup(); break;
+    case cmd::kTreeView:
+      treeBar_->setVisible(!treeBar_->isVisibleTo(this));
+      if (treeBar_->isVisibleTo(this)) tree_->setFocus();
+      break;
+    case cmd::kToolBar: toolBar_->setVisible(!toolBar_->isVisibleTo(this)); break;
+    case cmd::kStatusBar: statusBar()->setVisible(!statusBar()->isVisibleTo(this)); break;
+    case cmd::kCascade:
+    case cmd::kTileHorz:
+    case cmd::kTileVert:
+    case cmd::kArrange:
+      ArrangeWindows(command);
+      break;
+    case cmd::kCloseAll: CloseAllEditors(); break;
+    case cmd::kHelpTopics: ShowHelp(cmd::kHelpIndexTopic); break;
+    case cmd::kAbout: OnAbout(); break;
+    default:
+      OnEditorCommand(command);
+      break;
+  }
+  UpdateCommandStates();
+}
+
+// ---- Document ---------------------------------------------------------------------
+
+Document CMainFrame::Doc() const {
+  Document d;
+  d.path = ctx_.filePath;
+  d.title = QFileInfo(QString::fromStdString(ctx_.filePath)).fileName().toStdString();
+  d.dataDir = ctx_.dataDir;
+  return d;
+}
+
+void CMainFrame::StoreDoc(const Document& doc) {
+  ctx_.filePath = doc.path;
+  ctx_.dataDir = doc.dataDir;
+  if (!ctx_.dataDir.empty() && ctx_.dataDir.back() != '/') ctx_.dataDir += '/';
+}
+
+// The steps after the working image was replaced as a whole (open, read, language).
+void CMainFrame::AfterWholeImageChange(bool closeEditors) {
+  if (closeEditors) CloseAllEditors();
+  RebuildMenus();
+  UpdateTitle();
+  RebuildTree();
+  OpenEditor(cmd::kChannelInfo);
+}
+
+void CMainFrame::OnFileNew() {
+  Document doc = Doc();
+  const FlowResult r = FileNew(ctx_.image, doc, ctx_.texts, Ui());
+  StoreDoc(doc);
+  UpdateTitle();
+  if (r != FlowResult::kDone) return;
+  RefreshAllEditors();
+  RebuildTree();
+  OpenEditor(cmd::kChannelInfo);
+}
+
+void CMainFrame::OnFileOpen() {
+  Document doc = Doc();
+  const FlowResult r = FileOpen(ctx_.image, doc, ctx_.texts, Ui());
+  StoreDoc(doc);
+  UpdateTitle();
+  if (r == FlowResult::kDone) AfterWholeImageChange(true);
+}
+
+void CMainFrame::OnFileSave() {
+  Document doc = Doc();
+  FileSave(ctx_.image, doc, ctx_.texts, Ui());
+  StoreDoc(doc);
+  UpdateTitle();
+}
+
+void CMainFrame::OnFileSaveAs() {
+  Document doc = Doc();
+  FileSaveAs(ctx_.image, doc, ctx_.texts, Ui());
+  StoreDoc(doc);
+  UpdateTitle();
+}
+
+// ---- Radio ------------------------------------------------------------------------
+
+void CMainFrame::OnReadRadio() {
+  Document doc = Doc();
+  const bool stop = PromptSaveChanges(ctx_.image, doc, ctx_.texts, Ui());
+  StoreDoc(doc);
+  UpdateTitle();
+  if (stop) return;
+#ifdef QRT_HAVE_RADIO_DIALOGS
+  if (!RunReadDialog(*this, this)) return;
+  CloseAllEditors();
+  FinishRead(ctx_.image);
+  doc = Doc();
+  ResetDocumentName(doc);
+  StoreDoc(doc);
+  AfterWholeImageChange(false);
+#endif
+}
+
+void CMainFrame::OnWriteRadio() {
+#ifdef QRT_HAVE_RADIO_DIALOGS
+  RunWriteDialog(*this, this);
+  RefreshAllEditors();  // a write may change the data where the radio demands it
+  UpdateTitle();
+  RebuildMenus();
+#endif
+}
+
+void CMainFrame::OnRadioInfo() {
+#ifdef QRT_HAVE_RADIO_DIALOGS
+  RunRadioInfoDialog(*this, this);
+#endif
+}
+
+void CMainFrame::OnCommPort() {
+#ifdef QRT_HAVE_RADIO_DIALOGS
+  RunPortDialog(*this, this);
+#endif
+  UpdatePortPane();
+}
+
+// ---- Set-up -----------------------------------------------------------------------
+
+void CMainFrame::OnModelInfo() {
+  CModelInfoDlg dlg(ctx_, Ui(), this);
+  if (dlg.exec() != QDialog::Accepted) return;
+  if (dlg.AppliedFlags() != 0) {
+    Document doc = Doc();
+    ResetDocumentName(doc);
+    StoreDoc(doc);
+    RefreshAllEditors();
+  }
+  UpdateTitle();
+  RebuildTree();
+}
+
+void CMainFrame::OnLanguageSetup() {
+  CLanguageDlg dlg(ctx_, this);
+  connect(&dlg, &CLanguageDlg::HelpRequested, this, [this] { ShowHelp(cmd::kHelpIndexTopic); });
+  if (dlg.exec() != QDialog::Accepted || !dlg.SelectionChanged()) return;
+  const LanguageEntry entry = dlg.Selected();
+
+  // The new file is checked before anything is given up: a file that fails to load must
+  // not leave the program without texts.
+  LangText candidate;
+  LangHeader header;  // the defaults of a fresh load
+  candidate.SetSearchPath(ctx_.texts.SearchPath());
+  candidate.SetDebug(ctx_.texts.Debug());
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool loaded = candidate.Load(entry.path, header);
+  QApplication::restoreOverrideCursor();
+  if (!loaded) {
+    MessageBox box;
+    box.text = LoadErrorText(candidate, entry.path);
+    box.caption = kAppCaption;
+    box.icon = Icon::Error;
+    Ui().Show(box);
+    return;
+  }
+  CloseHelpWindows();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  CloseAllEditors();
+  ctx_.texts = std::move(candidate);
+  ctx_.header = header;
+  ctx_.languageFile = entry.path;
+  RecreateLanguageFonts(ctx_);
+  ApplyFonts();
+  UpdatePortPane();
+  AfterWholeImageChange(false);
+  QApplication::restoreOverrideCursor();
+}
+
+void CMainFrame::OnAbout() { ShowAboutBox(ctx_, this); }
+
+// ---- Editing commands and windows -------------------------------------------------
+
+void CMainFrame::OnEditorCommand(int command) {
+  auto* frame = qobject_cast<CChildFrame*>(mdi_->activeSubWindow());
+  if (!frame || frame->IsClosed()) return;
+  if (auto* target = dynamic_cast<CommandTarget*>(frame->Editor()); target && target->CommandEnabled(command))
+    target->RunCommand(command);
+}
+
+void CMainFrame::ArrangeWindows(int command) {
+  QList<QMdiSubWindow*> normal;
+  QList<QMdiSubWindow*> minimized;
+  for (QMdiSubWindow* w : mdi_->subWindowList()) (w->isMinimized() ? minimized : normal).append(w);
+  const QRect area = mdi_->viewport()->rect();
+  switch (command) {
+    case cmd::kCascade: mdi_->cascadeSubWindows(); break;
+    case cmd::kTileHorz:
+    case cmd::kTileVert: {
+      if (normal.isEmpty()) break;
+      const int n = static_cast<int>(normal.size());
+      for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* w = normal[i];
+        if (w->isMaximized()) w->showNormal();
+        if (command == cmd::kTileHorz) {
+          const int h = area.height() / n;
+          w->setGeometry(0, i * h, area.width(), h);
+        } else {
+          const int wd = area.width() / n;
+          w->setGeometry(i * wd, 0, wd, area.height());
+        }
+      }
+      break;
+    }
+    case cmd::kArrange: {
+      int x = 0;
+      for (QMdiSubWindow* w : minimized) {
+        const QSize s = w->size();
+        w->move(x, area.height() - s.height());
+        x += s.width();
+      }
+      break;
+    }
+  }
+}
+
+}  // namespace qrt

@@ -1,0 +1,312 @@
+#include "app/main_frame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "app/commands.h"
+#include "app/editor_frames.h"
+#include "app/help_window.h"
+#include "app/pictures.h"
+#include "app/qt_prompt.h"
+#include "app/settings_store.h"
+#include "lang/format.h"
+#include "model/model_info.h"
+
+namespace qrt {
+
+namespace {
+QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
+}  // namespace
+
+CMainFrame::CMainFrame(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx) {
+  setObjectName(QStringLiteral("mainFrame"));
+  setWindowIcon(QIcon(QPixmap::fromImage(DrawAppIcon(64))));
+  qtUi_ = std::make_unique<QtFileUi>(this, ctx_.texts);
+  qtUi_->onImageReplaced = [this] { RefreshAllEditors(); };
+  qtUi_->onDocumentChanged = [this] { UpdateTitle(); };
+
+  mdi_ = new QMdiArea(this);
+  mdi_->setObjectName(QStringLiteral("mdiArea"));
+  mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setCentralWidget(mdi_);
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandStates(); });
+
+  CreateActions();
+  CreateToolBar();
+  CreateStatusBar();
+  CreateTreeBar();
+  ApplyFonts();
+  RebuildMenus();
+  UpdateTitle();
+  RebuildTree();
+  UpdatePortPane();
+
+  stateTimer_.setInterval(1000);
+  connect(&stateTimer_, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
+  stateTimer_.start();
+  UpdateCommandStates();
+}
+
+CMainFrame::~CMainFrame() {
+  // The editors go first, while this is still a whole main window for them to call; the
+  // state updates their going would trigger are not wanted any more.
+  closingAll_ = true;
+  stateTimer_.stop();
+  disconnect(mdi_, nullptr, this, nullptr);
+  disconnect(treeBar_, nullptr, this, nullptr);
+  for (CChildFrame* f : Editors()) {
+    disconnect(f, nullptr, this, nullptr);
+    delete f;
+  }
+  delete help_;
+}
+
+FileUi& CMainFrame::Ui() { return ui_ ? *ui_ : *qtUi_; }
+
+// ---- Services for editors and dialogs -------------------------------------------------
+
+void CMainFrame::RefreshAllEditors() {
+  for (CChildFrame* f : Editors())
+    if (const EditorKind* k = FindEditorKind(f->Command()); k && k->refresh) k->refresh(f->Editor());
+  UpdateCommandStates();
+}
+
+void CMainFrame::DataChanged() {
+  UpdateTitle();
+  UpdateCommandStates();
+}
+
+void CMainFrame::ShowStatusMessage(const QString& text) {
+  if (text.isEmpty())
+    statusBar()->clearMessage();
+  else
+    statusBar()->showMessage(text);
+}
+
+void CMainFrame::PostCommand(int command) {
+  QMetaObject::invokeMethod(this, [this, command] { RunCommand(command); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::ShowHelp(int topicNumber) {
+  const QString root = Q(ctx_.resourceDir);
+  const QString folder = HelpFolder(root, Q(ctx_.header.helpFile), Q(ctx_.languageFile));
+  const QString page = HelpPage(root, folder, topicNumber);
+  if (page.isEmpty()) {
+    Ui().Show(ErrorBox(ctx_.texts, 10830010,
+                       FormatText(ctx_.texts.Text(10830010), {folder.toStdString()})));
+    return;
+  }
+  if (!help_) help_ = new CHelpWindow(this);
+  help_->ShowPage(page);
+}
+
+void CMainFrame::CloseHelpWindows() {
+  if (help_) help_->close();
+}
+
+// ---- Title, tree, status bar ------------------------------------------------------------
+
+QString CMainFrame::TitleText() const {
+  const std::string title = FormatText("%s  [ %s ] [ %s : %s ]",
+                                       {kAppCaption, ModelDisplayName(ctx_.image.Model()),
+                                        ctx_.texts.Text(10100002), Doc().title});
+  return Q(title);
+}
+
+void CMainFrame::UpdateTitle() { setWindowTitle(TitleText()); }
+
+void CMainFrame::CreateTreeBar() {
+  treeBar_ = new QDockWidget(this);
+  treeBar_->setObjectName(QStringLiteral("treeBar"));
+  tree_ = new QTreeWidget(treeBar_);
+  tree_->setObjectName(QStringLiteral("editorTree"));
+  tree_->setHeaderHidden(true);
+  tree_->setColumnCount(1);
+  tree_->setRootIsDecorated(true);
+  connect(tree_, &QTreeWidget::itemActivated, this, &CMainFrame::OnTreeActivated);
+  treeBar_->setWidget(tree_);
+  treeBar_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+  addDockWidget(Qt::LeftDockWidgetArea, treeBar_);
+  resizeDocks({treeBar_}, {270}, Qt::Horizontal);
+  treeBar_->hide();
+  connect(treeBar_, &QDockWidget::visibilityChanged, this, [this] { UpdateCommandStates(); });
+}
+
+void CMainFrame::RebuildTree() {
+  treeBar_->setWindowTitle(ctx_.Tr(cmd::kTreeTitle));
+  tree_->clear();
+  auto* root = new QTreeWidgetItem(tree_, {Q(ModelDisplayName(ctx_.image.Model()))});
+  root->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+  root->setData(0, Qt::UserRole, 0);
+  for (const cmd::MenuItem& item : cmd::kTreeItems) {
+    auto* child = new QTreeWidgetItem(root, {ctx_.Tr(item.text)});
+    child->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+    child->setData(0, Qt::UserRole, item.command);
+  }
+  root->setExpanded(true);
+  tree_->setCurrentItem(root);
+}
+
+void CMainFrame::OnTreeActivated(QTreeWidgetItem* item) {
+  const int command = item ? item->data(0, Qt::UserRole).toInt() : 0;
+  if (command == 0) return;
+  PostCommand(command);
+}
+
+void CMainFrame::CreateStatusBar() {
+  portPane_ = new QLabel(this);
+  portPane_->setObjectName(QStringLiteral("portPane"));
+  portPane_->setFrameShape(QFrame::Panel);
+  portPane_->setFrameShadow(QFrame::Sunken);
+  portPane_->setCursor(Qt::PointingHandCursor);
+  portPane_->installEventFilter(this);
+  statusBar()->addPermanentWidget(portPane_);
+}
+
+void CMainFrame::UpdatePortPane() {
+  portPane_->setText(Q(PortShortName(ctx_.session.Port())));
+  portPane_->setToolTip(Q(ctx_.session.Port()));
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == portPane_ && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    PostCommand(cmd::kCommPort);
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::ApplyFonts() {
+  tree_->setFont(ctx_.fonts[1]);
+}
+
+// ---- Editor windows ----------------------------------------------------------------
+
+QList<CChildFrame*> CMainFrame::Editors() const {
+  QList<CChildFrame*> out;
+  for (QMdiSubWindow* w : mdi_->subWindowList())
+    if (auto* f = qobject_cast<CChildFrame*>(w); f && !f->IsClosed()) out.append(f);
+  return out;
+}
+
+CChildFrame* CMainFrame::FindEditor(int command) const {
+  for (CChildFrame* f : Editors())
+    if (f->Command() == command) return f;
+  return nullptr;
+}
+
+CChildFrame* CMainFrame::OpenEditor(int command) {
+  if (CChildFrame* open = FindEditor(command)) {
+    if (open->isMinimized()) open->showNormal();
+    mdi_->setActiveSubWindow(open);
+    open->widget()->setFocus();
+    return open;
+  }
+  const EditorKind* kind = FindEditorKind(command);
+  if (!kind) return nullptr;
+  QWidget* editor = kind->create(*this, nullptr);
+  if (!editor) return nullptr;
+  auto* frame = new CChildFrame(command, editor, kind->frame, &closingAll_);
+  connect(frame, &CChildFrame::FirstShown, this, &CMainFrame::EditorShown);
+  connect(frame, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { UpdateWindowMenu(); }); });
+  mdi_->addSubWindow(frame);
+  frame->show();
+  mdi_->setActiveSubWindow(frame);
+  editor->setFocus();
+  RebuildMenus();
+  UpdateCommandStates();
+  return frame;
+}
+
+void CMainFrame::CloseAllEditors() {
+  closingAll_ = true;
+  const QList<CChildFrame*> frames = Editors();
+  for (CChildFrame* f : frames) delete f;
+  if (treeBar_->isVisibleTo(this)) treeBar_->hide();
+  closingAll_ = false;
+  UpdateWindowMenu();
+  UpdateCommandStates();
+}
+
+void CMainFrame::UpdateWindowMenu() {
+  if (windowMenuShown_ != !Editors().isEmpty()) RebuildMenus();
+}
+
+// ---- Placement and closing ------------------------------------------------------------
+
+WindowPlacement CMainFrame::CurrentPlacement() const {
+  WindowPlacement p;
+  const Qt::WindowStates st = windowState();
+  const bool minimized = st & Qt::WindowMinimized;
+  const bool maximized = st & Qt::WindowMaximized;
+  p.flags = (minimized && maximized) ? kRestoreToMaximized : 0;
+  p.showState = minimized ? kShowMinimized : maximized ? kShowMaximized : kShowNormal;
+  QRect r = normalGeometry();
+  if (!r.isValid()) r = geometry();
+  p.left = r.left();
+  p.top = r.top();
+  p.right = r.x() + r.width();
+  p.bottom = r.y() + r.height();
+  return p;
+}
+
+bool CMainFrame::RestorePlacement() {
+  SettingsStore settings;
+  const auto p = ParsePlacement(settings.String(kKeyLastWinPos));
+  if (!p) return false;
+  const QRect r(p->left, p->top, p->right - p->left, p->bottom - p->top);
+  if (r.width() > 0 && r.height() > 0) setGeometry(r);
+  switch (p->showState) {
+    case kShowMaximized: showMaximized(); break;
+    case kShowMinimized: showMinimized(); break;
+    default: showNormal(); break;
+  }
+  return true;
+}
+
+void CMainFrame::SavePlacement() {
+  SettingsStore settings;
+  settings.SetString(kKeyLastWinPos, FormatPlacement(PlacementToStore(CurrentPlacement())));
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  MessageBox ask;
+  ask.number = 10104001;
+  ask.text = ctx_.texts.Text(10104001);
+  ask.caption = ctx_.texts.Text(10104002);
+  ask.icon = Icon::Question;
+  ask.buttons = Buttons::OkCancel;
+  ask.defaultAnswer = Answer::Ok;
+  if (Ui().Show(ask) != Answer::Ok) {
+    event->ignore();
+    return;
+  }
+  Document doc = Doc();
+  const bool stop = PromptSaveChanges(ctx_.image, doc, ctx_.texts, Ui());
+  StoreDoc(doc);
+  if (stop) {
+    event->ignore();
+    return;
+  }
+  SavePlacement();
+  stateTimer_.stop();
+  CloseHelpWindows();
+  event->accept();
+  emit Closed();
+}
+
+}  // namespace qrt

@@ -1,0 +1,138 @@
+#pragma once
+// The main window: menus, toolbar, status bar with the port, the tree of editors and the
+// area in which the editor windows open. It dispatches every command of the program.
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+#include "app/app_context.h"
+#include "app/help_window.h"
+#include "app/settings_format.h"
+#include "files/file_flows.h"
+
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace qrt {
+
+class CChildFrame;
+class QtFileUi;
+
+class CMainFrame : public QMainWindow, public MainServices {
+  Q_OBJECT
+ public:
+  explicit CMainFrame(AppContext& ctx, QWidget* parent = nullptr);
+  ~CMainFrame() override;
+
+  // MainServices
+  AppContext& Context() override { return ctx_; }
+  void RefreshAllEditors() override;
+  void DataChanged() override;
+  void ShowHelp(int topicNumber) override;
+  QWidget* Window() override { return this; }
+  void ShowStatusMessage(const QString& text) override;
+  void PostCommand(int command) override;
+  Prompt* MessagePrompt() override { return ui_; }
+
+  // Runs a command as its menu item would.
+  void RunCommand(int command);
+  QAction* Action(int command) const { return actions_.value(command); }
+
+  // The rebuilds that follow language, file and model changes.
+  void RebuildMenus();
+  void UpdateTitle();
+  void RebuildTree();
+  void UpdatePortPane();
+  void UpdateCommandStates();
+  void ApplyFonts();
+
+  // Editor windows: each exists at most once.
+  CChildFrame* OpenEditor(int command);
+  CChildFrame* FindEditor(int command) const;
+  QList<CChildFrame*> Editors() const;
+  void CloseAllEditors();
+  QMdiArea* MdiArea() const { return mdi_; }
+
+  // Placement in "LastWinPos".
+  WindowPlacement CurrentPlacement() const;
+  bool RestorePlacement();
+  void SavePlacement();
+
+  // Every question, message box and file dialog goes through this interface; a test puts
+  // its own in place (nullptr restores the Qt dialogs).
+  void SetUi(FileUi* ui) { ui_ = ui; }
+  FileUi& Ui();
+
+  QDockWidget* TreeBar() const { return treeBar_; }
+  QTreeWidget* Tree() const { return tree_; }
+  QToolBar* MainToolBar() const { return toolBar_; }
+  QLabel* PortPane() const { return portPane_; }
+  bool HasWindowMenu() const { return windowMenuShown_; }
+  CHelpWindow* HelpWindow() const { return help_; }
+  void CloseHelpWindows();
+  QString TitleText() const;
+
+ signals:
+  // The first time the editor of `command` became visible.
+  void EditorShown(int command);
+  // The window accepted its close: the program ends.
+  void Closed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // main_menus.cpp
+  void CreateActions();
+  void CreateToolBar();
+  void FillMenu(QMenu* menu, int menuIndex);
+  bool CommandAvailable(int command) const;
+  // main_commands.cpp
+  void OnFileNew();
+  void OnFileOpen();
+  void OnFileSave();
+  void OnFileSaveAs();
+  void OnReadRadio();
+  void OnWriteRadio();
+  void OnModelInfo();
+  void OnCommPort();
+  void OnRadioInfo();
+  void OnLanguageSetup();
+  void OnAbout();
+  void OnEditorCommand(int command);
+  void ArrangeWindows(int command);
+  void AfterWholeImageChange(bool closeEditors);
+  Document Doc() const;
+  void StoreDoc(const Document& doc);
+  // main_frame.cpp
+  void CreateTreeBar();
+  void CreateStatusBar();
+  void OnTreeActivated(QTreeWidgetItem* item);
+  void UpdateWindowMenu();
+
+  AppContext& ctx_;
+  QMdiArea* mdi_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  QDockWidget* treeBar_ = nullptr;
+  QTreeWidget* tree_ = nullptr;
+  QLabel* portPane_ = nullptr;
+  QMap<int, QAction*> actions_;
+  QList<QMenu*> menus_;  // one per entry of the menu bar table
+  bool windowMenuShown_ = false;
+  bool closingAll_ = false;
+  QTimer stateTimer_;
+  std::unique_ptr<QtFileUi> qtUi_;
+  FileUi* ui_ = nullptr;
+  QPointer<CHelpWindow> help_;
+};
+
+}  // namespace qrt

@@ -1,0 +1,207 @@
+// The main window's commands as actions: menus rebuilt from the command tables with the
+// texts of the language file, the toolbar, the keys, and the enabled and checked states.
+#include <QAction>
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include "app/commands.h"
+#include "app/editor_frames.h"
+#include "app/main_frame.h"
+#include "app/pictures.h"
+#include "model/layout.h"
+
+#if __has_include("tools/radio_dialogs.h")
+#define QRT_HAVE_RADIO_DIALOGS 1
+#endif
+
+namespace qrt {
+namespace {
+
+// Byte of the radio information block that the radio leaves 0xFF while it may be written.
+constexpr std::size_t kWriteLockByte = area::RadioInfo.offset + 24;
+
+struct KeyBinding {
+  int command;
+  QList<QKeySequence> keys;
+};
+
+QList<KeyBinding> KeyTable() {
+  const auto k = [](QKeyCombination c) { return QKeySequence(c); };
+  return {
+      {cmd::kNew, {k(Qt::CTRL | Qt::Key_N)}},
+      {cmd::kOpen, {k(Qt::CTRL | Qt::Key_O)}},
+      {cmd::kSave, {k(Qt::CTRL | Qt::Key_S)}},
+      {cmd::kPrint, {k(Qt::CTRL | Qt::Key_P)}},
+      {cmd::kRead, {k(Qt::CTRL | Qt::Key_R)}},
+      {cmd::kWrite, {k(Qt::CTRL | Qt::Key_W)}},
+      {cmd::kTestMode, {k(Qt::CTRL | Qt::Key_T)}},
+      {cmd::kCtrlM, {k(Qt::CTRL | Qt::Key_M)}},
+      {cmd::kCopy, {k(Qt::CTRL | Qt::Key_C)}},
+      {cmd::kPaste, {k(Qt::CTRL | Qt::Key_V)}},
+      {cmd::kTreeView, {k(Qt::CTRL | Qt::Key_0), k(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_0))}},
+      {cmd::kAlt0, {k(Qt::ALT | Qt::Key_0), k(QKeyCombination(Qt::AltModifier | Qt::KeypadModifier, Qt::Key_0))}},
+      {cmd::kCtrlShiftD, {k(Qt::CTRL | Qt::SHIFT | Qt::Key_D)}},
+      {cmd::kCtrlAltL, {k(Qt::CTRL | Qt::ALT | Qt::Key_L)}},
+      {cmd::kZoneUp, {k(Qt::Key_F7)}},
+      {cmd::kZoneDown, {k(Qt::Key_F8)}},
+      {cmd::kChannelEdit, {k(Qt::Key_F11)}},
+      {cmd::kMemoryMap, {k(Qt::SHIFT | Qt::Key_F11)}},
+      {cmd::kShiftF12, {k(Qt::SHIFT | Qt::Key_F12)}},
+  };
+}
+
+bool IsEditorCommand(int command) {
+  for (int c : cmd::kEditorCommands)
+    if (c == command) return true;
+  return false;
+}
+
+bool IsWindowCommand(int command) {
+  for (const cmd::MenuItem& m : cmd::kWindowMenu)
+    if (m.command == command && command != cmd::kSeparator) return true;
+  return false;
+}
+
+}  // namespace
+
+void CMainFrame::CreateActions() {
+  const auto add = [this](int command) {
+    if (actions_.contains(command)) return;
+    auto* a = new QAction(this);
+    a->setObjectName(QStringLiteral("cmd%1").arg(command));
+    a->setData(command);
+    connect(a, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    addAction(a);  // keys work whether or not the command is in a menu
+    actions_.insert(command, a);
+  };
+  for (const cmd::Menu& menu : cmd::kMenuBar)
+    for (const cmd::MenuItem& item : menu.items)
+      if (item.command != cmd::kSeparator) add(item.command);
+  for (const KeyBinding& b : KeyTable()) {
+    add(b.command);
+    actions_[b.command]->setShortcuts(b.keys);
+  }
+  for (int c : cmd::kEditorCommands) add(c);
+  add(cmd::kKeyImage);
+  for (int c : {cmd::kTreeView, cmd::kToolBar, cmd::kStatusBar}) actions_[c]->setCheckable(true);
+
+  QStyle* s = style();
+  actions_[cmd::kNew]->setIcon(s->standardIcon(QStyle::SP_FileIcon));
+  actions_[cmd::kOpen]->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
+  actions_[cmd::kSave]->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
+  actions_[cmd::kPrint]->setIcon(ToolIcon(ToolSymbol::Print));
+  actions_[cmd::kRead]->setIcon(ToolIcon(ToolSymbol::ReadRadio));
+  actions_[cmd::kWrite]->setIcon(ToolIcon(ToolSymbol::WriteRadio));
+  actions_[cmd::kAbout]->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
+
+  for (int i = 0; i < static_cast<int>(cmd::kMenuBar.size()); ++i) {
+    auto* m = new QMenu(this);
+    m->setObjectName(QStringLiteral("menu%1").arg(cmd::kMenuBar[i].title));
+    menus_.append(m);
+  }
+}
+
+void CMainFrame::CreateToolBar() {
+  toolBar_ = new QToolBar(this);
+  toolBar_->setObjectName(QStringLiteral("mainToolBar"));
+  toolBar_->setIconSize(QSize(16, 16));
+  toolBar_->setMovable(true);
+  for (const cmd::MenuItem& b : cmd::kToolBarButtons) {
+    if (b.command == cmd::kSeparator)
+      toolBar_->addSeparator();
+    else
+      toolBar_->addAction(actions_[b.command]);
+  }
+  addToolBar(Qt::TopToolBarArea, toolBar_);
+}
+
+void CMainFrame::FillMenu(QMenu* menu, int menuIndex) {
+  menu->clear();
+  bool lastWasSeparator = true;  // no separator at the top
+  for (const cmd::MenuItem& item : cmd::kMenuBar[menuIndex].items) {
+    if (item.command == cmd::kSeparator) {
+      if (!lastWasSeparator) menu->addSeparator();
+      lastWasSeparator = true;
+      continue;
+    }
+    QAction* a = actions_[item.command];
+    a->setText(ctx_.Tr(item.text));
+    menu->addAction(a);
+    lastWasSeparator = false;
+  }
+  const QList<QAction*> all = menu->actions();
+  if (!all.isEmpty() && all.back()->isSeparator()) menu->removeAction(all.back());
+}
+
+void CMainFrame::RebuildMenus() {
+  windowMenuShown_ = !Editors().isEmpty();
+  menuBar()->clear();
+  for (int i = 0; i < static_cast<int>(cmd::kMenuBar.size()); ++i) {
+    const cmd::Menu& menu = cmd::kMenuBar[i];
+    if (menu.windowMenu && !windowMenuShown_) continue;
+    QMenu* m = menus_[i];
+    m->setTitle(ctx_.Tr(menu.title));
+    FillMenu(m, i);
+    menuBar()->addMenu(m);
+  }
+  for (const cmd::MenuItem& b : cmd::kToolBarButtons)
+    if (b.command != cmd::kSeparator) actions_[b.command]->setToolTip(ctx_.Tr(b.text));
+  UpdateCommandStates();
+}
+
+bool CMainFrame::CommandAvailable(int command) const {
+  switch (command) {
+    case cmd::kChannelInfo:
+    case cmd::kFeatures:
+    case cmd::kKeyAssign:
+    case cmd::kScanInfo:
+    case cmd::kTestFreq:
+    case cmd::kEmbMessage:
+    case cmd::kQtDqtTable:
+    case cmd::kKeyImage:
+      return FindEditorKind(command) != nullptr;
+    case cmd::kRead:
+    case cmd::kWrite:
+    case cmd::kCommPort:
+    case cmd::kRadioInfo:
+#ifdef QRT_HAVE_RADIO_DIALOGS
+      return true;
+#else
+      return false;
+#endif
+    case cmd::kPrint:
+    case cmd::kPrintPreview:
+    case cmd::kTestMode:
+    case cmd::kSrgurn:
+      return false;  // not part of this edition yet
+    default:
+      return true;
+  }
+}
+
+void CMainFrame::UpdateCommandStates() {
+  if (actions_.isEmpty()) return;
+  const bool anyEditor = !Editors().isEmpty();
+  QMdiSubWindow* active = mdi_->activeSubWindow();
+  auto* frame = qobject_cast<CChildFrame*>(active);
+  auto* target = frame && !frame->IsClosed() ? dynamic_cast<CommandTarget*>(frame->Editor()) : nullptr;
+  for (auto it = actions_.constBegin(); it != actions_.constEnd(); ++it) {
+    const int command = it.key();
+    bool enabled = CommandAvailable(command);
+    if (command == cmd::kWrite) enabled = enabled && ctx_.image.working[kWriteLockByte] == 0xFF;
+    if (IsWindowCommand(command)) enabled = enabled && anyEditor;
+    if (IsEditorCommand(command)) enabled = target && target->CommandEnabled(command);
+    if (it.value()->isEnabled() != enabled) it.value()->setEnabled(enabled);
+  }
+  actions_[cmd::kTreeView]->setChecked(treeBar_ && treeBar_->isVisibleTo(this));
+  actions_[cmd::kToolBar]->setChecked(toolBar_ && toolBar_->isVisibleTo(this));
+  actions_[cmd::kStatusBar]->setChecked(statusBar()->isVisibleTo(this));
+}
+
+}  // namespace qrt

@@ -1,0 +1,153 @@
+#include "app/pictures.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace qrt {
+namespace {
+
+// A hand-held radio: body, antenna, display and keypad, in a box of `r`.
+void DrawRadio(QPainter& p, const QRectF& r, bool rich) {
+  const qreal w = r.width(), h = r.height();
+  const QRectF body(r.left() + w * 0.22, r.top() + h * 0.22, w * 0.56, h * 0.74);
+  const QRectF antenna(r.left() + w * 0.30, r.top() + h * 0.02, w * 0.10, h * 0.24);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(40, 40, 44));
+  p.drawRoundedRect(antenna, w * 0.04, w * 0.04);
+  if (rich) {
+    QLinearGradient g(body.topLeft(), body.topRight());
+    g.setColorAt(0, QColor(70, 74, 82));
+    g.setColorAt(0.5, QColor(38, 41, 47));
+    g.setColorAt(1, QColor(22, 24, 28));
+    p.setBrush(g);
+  } else {
+    p.setBrush(QColor(45, 48, 54));
+  }
+  p.drawRoundedRect(body, w * 0.08, w * 0.08);
+  const QRectF display(body.left() + body.width() * 0.14, body.top() + body.height() * 0.10,
+                       body.width() * 0.72, body.height() * 0.24);
+  p.setBrush(QColor(150, 205, 120));
+  p.drawRoundedRect(display, w * 0.02, w * 0.02);
+  p.setBrush(QColor(30, 60, 30));
+  const qreal seg = display.width() / 7;
+  for (int i = 0; i < 3; ++i)
+    p.drawRect(QRectF(display.left() + seg * (1 + i * 2), display.top() + display.height() * 0.3, seg * 0.9,
+                      display.height() * 0.4));
+  p.setBrush(QColor(200, 200, 205));
+  const qreal key = body.width() * 0.18;
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col)
+      p.drawRoundedRect(QRectF(body.left() + body.width() * 0.16 + col * key * 1.35,
+                               body.top() + body.height() * 0.44 + row * key * 1.25, key, key * 0.8),
+                        key * 0.2, key * 0.2);
+}
+
+QPixmap Symbol(ToolSymbol s) {
+  QPixmap pm(32, 32);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  switch (s) {
+    case ToolSymbol::Print: {
+      p.setPen(QPen(QColor(50, 50, 55), 2));
+      p.setBrush(Qt::white);
+      p.drawRect(9, 3, 14, 10);
+      p.setBrush(QColor(120, 124, 132));
+      p.drawRoundedRect(3, 12, 26, 11, 2, 2);
+      p.setBrush(Qt::white);
+      p.drawRect(8, 19, 16, 10);
+      p.setPen(QPen(QColor(90, 90, 95), 1));
+      p.drawLine(11, 23, 21, 23);
+      p.drawLine(11, 26, 19, 26);
+      break;
+    }
+    case ToolSymbol::ReadRadio:
+    case ToolSymbol::WriteRadio: {
+      DrawRadio(p, QRectF(0, 0, 20, 32), false);
+      QPainterPath arrow;
+      const bool toPc = s == ToolSymbol::ReadRadio;
+      const QColor c = toPc ? QColor(30, 120, 200) : QColor(200, 80, 30);
+      // Read: from the radio to the computer (pointing right); write: towards the radio.
+      if (toPc) {
+        arrow.moveTo(18, 13); arrow.lineTo(25, 13); arrow.lineTo(25, 8); arrow.lineTo(31, 16);
+        arrow.lineTo(25, 24); arrow.lineTo(25, 19); arrow.lineTo(18, 19);
+      } else {
+        arrow.moveTo(31, 13); arrow.lineTo(24, 13); arrow.lineTo(24, 8); arrow.lineTo(18, 16);
+        arrow.lineTo(24, 24); arrow.lineTo(24, 19); arrow.lineTo(31, 19);
+      }
+      arrow.closeSubpath();
+      p.setPen(Qt::NoPen);
+      p.setBrush(c);
+      p.drawPath(arrow);
+      break;
+    }
+  }
+  return pm;
+}
+
+}  // namespace
+
+QImage DrawAppIcon(int size) {
+  QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal s = size;
+  QLinearGradient bg(0, 0, 0, s);
+  bg.setColorAt(0, QColor(38, 110, 190));
+  bg.setColorAt(1, QColor(16, 58, 120));
+  p.setPen(Qt::NoPen);
+  p.setBrush(bg);
+  p.drawRoundedRect(QRectF(s * 0.04, s * 0.04, s * 0.92, s * 0.92), s * 0.18, s * 0.18);
+  // Radio waves from the antenna tip.
+  p.setPen(QPen(QColor(255, 255, 255, 200), s * 0.035, Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(Qt::NoBrush);
+  const QPointF tip(s * 0.42, s * 0.16);
+  for (int i = 1; i <= 3; ++i) {
+    const qreal rr = s * 0.08 * i;
+    p.drawArc(QRectF(tip.x() - rr, tip.y() - rr, rr * 2, rr * 2), 10 * 16, 60 * 16);
+  }
+  DrawRadio(p, QRectF(s * 0.12, s * 0.10, s * 0.6, s * 0.84), true);
+  return img;
+}
+
+QImage DrawSplash(bool rich) {
+  const int w = 480, h = 270;
+  QImage img(w, h, QImage::Format_RGB32);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, rich);
+  p.setRenderHint(QPainter::TextAntialiasing, rich);
+  if (rich) {
+    QLinearGradient bg(0, 0, w, h);
+    bg.setColorAt(0, QColor(30, 96, 170));
+    bg.setColorAt(1, QColor(10, 38, 84));
+    p.fillRect(img.rect(), bg);
+  } else {
+    p.fillRect(img.rect(), QColor(0, 64, 128));
+  }
+  DrawRadio(p, QRectF(28, 28, 150, 220), rich);
+  p.setPen(Qt::white);
+  QFont title(QStringLiteral("DejaVu Sans"));
+  title.setPixelSize(44);
+  title.setBold(true);
+  p.setFont(title);
+  p.drawText(QRectF(180, 60, 290, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("QRT-506M"));
+  QFont sub(QStringLiteral("DejaVu Sans"));
+  sub.setPixelSize(16);
+  p.setFont(sub);
+  p.drawText(QRectF(182, 120, 290, 60), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+             QStringLiteral("Programming software for\n446 MHz hand-held radios"));
+  p.setPen(QColor(200, 215, 235));
+  sub.setPixelSize(12);
+  p.setFont(sub);
+  p.drawText(QRectF(182, 220, 290, 24), Qt::AlignLeft | Qt::AlignVCenter,
+             QStringLiteral("Version " QRT_VERSION_TEXT));
+  return img;
+}
+
+QIcon ToolIcon(ToolSymbol symbol) { return QIcon(Symbol(symbol)); }
+
+}  // namespace qrt

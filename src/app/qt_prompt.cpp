@@ -1,0 +1,94 @@
+#include "app/qt_prompt.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QFile>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+#include "lang/lang_text.h"
+
+namespace qrt {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
+
+QMessageBox::StandardButton ButtonOf(Answer a) {
+  switch (a) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::Retry: return QMessageBox::Retry;
+  }
+  return QMessageBox::Ok;
+}
+
+}  // namespace
+
+Answer ShowMessageBox(QWidget* parent, const MessageBox& box) {
+  QMessageBox mb(parent);
+  mb.setWindowTitle(Q(box.caption));
+  mb.setText(Q(box.text));
+  mb.setTextFormat(Qt::PlainText);
+  switch (box.icon) {
+    case Icon::None: mb.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: mb.setIcon(QMessageBox::Information); break;
+    case Icon::Error: mb.setIcon(QMessageBox::Critical); break;
+    case Icon::Warning: mb.setIcon(QMessageBox::Warning); break;
+    case Icon::Question: mb.setIcon(QMessageBox::Question); break;
+  }
+  QMessageBox::StandardButtons buttons;
+  Answer escape = Answer::Ok;
+  switch (box.buttons) {
+    case Buttons::Ok: buttons = QMessageBox::Ok; escape = Answer::Ok; break;
+    case Buttons::OkCancel: buttons = QMessageBox::Ok | QMessageBox::Cancel; escape = Answer::Cancel; break;
+    case Buttons::YesNo: buttons = QMessageBox::Yes | QMessageBox::No; escape = Answer::No; break;
+    case Buttons::YesNoCancel:
+      buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+      escape = Answer::Cancel;
+      break;
+    case Buttons::RetryCancel: buttons = QMessageBox::Retry | QMessageBox::Cancel; escape = Answer::Cancel; break;
+  }
+  mb.setStandardButtons(buttons);
+  if (mb.standardButtons() & ButtonOf(box.defaultAnswer)) mb.setDefaultButton(ButtonOf(box.defaultAnswer));
+  mb.setEscapeButton(ButtonOf(escape));
+  mb.exec();
+  switch (mb.standardButton(mb.clickedButton())) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Retry: return Answer::Retry;
+    default: return escape;
+  }
+}
+
+QString PlainMenuText(const QString& text) {
+  QString s = text.section('\t', 0, 0);
+  s.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+  s.replace(QStringLiteral("&&"), QStringLiteral("&"));
+  while (s.endsWith('.')) s.chop(1);
+  return s.trimmed();
+}
+
+std::optional<std::string> QtFileUi::ChooseOpenPath(const std::string& dir, const std::string& filter) {
+  QFileDialog dlg(parent_, PlainMenuText(Q(texts_.Text(10003102))), Q(dir), Q(filter));
+  dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+  return QFile::encodeName(dlg.selectedFiles().front()).toStdString();
+}
+
+std::optional<std::string> QtFileUi::ChooseSavePath(const std::string& startPath, const std::string& filter,
+                                                    const std::string& defaultExt) {
+  QFileDialog dlg(parent_, PlainMenuText(Q(texts_.Text(10003104))), Q(startPath), Q(filter));
+  dlg.setAcceptMode(QFileDialog::AcceptSave);
+  dlg.setFileMode(QFileDialog::AnyFile);
+  dlg.setDefaultSuffix(Q(defaultExt));
+  dlg.selectFile(Q(startPath));
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+  return QFile::encodeName(dlg.selectedFiles().front()).toStdString();
+}
+
+}  // namespace qrt

@@ -1,0 +1,168 @@
+#include "app/radio_app.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QScreen>
+#include <QTimer>
+#include <QTextStream>
+
+#include <clocale>
+#include <cstdio>
+
+#include "app/commands.h"
+#include "app/data_paths.h"
+#include "app/fonts.h"
+#include "app/main_frame.h"
+#include "app/qt_prompt.h"
+#include "app/settings_format.h"
+#include "app/settings_store.h"
+#include "app/splash.h"
+#include "comm/serial_port.h"
+#include "files/file_flows.h"
+#include "model/model_info.h"
+#include "sim/virtual_port.h"
+
+namespace qrt {
+
+CRadioApp::CRadioApp() : ctx_(std::make_unique<AppContext>()) {}
+
+CRadioApp::~CRadioApp() {
+  if (splash_) delete splash_;
+  frame_.reset();
+}
+
+void CRadioApp::ScanArguments(const QStringList& arguments) {
+  // Only "_db" has an effect; anything else, a file name included, is ignored.
+  for (int i = 1; i < arguments.size(); ++i)
+    if (arguments[i].compare(QStringLiteral("_db"), Qt::CaseInsensitive) == 0) ctx_->debugTexts = true;
+}
+
+std::string CRadioApp::FirstRunPort() {
+  for (const PortInfo& p : ListPorts())
+    if (p.usb) return p.path;
+  return kVirtualPort;
+}
+
+bool CRadioApp::LoadLanguage() {
+  AppContext& c = *ctx_;
+  c.texts.SetDebug(c.debugTexts);
+  c.texts.SetSearchPath({c.languageDir, c.resourceDir});
+  c.header = LangHeader{};
+  if (c.texts.Load(c.languageFile, c.header)) return true;
+  c.languageFile = kEnglishFile;
+  c.header = LangHeader{};
+  if (c.texts.Load(c.languageFile, c.header)) return true;
+  MessageBox box;
+  box.text = LoadErrorText(c.texts, c.languageFile);
+  box.caption = kAppCaption;
+  box.icon = Icon::Error;
+  ShowMessageBox(nullptr, box);
+  return false;
+}
+
+bool CRadioApp::SetupApplication() {
+  AppContext& c = *ctx_;
+  SettingsStore settings;
+
+  // 1. The language file: a chosen one by name, else the built-in table's.
+  const std::string chosen = settings.String(kKeyLanguageName);
+  c.languageFile = !chosen.empty() ? chosen : BuiltinLanguageFile(settings.Int(kKeyLanguage, 0));
+  c.resourceDir = ResourceDir().toStdString();
+  c.languageDir = LanguageDirOf(QString::fromStdString(c.resourceDir)).toStdString();
+
+  // 2. The list offered by Language File Setup.
+  c.languages = ListLanguageFiles(c.languageDir);
+
+  // 3-5. Header defaults, then the file (silently), then English with a message.
+  if (!LoadLanguage()) return false;
+
+  // 6-7. An erased image and the default file name.
+  c.image.ClearImage();
+
+  // 8. The port.
+  c.session.SetDeviceFactory(VirtualAwareFactory());
+  const std::string port =
+      settings.Contains(kKeyComPort) ? PortPathFromSetting(settings.String(kKeyComPort)) : FirstRunPort();
+  c.session.SetPort(port);
+
+  // 9. The data folder.
+  const std::string last = settings.String(kKeyLastFilePath);
+  if (!last.empty() && QFileInfo(QString::fromStdString(last)).isDir()) {
+    c.dataDir = last.back() == '/' ? last : last + '/';
+  } else {
+    c.dataDir = DefaultDataFolder().toStdString();
+  }
+  c.filePath = c.dataDir + kDefaultDataFileName;
+
+  // 10-12. The model last used, the defaults of a new data set, recorded as saved.
+  modelFromSettings_ = false;
+  if (const auto record = ParseModelSetting(settings.String(kKeyLastModel)); record && IsAcceptedModel(*record)) {
+    ModelRecord r = *record;
+    r[model::kStatus] |= 0x03;  // no passwords in a new data set
+    c.image.SetModel(r);
+    modelFromSettings_ = true;
+  }
+  c.image.InitDefaults(!modelFromSettings_);
+  c.image.MarkSaved();
+
+  // 13. Fonts.
+  CreateFonts(c);
+  setupDone_ = true;
+  return true;
+}
+
+bool CRadioApp::InitInstance(const QStringList& arguments) {
+  ScanArguments(arguments);
+  // The core reads and writes numbers with "." whatever the user's locale says.
+  std::setlocale(LC_NUMERIC, "C");
+  QCoreApplication::setOrganizationName(QString::fromLatin1(kSettingsOrganization));
+  QCoreApplication::setApplicationName(QString::fromLatin1(kSettingsApplication));
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) colourDepth_ = screen->depth();
+
+  if (!SetupApplication()) {
+    settingsLoaded_ = false;
+    return false;
+  }
+
+  frame_ = std::make_unique<CMainFrame>(*ctx_);
+  splash_ = new CSplashWnd(colourDepth_ >= 16, frame_.get());
+  splash_->show();
+  connect(frame_.get(), &CMainFrame::Closed, this, [this] {
+    if (splash_) splash_->close();
+    QCoreApplication::quit();
+  });
+  connect(frame_.get(), &CMainFrame::EditorShown, this, [this](int command) {
+    if (command == cmd::kChannelInfo) StartupMeasurement();
+  });
+
+  if (!frame_->RestorePlacement()) frame_->showMaximized();
+  frame_->PostCommand(cmd::kChannelInfo);
+  return true;
+}
+
+void CRadioApp::StartupMeasurement() {
+  static bool done = false;
+  if (done || qEnvironmentVariableIsEmpty("QRT506M_EXIT_AFTER_SHOWN")) return;
+  done = true;
+  // Measured once the events that paint the editor have been handled.
+  QTimer::singleShot(0, this, [] {
+    std::printf("startup_ms=%.1f\n", MsSinceProcessStart());
+    std::fflush(stdout);
+    QCoreApplication::exit(0);
+  });
+}
+
+void CRadioApp::ExitInstance() {
+  if (exited_) return;
+  exited_ = true;
+  if (!settingsLoaded_ || !setupDone_) return;
+  AppContext& c = *ctx_;
+  SettingsStore settings;
+  settings.SetString(kKeyLastModel, FormatModelSetting(c.image.Model()));
+  settings.SetString(kKeyComPort, c.session.Port());
+  settings.SetString(kKeyLastFilePath, c.dataDir);
+  settings.SetString(kKeyLanguageName, c.languageFile);
+}
+
+}  // namespace qrt

@@ -1,0 +1,70 @@
+#include "app/splash.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include "app/pictures.h"
+
+namespace qrt {
+
+CSplashWnd::CSplashWnd(bool rich, QWidget* mainWindow)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      picture_(DrawSplash(rich)),
+      mainWindow_(mainWindow) {
+  setObjectName(QStringLiteral("splash"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setFixedSize(picture_.size());
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+  qApp->installEventFilter(this);
+  timer_.setSingleShot(true);
+  connect(&timer_, &QTimer::timeout, this, &CSplashWnd::Dismiss);
+  timer_.start(kTimeoutMs);
+}
+
+CSplashWnd::~CSplashWnd() { qApp->removeEventFilter(this); }
+
+void CSplashWnd::Dismiss() {
+  if (done_) return;
+  done_ = true;
+  qApp->removeEventFilter(this);
+  timer_.stop();
+  close();
+  if (mainWindow_) mainWindow_->update();
+}
+
+bool CSplashWnd::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+      if (!done_ && watched->isWidgetType()) {
+        // A ShortcutOverride comes before the key press of the same key; the press itself is
+        // swallowed too because the override is not accepted.
+        if (event->type() == QEvent::ShortcutOverride) {
+          event->accept();
+          return true;
+        }
+        Dismiss();
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void CSplashWnd::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawImage(0, 0, picture_);
+}
+
+}  // namespace qrt
+

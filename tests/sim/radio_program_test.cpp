@@ -1,0 +1,226 @@
+// The qrt506m-radio program as a test or a user starts it, and the in-process radio behind
+// the port name "virtual" driven by the program's own protocol engine.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "comm/program_session.h"
+#include "model/layout.h"
+#include "sim/virtual_port.h"
+#include "sim_fixture.h"
+
+extern char** environ;
+
+namespace qrt::test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// qrt506m-radio with pipes on its standard input and output.
+class RadioProcess {
+ public:
+  explicit RadioProcess(std::vector<std::string> args) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&fa, in[1]);
+    posix_spawn_file_actions_addclose(&fa, out[0]);
+    args.insert(args.begin(), QRT_RADIO_EXE);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, QRT_RADIO_EXE, &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    close(in[0]);
+    close(out[1]);
+    stdin_ = in[1];
+    stdout_ = out[0];
+  }
+  ~RadioProcess() {
+    if (stdin_ >= 0) close(stdin_);
+    if (stdout_ >= 0) close(stdout_);
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  // The first line of its output, within the time-out.
+  std::string FirstLine(int timeoutMs = 5000) {
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd p{stdout_, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      char c;
+      if (read(stdout_, &c, 1) != 1) break;
+      if (c == '\n') return line;
+      line += c;
+    }
+    return {};
+  }
+  void CloseInput() {
+    close(stdin_);
+    stdin_ = -1;
+  }
+  // Exit status, or -1 when it did not end in time.
+  int Wait(int timeoutMs = 5000) {
+    for (int i = 0; i < timeoutMs / 10; ++i) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+  }
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  int stdin_ = -1, stdout_ = -1;
+  bool exited_ = false;
+};
+
+class RadioProgramTest : public SimTest {};
+
+TEST_F(RadioProgramTest, ServesOnThePrintedTerminalAndSavesWhenItsInputEnds) {
+  RadioProcess p({"--memory", config_.memoryFile, "--quiet", "--serial", "777", "--baud", "4800"});
+  const std::string path = p.FirstLine();
+  ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
+  {
+    PcLine pc(path);
+    ASSERT_TRUE(pc.ok());
+    ASSERT_TRUE(Enter(pc, 4800));
+    ASSERT_EQ(Identify(pc).size(), 48u);
+    EXPECT_EQ(WriteBlock(pc, 0x5D0, Bytes(16, 'A')), kAck);
+    pc.Send({0x55, 0x52, 0x4B});
+    const Bytes s = pc.Read(34);
+    ASSERT_EQ(s.size(), 34u);
+    EXPECT_EQ(std::string(s.begin() + 17, s.begin() + 20), "777");
+    pc.Send({kAck});
+    EXPECT_EQ(pc.Byte(), kAck);
+    EXPECT_EQ(End(pc), kAck);
+  }
+  p.CloseInput();
+  EXPECT_EQ(p.Wait(), 0);
+  const Bytes file = ReadFileBytes(config_.memoryFile);
+  ASSERT_EQ(file.size(), kImageSize);
+  EXPECT_EQ(file[0x5D0], 'A');
+}
+
+TEST_F(RadioProgramTest, StopsOnSigterm) {
+  RadioProcess p({"--memory", config_.memoryFile, "--quiet"});
+  ASSERT_FALSE(p.FirstLine().empty());
+  kill(p.pid(), SIGTERM);
+  EXPECT_EQ(p.Wait(), 0);
+  EXPECT_EQ(ReadFileBytes(config_.memoryFile).size(), kImageSize);
+}
+
+TEST_F(RadioProgramTest, RefusesBadOptions) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"--fault", "loud:entry"}, {"--model", "2"},
+                                        {"--serial", "12ab"}, {"--read-password", "1234567"}, {"--baud"}}) {
+    SCOPED_TRACE(args.front());
+    RadioProcess p(args);
+    EXPECT_EQ(p.Wait(), 2);
+  }
+}
+
+// ---- The protocol engine against the radio ---------------------------------------------
+
+class VirtualPortTest : public SimTest {
+ protected:
+  void SetUp() override {
+    SimTest::SetUp();
+    VirtualRadioConfig c;
+    c.memoryFile = config_.memoryFile;
+    VirtualRadioHost::Instance().Shutdown();
+    ASSERT_TRUE(VirtualRadioHost::Instance().Configure(c));
+    session_.SetDeviceFactory(VirtualAwareFactory());
+    session_.SetPort(kVirtualPort);
+    ASSERT_EQ(session_.Open(), 1) << VirtualRadioHost::Instance().Error();
+  }
+  void TearDown() override {
+    session_.Close();
+    VirtualRadioHost::Instance().Shutdown();
+    SimTest::TearDown();
+  }
+  ProgramSession session_;
+};
+
+TEST_F(VirtualPortTest, ProgramSessionReadsAndWritesTheInProcessRadio) {
+  ASSERT_EQ(session_.EnterProgramMode(), 0);
+  std::uint8_t model[16];
+  ASSERT_EQ(session_.Identify(model), 0);
+  EXPECT_EQ(std::string(model, model + 8), "LMV 5130");
+  std::uint8_t product[14];
+  ASSERT_EQ(session_.ReadProductInfo(product), 0);
+  std::uint8_t serial[32];
+  ASSERT_EQ(session_.ReadSerialNumber(serial), 0);
+
+  std::uint8_t block[16];
+  for (int i = 0; i < 16; ++i) block[i] = static_cast<std::uint8_t>(0xA0 + i);
+  ASSERT_EQ(session_.WriteBlock(block, 0x5E0, 16), 0);
+  std::uint8_t back[16] = {};
+  ASSERT_EQ(session_.ReadBlock(back, 0x5E0, 16), 0);
+  EXPECT_TRUE(std::equal(block, block + 16, back));
+  std::uint8_t big[256];
+  EXPECT_EQ(session_.ReadBlock(big, 0x000, 256), 0);
+  std::uint8_t sum[2];
+  EXPECT_EQ(session_.ReadChecksum(sum), 0);
+  ASSERT_EQ(session_.EndSession(), 0);
+
+  VirtualRadio* radio = VirtualRadioHost::Instance().Radio();
+  ASSERT_NE(radio, nullptr);
+  const RadioLog log = radio->Log();
+  EXPECT_TRUE(log.violations.empty()) << ViolationName(log.violations.front().kind) << ": "
+                                      << log.violations.front().detail;
+  EXPECT_EQ(ReadFileBytes(config_.memoryFile)[0x5E0], 0xA0);
+}
+
+TEST_F(VirtualPortTest, TestModeAndSrgurnThroughTheProtocolEngine) {
+  ASSERT_EQ(session_.EnterTestMode(), 0);
+  const ImageBytes mem = VirtualRadioHost::Instance().Radio()->Memory();
+  std::uint8_t pair[8];
+  ASSERT_EQ(session_.SelectTestChannel(0, pair), 0);
+  EXPECT_TRUE(std::equal(pair, pair + 8, mem.begin() + area::TestPairs.offset));
+  std::uint8_t limits[24];
+  ASSERT_EQ(session_.ReadBandLimits(limits), 0);
+  EXPECT_TRUE(std::equal(limits, limits + 24, mem.begin() + area::Alignment.offset));
+  EXPECT_EQ(session_.AdjustSet(0x3A, 0x0456, true), 0);
+  int value = 0;
+  ASSERT_EQ(session_.AdjustRead(0x3A, value, true), 0);
+  EXPECT_EQ(value, 0x0456);
+  EXPECT_EQ(session_.AdjustStep(0x31, -3, false), 0);
+  EXPECT_EQ(session_.Transmit(true), 0);
+  EXPECT_EQ(session_.Transmit(false), 0);
+  EXPECT_EQ(session_.EndTestMode(), 0);
+
+  session_.Close();
+  ASSERT_EQ(session_.Open(), 1);
+  ASSERT_EQ(session_.EnterProgramMode(), 0);
+  std::uint8_t model[16];
+  ASSERT_EQ(session_.Identify(model), 0);
+  std::uint8_t srgurn[64];
+  for (int i = 0; i < 64; ++i) srgurn[i] = static_cast<std::uint8_t>(i);
+  ASSERT_EQ(session_.WriteSrgurn(srgurn), 0);
+  std::uint8_t back[64] = {};
+  ASSERT_EQ(session_.ReadSrgurn(back), 0);
+  EXPECT_TRUE(std::equal(srgurn, srgurn + 64, back));
+  ASSERT_EQ(session_.RestoreSrgurn(), 0);
+  ASSERT_EQ(session_.ReadSrgurn(back), 0);
+  EXPECT_TRUE(std::equal(back, back + 64, mem.begin() + 0x120)) << "the factory copy came back";
+  EXPECT_EQ(session_.EndSession(), 0);
+  EXPECT_TRUE(VirtualRadioHost::Instance().Radio()->Log().violations.empty());
+}
+
+}  // namespace
+}  // namespace qrt::test
