@@ -209,8 +209,11 @@ int CheckFrequency(std::string& text, const BandState& band) {
   if (Trim(text).empty()) return 1;
   double v = 0.0;
   if (!ParseDecimal(text, v)) return 0;
-  const double lower = band.kind == 1 ? 445.60625 : 100.0;
-  const double upper = band.kind == 1 ? 446.60625 : 280.0;
+  // Outer thresholds: far-off values are pulled to the band edge. The UHF pair is the
+  // 446 MHz band itself; widened to the band's limits so that the other UHF bands of the
+  // family (400-430, 350-390, 440-480 MHz) are not all pulled to their minimum.
+  const double lower = band.kind == 1 ? std::min(445.60625, band.min) : 100.0;
+  const double upper = band.kind == 1 ? std::max(446.60625, band.max) : 280.0;
   if (v > upper) {
     text = FormatFixed(band.max, 6);
     return 0;

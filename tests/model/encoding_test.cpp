@@ -123,6 +123,23 @@ TEST(CheckFrequency, ClampsToBandAndNormalises) {
   }
 }
 
+TEST(CheckFrequency, OtherUhfBandsAcceptTheirOwnFrequencies) {
+  const BandState uhf400{400.0, 430.0, 1};
+  const CheckCase cases[] = {
+      {"420", 1, "420.000000"},
+      {"440", 0, "440.000000"},  // between the band and the 446 MHz threshold: kept, refused
+      {"450", 0, "430.000000"},
+      {"390", 0, "400.000000"},
+  };
+  for (const auto& c : cases) {
+    std::string t = c.text;
+    EXPECT_EQ(CheckFrequency(t, uhf400), c.result) << c.text;
+    EXPECT_EQ(t, c.normalised) << c.text;
+  }
+  std::string t = "470";
+  EXPECT_EQ(CheckFrequency(t, BandState{440.0, 480.0, 1}), 1);
+}
+
 TEST(ToneText, NormalisationCases) {
   const std::pair<const char*, const char*> cases[] = {
       {"50", "67.0"},     {"300", "254.1"},   {"D089X", "D002N"},  // D077N is excluded
