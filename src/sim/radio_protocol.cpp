@@ -585,6 +585,8 @@ VirtualRadio::Outcome VirtualRadio::TestCommand(std::uint8_t cmd, bool& ended) {
     return Outcome::Continue;
   };
   switch (cmd) {
+    case 0x02:  // the test dialog identifies the radio at start-up as programming mode does
+      return Identify();
     case 0x10: {
       std::uint8_t n = 0;
       if (!ReadArgs(&n, 1, "test channel")) return Outcome::Continue;
