@@ -1,0 +1,257 @@
+// The command-line tool as scripts use it: qrt506m-cli against the qrt506m-radio program,
+// each in a process of its own, talking over a pseudo-terminal.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e_support.h"
+#include "files/data_file.h"
+#include "files/tuning_file.h"
+
+extern char** environ;
+
+namespace qrt::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exit = -1;
+  std::string out, err;
+};
+
+std::string Slurp(int fd) {
+  std::string s;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) s.append(buf, static_cast<std::size_t>(n));
+  return s;
+}
+
+// Starts a program with stdin from /dev/null and both outputs captured; `onStarted` runs
+// while it is running (to send it a signal).
+Outcome Spawn(const std::vector<std::string>& args, const std::function<void(pid_t)>& onStarted = {}) {
+  int out[2], err[2];
+  EXPECT_EQ(pipe(out), 0);
+  EXPECT_EQ(pipe(err), 0);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+  posix_spawn_file_actions_adddup2(&fa, err[1], 2);
+  posix_spawn_file_actions_addclose(&fa, out[0]);
+  posix_spawn_file_actions_addclose(&fa, err[0]);
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  close(out[1]);
+  close(err[1]);
+  Outcome r;
+  if (rc != 0) {
+    close(out[0]);
+    close(err[0]);
+    ADD_FAILURE() << "cannot start " << args[0];
+    return r;
+  }
+  if (onStarted) onStarted(pid);
+  std::thread errReader([&] { r.err = Slurp(err[0]); });
+  r.out = Slurp(out[0]);
+  errReader.join();
+  close(out[0]);
+  close(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return r;
+}
+
+// qrt506m-radio running in the background; it stops and saves its memory when its
+// standard input closes.
+class RadioProcess {
+ public:
+  RadioProcess(const fs::path& memory, std::vector<std::string> options = {}) : memory_(memory) {
+    int in[2], out[2];
+    EXPECT_EQ(pipe(in), 0);
+    EXPECT_EQ(pipe(out), 0);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, in[0], 0);
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    posix_spawn_file_actions_addclose(&fa, in[1]);
+    posix_spawn_file_actions_addclose(&fa, out[0]);
+    std::vector<std::string> args{QRT_RADIO_PATH, "--memory", memory.string(), "--quiet"};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    EXPECT_EQ(posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&fa);
+    close(in[0]);
+    close(out[1]);
+    stdin_ = in[1];
+    // The first line is the terminal to open.
+    char c;
+    while (read(out[0], &c, 1) == 1 && c != '\n') path_ += c;
+    close(out[0]);
+    EXPECT_FALSE(path_.empty()) << "qrt506m-radio printed no terminal";
+  }
+  ~RadioProcess() { Stop(); }
+  const std::string& Path() const { return path_; }
+  // Stops the radio; its memory file then holds what it had.
+  ImageBytes Stop() {
+    if (pid_ > 0) {
+      close(stdin_);
+      int status = 0;
+      waitpid(pid_, &status, 0);
+      pid_ = -1;
+    }
+    ImageBytes m{};
+    std::ifstream f(memory_, std::ios::binary);
+    f.read(reinterpret_cast<char*>(m.data()), m.size());
+    return m;
+  }
+
+ private:
+  fs::path memory_;
+  pid_t pid_ = -1;
+  int stdin_ = -1;
+  std::string path_;
+};
+
+class CliAgainstRadio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("qrt-e2e-cli-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string File(const std::string& name) const { return (dir_ / name).string(); }
+  static Outcome Cli(std::vector<std::string> args, const std::function<void(pid_t)>& onStarted = {}) {
+    args.insert(args.begin(), QRT_CLI_PATH);
+    return Spawn(args, onStarted);
+  }
+  static ImageBytes DataOf(const std::string& path) {
+    RadioImage image;
+    EXPECT_EQ(ReadDataFile(image, path), kFileOk) << path;
+    return image.transfer;
+  }
+  fs::path dir_;
+};
+
+::testing::AssertionResult FailedWith(const Outcome& r, const char* number) {
+  if (r.exit != 1) return ::testing::AssertionFailure() << "exit " << r.exit << ", stderr: " << r.err;
+  if (r.err.find(std::string("error [") + number + "]: ") == std::string::npos)
+    return ::testing::AssertionFailure() << "no [" << number << "] in: " << r.err;
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(CliAgainstRadio, InfoPrintsTheDialogRowsAndReadWritesTheDataFile) {
+  RadioProcess radio(File("radio.bin"), {"--serial", "31415926"});
+  const Outcome info = Cli({"info", "--port", radio.Path()});
+  ASSERT_EQ(info.exit, 0) << info.err;
+  EXPECT_NE(info.out.find("Model Type: LMV 5130:V2\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Frequency: 446 MHz\n"), std::string::npos);
+  EXPECT_NE(info.out.find("Serial Number: 31415926    \n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Firmware Version: 2.00   \n"), std::string::npos);
+  EXPECT_NE(info.out.find("Checksum: "), std::string::npos);
+
+  const Outcome readRun = Cli({"read", "--port", radio.Path(), "-o", File("radio.dat")});
+  ASSERT_EQ(readRun.exit, 0) << readRun.err;
+  const ImageBytes memory = radio.Stop();
+  const ImageBytes data = DataOf(File("radio.dat"));
+  for (const Area& r : kReadRanges) EXPECT_EQ(FirstDifference(data, memory, r), -1);
+  EXPECT_EQ(FirstDifference(data, memory, area::ModelRecord), -1);
+}
+
+TEST_F(CliAgainstRadio, ReadPasswordWrongOrMissingFailsAndWritesNoFile) {
+  RadioProcess radio(File("radio.bin"), {"--read-password", "1234"});
+  const Outcome wrong = Cli({"read", "--port", radio.Path(), "-o", File("a.dat"), "--password", "9999"});
+  EXPECT_TRUE(FailedWith(wrong, "10007009"));
+  EXPECT_FALSE(fs::exists(File("a.dat")));
+  // Standard input is not a terminal: no prompt, a clear failure.
+  const Outcome missing = Cli({"read", "--port", radio.Path(), "-o", File("a.dat")});
+  EXPECT_TRUE(FailedWith(missing, "10815001"));
+  EXPECT_FALSE(fs::exists(File("a.dat")));
+  const Outcome right = Cli({"--trace", "read", "--port", radio.Path(), "-o", File("a.dat"), "--password", "1234"});
+  ASSERT_EQ(right.exit, 0) << right.err;
+  EXPECT_TRUE(fs::exists(File("a.dat")));
+  // The trace shows every byte with direction and rate, but never a password's digits.
+  EXPECT_NE(right.err.find(">   9600  50 52 4F 47 52 41 4D"), std::string::npos) << right.err.substr(0, 400);
+  EXPECT_NE(right.err.find(">  19200  04 ** ** **"), std::string::npos);
+  EXPECT_EQ(right.err.find("04 12 34 FF"), std::string::npos);
+}
+
+TEST_F(CliAgainstRadio, WriteAsksBeforeSendingPasswordsAndYesAnswersIt) {
+  RadioProcess radio(File("radio.bin"), {"--read-password", "1234"});
+  ASSERT_EQ(Cli({"read", "--port", radio.Path(), "-o", File("orig.dat"), "--password", "1234"}).exit, 0);
+  // New channel data in a copy of the file.
+  RadioImage image;
+  ASSERT_EQ(ReadDataFile(image, File("orig.dat")), kFileOk);
+  image.CommitTransfer();
+  for (std::size_t a = 0x020; a < 0x120; ++a) image.working[a] = static_cast<std::uint8_t>(a);
+  ASSERT_EQ(WriteDataFile(image, File("new.dat")), kFileOk);
+
+  const Outcome asked = Cli({"write", "--port", radio.Path(), File("new.dat")});
+  EXPECT_TRUE(FailedWith(asked, "10007055"));
+  ASSERT_EQ(Cli({"read", "--port", radio.Path(), "-o", File("check.dat"), "--password", "1234"}).exit, 0);
+  EXPECT_EQ(DataOf(File("check.dat")), DataOf(File("orig.dat"))) << "a refused question sent nothing";
+
+  const Outcome yes = Cli({"write", "--port", radio.Path(), File("new.dat"), "--yes"});
+  ASSERT_EQ(yes.exit, 0) << yes.err;
+  const ImageBytes memory = radio.Stop();
+  for (const Area& r : kWriteRanges) EXPECT_EQ(FirstDifference(memory, image.working, r), -1);
+}
+
+TEST_F(CliAgainstRadio, FailuresExitOneWithTheMessageNumber) {
+  RadioProcess radio(File("radio.bin"), {"--fault", "nak:write-block:0x320"});
+  EXPECT_TRUE(FailedWith(Cli({"info", "--port", File("no-such-port")}), "10007002"));
+  ASSERT_EQ(Cli({"read", "--port", radio.Path(), "-o", File("a.dat")}).exit, 0);
+  EXPECT_TRUE(FailedWith(Cli({"write", "--port", radio.Path(), File("a.dat")}), "10007003"));
+  // Usage errors.
+  EXPECT_EQ(Cli({"read", "-o", File("b.dat")}).exit, 2);
+  EXPECT_EQ(Cli({"read", "--port", radio.Path(), "-o", File("b.dat"), "--password", "12a4"}).exit, 2);
+  EXPECT_EQ(Cli({"write", "--port", radio.Path()}).exit, 2);
+  EXPECT_FALSE(fs::exists(File("b.dat")));
+}
+
+TEST_F(CliAgainstRadio, SrgurnWriteAlwaysAsks) {
+  RadioProcess radio(File("radio.bin"));
+  ASSERT_EQ(Cli({"tuning-read", "--port", radio.Path(), "-o", File("a.tun")}).exit, 0);
+  EXPECT_EQ(fs::file_size(File("a.tun")), 160u);
+  EXPECT_TRUE(FailedWith(Cli({"tuning-write", "--port", radio.Path(), File("a.tun")}), "10007045"));
+  const Outcome yes = Cli({"tuning-write", "--port", radio.Path(), File("a.tun"), "--yes"});
+  EXPECT_EQ(yes.exit, 0) << yes.err;
+  EXPECT_NE(yes.err.find("note [10007045]"), std::string::npos);
+  EXPECT_EQ(Cli({"tuning-restore", "--port", radio.Path()}).exit, 0);
+}
+
+TEST_F(CliAgainstRadio, CtrlCDuringAReadEndsTheConnectionAndWritesNothing) {
+  RadioProcess radio(File("radio.bin"), {"--pace"});
+  const Outcome stopped = Cli({"read", "--port", radio.Path(), "-o", File("a.dat")}, [](pid_t pid) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    kill(pid, SIGINT);
+  });
+  EXPECT_TRUE(FailedWith(stopped, "10825001"));
+  EXPECT_FALSE(fs::exists(File("a.dat")));
+  // The radio was released: the next command gets through at once.
+  const Outcome info = Cli({"info", "--port", radio.Path()});
+  EXPECT_EQ(info.exit, 0) << info.err;
+}
+
+}  // namespace
+}  // namespace qrt::test
