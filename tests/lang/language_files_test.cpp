@@ -61,7 +61,7 @@ TEST_P(ShippedLanguage, LoadsAndDefinesEveryNeededNumber) {
     }
   }
   for (const std::int32_t n : BuiltinNumbers()) {
-    EXPECT_TRUE(t.Has(n)) << "added text " << n << " is not translated";
+    EXPECT_TRUE(t.Has(n)) << "added text " << n << " is missing: add it, translated, to both shipped files";
     EXPECT_EQ(CountPlaceholders(t.Text(n)), CountPlaceholders(BuiltinText(n))) << n;
   }
   const std::string bytes = ReadAll(kLangDir + "/" + s.file);
