@@ -283,6 +283,8 @@ TEST_F(SimTest, TestModeAnswersItsCommandsFromTheRadiosMemory) {
     return r;
   };
 
+  // The test dialog identifies the radio first, as programming mode does.
+  EXPECT_EQ(Identify(*pc).size(), 48u);
   EXPECT_EQ(query({0x10, 1}, 8), Bytes(mem.begin() + 0x620, mem.begin() + 0x628));
   EXPECT_EQ(query({0x10, 16}, 8), Bytes(mem.begin() + 0x698, mem.begin() + 0x6A0));
   EXPECT_EQ(ack({0x10, 17}), kNak);
