@@ -47,4 +47,15 @@ MessageBox WarningBox(const LangText& t, int number, Buttons buttons, std::strin
   return box;
 }
 
+MessageBox LoadErrorBox(const LangText& t, const std::string& fileName) {
+  MessageBox box;
+  box.number = t.ErrorCode() == LangText::kNotFound ? 10800001 : 10800002;
+  box.text = LoadErrorText(t, fileName);
+  box.caption = kAppCaption;
+  box.icon = Icon::Error;
+  box.buttons = Buttons::Ok;
+  box.defaultAnswer = Answer::Ok;
+  return box;
+}
+
 }  // namespace qrt

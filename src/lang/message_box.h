@@ -28,6 +28,9 @@ inline constexpr int kWarningCaption = 10006002;
 MessageBox InfoBox(const LangText& t, int number, int captionNumber = 0, std::string text = {});
 MessageBox ErrorBox(const LangText& t, int number, std::string text = {});
 MessageBox WarningBox(const LangText& t, int number, Buttons buttons, std::string text = {});
+// The box for a language file that failed to load (`t` after the failed Load): caption
+// "QRT-506M", stop icon, the standard sentence and what was wrong with which file.
+MessageBox LoadErrorBox(const LangText& t, const std::string& fileName);
 
 // What a core flow needs of the user: an answer to a message box.
 class Prompt {

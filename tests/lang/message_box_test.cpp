@@ -60,5 +60,26 @@ TEST_F(MessageBoxTest, WarningDefaultsToTheSecondButton) {
   }
 }
 
+TEST(LoadErrorBox, SaysWhichFileAndWhatIsWrong) {
+  LangText t;
+  LangHeader h;
+  t.SetSearchPath({"/nonexistent/qrt"});
+  ASSERT_FALSE(t.Load("qrt506M_fr.lng", h));
+  const MessageBox missing = LoadErrorBox(t, "qrt506M_fr.lng");
+  EXPECT_EQ(missing.caption, "QRT-506M");
+  EXPECT_EQ(missing.icon, Icon::Error);
+  EXPECT_EQ(missing.number, 10800001);
+  EXPECT_EQ(missing.text.rfind("Can't read language file.  Please install this software again.", 0), 0u);
+  EXPECT_NE(missing.text.find("qrt506M_fr.lng"), std::string::npos);
+  EXPECT_NE(missing.text.find("/nonexistent/qrt"), std::string::npos);
+
+  t.SetSearchPath({QRT_TEST_DATA_DIR "/fuzz/lang"});
+  ASSERT_FALSE(t.Load("header_only.lng", h));
+  const MessageBox damaged = LoadErrorBox(t, "header_only.lng");
+  EXPECT_EQ(damaged.number, 10800002);
+  EXPECT_EQ(damaged.text.rfind("Language file has been damaged.  Please install this software again.", 0), 0u);
+  EXPECT_NE(damaged.text.find("10000002"), std::string::npos) << damaged.text;
+}
+
 }  // namespace
 }  // namespace qrt
