@@ -24,6 +24,11 @@
 #include "lang/format.h"
 #include "model/model_info.h"
 
+#if __has_include("tools/radio_dialogs.h")
+#include "tools/radio_dialogs.h"
+#define QRT_HAVE_RADIO_DIALOGS 1
+#endif
+
 namespace qrt {
 
 namespace {
@@ -284,6 +289,13 @@ void CMainFrame::SavePlacement() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+#ifdef QRT_HAVE_RADIO_DIALOGS
+  if (RadioOperationBusy()) {
+    // A transfer is talking to the radio; it ends by itself or by its own Cancel.
+    event->ignore();
+    return;
+  }
+#endif
   MessageBox ask;
   ask.number = 10104001;
   ask.text = ctx_.texts.Text(10104001);

@@ -57,7 +57,10 @@ bool CRadioApp::LoadLanguage() {
   box.text = LoadErrorText(c.texts, c.languageFile);
   box.caption = kAppCaption;
   box.icon = Icon::Error;
-  ShowMessageBox(nullptr, box);
+  if (prompt_)
+    prompt_->Show(box);
+  else
+    ShowMessageBox(nullptr, box);
   return false;
 }
 

@@ -35,6 +35,9 @@ class CRadioApp : public QObject {
   bool ModelFromSettings() const { return modelFromSettings_; }
   int ColourDepth() const { return colourDepth_; }
 
+  // Replaces the message box of a failed start-up (tests); nullptr: the Qt box.
+  void SetPrompt(Prompt* prompt) { prompt_ = prompt; }
+
   // A port for a first run: the first USB serial adapter, else the virtual radio.
   static std::string FirstRunPort();
 
@@ -51,6 +54,7 @@ class CRadioApp : public QObject {
   bool exited_ = false;
   bool modelFromSettings_ = false;
   int colourDepth_ = 24;
+  Prompt* prompt_ = nullptr;
 };
 
 }  // namespace qrt
