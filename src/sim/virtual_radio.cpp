@@ -601,10 +601,19 @@ bool VirtualRadio::Send(const std::uint8_t* data, std::size_t n) {
   while (done < out.size()) {
     std::size_t chunk = out.size() - done;
     if (pace && baud > 0) {
-      // A byte is there once its last stop bit has left the radio.
-      wireFree_ = std::max(wireFree_, Clock::now()) + charTime;
+      // A byte is there once its last stop bit has left the radio. The bytes of one reply
+      // follow each other back to back: their times count from the start of the reply, so
+      // a late wake-up does not push every later byte back, and all bytes whose time has
+      // come go out in one write.
+      if (done == 0) wireFree_ = std::max(wireFree_, Clock::now());
+      wireFree_ += charTime;
       SleepUntil(wireFree_);
       chunk = 1;
+      const auto now = Clock::now();
+      while (done + chunk < out.size() && wireFree_ + charTime <= now) {
+        wireFree_ += charTime;
+        ++chunk;
+      }
     }
     if (StopRequested()) return false;
     const ssize_t w = write(master_, out.data() + done, chunk);

@@ -1,0 +1,141 @@
+// Whole-memory read and write against the virtual radio pacing its line at the real wire
+// speed: how close the transfer comes to the time its bytes need on the wire plus the
+// pauses the protocol prescribes, and how much CPU it burns while waiting.
+//
+// Counters: ratio = wall time / minimum (target <= 1.05); min_s = the minimum in seconds;
+// chars = characters exchanged on the line as traced (must equal the protocol's count);
+// cpu_share = process CPU time / wall time (both sides of the line; no busy-waiting keeps
+// it small).
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <map>
+
+#include "comm/operations.h"
+#include "lang/lang_text.h"
+#include "sim/virtual_radio.h"
+
+namespace qrt {
+namespace {
+
+// ---- What the protocol must exchange --------------------------------------------------
+
+constexpr double kBitsPerChar = 11.0;  // start, 8 data, 2 stop
+constexpr int kEntryBaud = 9600;       // the radio answers the first rate tried
+constexpr int kSessionBaud = 19200;
+
+// Characters of each exchange, both directions.
+constexpr int kEntryChars = 7 + 1;            // "PROGRAM", SYN (at the entry rate)
+constexpr int kEntryAckChars = 1;             // ACK after the switch (at the session rate)
+constexpr int kIdentifyChars = 1 + 48 + 2 + 1;  // STX, identification, challenge + ACK, ACK
+constexpr int kProductChars = 1 + 14 + 1 + 1;   // "P", reply, ACK, ACK
+constexpr int kSerialChars = 3 + 34 + 1 + 1;    // "URK", reply, ACK, ACK
+constexpr int kReadBlockChars = 4 + 20 + 1 + 1;   // "S" addr len, header + 16 bytes, ACK, ACK
+constexpr int kWriteBlockChars = 4 + 16 + 1;      // "X" addr len, 16 bytes, ACK
+constexpr int kEndChars = 1 + 1;                  // "E", ACK
+// Pauses the protocol prescribes: after opening the port, before identification, before
+// acknowledging the product information.
+constexpr double kPrescribedWaits = 0.050 + 0.050 + 0.200;
+
+constexpr double CharTime(int baud) { return kBitsPerChar / baud; }
+
+struct Minimum {
+  int entryChars;
+  int sessionChars;
+  double seconds() const {
+    return entryChars * CharTime(kEntryBaud) + sessionChars * CharTime(kSessionBaud) + kPrescribedWaits;
+  }
+};
+
+constexpr Minimum kReadMinimum{kEntryChars, kEntryAckChars + kIdentifyChars + kProductChars + kSerialChars +
+                                                118 * kReadBlockChars + kEndChars};
+constexpr Minimum kWriteMinimum{kEntryChars,
+                                kEntryAckChars + kIdentifyChars + kProductChars + 114 * kWriteBlockChars + kEndChars};
+
+// ---- Measuring ------------------------------------------------------------------------
+
+class QuietUi : public OperationUi {
+ public:
+  Answer Show(const MessageBox& box) override {
+    if (box.icon == Icon::Error) failed = true;
+    return Answer::Ok;
+  }
+  void Progress(int, int) override {}
+  std::optional<std::string> AskPassword(int, const std::string&, const std::string&) override { return {}; }
+  bool failed = false;
+};
+
+// Counts the characters on the line per baud rate.
+class CharCount : public TraceSink {
+ public:
+  void Bytes(char, const std::uint8_t*, std::size_t n, int baud) override { perBaud[baud] += static_cast<long>(n); }
+  std::map<int, long> perBaud;
+};
+
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+enum class Transfer { Read, Write };
+
+void BM_Transfer(benchmark::State& state, Transfer which) {
+  VirtualRadioConfig config;
+  config.pace = true;
+  config.entryBaud = kEntryBaud;
+  VirtualRadio radio(config);
+  if (radio.Start() != VirtualRadio::kStarted) {
+    state.SkipWithError(("virtual radio: " + radio.StartError()).c_str());
+    return;
+  }
+  const ImageBytes memory = radio.Memory();
+  LangText texts;
+  ProgramSession session;
+  session.SetPort(radio.SlavePath());
+  CharCount count;
+  session.SetTrace(&count);
+  const Minimum minimum = which == Transfer::Read ? kReadMinimum : kWriteMinimum;
+
+  double wall = 0, cpu = 0;
+  for (auto _ : state) {
+    RadioImage image;
+    image.working = memory;
+    image.MarkSaved();
+    QuietUi ui;
+    count.perBaud.clear();
+    const double cpu0 = ProcessCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    const OpResult r =
+        which == Transfer::Read ? ReadRadio(session, image, texts, ui) : WriteRadio(session, image, texts, ui);
+    const auto t1 = std::chrono::steady_clock::now();
+    cpu += ProcessCpuSeconds() - cpu0;
+    wall += std::chrono::duration<double>(t1 - t0).count();
+    if (!r.ok()) {
+      state.SkipWithError("the transfer failed");
+      break;
+    }
+  }
+  session.SetTrace(nullptr);
+  radio.Stop();
+  const double n = static_cast<double>(state.iterations());
+  if (n == 0) return;
+  long chars = 0;
+  for (const auto& [baud, c] : count.perBaud) chars += c;
+  state.counters["min_s"] = minimum.seconds();
+  state.counters["ratio"] = wall / n / minimum.seconds();
+  state.counters["chars"] = static_cast<double>(chars);
+  state.counters["chars_expected"] = minimum.entryChars + minimum.sessionChars;
+  state.counters["cpu_share"] = cpu / wall;
+}
+
+BENCHMARK_CAPTURE(BM_Transfer, FullRead, Transfer::Read)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_Transfer, FullWrite, Transfer::Write)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+}  // namespace qrt
+
+BENCHMARK_MAIN();
