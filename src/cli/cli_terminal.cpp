@@ -171,7 +171,11 @@ std::optional<std::string> TerminalUi::AskPassword(int titleMessage, const std::
     std::fprintf(stderr, "%s: ", FormatText(t_.Text(kMsgPasswordPrompt), {t_.Text(titleMessage)}).c_str());
     std::fflush(stderr);
     std::optional<std::string> typed = ReadHidden(STDIN_FILENO);
-    if (!typed) return std::nullopt;
+    if (!typed) {
+      // Ctrl+C is reported by the operation itself; end of input is a failure of its own.
+      if (!InterruptGuard::Raised()) Fail(c_, kMsgNoPasswordEntered);
+      return std::nullopt;
+    }
     if (IsDigits(*typed)) {
       if (onPassword_) onPassword_();
       return typed;

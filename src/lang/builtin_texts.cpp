@@ -46,6 +46,7 @@ constexpr Entry kTexts[] = {
     {10815005, "The radio's srgurn data was restored."},
     {10815006, "No serial port was found. Connect the programming cable, or use the port \"virtual\"."},
     {10815007, "A password has 1 to 6 decimal digits. Try again."},
+    {10815008, "No password was entered. The connection to the radio was ended."},
 
     // 1082xxxx: serial ports and the virtual radio
     {10820001, "You have no permission to use this serial port. Add your user to the group that owns it "
