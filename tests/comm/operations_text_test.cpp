@@ -1,0 +1,148 @@
+// The texts the radio operations build: the radio information rows, the questions asked
+// before a write, and the scan-settings refusal.
+#include <gtest/gtest.h>
+
+#include "comm/op_messages.h"
+#include "comm/operations.h"
+#include "lang/format.h"
+#include "lang/lang_text.h"
+#include "model/model_info.h"
+
+namespace qrt {
+namespace {
+
+LangText English() {
+  LangText t;
+  t.SetSearchPath({std::string(QRT_SOURCE_DATA_DIR) + "/lang"});
+  LangHeader h;
+  EXPECT_TRUE(t.Load(kEnglishFile, h));
+  return t;
+}
+
+RadioInfo Info(const char* name, const char* variant, const char* serial) {
+  RadioInfo info;
+  info.serial.fill(0xFF);
+  for (std::size_t i = 0; name[i]; ++i) info.serial[i] = static_cast<std::uint8_t>(name[i]);
+  for (std::size_t i = 0; variant[i]; ++i) info.serial[12 + i] = static_cast<std::uint8_t>(variant[i]);
+  for (std::size_t i = 0; serial[i]; ++i) info.serial[16 + i] = static_cast<std::uint8_t>(serial[i]);
+  info.model = DefaultModelRecord();
+  const char fw[] = "2.00   ";
+  std::copy(fw, fw + 7, info.product.begin());
+  return info;
+}
+
+TEST(RadioInfoRows, ShowTheFieldsAsTheDialogDoes) {
+  RadioInfo info = Info("LMV 5130", "V2", "");
+  info.checksum = {0x1F, 0xA0};
+  const RadioInfoRows rows = FormatRadioInfo(info);
+  EXPECT_EQ(rows.modelType, "  LMV 5130:V2");  // no spaces left by the 0xFF padding
+  EXPECT_EQ(rows.frequency, "  446 MHz");
+  EXPECT_EQ(rows.serialNumber, "  " + std::string(12, ' '));
+  EXPECT_EQ(rows.firmware, "  2.00   ");
+  EXPECT_EQ(rows.checksum, "  1FA0");
+}
+
+TEST(RadioInfoRows, RestrictedRangeRadioShowsItsRealBand) {
+  RadioInfo info = Info("LMV 5130", "V2", "123");
+  info.model[model::kBand] = 0x01;  // 136-174 MHz
+  EXPECT_EQ(FormatRadioInfo(info).frequency, "  136-174 MHz");
+  info.product[10] = 0x80;  // one of the two bits is not enough
+  EXPECT_EQ(FormatRadioInfo(info).frequency, "  136-174 MHz");
+  info.product[10] = 0xC0;
+  EXPECT_EQ(FormatRadioInfo(info).frequency, "  144-174 MHz");
+  info.model[model::kBand] = 0x11;  // a UHF band has nothing to replace
+  EXPECT_EQ(FormatRadioInfo(info).frequency, "  446 MHz");
+}
+
+TEST(RadioInfoRows, RadioBytesNeverReachTheScreenAsControlCodes) {
+  RadioInfo info = Info("LMV\x1b[2J", "V2", "12\a4");
+  const char fw[] = "2.0\x1b]0;";
+  std::copy(fw, fw + 7, info.product.begin());
+  const RadioInfoRows rows = FormatRadioInfo(info);
+  for (const std::string* row : {&rows.modelType, &rows.serialNumber, &rows.firmware})
+    for (char c : *row) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << *row;
+  EXPECT_EQ(rows.serialNumber.substr(0, 6), "  12?4");
+}
+
+TEST(SerialNumber, ReadFromTheSerialBlockAndEmptyWhenNeverRead) {
+  std::array<std::uint8_t, 32> block{};
+  EXPECT_EQ(SerialNumberText(block), "");
+  block.fill(0xFF);
+  const char digits[] = "2204060157";
+  std::copy(digits, digits + 10, block.begin() + 16);
+  EXPECT_EQ(SerialNumberText(block), "2204060157");
+}
+
+TEST(SrgurnWriteQuestion, NamesBothSerialNumbersAndDefaultsToCancel) {
+  const LangText t = English();
+  std::array<std::uint8_t, 32> file{}, radio{};
+  radio.fill(0xFF);
+  const char digits[] = "31415926";
+  std::copy(digits, digits + 8, radio.begin() + 16);
+  const MessageBox box = SrgurnWriteQuestion(t, file, radio);
+  EXPECT_EQ(box.number, msg::kSrgurnWriteQuestion);
+  EXPECT_EQ(box.buttons, Buttons::OkCancel);
+  EXPECT_EQ(box.defaultAnswer, Answer::Cancel);
+  EXPECT_EQ(box.text, t.Text(10007045) + "\n\n    " + t.Text(10406005) + ":  \n    " + t.Text(10406006) +
+                          ": 31415926 \n\n" + t.Text(10007044) + " \n\n");
+}
+
+TEST(ScanSettings, EachMissingChannelIsListedByName) {
+  const LangText t = English();
+  RadioImage image;
+  image.ClearImage();
+  image.InitDefaults(true);
+  std::string text;
+  EXPECT_EQ(CheckScanSettings(image, t, text), 0);
+  EXPECT_TRUE(text.empty());
+  std::uint8_t* scanBlock = image.At(area::Scan.offset);
+  scanBlock[0] = 1;
+  scanBlock[1] = 0xFF;
+  scanBlock[4] = 5;
+  scanBlock[5] = 0xFF;
+  EXPECT_EQ(CheckScanSettings(image, t, text), msg::kScanSettings);
+  EXPECT_EQ(text, t.Text(10007054) + "\n\n\"" + t.Text(10308102) + "\"\n\"" + t.Text(10308104) + "\"");
+  scanBlock[1] = 3;
+  EXPECT_EQ(CheckScanSettings(image, t, text), msg::kScanSettings);
+  EXPECT_EQ(text, t.Text(10007054) + "\n\n\"" + t.Text(10308104) + "\"");
+}
+
+// Answers every question with Cancel, so a write stops before it opens the port.
+class CancelUi : public OperationUi {
+ public:
+  Answer Show(const MessageBox& box) override {
+    boxes.push_back(box);
+    return Answer::Cancel;
+  }
+  void Progress(int, int) override {}
+  std::optional<std::string> AskPassword(int, const std::string&, const std::string&) override { return {}; }
+  std::vector<MessageBox> boxes;
+};
+
+TEST(WritePasswordConfirmation, NamesThePasswordsTheDataSets) {
+  const LangText t = English();
+  struct Case {
+    std::uint8_t status;
+    std::string middle;
+  };
+  const std::string read = "\n\"" + t.Text(10306702) + "\"";
+  const std::string overwrite = "\n\"" + t.Text(10306703) + "\"\n\n" + t.Text(10007056);
+  for (const Case& c : {Case{0xFE, read}, Case{0xFD, overwrite}, Case{0xFC, read + overwrite}}) {
+    RadioImage image;
+    image.ClearImage();
+    image.InitDefaults(true);
+    image.At(area::ModelRecord.offset)[model::kStatus] = c.status;
+    image.MarkSaved();
+    ProgramSession session;
+    session.SetPort("/dev/qrt-never-opened");
+    CancelUi ui;
+    EXPECT_EQ(WriteRadio(session, image, t, ui).code, kCancelledByUser);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].number, msg::kPasswordWriteIntro);
+    EXPECT_EQ(ui.boxes[0].text, t.Text(10007055) + c.middle + "\n\n" + t.Text(10007057));
+    EXPECT_FALSE(image.IsModified());
+  }
+}
+
+}  // namespace
+}  // namespace qrt
