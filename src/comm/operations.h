@@ -48,7 +48,10 @@ void FinishRead(RadioImage& image);
 
 // Scan settings that block a write (message 10007054 with the items), or 0.
 int CheckScanSettings(const RadioImage& image, const LangText& t, std::string& text);
-// Write: the working image to the radio; changes the data only where the write must.
+// Write: the working image to the radio. Only a write that went through changes the data:
+// the model status bit 2 (fixed table of 8), and for a radio that reports the restricted
+// range the band frequency block and test frequencies below it; the caller refreshes the
+// editors afterwards. A failed or cancelled write leaves image.working as it was.
 OpResult WriteRadio(ProgramSession& s, RadioImage& image, const LangText& t, OperationUi& ui);
 
 struct RadioInfo {
