@@ -49,9 +49,10 @@ void FinishRead(RadioImage& image);
 // Scan settings that block a write (message 10007054 with the items), or 0.
 int CheckScanSettings(const RadioImage& image, const LangText& t, std::string& text);
 // Write: the working image to the radio. Only a write that went through changes the data:
-// the model status bit 2 (fixed table of 8), and for a radio that reports the restricted
-// range the band frequency block and test frequencies below it; the caller refreshes the
-// editors afterwards. A failed or cancelled write leaves image.working as it was.
+// the model status bit 2 (fixed table of 8), the band frequency block (rebuilt by the
+// model's rule, or its restricted-range rule for a radio that reports that range) and test
+// frequencies below such a range; the caller refreshes the editors afterwards. A failed or
+// cancelled write leaves image.working as it was.
 OpResult WriteRadio(ProgramSession& s, RadioImage& image, const LangText& t, OperationUi& ui);
 
 struct RadioInfo {
