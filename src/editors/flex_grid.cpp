@@ -369,7 +369,8 @@ void CMSFlexGrid::LeaveGrid(bool back) { QAbstractScrollArea::focusNextPrevChild
 bool CMSFlexGrid::EditCurrent(bool showList) {
   const QModelIndex index = currentIndex();
   if (!index.isValid() || index.column() == 0 || openEditor_) return false;
-  if (!edit(index, QAbstractItemView::AllEditTriggers, nullptr)) return false;
+  // edit() reports success even when the cell has no editor.
+  if (!edit(index, QAbstractItemView::AllEditTriggers, nullptr) || !openEditor_) return false;
   if (auto* combo = qobject_cast<QComboBox*>(openEditor_.data()); combo && showList && !combo->isEditable()) {
     combo->showPopup();
   }
@@ -475,7 +476,9 @@ void CMSFlexGrid::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CMSFlexGrid::focusInEvent(QFocusEvent* event) {
-  enterArmed_ = true;
+  // The user bringing the focus here starts afresh; the focus coming back from a closing
+  // cell editor keeps the Enter that closed it from acting again.
+  if (event->reason() != Qt::OtherFocusReason) enterArmed_ = true;
   QTableWidget::focusInEvent(event);
   emit FocusChanged(true);
 }

@@ -1,0 +1,81 @@
+#pragma once
+// A main window stand-in for the editor and dialog tests: the shared context with the
+// English texts and a new data set, a prompt that answers message boxes as a user would
+// and records them, and counters of what the editors asked of the main window.
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "app/app_context.h"
+
+namespace qrt::test {
+
+class ScriptedPrompt : public Prompt {
+ public:
+  Answer Show(const MessageBox& box) override {
+    boxes.push_back(box);
+    if (onShow) onShow(box);
+    if (!answers.empty()) {
+      const Answer a = answers.front();
+      answers.pop_front();
+      return a;
+    }
+    switch (box.buttons) {
+      case Buttons::Ok:
+      case Buttons::OkCancel: return Answer::Ok;
+      case Buttons::YesNo:
+      case Buttons::YesNoCancel: return Answer::Yes;
+      case Buttons::RetryCancel: return Answer::Cancel;
+    }
+    return Answer::Ok;
+  }
+  std::vector<int> Numbers() const {
+    std::vector<int> n;
+    for (const auto& b : boxes) n.push_back(b.number);
+    return n;
+  }
+  bool Saw(int number) const {
+    for (const auto& b : boxes)
+      if (b.number == number) return true;
+    return false;
+  }
+
+  std::vector<MessageBox> boxes;
+  std::deque<Answer> answers;
+  std::function<void(const MessageBox&)> onShow;
+};
+
+class TestServices : public MainServices {
+ public:
+  TestServices() {
+    ctx.texts.SetSearchPath({std::string(QRT_SOURCE_DATA_DIR) + "/lang"});
+    loaded = ctx.texts.Load("qrt506M_en.lng", ctx.header);
+    NewDataSet();
+  }
+  void NewDataSet() {
+    ctx.image.ClearImage();
+    ctx.image.InitDefaults(true);
+    ctx.image.MarkSaved();
+  }
+
+  AppContext& Context() override { return ctx; }
+  void RefreshAllEditors() override {
+    ++refreshes;
+    if (onRefresh) onRefresh();
+  }
+  void DataChanged() override { ++changes; }
+  void ShowHelp(int topic) override { helpTopics.push_back(topic); }
+  QWidget* Window() override { return nullptr; }
+  Prompt* MessagePrompt() override { return &prompt; }
+
+  AppContext ctx;
+  bool loaded = false;
+  ScriptedPrompt prompt;
+  int refreshes = 0;
+  int changes = 0;
+  std::vector<int> helpTopics;
+  std::function<void()> onRefresh;
+};
+
+}  // namespace qrt::test

@@ -1,0 +1,410 @@
+// The radio dialogs against the in-process virtual radio, through the real serial code:
+// a full read and write, the password dialog, the busy state during a transfer, the
+// port dialog and the radio information. Screenshots of the read dialog during its
+// transfer and of the port dialog are left in the working folder.
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "comm/operations.h"
+#include "editors_test_support.h"
+#include "model/channels.h"
+#include "model/layout.h"
+#include "sim/virtual_port.h"
+#include "tools/password_dialog.h"
+#include "tools/port_dialog.h"
+#include "tools/radio_dialogs.h"
+#include "tools/radio_info_dialog.h"
+#include "tools/transfer_dialog.h"
+
+using namespace qrt;
+
+namespace {
+
+// Acts on every new modal window of type W while it lives (the dialogs run their own
+// event loops, so the test reaches them from a timer).
+template <class W>
+class ModalWatcher {
+ public:
+  explicit ModalWatcher(std::function<void(W*)> act) : act_(std::move(act)) {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+      if (w == nullptr || w == last_ || !w->isVisible()) return;
+      last_ = w;
+      ++seen;
+      act_(w);
+    });
+    timer_.start();
+  }
+  int seen = 0;
+
+ private:
+  std::function<void(W*)> act_;
+  QTimer timer_;
+  QPointer<W> last_;
+};
+
+// Pictures for a person to look at go to the build folder of the tests.
+QString OutputPath(const char* name) {
+#ifdef QRT_TEST_OUTPUT_DIR
+  return QString(QRT_TEST_OUTPUT_DIR) + "/" + name;
+#else
+  return QString(name);
+#endif
+}
+
+QString Shown(const test::ScriptedPrompt& p) {
+  QStringList out;
+  for (const auto& b : p.boxes) out << QString("%1: %2").arg(b.number).arg(QString::fromStdString(b.text));
+  return "boxes shown: " + out.join("; ");
+}
+
+VirtualRadio& Radio() {
+  VirtualRadioHost& host = VirtualRadioHost::Instance();
+  host.SlavePath();  // starts it
+  return *host.Radio();
+}
+
+}  // namespace
+
+class RadioDialogsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+  void cleanupTestCase();
+
+  void readThroughTheDialogFillsTheTransferImage();
+  void readAsksForThePasswordAndAllowsRetries();
+  void readFailureLeavesTheDataAlone();
+  void writeThroughTheDialogProgramsTheRadio();
+  void writeRefusesInconsistentScanSettingsBeforeShowing();
+  void portDialogListsPortsAndTakesAnyDevicePath();
+  void portDialogRunsOnTheSystemList();
+  void radioInformationShowsTheFiveRows();
+  void radioInformationFailureShowsNoDialog();
+
+ private:
+  void StartRadio(VirtualRadioConfig config = {});
+  std::unique_ptr<QTemporaryDir> home_;
+  std::unique_ptr<test::TestServices> services;
+};
+
+void RadioDialogsTest::initTestCase() {
+  // The virtual radio keeps its memory under the user's data folder: use a private one.
+  home_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(home_->isValid());
+  qputenv("HOME", home_->path().toUtf8());
+  qputenv("XDG_DATA_HOME", (home_->path() + "/share").toUtf8());
+  QVERIFY(QString::fromStdString(VirtualRadioHost::DefaultMemoryFile()).startsWith(home_->path()));
+}
+
+void RadioDialogsTest::StartRadio(VirtualRadioConfig config) {
+  VirtualRadioHost& host = VirtualRadioHost::Instance();
+  host.Shutdown();
+  if (!config.readPassword) config.readPassword = std::string();
+  if (!config.overwritePassword) config.overwritePassword = std::string();
+  QVERIFY(host.Configure(config));
+  QVERIFY2(!host.SlavePath().empty(), host.Error().c_str());
+}
+
+void RadioDialogsTest::init() {
+  services = std::make_unique<test::TestServices>();
+  QVERIFY(services->loaded);
+  services->ctx.session.SetDeviceFactory(VirtualAwareFactory());
+  services->ctx.session.SetPort(kVirtualPort);
+  StartRadio();
+}
+
+void RadioDialogsTest::cleanup() {
+  services.reset();
+  VirtualRadioHost::Instance().Shutdown();
+}
+
+void RadioDialogsTest::cleanupTestCase() { home_.reset(); }
+
+void RadioDialogsTest::readThroughTheDialogFillsTheTransferImage() {
+  // The radio holds data that differs from the program's.
+  RadioImage radio;
+  radio.working = Radio().Memory();
+  radio.band = services->ctx.image.band;
+  QCOMPARE(SetChannelValue(radio, 2, kChRxFrequency, "446.1", services->ctx.texts), kStored);
+  Radio().SetMemory(radio.working);
+  const ImageBytes workingBefore = services->ctx.image.working;
+
+  QWidget mainWindow;  // stands for the main window, open before the transfer
+  mainWindow.show();
+
+  QStringList progress;
+  QImage shot;
+  struct Busy {
+    bool seen = false, busy = false, startOff = false, cancelOff = false, noCloseBox = false, title = false,
+         stillOpen = false, mainStaysOpen = false, operationBusy = false;
+    int bar = -1;
+  } during;
+  ModalWatcher<CTransferDialog> watch([&](CTransferDialog* d) {
+    QObject::connect(d, &CTransferDialog::Progressed, d, [&, d](int done, int) {
+      progress << d->ProgressLabel()->text();
+      if (done == 60 && !during.seen) {
+        during.seen = true;
+        shot = d->grab().toImage();
+        shot.save(OutputPath("read_dialog_transfer.png"));
+        during.busy = d->Busy();
+        during.startOff = !d->StartButton()->isEnabled();
+        during.cancelOff = !d->findChild<QPushButton*>("cancelButton")->isEnabled();
+        during.noCloseBox = !(d->windowFlags() & Qt::WindowCloseButtonHint);
+        during.title = d->windowTitle() == services->ctx.Tr(10401002);
+        during.bar = d->Bar()->value();
+        d->close();
+        d->reject();
+        during.stillOpen = d->isVisible();
+        mainWindow.close();
+        during.mainStaysOpen = mainWindow.isVisible();
+        during.operationBusy = RadioOperationBusy();
+      }
+    });
+    QCOMPARE(d->windowTitle(), services->ctx.Tr(10401001));
+    QCOMPARE(d->ProgressLabel()->text(), QString("Block 0 / 128"));
+    QCOMPARE(d->StartButton()->text(), services->ctx.Tr(10002005));
+    d->StartButton()->click();
+  });
+  QVERIFY(RunReadDialog(*services, nullptr));
+  QCOMPARE(watch.seen, 1);
+
+  QVERIFY(during.seen);
+  QVERIFY(during.busy);
+  QVERIFY(during.startOff && during.cancelOff);
+  QVERIFY(during.noCloseBox);
+  QVERIFY(during.title);
+  QCOMPARE(during.bar, 60);
+  QVERIFY(during.stillOpen);
+  QVERIFY(during.mainStaysOpen);
+  QVERIFY(during.operationBusy);
+  QVERIFY(!RadioOperationBusy());
+  QVERIFY(!shot.isNull());
+
+  // The count runs over the slots actually read and ends at 128.
+  QCOMPARE(progress.first(), QString("Block 0 / 128"));
+  QCOMPARE(progress.last(), QString("Block 128 / 128"));
+  QCOMPARE(progress.at(progress.size() - 2), QString("Block 117 / 128"));
+  QVERIFY(!progress.contains("Block 118 / 128"));
+
+  QVERIFY(services->prompt.Saw(10401003));
+  // The read landed in the transfer image only.
+  QVERIFY(services->ctx.image.working == workingBefore);
+  const ImageBytes radioNow = Radio().Memory();
+  const auto& t = services->ctx.image.transfer;
+  QVERIFY(std::memcmp(t.data() + 0x010, radioNow.data() + 0x010, 0x170) == 0);
+  QVERIFY(std::memcmp(t.data() + 0x1C0, radioNow.data() + 0x1C0, 0x5A0) == 0);
+  RadioImage check;
+  check.working = t;
+  std::string text;
+  GetChannelText(check, 2, kChRxFrequency, services->ctx.texts, text);
+  QCOMPARE(QString::fromStdString(text), QString("(--) 446.10000"));
+}
+
+void RadioDialogsTest::readAsksForThePasswordAndAllowsRetries() {
+  VirtualRadioConfig config;
+  config.readPassword = "123456";
+  StartRadio(config);
+  ImageBytes memory = Radio().Memory();
+  const char line1[] = "PROPERTY OF ACME RENTALS       ";
+  std::memset(memory.data() + area::EmbeddedMessage.offset, ' ', 64);
+  std::memcpy(memory.data() + area::EmbeddedMessage.offset, line1, sizeof line1 - 1);
+  std::memcpy(memory.data() + area::EmbeddedMessage.offset + 32, "CALL 555 0100", 13);
+  Radio().SetMemory(memory);
+
+  QStringList messages;
+  QStringList typed;
+  bool masked = true;
+  int asked = 0;
+  ModalWatcher<CPasswordDialog> passwords([&](CPasswordDialog* d) {
+    ++asked;
+    messages << d->findChild<QLabel*>("embeddedMessage")->text();
+    masked = masked && d->Field()->echoMode() == QLineEdit::Password;
+    QTest::keyClicks(d->Field(), asked == 1 ? "12ab99" : "1234567");
+    typed << d->Field()->text();
+    d->accept();
+  });
+  ModalWatcher<CTransferDialog> watch([](CTransferDialog* d) { d->StartButton()->click(); });
+  QVERIFY2(RunReadDialog(*services, nullptr), qPrintable(Shown(services->prompt)));
+
+  QCOMPARE(asked, 2);
+  QCOMPARE(typed, (QStringList{"1299", "123456"}));  // digits only, at most six
+  QVERIFY(masked);
+  QVERIFY(messages.at(0).startsWith("PROPERTY OF ACME RENTALS"));
+  QVERIFY(messages.at(0).contains("\nCALL 555 0100"));
+  QVERIFY(services->prompt.Saw(10007009));  // the first try was wrong
+  QVERIFY(services->prompt.Saw(10401003));
+}
+
+void RadioDialogsTest::readFailureLeavesTheDataAlone() {
+  services->ctx.session.SetDeviceFactory({});
+  services->ctx.session.SetPort("/nonexistent/ttyQRT0");
+  const ImageBytes before = services->ctx.image.working;
+  CTransferDialog dialog(*services, CTransferDialog::Kind::Read, nullptr);
+  dialog.show();
+  dialog.Start();
+  QCOMPARE(dialog.result(), int(QDialog::Rejected));
+  QVERIFY(!dialog.Result().ok());
+  QVERIFY(services->prompt.Saw(10007002));
+  QCOMPARE(dialog.windowTitle(), services->ctx.Tr(10401001));
+  QVERIFY(!dialog.Busy());
+  QVERIFY(dialog.StartButton()->isEnabled());
+  QVERIFY(services->ctx.image.working == before);
+}
+
+void RadioDialogsTest::writeThroughTheDialogProgramsTheRadio() {
+  AppContext& c = services->ctx;
+  // Take the radio's data first, as a technician would, then change a channel.
+  DialogOperationUi readUi(*services, nullptr, nullptr);
+  QVERIFY(ReadRadio(c.session, c.image, c.texts, readUi).ok());
+  FinishRead(c.image);
+  QCOMPARE(SetChannelValue(c.image, 4, kChRxFrequency, "446.18125", c.texts), kStored);
+  QCOMPARE(SetChannelValue(c.image, 4, kChTone, "(00) x", c.texts), kStored);
+
+  ModalWatcher<CTransferDialog> watch([&](CTransferDialog* d) {
+    QCOMPARE(d->windowTitle(), c.Tr(10402001));
+    QCOMPARE(d->StartButton()->text(), c.Tr(10002006));
+    d->StartButton()->click();
+  });
+  QVERIFY(RunWriteDialog(*services, nullptr));
+  QVERIFY(services->prompt.Saw(10402003));
+  const ImageBytes radio = Radio().Memory();
+  QVERIFY(std::memcmp(radio.data() + area::ChannelRecords.offset, c.image.At(area::ChannelRecords.offset),
+                      area::ChannelRecords.size) == 0);
+  QVERIFY(std::memcmp(radio.data() + area::FixedChannels.offset, c.image.At(area::FixedChannels.offset), 64) == 0);
+}
+
+void RadioDialogsTest::writeRefusesInconsistentScanSettingsBeforeShowing() {
+  auto scan = services->ctx.image.Area(area::Scan);
+  scan[0] = 1;
+  scan[scan::kPriorityChannel] = scan::kNone;
+  ModalWatcher<CTransferDialog> watch([](CTransferDialog* d) { d->reject(); });
+  QVERIFY(!RunWriteDialog(*services, nullptr));
+  QCoreApplication::processEvents();
+  QCOMPARE(watch.seen, 0);
+  QCOMPARE(services->prompt.Numbers(), std::vector<int>{10007054});
+  const std::string& text = services->prompt.boxes.at(0).text;
+  QVERIFY(text.find(services->ctx.texts.Text(10308102)) != std::string::npos);
+  QVERIFY(Radio().Log().writtenBlocks.empty());
+}
+
+void RadioDialogsTest::portDialogListsPortsAndTakesAnyDevicePath() {
+  AppContext& c = services->ctx;
+  const std::vector<PortInfo> ports{{kVirtualPort, "Virtual radio", false},
+                                    {"/dev/ttyUSB0", "FTDI FT232R USB UART", true},
+                                    {"/dev/ttyS0", "", false}};
+  c.session.SetPort("/dev/ttyUSB0");
+  CPortDialog dialog(*services, ports, nullptr);
+  QCOMPARE(dialog.windowTitle(), c.Tr(10601001));
+  QComboBox* list = dialog.List();
+  QCOMPARE(list->count(), 3);
+  QCOMPARE(list->itemText(0), QString("Virtual radio"));
+  QCOMPARE(list->itemText(1), QString::fromUtf8("/dev/ttyUSB0  \u2013  FTDI FT232R USB UART"));
+  QCOMPARE(list->itemText(2), QString("/dev/ttyS0"));
+  QCOMPARE(list->currentIndex(), 1);
+  QCOMPARE(dialog.Path(), QString("/dev/ttyUSB0"));
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  QVERIFY(dialog.grab().save(OutputPath("port_dialog.png")));
+
+  list->setCurrentIndex(0);
+  QCOMPARE(dialog.Path(), QString(kVirtualPort));
+
+  // A relative name is refused and changes nothing.
+  dialog.PathField()->setText("ttyUSB1");
+  dialog.accept();
+  QVERIFY(dialog.isVisible());
+  QVERIFY(services->prompt.Saw(10840202));
+  QCOMPARE(QString::fromStdString(c.session.Port()), QString("/dev/ttyUSB0"));
+
+  dialog.PathField()->clear();
+  QTest::keyClicks(dialog.PathField(), "/dev/ttyACM7");
+  QCOMPARE(list->currentIndex(), -1);
+  dialog.accept();
+  QCOMPARE(dialog.result(), int(QDialog::Accepted));
+  QCOMPARE(QString::fromStdString(c.session.Port()), QString("/dev/ttyACM7"));
+
+  // A port in use that the system does not list now is still shown.
+  c.session.SetPort("/dev/ttyUSB9");
+  CPortDialog again(*services, ports, nullptr);
+  QCOMPARE(again.List()->currentIndex(), -1);
+  QCOMPARE(again.Path(), QString("/dev/ttyUSB9"));
+  // Cancel keeps the port.
+  again.reject();
+  QCOMPARE(QString::fromStdString(c.session.Port()), QString("/dev/ttyUSB9"));
+}
+
+void RadioDialogsTest::portDialogRunsOnTheSystemList() {
+  services->ctx.session.SetPort("/dev/ttyUSB9");
+  QString firstData;
+  ModalWatcher<CPortDialog> watch([&](CPortDialog* d) {
+    firstData = d->List()->itemData(0).toString();
+    d->List()->setCurrentIndex(0);
+    d->accept();
+  });
+  QVERIFY(RunPortDialog(*services, nullptr));
+  QCOMPARE(firstData, QString(kVirtualPort));
+  QCOMPARE(QString::fromStdString(services->ctx.session.Port()), QString(kVirtualPort));
+}
+
+void RadioDialogsTest::radioInformationShowsTheFiveRows() {
+  VirtualRadioConfig config;
+  config.checksum = std::array<std::uint8_t, 2>{0x1F, 0xA0};
+  config.serialDigits = "123456789012";
+  StartRadio(config);
+  QStringList labels, values;
+  ModalWatcher<CRadioInfoDialog> watch([&](CRadioInfoDialog* d) {
+    labels = d->Labels();
+    values = d->Values();
+    QCOMPARE(d->windowTitle(), services->ctx.Tr(10502000));
+    d->grab().save(OutputPath("radio_info_dialog.png"));
+    d->accept();
+  });
+  RunRadioInfoDialog(*services, nullptr);
+  QCOMPARE(watch.seen, 1);
+  QCOMPARE(labels, (QStringList{"Model Type", "Frequency", "Serial Number", "Firmware Version", "Checksum"}));
+  QCOMPARE(values.size(), 5);
+  QCOMPARE(values[4], QString("  1FA0"));
+  QCOMPARE(values[2], QString("  123456789012"));
+  QVERIFY(values[0].startsWith("  ") && values[0].contains(':'));
+  QCOMPARE(values[1], QString("  446 MHz"));
+  QVERIFY(values[3].startsWith("  "));
+
+  // Print puts the rows into a PDF.
+  QTemporaryDir dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("info.pdf"));
+  QVERIFY(PrintRadioInfo(printer, "Radio Information", labels, values));
+  QFile pdf(dir.filePath("info.pdf"));
+  QVERIFY(pdf.open(QIODevice::ReadOnly));
+  QVERIFY(pdf.read(4) == "%PDF");
+}
+
+void RadioDialogsTest::radioInformationFailureShowsNoDialog() {
+  services->ctx.session.SetDeviceFactory({});
+  services->ctx.session.SetPort("/nonexistent/ttyQRT0");
+  ModalWatcher<CRadioInfoDialog> watch([](CRadioInfoDialog* d) { d->accept(); });
+  RunRadioInfoDialog(*services, nullptr);
+  QCoreApplication::processEvents();
+  QCOMPARE(watch.seen, 0);
+  QCOMPARE(services->prompt.Numbers(), std::vector<int>{10007002});
+}
+
+QTEST_MAIN(RadioDialogsTest)
+#include "test_radio_dialogs.moc"
