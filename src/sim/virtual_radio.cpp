@@ -17,8 +17,11 @@
 #include <fstream>
 
 #include "model/model_info.h"
+#include "sim/radio_wire.h"
 
 namespace qrt {
+
+using namespace sim_wire;
 
 // ---- Faults --------------------------------------------------------------------------
 
@@ -167,13 +170,7 @@ std::array<std::uint8_t, 3> RadioPasswordBytes(const std::string& digits) {
 
 namespace {
 
-constexpr Area kFactorySrgurnCopy{0x120, 64};  // the restore command brings this back
-constexpr Area kSerialBlock{0x760, 32};
 constexpr const char* kDefaultSerial = "2204060157";
-
-bool AllFF(const std::uint8_t* p, std::size_t n) {
-  return std::all_of(p, p + n, [](std::uint8_t b) { return b == 0xFF; });
-}
 
 bool ValidDigits(const std::string& s, std::size_t maxLen) {
   return s.size() <= maxLen && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });

@@ -1,0 +1,33 @@
+#pragma once
+// Bytes and small helpers shared by the radio's protocol files (internal to src/sim).
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "model/layout.h"
+
+namespace qrt::sim_wire {
+
+inline constexpr std::uint8_t kStx = 0x02, kAck = 0x06, kNak = 0x15, kSyn = 0x16;
+// Stray bytes sent by the noise fault; none of them is an ACK.
+inline constexpr std::uint8_t kNoise[] = {0x00, 0xF0, 0x3C};
+
+// How this radio uses bytes the program leaves to it: its factory copy of the srgurn data
+// (brought back by the restore command) and its serial-number block.
+inline constexpr Area kFactorySrgurnCopy{0x120, 64};
+inline constexpr Area kSerialBlock{0x760, 32};
+static_assert(kFactorySrgurnCopy.size == area::Srgurn.size);
+static_assert(kSerialBlock.end() <= area::RadioInfo.end());
+
+inline std::string Hex(unsigned v, int width) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%0*X", width, v);
+  return buf;
+}
+
+inline bool AllFF(const std::uint8_t* p, std::size_t n) {
+  return std::all_of(p, p + n, [](std::uint8_t b) { return b == 0xFF; });
+}
+
+}  // namespace qrt::sim_wire
