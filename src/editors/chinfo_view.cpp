@@ -71,6 +71,14 @@ CChInfoView::CChInfoView(MainServices& services, QWidget* parent)
   grid_ = new CMSFlexGrid(this);
   grid_->setObjectName(QStringLiteral("channelGrid"));
   grid_->SetClient(this);
+  // The language file sets the grid's text size, so that its texts fit the columns.
+  if (Ctx().header.gridFontSize > 0) {
+    QFont font = grid_->font();
+    font.setPointSizeF(Ctx().header.gridFontSize);
+    grid_->setFont(font);
+    grid_->verticalHeader()->setDefaultSectionSize(
+        std::max(QFontMetrics(font).height() + 8, QComboBox().sizeHint().height()));
+  }
   QStringList headings;
   QList<int> widths;
   for (int h : kHeadings) headings << Ctx().Tr(h);

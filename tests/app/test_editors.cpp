@@ -37,6 +37,7 @@ class EditorsTest : public QObject {
   void pasteNearTheEndStopsAtChannel16();
   void pasteIsDisabledWhileTheBufferIsEmpty();
   void toClipPutsTheSelectedRowsOnTheClipboard();
+  void clickOpensTheEditorAndClickingAwayCommits();
   void enterMovesOnAndLeavesTheGridAtTheLastCell();
   void tabCommitsAndMovesToTheNextCell();
   void leftAndRightWrapAtTheRowEnds();
@@ -115,7 +116,11 @@ void EditorsTest::freshDataSetShowsSixteenNumberedRows() {
     QCOMPARE(Cell(r, 5), QString("Disabled"));
   }
   // The whole grid is visible without scrolling.
+  view->resize(view->sizeHint());
+  QCoreApplication::processEvents();
   QVERIFY(grid->viewport()->height() >= grid->rowViewportPosition(15) + grid->rowHeight(15));
+  QVERIFY(grid->viewport()->width() >= grid->columnViewportPosition(5) + grid->columnWidth(5));
+  QVERIFY(view->grab().save(QString(QRT_TEST_OUTPUT_DIR) + "/channel_editor.png"));
 }
 
 void EditorsTest::typedFrequencyOutsideTheFixedTableShowsDashes() {
@@ -371,6 +376,41 @@ void EditorsTest::toClipPutsTheSelectedRowsOnTheClipboard() {
   grid->setCurrentCell(15, 3);
   view->RunCommand(32797);  // to Clip: one row, no LF
   QCOMPARE(QGuiApplication::clipboard()->text(), QString("16\t(05) 446.05625\t(30) D243N\tNo\tYes\tDisabled"));
+}
+
+void EditorsTest::clickOpensTheEditorAndClickingAwayCommits() {
+  CMSFlexGrid* grid = view->Grid();
+  auto click = [grid](int row, int column) {
+    const QRect cell = grid->visualRect(grid->model()->index(row, column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  };
+  click(3, 0);  // the number column has no editor
+  QVERIFY(grid->OpenEditor() == nullptr);
+  click(3, 1);
+  auto* combo = qobject_cast<QComboBox*>(grid->OpenEditor());
+  QVERIFY(combo != nullptr && combo->isEditable());
+  combo->setFocus();
+  QTest::keyClicks(combo, "446.1");
+  QVERIFY(view->grab().save(QString(QRT_TEST_OUTPUT_DIR) + "/channel_editor_editing.png"));
+  // Clicking another cell stores the typed value first.
+  click(6, 0);
+  QCOMPARE(Cell(3, 1), QString("(--) 446.10000"));
+  QVERIFY(grid->OpenEditor() == nullptr);
+
+  // A refused value keeps its editor when the user clicks away.
+  click(3, 1);
+  combo = qobject_cast<QComboBox*>(grid->OpenEditor());
+  QVERIFY(combo != nullptr);
+  combo->setFocus();
+  QTest::keyClicks(combo, "99");
+  click(8, 0);
+  QTRY_COMPARE(grid->OpenEditor(), static_cast<QWidget*>(combo));
+  QTRY_VERIFY(combo->hasFocus());
+  QCOMPARE(grid->currentRow(), 3);
+  QCOMPARE(services->prompt.Numbers(), std::vector<int>{10007015});  // reported once
+  QCOMPARE(Cell(3, 1), QString("(--) 446.10000"));
+  QTest::keyClick(combo, Qt::Key_Escape);
+  QVERIFY(grid->OpenEditor() == nullptr);
 }
 
 void EditorsTest::enterMovesOnAndLeavesTheGridAtTheLastCell() {
