@@ -236,7 +236,9 @@ TEST_P(OperationFailures, ShowsTheMessageAndLeavesTheStateAsExpected) {
   EXPECT_EQ(r.code, row.code);
   EXPECT_EQ(ui.shown, row.shown);
   EXPECT_FALSE(session.IsOpen()) << "the port must be closed after every operation";
-  if (!row.radioKeepsSession) EXPECT_TRUE(radio.BackToIdle()) << "the radio was left in programming mode";
+  if (!row.radioKeepsSession) {
+    EXPECT_TRUE(radio.BackToIdle()) << "the radio was left in programming mode";
+  }
 
   // The program's data: a read never touches the working image; a write keeps it unless
   // it went through (and then only the status bit and the band block may change).

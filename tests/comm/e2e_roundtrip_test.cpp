@@ -212,7 +212,9 @@ TEST_P(TestModeStartUp, ChecksTheRadioAgainstTheData) {
   EXPECT_FALSE(session.IsOpen());
   EXPECT_TRUE(radio.BackToIdle());
   const RadioLog log = radio->Log();
-  if (row.code == 0) EXPECT_TRUE(log.violations.empty()) << log.violations.front().detail;
+  if (row.code == 0) {
+    EXPECT_TRUE(log.violations.empty()) << log.violations.front().detail;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TestModeStartUp, ::testing::ValuesIn(kTestModeRows),
