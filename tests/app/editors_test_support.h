@@ -48,9 +48,9 @@ class ScriptedPrompt : public Prompt {
 
 class TestServices : public MainServices {
  public:
-  TestServices() {
+  explicit TestServices(const char* languageFile = "qrt506M_en.lng") {
     ctx.texts.SetSearchPath({std::string(QRT_SOURCE_DATA_DIR) + "/lang"});
-    loaded = ctx.texts.Load("qrt506M_en.lng", ctx.header);
+    loaded = ctx.texts.Load(languageFile, ctx.header);
     NewDataSet();
   }
   void NewDataSet() {

@@ -42,6 +42,8 @@ class EditorsTest : public QObject {
   void tabCommitsAndMovesToTheNextCell();
   void leftAndRightWrapAtTheRowEnds();
   void zoneControlsAreInert();
+  void textsFitTheirColumnsInEveryLanguage_data();
+  void textsFitTheirColumnsInEveryLanguage();
   void helpOpensTheEditorTopic();
 
  private:
@@ -478,6 +480,38 @@ void EditorsTest::zoneControlsAreInert() {
     view->RunCommand(command);
   }
   QVERIFY(services->ctx.image.working == before);
+}
+
+void EditorsTest::textsFitTheirColumnsInEveryLanguage_data() {
+  QTest::addColumn<QString>("file");
+  QTest::newRow("English") << "qrt506M_en.lng";
+  QTest::newRow("German") << "qrt506M_gr.lng";
+}
+
+void EditorsTest::textsFitTheirColumnsInEveryLanguage() {
+  QFETCH(QString, file);
+  test::TestServices local(file.toLatin1().constData());
+  QVERIFY(local.loaded);
+  SetBits(local.ctx.image.At(area::Features.offset), feature::VoxFunction, 1);  // both VOX entries
+  CChInfoView editor(local, nullptr);
+  editor.resize(editor.sizeHint());
+  editor.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&editor));
+  CMSFlexGrid* grid = editor.Grid();
+  const QFontMetrics cellFont(grid->font());
+  const QFontMetrics headFont(grid->horizontalHeader()->font());
+  const int padding = 8;
+  for (int c = 0; c < grid->columnCount(); ++c) {
+    const QString heading = grid->horizontalHeaderItem(c)->text();
+    QVERIFY2(headFont.horizontalAdvance(heading) + padding <= grid->columnWidth(c), qPrintable(heading));
+    const CellEditorSpec spec = editor.EditorFor(0, c);
+    QStringList texts = spec.choices;
+    for (int r = 0; r < grid->rowCount(); ++r) texts << grid->TextMatrix(r, c);
+    for (const QString& t : texts)
+      QVERIFY2(cellFont.horizontalAdvance(t) + padding <= grid->columnWidth(c), qPrintable(t));
+  }
+  const QString picture = QString(QRT_TEST_OUTPUT_DIR) + "/channel_editor_" + QTest::currentDataTag() + ".png";
+  QVERIFY(editor.grab().save(picture));
 }
 
 void EditorsTest::helpOpensTheEditorTopic() {
