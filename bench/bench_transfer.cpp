@@ -2,7 +2,8 @@
 // speed: how close the transfer comes to the time its bytes need on the wire plus the
 // pauses the protocol prescribes, and how much CPU it burns while waiting.
 //
-// Counters: ratio = wall time / minimum (target <= 1.05); min_s = the minimum in seconds;
+// Counters: ratio = wall time / minimum (target <= 1.05), ratio_best = the same for the
+// fastest run (least disturbed by other load on the machine); min_s = the minimum in seconds;
 // chars = characters exchanged on the line as traced (must equal the protocol's count);
 // cpu_share = process CPU time / wall time (both sides of the line; no busy-waiting keeps
 // it small).
@@ -10,6 +11,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 
@@ -100,7 +102,7 @@ void BM_Transfer(benchmark::State& state, Transfer which) {
   session.SetTrace(&count);
   const Minimum minimum = which == Transfer::Read ? kReadMinimum : kWriteMinimum;
 
-  double wall = 0, cpu = 0;
+  double wall = 0, cpu = 0, best = 1e9;
   for (auto _ : state) {
     RadioImage image;
     image.working = memory;
@@ -113,7 +115,9 @@ void BM_Transfer(benchmark::State& state, Transfer which) {
         which == Transfer::Read ? ReadRadio(session, image, texts, ui) : WriteRadio(session, image, texts, ui);
     const auto t1 = std::chrono::steady_clock::now();
     cpu += ProcessCpuSeconds() - cpu0;
-    wall += std::chrono::duration<double>(t1 - t0).count();
+    const double seconds = std::chrono::duration<double>(t1 - t0).count();
+    wall += seconds;
+    best = std::min(best, seconds);
     if (!r.ok()) {
       state.SkipWithError("the transfer failed");
       break;
@@ -127,6 +131,7 @@ void BM_Transfer(benchmark::State& state, Transfer which) {
   for (const auto& [baud, c] : count.perBaud) chars += c;
   state.counters["min_s"] = minimum.seconds();
   state.counters["ratio"] = wall / n / minimum.seconds();
+  state.counters["ratio_best"] = best / minimum.seconds();
   state.counters["chars"] = static_cast<double>(chars);
   state.counters["chars_expected"] = minimum.entryChars + minimum.sessionChars;
   state.counters["cpu_share"] = cpu / wall;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -225,7 +226,12 @@ int VirtualRadio::Start() {
   if (!OpenPty()) return kNoPty;
   stop_.store(false);
   if (!config_.memoryFile.empty()) SaveMemory();
-  thread_ = std::thread([this] { Serve(); });
+  thread_ = std::thread([this] {
+    // Paced bytes leave at their wire times: the default 50 us timer slack would make every
+    // paced reply late by that much (about 1 % of a read's 16-byte blocks at 19200 baud).
+    prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
+    Serve();
+  });
   return kStarted;
 }
 
