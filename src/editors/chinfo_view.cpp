@@ -71,14 +71,7 @@ CChInfoView::CChInfoView(MainServices& services, QWidget* parent)
   grid_ = new CMSFlexGrid(this);
   grid_->setObjectName(QStringLiteral("channelGrid"));
   grid_->SetClient(this);
-  // The language file sets the grid's text size, so that its texts fit the columns.
-  if (Ctx().header.gridFontSize > 0) {
-    QFont font = grid_->font();
-    font.setPointSizeF(Ctx().header.gridFontSize);
-    grid_->setFont(font);
-    grid_->verticalHeader()->setDefaultSectionSize(
-        std::max(QFontMetrics(font).height() + 8, QComboBox().sizeHint().height()));
-  }
+  ApplyGridFont();
   QStringList headings;
   QList<int> widths;
   for (int h : kHeadings) headings << Ctx().Tr(h);
@@ -93,13 +86,7 @@ CChInfoView::CChInfoView(MainServices& services, QWidget* parent)
   connect(grid_, &CMSFlexGrid::PasteRequested, this, &CChInfoView::Paste);
   connect(grid_, &CMSFlexGrid::DeleteRequested, this, &CChInfoView::Delete);
 
-  // All 16 rows visible without scrolling.
-  int width = 2 * grid_->frameWidth();
-  for (int w : kWidths) width += w;
-  const int height = 2 * grid_->frameWidth() + grid_->horizontalHeader()->sizeHint().height() +
-                     kRows * grid_->verticalHeader()->defaultSectionSize();
-  grid_->setMinimumSize(width, height);
-  grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  UpdateGridMinimum();
 
   close_ = new QPushButton(Ctx().Tr(kCloseText), this);
   close_->setObjectName(QStringLiteral("closeButton"));
@@ -135,6 +122,46 @@ CChInfoView::CChInfoView(MainServices& services, QWidget* parent)
   setFocusProxy(grid_);
   Refresh();
   grid_->setCurrentCell(0, 1);
+}
+
+void CChInfoView::ApplyGridFont() {
+  // The language file sets the grid's text size, so that its texts fit the columns.
+  if (Ctx().header.gridFontSize <= 0) return;
+  QFont font = grid_->font();
+  font.setPointSizeF(Ctx().header.gridFontSize);
+  grid_->setFont(font);
+}
+
+void CChInfoView::UpdateGridMinimum() {
+  // All 16 rows and the six columns visible without scrolling, in the fonts and style the
+  // grid has now.
+  grid_->ensurePolished();
+  grid_->horizontalHeader()->ensurePolished();
+  const int rowHeight = std::max(grid_->fontMetrics().height() + 8, QComboBox().sizeHint().height());
+  grid_->verticalHeader()->setDefaultSectionSize(rowHeight);
+  int width = 2 * grid_->frameWidth();
+  for (int w : kWidths) width += w;
+  const int height = 2 * grid_->frameWidth() + grid_->horizontalHeader()->sizeHint().height() + kRows * rowHeight;
+  grid_->setMinimumSize(width, height);
+}
+
+void CChInfoView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (sized_) return;
+  sized_ = true;
+  // The frame takes the editor's size once the editor shows in its final fonts.
+  UpdateGridMinimum();
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    frame->resize(frame->size().expandedTo(frame->sizeHint()));
+  }
+}
+
+void CChInfoView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    ApplyGridFont();
+    UpdateGridMinimum();
+  }
 }
 
 QSize CChInfoView::sizeHint() const { return QWidget::sizeHint().expandedTo(minimumSizeHint()); }

@@ -52,9 +52,13 @@ class CChInfoView : public QWidget, public GridClient, public CommandTarget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void FillRow(int row);
+  void ApplyGridFont();
+  void UpdateGridMinimum();
   void AfterRowsChanged(bool channelsChanged);
   QStringList Choices(int code) const;
   AppContext& Ctx() const { return services_.Context(); }
@@ -69,6 +73,7 @@ class CChInfoView : public QWidget, public GridClient, public CommandTarget {
   QPushButton* channelEdit_ = nullptr;
   QPushButton* close_ = nullptr;
   QPushButton* help_ = nullptr;
+  bool sized_ = false;
 };
 
 }  // namespace qrt

@@ -1,5 +1,7 @@
 #include "editors/flex_grid.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
