@@ -187,9 +187,16 @@ void CMainFrame::UpdatePortPane() {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == portPane_ && event->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    PostCommand(cmd::kCommPort);
+  if (watched == portPane_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+    // A click is a press and a release on the pane; a release alone (its press was taken
+    // by the splash window) is none.
+    const bool left = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (event->type() == QEvent::MouseButtonPress) {
+      portPressed_ = left;
+    } else if (left && portPressed_) {
+      portPressed_ = false;
+      PostCommand(cmd::kCommPort);
+    }
     return true;
   }
   return QMainWindow::eventFilter(watched, event);

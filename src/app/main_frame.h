@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "app/app_context.h"
@@ -69,6 +70,8 @@ class CMainFrame : public QMainWindow, public MainServices {
   // Every question, message box and file dialog goes through this interface; a test puts
   // its own in place (nullptr restores the Qt dialogs).
   void SetUi(FileUi* ui) { ui_ = ui; }
+  // Asked before a command chosen by the user (key, menu, toolbar) runs; false swallows it.
+  void SetCommandGate(std::function<bool()> gate) { gate_ = std::move(gate); }
   FileUi& Ui();
 
   QDockWidget* TreeBar() const { return treeBar_; }
@@ -129,9 +132,11 @@ class CMainFrame : public QMainWindow, public MainServices {
   QList<QMenu*> menus_;  // one per entry of the menu bar table
   bool windowMenuShown_ = false;
   bool closingAll_ = false;
+  bool portPressed_ = false;
   QTimer stateTimer_;
   std::unique_ptr<QtFileUi> qtUi_;
   FileUi* ui_ = nullptr;
+  std::function<bool()> gate_;
   QPointer<CHelpWindow> help_;
 };
 

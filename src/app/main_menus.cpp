@@ -76,7 +76,9 @@ void CMainFrame::CreateActions() {
     auto* a = new QAction(this);
     a->setObjectName(QStringLiteral("cmd%1").arg(command));
     a->setData(command);
-    connect(a, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    connect(a, &QAction::triggered, this, [this, command] {
+      if (!gate_ || gate_()) RunCommand(command);
+    });
     addAction(a);  // keys work whether or not the command is in a menu
     actions_.insert(command, a);
   };

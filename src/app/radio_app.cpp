@@ -131,6 +131,11 @@ bool CRadioApp::InitInstance(const QStringList& arguments) {
   frame_ = std::make_unique<CMainFrame>(*ctx_);
   splash_ = new CSplashWnd(colourDepth_ >= 16, frame_.get());
   splash_->show();
+  frame_->SetCommandGate([this] {
+    if (!splash_ || !splash_->IsUp()) return true;
+    splash_->Dismiss();  // the first key or click only takes the splash away
+    return false;
+  });
   connect(frame_.get(), &CMainFrame::Closed, this, [this] {
     if (splash_) splash_->close();
     QCoreApplication::quit();

@@ -39,18 +39,11 @@ void CSplashWnd::Dismiss() {
 bool CSplashWnd::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:
-    case QEvent::ShortcutOverride:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::NonClientAreaMouseButtonPress:
     case QEvent::NonClientAreaMouseButtonDblClick:
-      if (!done_ && watched->isWidgetType()) {
-        // A ShortcutOverride comes before the key press of the same key; the press itself is
-        // swallowed too because the override is not accepted.
-        if (event->type() == QEvent::ShortcutOverride) {
-          event->accept();
-          return true;
-        }
+      if (!done_ && (watched->isWidgetType() || watched->isWindowType())) {
         Dismiss();
         return true;
       }

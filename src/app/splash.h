@@ -1,7 +1,8 @@
 #pragma once
 // The splash window: a borderless picture shown while the main window comes up. It closes
 // after 5000 ms or at the first key or mouse-button press anywhere in the program, and that
-// press is taken by it.
+// press is taken by it. (A key that is a command of the main window never arrives as a
+// key press: the main window asks IsUp() before it runs a command from a key or menu.)
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -15,13 +16,14 @@ class CSplashWnd : public QWidget {
   CSplashWnd(bool rich, QWidget* mainWindow);
   ~CSplashWnd() override;
   static constexpr int kTimeoutMs = 5000;
+  bool IsUp() const { return !done_; }
+  void Dismiss();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent*) override;
 
  private:
-  void Dismiss();
   QImage picture_;
   QTimer timer_;
   QPointer<QWidget> mainWindow_;

@@ -468,11 +468,12 @@ void CMSFlexGrid::mousePressEvent(QMouseEvent* event) {
 
 void CMSFlexGrid::mouseReleaseEvent(QMouseEvent* event) {
   QTableWidget::mouseReleaseEvent(event);
-  // A plain click on a data cell opens its editor (with its list shown).
+  // A plain click on a data cell puts its editor on it; a list opens with one more click,
+  // so that clicking through cells to select them does not keep opening lists.
   const QModelIndex at = indexAt(event->position().toPoint());
   if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier && at.isValid() &&
       at == pressIndex_ && at.column() > 0 && !openEditor_ && at == currentIndex()) {
-    EditCurrent(true);
+    EditCurrent(false);
   }
   pressIndex_ = QModelIndex();
 }
