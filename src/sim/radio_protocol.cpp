@@ -282,15 +282,7 @@ VirtualRadio::Outcome VirtualRadio::ProgramCommand(std::uint8_t cmd, bool& ended
     case 0x04: return Password(false);
     case 0x03: return Password(true);
     case 0x50: return ProductInfoCmd();
-    case 0x55: {
-      std::uint8_t rk[2];
-      if (!ReadArgs(rk, 2, "URK")) return Outcome::Continue;
-      if (rk[0] != 'R' || rk[1] != 'K') {
-        Violate(Violation::UnexpectedByte, "\"U\" not followed by \"RK\"");
-        return Outcome::Continue;
-      }
-      return SerialNumberCmd();
-    }
+    case 0x55: return SerialNumberCmd();
     case 0x53: return ReadBlockCmd();
     case 0x58: return WriteBlockCmd();
     case 0x7C: return ChecksumCmd();
@@ -386,7 +378,14 @@ VirtualRadio::Outcome VirtualRadio::ProductInfoCmd() {
   return FinalAck(fault);
 }
 
+// "U" has been taken; the request is "URK" in both modes.
 VirtualRadio::Outcome VirtualRadio::SerialNumberCmd() {
+  std::uint8_t rk[2];
+  if (!ReadArgs(rk, 2, "URK")) return Outcome::Continue;
+  if (rk[0] != 'R' || rk[1] != 'K') {
+    Violate(Violation::UnexpectedByte, "\"U\" not followed by \"RK\"");
+    return Outcome::Continue;
+  }
   const auto fault = TakeFault(FaultStep::Serial);
   if (fault && fault->kind == FaultKind::Silence) {
     Served("serial number: silent");

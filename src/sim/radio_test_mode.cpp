@@ -102,15 +102,7 @@ VirtualRadio::Outcome VirtualRadio::TestCommand(std::uint8_t cmd, bool& ended) {
       return simple(what);
     }
     case 0x50: return ProductInfoCmd();
-    case 0x55: {
-      std::uint8_t rk[2];
-      if (!ReadArgs(rk, 2, "URK")) return Outcome::Continue;
-      if (rk[0] != 'R' || rk[1] != 'K') {
-        Violate(Violation::UnexpectedByte, "\"U\" not followed by \"RK\"");
-        return Outcome::Continue;
-      }
-      return SerialNumberCmd();
-    }
+    case 0x55: return SerialNumberCmd();
     case 0x2F: {
       std::uint8_t d[4];
       if (!ReadArgs(d, 4, "date stamp")) return Outcome::Continue;
