@@ -2,11 +2,15 @@
 #include <QApplication>
 
 #include "app/data_paths.h"
+#include "app/pictures.h"
 #include "app/radio_app.h"
 
 int main(int argc, char** argv) {
   qrt::MarkProcessStart();
   QApplication app(argc, argv);
+  // Lets the desktop match the windows to qrt506m.desktop and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("qrt506m"));
+  QApplication::setWindowIcon(qrt::AppIcon());
   qrt::CRadioApp radio;
   if (!radio.InitInstance(QApplication::arguments())) return 1;
   const int rc = QApplication::exec();

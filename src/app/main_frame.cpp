@@ -37,7 +37,7 @@ QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
 
 CMainFrame::CMainFrame(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx) {
   setObjectName(QStringLiteral("mainFrame"));
-  setWindowIcon(QIcon(QPixmap::fromImage(DrawAppIcon(64))));
+  setWindowIcon(AppIcon());
   qtUi_ = std::make_unique<QtFileUi>(this, ctx_.texts);
   qtUi_->onImageReplaced = [this] { RefreshAllEditors(); };
   qtUi_->onDocumentChanged = [this] { UpdateTitle(); };

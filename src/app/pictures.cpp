@@ -1,10 +1,13 @@
 #include "app/pictures.h"
 
+#include <QFile>
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include "app/data_paths.h"
 
 namespace qrt {
 namespace {
@@ -146,6 +149,12 @@ QImage DrawSplash(bool rich) {
   p.drawText(QRectF(182, 220, 290, 24), Qt::AlignLeft | Qt::AlignVCenter,
              QStringLiteral("Version " QRT_VERSION_TEXT));
   return img;
+}
+
+QIcon AppIcon() {
+  const QString file = ResourceDir() + QStringLiteral("images/qrt506m.png");
+  if (QFile::exists(file)) return QIcon(file);
+  return QIcon::fromTheme(QStringLiteral("qrt506m"), QIcon(QPixmap::fromImage(DrawAppIcon(64))));
 }
 
 QIcon ToolIcon(ToolSymbol symbol) { return QIcon(Symbol(symbol)); }

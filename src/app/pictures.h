@@ -7,6 +7,9 @@
 namespace qrt {
 
 QImage DrawAppIcon(int size);
+// The window icon: the installed picture (images/qrt506m.png of the data folder), else
+// the theme's "qrt506m", else the drawing itself.
+QIcon AppIcon();
 // `rich` chooses gradients; a display with fewer than 16 bits a pixel gets flat colours.
 QImage DrawSplash(bool rich);
 
