@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 #include "cli/commands.h"
 #include "lang/lang_text.h"
 
@@ -49,12 +51,24 @@ void PrintHelp() {
       "\nexit status: 0 success, 1 failure (\"error [NUMBER]: text\" on stderr), 2 usage error\n");
 }
 
+// The data folder of the prefix this program runs from (<prefix>/bin/../share/qrt506m):
+// a package may be installed under another prefix than the one configured.
+std::string DataDirBesideProgram() {
+  char exe[4096];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return {};
+  const std::string path(exe, static_cast<size_t>(n));
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash) + "/../share/qrt506m";
+}
+
 // Folders searched for a language file given by name: the environment's data folder, the
-// source tree's (for a program run from its build folder), then the installed one. In the
-// source tree the files live in lang/; when installed, directly in the data folder.
+// one beside the program, the source tree's (for a program run from its build folder),
+// then the configured one. Each is tried with lang/ and directly.
 std::vector<std::string> LanguageSearchPath() {
   std::vector<std::string> roots;
   if (const char* env = std::getenv("QRT506M_DATA_DIR"); env != nullptr && *env != '\0') roots.emplace_back(env);
+  if (std::string beside = DataDirBesideProgram(); !beside.empty()) roots.push_back(std::move(beside));
   roots.emplace_back(QRT_SOURCE_DATA_DIR);
   roots.emplace_back(QRT_INSTALL_DATA_DIR);
   std::vector<std::string> dirs;
