@@ -1,6 +1,8 @@
 #include "app/editor_frames.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QKeySequence>
 
 #include "app/app_context.h"
 #include "app/commands.h"
@@ -21,6 +23,14 @@ CChildFrame::CChildFrame(int command, QWidget* editor, FrameKind kind, const boo
   connect(editor, &QWidget::windowTitleChanged, this, [this](const QString& title) {
     if (windowTitle() != title) setWindowTitle(title);
   });
+  // The window menu's Close answers Ctrl+W as well as Ctrl+F4 on Linux desktops; Ctrl+W is
+  // the program's Write Data to Radio, so with an editor open the key did nothing (both
+  // claimed it) or, while Write was disabled, closed the editor. Ctrl+F4 stays.
+  const QKeySequence writeKey(Qt::CTRL | Qt::Key_W);
+  for (QAction* a : actions()) {
+    QList<QKeySequence> keys = a->shortcuts();
+    if (keys.removeAll(writeKey) > 0) a->setShortcuts(keys);
+  }
   if (kind != FrameKind::Child) {
     // The editor decides its size (its form or grid).
     adjustSize();
