@@ -15,6 +15,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 #include "app/commands.h"
 #include "app/editor_frames.h"
 #include "app/help_window.h"
@@ -237,6 +239,10 @@ CChildFrame* CMainFrame::OpenEditor(int command) {
   connect(frame, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { UpdateWindowMenu(); }); });
   mdi_->addSubWindow(frame);
   frame->show();
+  // The area places a window wider or taller than itself partly beyond its left or top
+  // edge (at start it is smaller still while the main window is being maximised); the
+  // editor's first columns and its headings are the part that must stay in view.
+  if (frame->x() < 0 || frame->y() < 0) frame->move(std::max(0, frame->x()), std::max(0, frame->y()));
   mdi_->setActiveSubWindow(frame);
   editor->setFocus();
   RebuildMenus();
