@@ -1,0 +1,603 @@
+// The main window driven through its menus, keys and tree: the editor opened at start and
+// once only, the tree bar, the accelerator table, close-all and refresh, the command
+// states, the close question, the window placement kept between runs and the language
+// switch. A picture of the main window with the channel editor is left in the build folder.
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+#include "app/language_dialog.h"
+#include "app/settings_format.h"
+#include "app_test_support.h"
+#include "files/data_file.h"
+#include "model/channels.h"
+#include "model/model_info.h"
+#include "tools/transfer_dialog.h"
+#include "window_driver.h"
+
+using namespace qrt;
+using namespace qrt::test;
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
+
+// The texts of the channel grid, row by row.
+QStringList GridTexts(CChInfoView* view) {
+  QStringList out;
+  for (int r = 0; r < view->Grid()->rowCount(); ++r)
+    for (int c = 0; c < view->Grid()->columnCount(); ++c) out << view->Grid()->TextMatrix(r, c);
+  return out;
+}
+
+QStringList TreeTexts(CMainFrame* f) {
+  QStringList out;
+  const QTreeWidgetItem* root = f->Tree()->topLevelItem(0);
+  out << root->text(0);
+  for (int i = 0; i < root->childCount(); ++i) out << root->child(i)->text(0);
+  return out;
+}
+
+// What a key of the accelerator table should be seen to do.
+enum class Effect {
+  NewQuestion,  // the new-data-set question
+  OpenDialog,   // the file dialog of Open
+  SaveFile,     // the data file written
+  ReadDialog,
+  WriteDialog,
+  TreeBar,      // the tree bar shown
+  Copy,         // the selected row copied into the row buffer
+  Paste,        // the row buffer written to the current row
+  NotBuilt,     // a command this edition leaves out: shown disabled, nothing happens
+  Unhandled,    // a key of the table whose command the main window takes and ignores
+  Inert,        // a command the channel editor accepts and does nothing with
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Effect)
+
+class MainFrameTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init();
+  void cleanup();
+
+  void channelInformationOpensAtStartAndOnlyOnce();
+  void treeBarIsHiddenAtStartAndToggles();
+  void acceleratorKeysRunTheirCommands_data();
+  void acceleratorKeysRunTheirCommands();
+  void closeAllLeavesNoEditorAndTheTreeReopensOne();
+  void refreshAllReloadsTheOpenEditors();
+  void commandStatesFollowTheProgramState();
+  void closeQuestion_data();
+  void closeQuestion();
+  void placementIsRestoredAtTheNextStart_data();
+  void placementIsRestoredAtTheNextStart();
+  void unusablePlacementStartsMaximised_data();
+  void unusablePlacementStartsMaximised();
+  void languageSwitchRebuildsTheTexts();
+
+ private:
+  bool Start();
+  void Restart();
+  CMainFrame* Frame() const { return app->MainFrame(); }
+  AppContext& Ctx() const { return app->Context(); }
+  // Closes the main window as its close box does, answering the close question with OK.
+  void CloseWithOk();
+
+  std::unique_ptr<ScriptedUi> ui;
+  std::unique_ptr<CRadioApp> app;
+};
+
+void MainFrameTest::init() {
+  ClearSettings();
+  CChInfoView::RowBuffer() = ChannelRowBuffer{};
+  ui = std::make_unique<ScriptedUi>();
+  QVERIFY(Start());
+}
+
+void MainFrameTest::cleanup() {
+  app.reset();
+  ui.reset();
+}
+
+bool MainFrameTest::Start() {
+  app = std::make_unique<CRadioApp>();
+  if (!StartUp(*app)) return false;
+  Frame()->SetUi(ui.get());
+  return true;
+}
+
+void MainFrameTest::Restart() {
+  app.reset();
+  QVERIFY(Start());
+}
+
+void MainFrameTest::CloseWithOk() {
+  ui->answers.push_back(Answer::Ok);
+  QVERIFY(Frame()->close());
+  QVERIFY(ui->AllUsed());
+}
+
+void MainFrameTest::channelInformationOpensAtStartAndOnlyOnce() {
+  CMainFrame* f = Frame();
+  QCOMPARE(f->Editors().size(), 1);
+  CChildFrame* editor = f->FindEditor(cmd::kChannelInfo);
+  QVERIFY(editor && editor->isVisible());
+  QCOMPARE(f->MdiArea()->activeSubWindow(), editor);
+  QCOMPARE(ChannelView(f)->Grid()->TextMatrix(0, 1), QString("(01) 446.00625"));
+  // The whole editor is in view, its channel numbers and headings first of all.
+  QVERIFY2(f->MdiArea()->viewport()->rect().contains(editor->geometry()),
+           qPrintable(QString("editor at %1,%2").arg(editor->x()).arg(editor->y())));
+  QCOMPARE(SaveShot(f, "main_window_channel_editor.png"), QString());
+
+  // Chosen again from the Edit menu, while it is behind another window or minimised, the
+  // same window comes forward.
+  QVERIFY(ChooseMenuItem(f, cmd::kChannelInfo));
+  QCOMPARE(f->Editors().size(), 1);
+  QCOMPARE(f->FindEditor(cmd::kChannelInfo), editor);
+  editor->showMinimized();
+  QVERIFY(ChooseMenuItem(f, cmd::kChannelInfo));
+  QCOMPARE(f->Editors().size(), 1);
+  QCOMPARE(f->FindEditor(cmd::kChannelInfo), editor);
+  QVERIFY(!editor->isMinimized());
+  QCOMPARE(f->MdiArea()->activeSubWindow(), editor);
+  QCOMPARE(f->MdiArea()->subWindowList().size(), 1);
+}
+
+void MainFrameTest::treeBarIsHiddenAtStartAndToggles() {
+  CMainFrame* f = Frame();
+  QAction* treeView = f->Action(cmd::kTreeView);
+  QVERIFY(!f->TreeBar()->isVisible());
+  QVERIFY(treeView->isCheckable() && !treeView->isChecked());
+
+  QVERIFY(ChooseMenuItem(f, cmd::kTreeView));
+  QVERIFY(f->TreeBar()->isVisible());
+  QVERIFY(treeView->isChecked());
+  QCOMPARE(f->TreeBar()->windowTitle(), Ctx().Tr(cmd::kTreeTitle));
+  QCOMPARE(TreeTexts(f), (QStringList{Q(ModelDisplayName(Ctx().image.Model())), Ctx().Tr(10305000),
+                                      Ctx().Tr(10306000), Ctx().Tr(10307000), Ctx().Tr(10308000),
+                                      Ctx().Tr(10301000), Ctx().Tr(10403002), Ctx().Tr(10303200)}));
+  QVERIFY(f->Tree()->topLevelItem(0)->isExpanded());
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_0, Qt::ControlModifier);
+  QVERIFY(!f->TreeBar()->isVisible());
+  QVERIFY(!treeView->isChecked());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_0, Qt::ControlModifier | Qt::KeypadModifier);
+  QVERIFY(f->TreeBar()->isVisible());
+  QVERIFY(treeView->isChecked());
+
+  // The bar closed by its own close box: the check mark follows.
+  f->TreeBar()->close();
+  QTRY_VERIFY(!treeView->isChecked());
+}
+
+void MainFrameTest::acceleratorKeysRunTheirCommands_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<int>("command");
+  QTest::addColumn<Effect>("effect");
+  const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier,
+            pad = Qt::KeypadModifier;
+  QTest::newRow("Ctrl+N") << int(Qt::Key_N) << ctrl << cmd::kNew << Effect::NewQuestion;
+  QTest::newRow("Ctrl+O") << int(Qt::Key_O) << ctrl << cmd::kOpen << Effect::OpenDialog;
+  QTest::newRow("Ctrl+S") << int(Qt::Key_S) << ctrl << cmd::kSave << Effect::SaveFile;
+  QTest::newRow("Ctrl+P") << int(Qt::Key_P) << ctrl << cmd::kPrint << Effect::NotBuilt;
+  QTest::newRow("Ctrl+R") << int(Qt::Key_R) << ctrl << cmd::kRead << Effect::ReadDialog;
+  QTest::newRow("Ctrl+W") << int(Qt::Key_W) << ctrl << cmd::kWrite << Effect::WriteDialog;
+  QTest::newRow("Ctrl+T") << int(Qt::Key_T) << ctrl << cmd::kTestMode << Effect::NotBuilt;
+  QTest::newRow("Ctrl+M") << int(Qt::Key_M) << ctrl << cmd::kCtrlM << Effect::Unhandled;
+  QTest::newRow("Ctrl+C") << int(Qt::Key_C) << ctrl << cmd::kCopy << Effect::Copy;
+  QTest::newRow("Ctrl+V") << int(Qt::Key_V) << ctrl << cmd::kPaste << Effect::Paste;
+  QTest::newRow("Ctrl+0") << int(Qt::Key_0) << ctrl << cmd::kTreeView << Effect::TreeBar;
+  QTest::newRow("Ctrl+Numpad 0") << int(Qt::Key_0) << (ctrl | pad) << cmd::kTreeView << Effect::TreeBar;
+  QTest::newRow("Alt+0") << int(Qt::Key_0) << alt << cmd::kAlt0 << Effect::Unhandled;
+  QTest::newRow("Alt+Numpad 0") << int(Qt::Key_0) << (alt | pad) << cmd::kAlt0 << Effect::Unhandled;
+  QTest::newRow("Ctrl+Shift+D") << int(Qt::Key_D) << (ctrl | shift) << cmd::kCtrlShiftD << Effect::Unhandled;
+  QTest::newRow("Ctrl+Alt+L") << int(Qt::Key_L) << (ctrl | alt) << cmd::kCtrlAltL << Effect::Unhandled;
+  QTest::newRow("F7") << int(Qt::Key_F7) << 0 << cmd::kZoneUp << Effect::Inert;
+  QTest::newRow("F8") << int(Qt::Key_F8) << 0 << cmd::kZoneDown << Effect::Inert;
+  QTest::newRow("F11") << int(Qt::Key_F11) << 0 << cmd::kChannelEdit << Effect::Inert;
+  QTest::newRow("Shift+F11") << int(Qt::Key_F11) << shift << cmd::kMemoryMap << Effect::Inert;
+  QTest::newRow("Shift+F12") << int(Qt::Key_F12) << shift << cmd::kShiftF12 << Effect::Inert;
+}
+
+void MainFrameTest::acceleratorKeysRunTheirCommands() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(int, command);
+  QFETCH(Effect, effect);
+  CMainFrame* f = Frame();
+  CChInfoView* view = ChannelView(f);
+  CMSFlexGrid* grid = view->Grid();
+  const auto mods = Qt::KeyboardModifiers(modifiers);
+
+  // The key belongs to the command.
+  const QKeySequence sequence(QKeyCombination(mods, Qt::Key(key)));
+  QVERIFY2(f->Action(command)->shortcuts().contains(sequence), qPrintable(sequence.toString()));
+
+  if (effect == Effect::Paste) {
+    grid->setCurrentCell(0, 1);
+    view->Copy();
+  }
+  grid->setCurrentCell(effect == Effect::Paste ? 6 : 0, 1);
+  grid->setFocus();
+  QTRY_VERIFY(grid->hasFocus());
+  const QStringList textsBefore = GridTexts(view);
+  const ImageBytes imageBefore = Ctx().image.working;
+  const std::string savePath = Ctx().filePath;
+  QFile::remove(Q(savePath));
+
+  if (effect == Effect::NewQuestion) ui->answers = {Answer::Cancel};
+  if (effect == Effect::OpenDialog) ui->openPaths = {std::nullopt};
+  QStringList dialogs;
+  ModalWatcher<QDialog> watch([&](QDialog* d) {
+    dialogs << d->objectName();
+    if (auto* t = qobject_cast<CTransferDialog*>(d))
+      QTest::mouseClick(t->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+    else
+      d->reject();
+  });
+  QSignalSpy triggered(f->Action(command), &QAction::triggered);
+
+  QTest::keyClick(grid, Qt::Key(key), mods);
+  QTest::qWait(50);  // a dialog the key should not open would be up by now
+
+  QVERIFY2(ui->unexpected.empty(), ui->Unexpected().c_str());
+  switch (effect) {
+    case Effect::NewQuestion:
+      QCOMPARE(ui->shown.size(), std::size_t{1});
+      QCOMPARE(ui->shown[0].number, 10007013);
+      break;
+    case Effect::OpenDialog: QVERIFY(ui->openPaths.empty()); break;
+    case Effect::SaveFile: {
+      RadioImage saved;
+      QCOMPARE(ReadDataFile(saved, savePath), 0);
+      QVERIFY(saved.transfer == imageBefore);
+      break;
+    }
+    case Effect::ReadDialog: QCOMPARE(dialogs, QStringList{"readDialog"}); break;
+    case Effect::WriteDialog: QCOMPARE(dialogs, QStringList{"writeDialog"}); break;
+    case Effect::TreeBar:
+      QVERIFY(f->TreeBar()->isVisible());
+      QVERIFY(f->Action(cmd::kTreeView)->isChecked());
+      break;
+    case Effect::Copy:
+      QVERIFY(!CChInfoView::RowBuffer().Empty());
+      QTRY_VERIFY_WITH_TIMEOUT(f->Action(cmd::kPaste)->isEnabled(), 5000);
+      break;
+    case Effect::Paste:
+      for (int c = 1; c < grid->columnCount(); ++c) QCOMPARE(grid->TextMatrix(6, c), grid->TextMatrix(0, c));
+      QVERIFY(Ctx().image.working != imageBefore);
+      QVERIFY(f->windowTitle() == f->TitleText());
+      break;
+    case Effect::NotBuilt:
+      QVERIFY(!f->Action(command)->isEnabled());
+      QCOMPARE(triggered.count(), 0);
+      break;
+    case Effect::Unhandled:
+      // The main window takes the key, so it never reaches the grid as typing.
+      QCOMPARE(triggered.count(), 1);
+      break;
+    case Effect::Inert:
+      break;
+  }
+  if (effect != Effect::Paste) {
+    // Nothing else changed: the data, the grid, the editor windows.
+    QVERIFY(Ctx().image.working == imageBefore);
+    QCOMPARE(GridTexts(view), textsBefore);
+    QVERIFY(grid->OpenEditor() == nullptr);
+  }
+  if (effect != Effect::ReadDialog && effect != Effect::WriteDialog) QVERIFY(dialogs.isEmpty());
+  if (effect != Effect::TreeBar) QVERIFY(!f->TreeBar()->isVisible());
+  if (effect != Effect::SaveFile) QVERIFY(!QFile::exists(Q(savePath)));
+  QCOMPARE(f->Editors().size(), 1);
+  QCOMPARE(ChannelView(f), view);
+}
+
+void MainFrameTest::closeAllLeavesNoEditorAndTheTreeReopensOne() {
+  CMainFrame* f = Frame();
+  const QString windowTitle = Ctx().Tr(10003008);
+  QVERIFY(f->HasWindowMenu());
+  QVERIFY(MenuTitles(f).contains(windowTitle));
+  QVERIFY(f->Action(cmd::kCloseAll)->isEnabled());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_0, Qt::ControlModifier);
+  QVERIFY(f->TreeBar()->isVisible());
+
+  QVERIFY(ChooseMenuItem(f, cmd::kCloseAll));
+  QTRY_VERIFY(f->MdiArea()->subWindowList().isEmpty());
+  QVERIFY(f->Editors().isEmpty());
+  QVERIFY(!f->TreeBar()->isVisible());
+  QVERIFY(!f->Action(cmd::kTreeView)->isChecked());
+  // Without an editor there is no Window menu and nothing to arrange or edit.
+  QVERIFY(!f->HasWindowMenu());
+  QVERIFY(!MenuTitles(f).contains(windowTitle));
+  QCOMPARE(MenuTitles(f).size(), 8);
+  for (int c : {cmd::kCascade, cmd::kTileHorz, cmd::kTileVert, cmd::kArrange, cmd::kCloseAll, cmd::kCopy,
+                cmd::kDelete, cmd::kToClip})
+    QVERIFY2(!f->Action(c)->isEnabled(), qPrintable(QString::number(c)));
+
+  // Enter on the tree's item opens the editor again, and with it the Window menu.
+  QTest::keyClick(f, Qt::Key_0, Qt::ControlModifier);
+  QVERIFY(f->TreeBar()->isVisible());
+  QTreeWidget* tree = f->Tree();
+  QTRY_VERIFY(tree->hasFocus());
+  tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+  QTest::keyClick(tree, Qt::Key_Return);
+  QTRY_VERIFY(f->FindEditor(cmd::kChannelInfo) != nullptr);
+  QVERIFY(f->HasWindowMenu());
+  QVERIFY(MenuTitles(f).contains(windowTitle));
+  // Enter on the model's own item opens nothing.
+  tree->setCurrentItem(tree->topLevelItem(0));
+  QTest::keyClick(tree, Qt::Key_Return);
+  QTest::qWait(20);
+  QCOMPARE(f->Editors().size(), 1);
+}
+
+void MainFrameTest::refreshAllReloadsTheOpenEditors() {
+  CMainFrame* f = Frame();
+  CChInfoView* view = ChannelView(f);
+  // Another editor changed the data behind the channel editor's back.
+  QCOMPARE(SetChannelValue(Ctx().image, 2, kChRxFrequency, "446.1", Ctx().texts), kStored);
+  QCOMPARE(view->Grid()->TextMatrix(2, 1), QString("(03) 446.03125"));
+  f->RefreshAllEditors();
+  QCOMPARE(view->Grid()->TextMatrix(2, 1), QString("(--) 446.10000"));
+}
+
+void MainFrameTest::commandStatesFollowTheProgramState() {
+  CMainFrame* f = Frame();
+  QAction* write = f->Action(cmd::kWrite);
+  QWidget* writeButton = f->MainToolBar()->widgetForAction(write);
+  QVERIFY(writeButton);
+  QVERIFY(write->isEnabled() && writeButton->isEnabled());
+  QCOMPARE(Ctx().image.working[0x778], std::uint8_t{0xFF});
+
+  // The radio information says the radio may not be written: the command goes grey by
+  // itself, without any input, and its key does nothing.
+  Ctx().image.working[0x778] = 0x00;
+  QTRY_VERIFY_WITH_TIMEOUT(!write->isEnabled(), 5000);
+  QVERIFY(!writeButton->isEnabled());
+  ModalWatcher<QDialog> watch([](QDialog* d) { d->reject(); });
+  QTest::keyClick(ChannelView(f)->Grid(), Qt::Key_W, Qt::ControlModifier);
+  f->RunCommand(cmd::kWrite);  // as a posted command would
+  QTest::qWait(50);
+  QCOMPARE(watch.seen, 0);
+  Ctx().image.working[0x778] = 0xFF;
+  QTRY_VERIFY_WITH_TIMEOUT(write->isEnabled(), 5000);
+  QVERIFY(writeButton->isEnabled());
+
+  // Paste waits for something copied; the editing commands follow the active editor.
+  QVERIFY(!f->Action(cmd::kPaste)->isEnabled());
+  QVERIFY(f->Action(cmd::kCopy)->isEnabled());
+  ChannelView(f)->Copy();
+  QTRY_VERIFY_WITH_TIMEOUT(f->Action(cmd::kPaste)->isEnabled(), 5000);
+  f->FindEditor(cmd::kChannelInfo)->close();
+  QTRY_VERIFY(f->Editors().isEmpty());
+  QTRY_VERIFY(!f->Action(cmd::kPaste)->isEnabled());
+  QVERIFY(!f->Action(cmd::kCopy)->isEnabled());
+  QTRY_VERIFY(!f->HasWindowMenu());
+
+  // The toolbar and status bar items are checked while their bars show.
+  QVERIFY(f->Action(cmd::kToolBar)->isChecked());
+  QVERIFY(ChooseMenuItem(f, cmd::kToolBar));
+  QVERIFY(!f->MainToolBar()->isVisible());
+  QVERIFY(!f->Action(cmd::kToolBar)->isChecked());
+  QVERIFY(f->Action(cmd::kStatusBar)->isChecked());
+  QVERIFY(ChooseMenuItem(f, cmd::kStatusBar));
+  QVERIFY(!f->PortPane()->isVisible());
+  QVERIFY(!f->Action(cmd::kStatusBar)->isChecked());
+}
+
+void MainFrameTest::closeQuestion_data() {
+  QTest::addColumn<int>("closeAnswer");
+  QTest::addColumn<bool>("modify");
+  QTest::addColumn<int>("saveAnswer");  // -1: no save prompt expected
+  QTest::addColumn<bool>("saveChosen");
+  QTest::addColumn<bool>("closes");
+  QTest::addColumn<bool>("saved");
+  const int ok = int(Answer::Ok), cancel = int(Answer::Cancel), yes = int(Answer::Yes), no = int(Answer::No);
+  QTest::newRow("Cancel keeps the program and the data") << cancel << true << -1 << false << false << false;
+  QTest::newRow("OK with nothing to save") << ok << false << -1 << false << true << false;
+  QTest::newRow("OK, then Cancel at the save prompt") << ok << true << cancel << false << false << false;
+  QTest::newRow("OK, then No drops the changes") << ok << true << no << false << true << false;
+  QTest::newRow("OK, then Yes saves first") << ok << true << yes << true << true << true;
+  QTest::newRow("OK, then Yes with the save cancelled") << ok << true << yes << false << false << false;
+}
+
+void MainFrameTest::closeQuestion() {
+  QFETCH(int, closeAnswer);
+  QFETCH(bool, modify);
+  QFETCH(int, saveAnswer);
+  QFETCH(bool, saveChosen);
+  QFETCH(bool, closes);
+  QFETCH(bool, saved);
+  CMainFrame* f = Frame();
+  CChInfoView* view = ChannelView(f);
+  if (modify) {
+    QVERIFY(TypeIntoCell(view, 3, 1, "446.1"));
+    QCOMPARE(view->Grid()->TextMatrix(3, 1), QString("(--) 446.10000"));
+    QVERIFY(Ctx().image.IsModified());
+  }
+  const ImageBytes before = Ctx().image.working;
+  const std::string path = (QDir::homePath() + "/closing.dat").toStdString();
+  QFile::remove(Q(path));
+
+  ui->answers = {Answer(closeAnswer)};
+  if (saveAnswer >= 0) ui->answers.push_back(Answer(saveAnswer));
+  if (saveAnswer == int(Answer::Yes)) ui->savePaths = {saveChosen ? std::optional(path) : std::nullopt};
+  QVERIFY(ChooseMenuItem(f, cmd::kExit));
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+
+  QCOMPARE(ui->shown.at(0).number, 10104001);
+  QCOMPARE(Q(ui->shown[0].text), Ctx().Tr(10104001));
+  QCOMPARE(Q(ui->shown[0].caption), Ctx().Tr(10104002));
+  QCOMPARE(ui->shown[0].buttons, Buttons::OkCancel);
+  QCOMPARE(ui->shown[0].icon, Icon::Question);
+  QCOMPARE(ui->shown.size(), std::size_t(saveAnswer >= 0 ? 2 : 1));
+  if (saveAnswer >= 0) QCOMPARE(ui->shown[1].number, 10007010);
+
+  QCOMPARE(f->isVisible(), !closes);
+  QCOMPARE(SettingsHas("LastWinPos"), closes);
+  QCOMPARE(QFile::exists(Q(path)), saved);
+  if (saved) {
+    RadioImage file;
+    QCOMPARE(ReadDataFile(file, path), 0);
+    QVERIFY(file.transfer == before);
+  }
+  if (!closes) {
+    // Still running, with the changes and the editor as they were.
+    QVERIFY(Ctx().image.working == before);
+    QCOMPARE(Ctx().image.IsModified(), modify);
+    QCOMPARE(f->FindEditor(cmd::kChannelInfo)->Editor(), view);
+    if (modify) QCOMPARE(view->Grid()->TextMatrix(3, 1), QString("(--) 446.10000"));
+  }
+}
+
+void MainFrameTest::placementIsRestoredAtTheNextStart_data() {
+  QTest::addColumn<bool>("maximise");
+  QTest::addColumn<bool>("minimise");
+  QTest::addColumn<QString>("stored");  // flags and show state
+  QTest::addColumn<bool>("startsMaximised");
+  QTest::newRow("normal") << false << false << "0:1" << false;
+  QTest::newRow("maximised") << true << false << "0:3" << true;
+  QTest::newRow("minimised from maximised") << true << true << "2:3" << true;
+  QTest::newRow("minimised from normal") << false << true << "0:1" << false;
+}
+
+void MainFrameTest::placementIsRestoredAtTheNextStart() {
+  QFETCH(bool, maximise);
+  QFETCH(bool, minimise);
+  QFETCH(QString, stored);
+  QFETCH(bool, startsMaximised);
+  const QRect normal(60, 70, 640, 480);
+  CMainFrame* f = Frame();
+  QVERIFY(f->isMaximized());  // a first run
+  f->showNormal();
+  f->setGeometry(normal);
+  QTRY_COMPARE(f->geometry(), normal);
+  if (maximise) {
+    f->showMaximized();
+    QTRY_VERIFY(f->isMaximized());
+  }
+  if (minimise) {
+    f->showMinimized();
+    QTRY_VERIFY(f->isMinimized());
+  }
+  CloseWithOk();
+  const QString value = SettingsValue("LastWinPos");
+  QCOMPARE(value.section(':', 0, 1), stored);
+  QCOMPARE(value.section(':', 6), QString("60:70:700:550"));
+  QVERIFY(ParsePlacement(value.toStdString()).has_value());
+
+  Restart();
+  f = Frame();
+  QVERIFY(!f->isMinimized());
+  QCOMPARE(f->isMaximized(), startsMaximised);
+  if (startsMaximised) {
+    QCOMPARE(f->normalGeometry(), normal);
+  } else {
+    QCOMPARE(f->geometry(), normal);
+  }
+  QVERIFY(f->FindEditor(cmd::kChannelInfo) != nullptr);
+}
+
+void MainFrameTest::unusablePlacementStartsMaximised_data() {
+  QTest::addColumn<QString>("value");
+  QTest::newRow("nine fields") << "0:1:-1:-1:-1:-1:60:70:700";
+  QTest::newRow("a field that is no number") << "0:1:-1:-1:-1:-1:60:x:700:550";
+  QTest::newRow("empty") << "";
+}
+
+void MainFrameTest::unusablePlacementStartsMaximised() {
+  QFETCH(QString, value);
+  app.reset();
+  SetSetting("LastWinPos", value);
+  QVERIFY(Start());
+  QVERIFY(Frame()->isMaximized());
+}
+
+void MainFrameTest::languageSwitchRebuildsTheTexts() {
+  CMainFrame* f = Frame();
+  const AppContext& c = Ctx();
+  const auto entry = [&c](const char* name) {
+    for (const LanguageEntry& e : c.languages)
+      if (e.displayName == name) return e;
+    return LanguageEntry{};
+  };
+  const LanguageEntry german = entry("Deutsch");
+  const LanguageEntry english = entry("English");
+  QVERIFY(!german.path.empty() && !english.path.empty());
+  LangText de, en;
+  LangHeader h1, h2;
+  QVERIFY(de.Load(german.path, h1));
+  QVERIFY(en.Load(english.path, h2));
+  const auto texts = [](const LangText& t, std::initializer_list<int> numbers) {
+    QStringList out;
+    for (int n : numbers) out << Q(t.Text(n));
+    return out;
+  };
+  const auto menuTitles = [&](const LangText& t) {
+    return texts(t, {10003001, 10003002, 10003003, 10003004, 10003005, 10003006, 10003007, 10003008, 10003009});
+  };
+  QCOMPARE(MenuTitles(f), menuTitles(en));
+  QVERIFY(menuTitles(de) != menuTitles(en));
+
+  // Chooses a language in Setup > Language File Setup with the mouse.
+  const auto choose = [&](const QString& displayName, bool ok) {
+    ModalWatcher<CLanguageDlg> watch([&](CLanguageDlg* d) {
+      QListWidget* list = d->List();
+      const QList<QListWidgetItem*> found = list->findItems(displayName, Qt::MatchExactly);
+      QCOMPARE(found.size(), 1);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
+      QCOMPARE(list->currentItem(), found[0]);
+      auto* box = d->findChild<QDialogButtonBox*>();
+      QTest::mouseClick(box->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+    QVERIFY(ChooseMenuItem(f, cmd::kLanguage));
+    QCOMPARE(watch.seen, 1);
+  };
+
+  // Cancel changes nothing, not even the editor window.
+  QPointer<CChildFrame> editor = f->FindEditor(cmd::kChannelInfo);
+  choose("Deutsch", false);
+  QCOMPARE(MenuTitles(f), menuTitles(en));
+  QCOMPARE(f->FindEditor(cmd::kChannelInfo), editor.data());
+
+  choose("Deutsch", true);
+  QCOMPARE(MenuTitles(f), menuTitles(de));
+  QCOMPARE(MenuTitles(f).first(), QString("&Datei"));
+  QCOMPARE(Q(c.languageFile), Q(german.path));
+  QCOMPARE(f->Action(cmd::kLanguage)->text(), Q(de.Text(10003602)));
+  QCOMPARE(f->Action(cmd::kNew)->toolTip(), Q(de.Text(10005001)));
+  QCOMPARE(f->windowTitle(), QString("QRT-506M  [ %1 ] [ %2 : qrt506M.dat ]")
+                                 .arg(Q(ModelDisplayName(c.image.Model())), Q(de.Text(10100002))));
+  QCOMPARE(TreeTexts(f).mid(1), texts(de, {10305000, 10306000, 10307000, 10308000, 10301000, 10403002, 10303200}));
+  QCOMPARE(f->TreeBar()->windowTitle(), Q(de.Text(cmd::kTreeTitle)));
+  // The editors were closed and the channel editor opened again in the new language.
+  QTRY_VERIFY(editor.isNull());
+  CChInfoView* view = ChannelView(f);
+  QVERIFY(view);
+  QCOMPARE(view->Grid()->horizontalHeaderItem(1)->text(), Q(de.Text(10305001)));
+  QCOMPARE(f->Editors().size(), 1);
+  QCOMPARE(SaveShot(f, "main_window_german.png"), QString());
+
+  choose("English", true);
+  QCOMPARE(MenuTitles(f), menuTitles(en));
+  QCOMPARE(Q(c.languageFile), Q(english.path));
+  QCOMPARE(f->windowTitle(), f->TitleText());
+  QVERIFY(f->windowTitle().contains(Q(en.Text(10100002))));
+  QCOMPARE(ChannelView(f)->Grid()->horizontalHeaderItem(1)->text(), Q(en.Text(10305001)));
+  QVERIFY(ui->unexpected.empty());
+}
+
+QRT_QTEST_MAIN(MainFrameTest)
+#include "main_frame_test.moc"

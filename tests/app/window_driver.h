@@ -1,0 +1,130 @@
+#pragma once
+// Driving the main window as a user does: menu items chosen with the mouse, modal dialogs
+// answered from a timer while they run their own event loop, and pictures of windows left
+// in the build folder for a person to look at.
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app/commands.h"
+#include "app/editor_frames.h"
+#include "app/main_frame.h"
+#include "editors/chinfo_view.h"
+
+namespace qrt::test {
+
+// Acts once on every new modal window of type W while it lives.
+template <class W>
+class ModalWatcher {
+ public:
+  explicit ModalWatcher(std::function<void(W*)> act) : act_(std::move(act)) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+      if (w == nullptr || w == last_ || !w->isVisible()) return;
+      last_ = w;
+      ++seen;
+      act_(w);
+    });
+    timer_.start();
+  }
+  int seen = 0;
+
+ private:
+  std::function<void(W*)> act_;
+  QTimer timer_;
+  QPointer<W> last_;
+};
+
+// The menu of the menu bar whose title is `title`, or nullptr when the bar has none.
+inline QMenu* MenuTitled(CMainFrame* f, const QString& title) {
+  for (QAction* a : f->menuBar()->actions())
+    if (a->text() == title && a->menu()) return a->menu();
+  return nullptr;
+}
+
+inline QStringList MenuTitles(CMainFrame* f) {
+  QStringList titles;
+  for (QAction* a : f->menuBar()->actions()) titles << a->text();
+  return titles;
+}
+
+// The menu of the bar that holds the command's item.
+inline QMenu* MenuHolding(CMainFrame* f, int command) {
+  QAction* item = f->Action(command);
+  for (QAction* a : f->menuBar()->actions())
+    if (a->menu() && a->menu()->actions().contains(item)) return a->menu();
+  return nullptr;
+}
+
+// Opens the menu that holds `command` with a click on its title and clicks the item. A
+// command that opens a modal dialog returns only when the dialog has closed. False when
+// the item is not in a menu, or the menu did not open.
+inline bool ChooseMenuItem(CMainFrame* f, int command) {
+  QMenu* menu = MenuHolding(f, command);
+  QAction* item = f->Action(command);
+  if (menu == nullptr || item == nullptr) return false;
+  QMenuBar* bar = f->menuBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+  if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000)) return false;
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+  return QTest::qWaitFor([menu] { return !menu->isVisible(); }, 5000);
+}
+
+inline QString OutputPath(const QString& name) { return QString(QRT_TEST_OUTPUT_DIR) + "/" + name; }
+
+// The channel editor of the main window, or nullptr while it is closed.
+inline CChInfoView* ChannelView(CMainFrame* f) {
+  CChildFrame* frame = f->FindEditor(cmd::kChannelInfo);
+  return frame ? qobject_cast<CChInfoView*>(frame->Editor()) : nullptr;
+}
+
+// Types `text` into a cell of the channel grid as a user does (the first key opens the
+// cell's editor) and ends it with `endKey`; false when no editor opened.
+inline bool TypeIntoCell(CChInfoView* view, int row, int column, const QString& text,
+                         Qt::Key endKey = Qt::Key_Return) {
+  CMSFlexGrid* grid = view->Grid();
+  grid->setCurrentCell(row, column);
+  grid->setFocus();
+  QTest::keyClick(grid, text.at(0).toLatin1());
+  QWidget* editor = grid->OpenEditor();
+  if (editor == nullptr) return false;
+  QTest::keyClicks(editor, text.mid(1));
+  if (endKey != Qt::Key_unknown) QTest::keyClick(editor, endKey);
+  return true;
+}
+
+// At least three colours: the picture shows something, not an empty surface.
+inline bool ShowsSomething(const QImage& image) {
+  if (image.isNull()) return false;
+  const QImage img = image.convertToFormat(QImage::Format_RGB32);
+  QSet<QRgb> colours;
+  for (int y = 0; y < img.height(); y += 2) {
+    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    for (int x = 0; x < img.width(); x += 2) {
+      colours.insert(line[x]);
+      if (colours.size() > 2) return true;
+    }
+  }
+  return false;
+}
+
+// Saves a picture of `w` under `name` in the build folder; the empty string when it was
+// written, is not empty and shows more than a blank surface, else what went wrong.
+inline QString SaveShot(QWidget* w, const QString& name) {
+  const QString path = OutputPath(name);
+  QFile::remove(path);
+  if (!w->grab().save(path)) return "cannot save " + path;
+  if (QFileInfo(path).size() <= 0) return path + " is empty";
+  if (!ShowsSomething(QImage(path))) return path + " is blank";
+  return {};
+}
+
+}  // namespace qrt::test
