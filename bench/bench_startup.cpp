@@ -5,8 +5,8 @@
 // hook: one "startup_ms=..." line on its standard output, then it quits).
 //
 // Reported time: that wall time, one run an iteration; the median over the repetitions
-// is the figure (target < 150 ms). Counters: own_ms = the program's own reading from its
-// process start to the editor shown (the same moment seen from inside).
+// is the figure (target < 150 ms). Counter own_ms: the program's own reading of the same
+// span, from the launch clock value passed to it to the editor shown.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -84,6 +85,14 @@ Run StartOnce(const fs::path& home) {
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+
+  // The program's own reading starts from this clock value rather than from its process
+  // start time in /proc, which has only 10 ms resolution.
+  timespec launch{};
+  clock_gettime(CLOCK_REALTIME, &launch);
+  std::string launchNs = "QRT506M_LAUNCH_NS=" + std::to_string(static_cast<long long>(launch.tv_sec) * 1000000000LL +
+                                                                launch.tv_nsec);
+  envp.insert(envp.end() - 1, launchNs.data());
 
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = -1;
