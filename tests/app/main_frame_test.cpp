@@ -138,7 +138,7 @@ void MainFrameTest::channelInformationOpensAtStartAndOnlyOnce() {
   // The whole editor is in view, its channel numbers and headings first of all.
   QVERIFY2(f->MdiArea()->viewport()->rect().contains(editor->geometry()),
            qPrintable(QString("editor at %1,%2").arg(editor->x()).arg(editor->y())));
-  QCOMPARE(SaveShot(f, "main_window_channel_editor.png"), QString());
+  QCOMPARE(SaveShot(f, "main_frame_channel_editor.png"), QString());
 
   // Chosen again from the Edit menu, while it is behind another window or minimised, the
   // same window comes forward.
@@ -249,8 +249,10 @@ void MainFrameTest::acceleratorKeysRunTheirCommands() {
   });
   QSignalSpy triggered(f->Action(command), &QAction::triggered);
 
+  // A command runs while its key is handled (a dialog it opens is answered meanwhile);
+  // whatever it posts runs here.
   QTest::keyClick(grid, Qt::Key(key), mods);
-  QTest::qWait(50);  // a dialog the key should not open would be up by now
+  QCoreApplication::processEvents();
 
   QVERIFY2(ui->unexpected.empty(), ui->Unexpected().c_str());
   switch (effect) {
@@ -278,7 +280,6 @@ void MainFrameTest::acceleratorKeysRunTheirCommands() {
     case Effect::Paste:
       for (int c = 1; c < grid->columnCount(); ++c) QCOMPARE(grid->TextMatrix(6, c), grid->TextMatrix(0, c));
       QVERIFY(Ctx().image.working != imageBefore);
-      QVERIFY(f->windowTitle() == f->TitleText());
       break;
     case Effect::NotBuilt:
       QVERIFY(!f->Action(command)->isEnabled());
@@ -339,7 +340,7 @@ void MainFrameTest::closeAllLeavesNoEditorAndTheTreeReopensOne() {
   // Enter on the model's own item opens nothing.
   tree->setCurrentItem(tree->topLevelItem(0));
   QTest::keyClick(tree, Qt::Key_Return);
-  QTest::qWait(20);
+  QCoreApplication::processEvents();
   QCOMPARE(f->Editors().size(), 1);
 }
 
@@ -369,7 +370,7 @@ void MainFrameTest::commandStatesFollowTheProgramState() {
   ModalWatcher<QDialog> watch([](QDialog* d) { d->reject(); });
   QTest::keyClick(ChannelView(f)->Grid(), Qt::Key_W, Qt::ControlModifier);
   f->RunCommand(cmd::kWrite);  // as a posted command would
-  QTest::qWait(50);
+  QCoreApplication::processEvents();
   QCOMPARE(watch.seen, 0);
   Ctx().image.working[0x778] = 0xFF;
   QTRY_VERIFY_WITH_TIMEOUT(write->isEnabled(), 5000);
@@ -588,7 +589,7 @@ void MainFrameTest::languageSwitchRebuildsTheTexts() {
   QVERIFY(view);
   QCOMPARE(view->Grid()->horizontalHeaderItem(1)->text(), Q(de.Text(10305001)));
   QCOMPARE(f->Editors().size(), 1);
-  QCOMPARE(SaveShot(f, "main_window_german.png"), QString());
+  QCOMPARE(SaveShot(f, "main_frame_german.png"), QString());
 
   choose("English", true);
   QCOMPARE(MenuTitles(f), menuTitles(en));

@@ -78,6 +78,13 @@ inline bool ChooseMenuItem(CMainFrame* f, int command) {
   return QTest::qWaitFor([menu] { return !menu->isVisible(); }, 5000);
 }
 
+// After a dialog closed, a window manager gives the activation back to the main window;
+// the offscreen platform leaves no window active, and keys would reach no shortcut.
+inline bool ReturnToMainWindow(CMainFrame* f) {
+  f->activateWindow();
+  return QTest::qWaitForWindowActive(f);
+}
+
 inline QString OutputPath(const QString& name) { return QString(QRT_TEST_OUTPUT_DIR) + "/" + name; }
 
 // The channel editor of the main window, or nullptr while it is closed.

@@ -1,0 +1,405 @@
+// The file and radio commands of the main window, chosen from its menus and keys: New and
+// Open with the save-changes prompt, Save and Save As, a saved file opened again, and a
+// whole Read and Write through the dialogs against the in-process virtual radio. The
+// prompts are answered by a test double of the main window's prompt interface. Pictures of
+// the read dialog during its transfer and of the port dialog are left in the build folder.
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+#include "app/settings_format.h"
+#include "app_test_support.h"
+#include "files/data_file.h"
+#include "model/channels.h"
+#include "model/model_info.h"
+#include "sim/virtual_port.h"
+#include "tools/port_dialog.h"
+#include "tools/transfer_dialog.h"
+#include "window_driver.h"
+
+using namespace qrt;
+using namespace qrt::test;
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
+
+// The 8-frequency variant of the model, for a file of another model than the program's.
+ModelRecord EightFrequencyModel() {
+  return *ParseModelSetting("4C:4D:56:2D:35:31:33:30:FF:FF:03:11:FF:FF:F8:FF");
+}
+
+// The image as the program holds it after opening `path`.
+ImageBytes OpenedImage(const std::string& path) {
+  RadioImage image;
+  if (ReadDataFile(image, path) != 0) return {};
+  image.CommitTransfer();
+  PostLoadFixup(image);
+  return image.working;
+}
+
+ImageBytes FileImage(const std::string& path) {
+  RadioImage image;
+  if (ReadDataFile(image, path) != 0) return {};
+  return image.transfer;
+}
+
+// Address ranges of the radio's memory that a write programs.
+bool WrittenToRadio(int address) {
+  return (address >= 0x010 && address < 0x180) || (address >= 0x1C0 && address < 0x720) ||
+         (address >= 0x750 && address < 0x760) || (address >= 0x780 && address < 0x7C0);
+}
+
+// Follows a transfer dialog: the bar's value at every step, and a picture once it is half
+// way.
+struct TransferWatch {
+  QString kind;
+  QList<int> bar;
+  QString label;
+  QString shot = "no picture taken";
+  bool busyAtShot = false;
+
+  void Attach(CTransferDialog* d, const QString& shotName) {
+    kind = d->objectName();
+    QObject::connect(d, &CTransferDialog::Progressed, d, [this, d, shotName](int done, int) {
+      bar << d->Bar()->value();
+      if (done == 60 && !shotName.isEmpty()) {
+        label = d->ProgressLabel()->text();
+        busyAtShot = d->Busy();
+        shot = SaveShot(d, shotName);
+      }
+    });
+    QTest::mouseClick(d->StartButton(), Qt::LeftButton);
+  }
+  // The bar went from 0 to the end through many steps, never back.
+  bool Moved() const {
+    if (bar.size() < 100 || bar.first() != 0 || bar.last() != 128) return false;
+    for (int i = 1; i < bar.size(); ++i)
+      if (bar[i] < bar[i - 1]) return false;
+    return true;
+  }
+};
+
+}  // namespace
+
+class CommandsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init();
+  void cleanup();
+
+  void newAndOpenAskToSaveChanges_data();
+  void newAndOpenAskToSaveChanges();
+  void savedFileOpensWithTheSameData();
+  void failedOpenChangesNothing_data();
+  void failedOpenChangesNothing();
+  void readAndWriteTheVirtualRadioThroughTheMenus();
+
+ private:
+  CMainFrame* Frame() const { return app->MainFrame(); }
+  AppContext& Ctx() const { return app->Context(); }
+  CChInfoView* View() const { return ChannelView(Frame()); }
+  QString Cell(int row, int column) const { return View()->Grid()->TextMatrix(row, column); }
+  QString TreeRoot() const { return Frame()->Tree()->topLevelItem(0)->text(0); }
+  std::string InHome(const char* name) const { return (QDir::homePath() + "/" + name).toStdString(); }
+
+  std::unique_ptr<ScriptedUi> ui;
+  std::unique_ptr<CRadioApp> app;
+};
+
+void CommandsTest::init() {
+  ClearSettings();
+  ui = std::make_unique<ScriptedUi>();
+  app = std::make_unique<CRadioApp>();
+  QVERIFY(StartUp(*app));
+  Frame()->SetUi(ui.get());
+}
+
+void CommandsTest::cleanup() {
+  app.reset();
+  ui.reset();
+  VirtualRadioHost::Instance().Shutdown();
+}
+
+void CommandsTest::newAndOpenAskToSaveChanges_data() {
+  QTest::addColumn<int>("command");
+  QTest::addColumn<int>("saveAnswer");
+  QTest::addColumn<bool>("saveChosen");
+  QTest::addColumn<bool>("goesOn");
+  const int yes = int(Answer::Yes), no = int(Answer::No), cancel = int(Answer::Cancel);
+  for (const auto& [command, name] : {std::pair{cmd::kNew, "New"}, std::pair{cmd::kOpen, "Open"}}) {
+    QTest::addRow("%s, Cancel keeps everything", name) << command << cancel << false << false;
+    QTest::addRow("%s, No drops the changes", name) << command << no << false << true;
+    QTest::addRow("%s, Yes saves first", name) << command << yes << true << true;
+    QTest::addRow("%s, Yes with the save cancelled stops", name) << command << yes << false << false;
+  }
+}
+
+void CommandsTest::newAndOpenAskToSaveChanges() {
+  QFETCH(int, command);
+  QFETCH(int, saveAnswer);
+  QFETCH(bool, saveChosen);
+  QFETCH(bool, goesOn);
+  CMainFrame* f = Frame();
+  const ModelRecord programModel = Ctx().image.Model();
+
+  // A file of the other variant of the model, to open.
+  RadioImage other;
+  NewDataSet(other, EightFrequencyModel());
+  QCOMPARE(SetChannelValue(other, 0, kChRxFrequency, "446.0125", Ctx().texts), kStored);
+  const std::string otherPath = InHome("other.dat");
+  QCOMPARE(WriteDataFile(other, otherPath), 0);
+  QVERIFY(ModelDisplayName(other.Model()) != ModelDisplayName(programModel));
+
+  // Unsaved changes typed into the channel editor.
+  QVERIFY(TypeIntoCell(View(), 3, 1, "446.1"));
+  QCOMPARE(Cell(3, 1), QString("(--) 446.10000"));
+  QVERIFY(Ctx().image.IsModified());
+  const ImageBytes changed = Ctx().image.working;
+  const QString titleBefore = f->windowTitle();
+  const QString docPath = Q(Ctx().filePath);
+  QPointer<CChildFrame> editor = f->FindEditor(cmd::kChannelInfo);
+  const std::string savePath = InHome("kept.dat");
+  QFile::remove(Q(savePath));
+
+  if (command == cmd::kNew) ui->answers.push_back(Answer::Ok);  // start a new data set?
+  ui->answers.push_back(Answer(saveAnswer));
+  if (saveAnswer == int(Answer::Yes)) ui->savePaths = {saveChosen ? std::optional(savePath) : std::nullopt};
+  if (goesOn && command == cmd::kOpen) ui->openPaths = {otherPath};
+  QVERIFY(ChooseMenuItem(f, command));
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+
+  // The prompt names the data file.
+  const MessageBox& prompt = ui->shown.at(command == cmd::kNew ? 1 : 0);
+  QCOMPARE(prompt.number, 10007010);
+  QCOMPARE(prompt.buttons, Buttons::YesNoCancel);
+  QCOMPARE(Q(prompt.text), QString("%1 \"%2\" ?").arg(Ctx().Tr(10007010), docPath));
+  QVERIFY(docPath.endsWith("/qrt506M.dat"));
+
+  QCOMPARE(QFile::exists(Q(savePath)), saveChosen);
+  if (saveChosen) QVERIFY(FileImage(savePath) == changed);
+  if (!goesOn) {
+    // Nothing lost: the changes, the file name and the editor are as they were.
+    QVERIFY(Ctx().image.working == changed);
+    QVERIFY(Ctx().image.IsModified());
+    QCOMPARE(f->windowTitle(), titleBefore);
+    QCOMPARE(f->FindEditor(cmd::kChannelInfo), editor.data());
+    QCOMPARE(Cell(3, 1), QString("(--) 446.10000"));
+    return;
+  }
+  QVERIFY(!Ctx().image.IsModified());
+  QVERIFY(View() != nullptr);
+  if (command == cmd::kNew) {
+    RadioImage fresh;
+    NewDataSet(fresh, programModel);
+    QVERIFY(Ctx().image.working == fresh.working);
+    QCOMPARE(Cell(3, 1), QString("(06) 446.06875"));
+    QCOMPARE(f->windowTitle(), QString("QRT-506M  [ %1 ] [ %2 : qrt506M.dat ]")
+                                   .arg(Q(ModelDisplayName(programModel)), Ctx().Tr(10100002)));
+  } else {
+    QVERIFY(Ctx().image.working == OpenedImage(otherPath));
+    QCOMPARE(Cell(0, 1), QString("(--) 446.01250"));
+    // Title and tree name the file's model; the editor was opened anew.
+    QCOMPARE(f->windowTitle(), QString("QRT-506M  [ %1 ] [ %2 : other.dat ]")
+                                   .arg(Q(ModelDisplayName(other.Model())), Ctx().Tr(10100002)));
+    QCOMPARE(TreeRoot(), Q(ModelDisplayName(other.Model())));
+    QVERIFY(editor.isNull());
+  }
+}
+
+void CommandsTest::savedFileOpensWithTheSameData() {
+  CMainFrame* f = Frame();
+  QVERIFY(TypeIntoCell(View(), 3, 1, "446.1"));
+  QVERIFY(TypeIntoCell(View(), 5, 1, "446.18125"));
+  const ImageBytes mine = Ctx().image.working;
+
+  // Save As under a name without an extension: ".dat" is added.
+  ui->savePaths = {InHome("mine")};
+  QVERIFY(ChooseMenuItem(f, cmd::kSaveAs));
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  const std::string path = InHome("mine.dat");
+  QVERIFY(FileImage(path) == mine);
+  QVERIFY(!Ctx().image.IsModified());
+  QVERIFY(f->windowTitle().endsWith(" : mine.dat ]"));
+
+  // A new data set, then the file again: the same bytes, shown in the editor.
+  ui->answers = {Answer::Ok};
+  QTest::keyClick(View()->Grid(), Qt::Key_N, Qt::ControlModifier);
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QVERIFY(Ctx().image.working != mine);
+  QVERIFY(f->windowTitle().endsWith(" : qrt506M.dat ]"));
+  ui->openPaths = {path};
+  QTest::keyClick(View()->Grid(), Qt::Key_O, Qt::ControlModifier);
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QVERIFY(Ctx().image.working == mine);
+  QVERIFY(!Ctx().image.IsModified());
+  QVERIFY(f->windowTitle().endsWith(" : mine.dat ]"));
+  QCOMPARE(Cell(3, 1), QString("(--) 446.10000"));
+  QCOMPARE(Cell(5, 1), QString("(15) 446.18125"));
+
+  // Save over it asks first; Cancel leaves the file as it was, OK writes it.
+  QVERIFY(TypeIntoCell(View(), 7, 1, "446.0125"));
+  ui->answers = {Answer::Cancel};
+  QTest::keyClick(View()->Grid(), Qt::Key_S, Qt::ControlModifier);
+  QCOMPARE(ui->shown.back().number, 10007011);
+  QVERIFY(FileImage(path) == mine);
+  QVERIFY(Ctx().image.IsModified());
+  ui->answers = {Answer::Ok};
+  QTest::keyClick(View()->Grid(), Qt::Key_S, Qt::ControlModifier);
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QVERIFY(FileImage(path) == Ctx().image.working);
+  QVERIFY(FileImage(path) != mine);
+  QVERIFY(!Ctx().image.IsModified());
+  QVERIFY(f->windowTitle().endsWith(" : mine.dat ]"));
+}
+
+void CommandsTest::failedOpenChangesNothing_data() {
+  QTest::addColumn<QByteArray>("content");  // empty: no file at all
+  QTest::addColumn<int>("message");
+  QTest::newRow("missing") << QByteArray() << 10007001;
+  QTest::newRow("not a data file") << QByteArray("PK\x03\x04 some archive, not radio data") << 10007026;
+  QByteArray cut(64, char(0xFF));
+  cut.replace(0, 7, "QRT506M");
+  cut.replace(10, 5, "V2.00");
+  cut[32] = 0x44;
+  QTest::newRow("data marker but no model") << cut << 10007014;
+}
+
+void CommandsTest::failedOpenChangesNothing() {
+  QFETCH(QByteArray, content);
+  QFETCH(int, message);
+  CMainFrame* f = Frame();
+  const std::string path = InHome("broken.dat");
+  QFile::remove(Q(path));
+  if (!content.isEmpty()) {
+    QFile file(Q(path));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+  }
+  QVERIFY(TypeIntoCell(View(), 3, 1, "446.1"));
+  const ImageBytes before = Ctx().image.working;
+  const QString title = f->windowTitle();
+  QPointer<CChildFrame> editor = f->FindEditor(cmd::kChannelInfo);
+
+  ui->answers = {Answer::No, Answer::Ok};
+  ui->openPaths = {path};
+  QVERIFY(ChooseMenuItem(f, cmd::kOpen));
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QCOMPARE(ui->shown.back().number, message);
+  QCOMPARE(ui->shown.back().icon, Icon::Error);
+  QVERIFY(Ctx().image.working == before);
+  QVERIFY(Ctx().image.IsModified());
+  QCOMPARE(f->windowTitle(), title);
+  QCOMPARE(f->FindEditor(cmd::kChannelInfo), editor.data());
+  QCOMPARE(Cell(3, 1), QString("(--) 446.10000"));
+}
+
+void CommandsTest::readAndWriteTheVirtualRadioThroughTheMenus() {
+  CMainFrame* f = Frame();
+  AppContext& c = Ctx();
+
+  // The radio: no passwords, and channels that differ from the program's.
+  VirtualRadioHost& host = VirtualRadioHost::Instance();
+  host.Shutdown();
+  VirtualRadioConfig config;
+  config.readPassword = std::string();
+  config.overwritePassword = std::string();
+  QVERIFY(host.Configure(config));
+  QVERIFY2(!host.SlavePath().empty(), host.Error().c_str());
+  VirtualRadio& radio = *host.Radio();
+  RadioImage radioData;
+  radioData.working = radio.Memory();
+  QCOMPARE(SetChannelValue(radioData, 2, kChRxFrequency, "446.1", c.texts), kStored);
+  QCOMPARE(SetChannelValue(radioData, 9, kChRxFrequency, "446.15625", c.texts), kStored);
+  radio.SetMemory(radioData.working);
+
+  // The port is chosen in the port dialog, opened from the status bar.
+  c.session.SetPort("/dev/ttyQRT9");
+  f->UpdatePortPane();
+  QString portShot = "no picture taken";
+  ModalWatcher<CPortDialog> portWatch([&](CPortDialog* d) {
+    QComboBox* list = d->List();
+    const int index = list->findData(QString(kVirtualPort));
+    QVERIFY(index >= 0);
+    list->setCurrentIndex(index);
+    portShot = SaveShot(d, "commands_port_dialog.png");
+    auto* box = d->findChild<QDialogButtonBox*>();
+    for (QAbstractButton* b : box->buttons())
+      if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) QTest::mouseClick(b, Qt::LeftButton);
+  });
+  QTest::mouseClick(f->PortPane(), Qt::LeftButton);
+  QTRY_COMPARE(portWatch.seen, 1);
+  QTRY_COMPARE(f->PortPane()->text(), QString(kVirtualPort));
+  QCOMPARE(Q(c.session.Port()), QString(kVirtualPort));
+  QCOMPARE(portShot, QString());
+
+  // Read, with unsaved changes that the user lets go.
+  QVERIFY(ReturnToMainWindow(f));
+  QVERIFY(TypeIntoCell(View(), 0, 1, "446.0125"));
+  QPointer<CChildFrame> editorBefore = f->FindEditor(cmd::kChannelInfo);
+  TransferWatch reading;
+  // (Gone before the write, so that it does not take the write dialog for its own.)
+  auto readWatch = std::make_unique<ModalWatcher<CTransferDialog>>(
+      [&](CTransferDialog* d) { reading.Attach(d, "commands_read_dialog_transfer.png"); });
+  ui->answers = {Answer::No, Answer::Ok};
+  QTest::keyClick(View()->Grid(), Qt::Key_R, Qt::ControlModifier);
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QCOMPARE(readWatch->seen, 1);
+  readWatch.reset();
+  QCOMPARE(reading.kind, QString("readDialog"));
+  QCOMPARE(ui->shown.front().number, 10007010);
+  QCOMPARE(ui->shown.back().number, 10401003);
+  QVERIFY2(reading.Moved(), qPrintable(QString("bar values %1").arg(reading.bar.size())));
+  QCOMPARE(reading.label, QString("Block 60 / 128"));
+  QVERIFY(reading.busyAtShot);
+  QCOMPARE(reading.shot, QString());
+
+  // The editors were closed and Channel Information opened anew with the radio's data.
+  QVERIFY(editorBefore.isNull());
+  QVERIFY(View() != nullptr);
+  QCOMPARE(f->Editors().size(), 1);
+  QCOMPARE(Cell(0, 1), QString("(01) 446.00625"));
+  QCOMPARE(Cell(2, 1), QString("(--) 446.10000"));
+  QCOMPARE(Cell(9, 1), QString("(13) 446.15625"));
+  const ImageBytes read = radio.Memory();
+  QVERIFY(std::memcmp(c.image.At(0x010), read.data() + 0x010, 0x170) == 0);
+  QVERIFY(std::memcmp(c.image.At(0x750), read.data() + 0x750, 16) == 0);
+  QVERIFY(!c.image.IsModified());
+  QVERIFY(f->windowTitle().endsWith(" : qrt506M.dat ]"));
+  QCOMPARE(TreeRoot(), Q(ModelDisplayName(c.image.Model())));
+
+  // Write: a changed channel, and data in the areas a write must leave alone that differ
+  // from the radio's.
+  QVERIFY(ReturnToMainWindow(f));
+  QVERIFY(TypeIntoCell(View(), 4, 1, "446.18125"));
+  const ImageBytes radioBefore = radio.Memory();
+  for (int a = 0; a < int(kImageSize); ++a)
+    if (!WrittenToRadio(a) && a != 0x778) c.image.working[a] = static_cast<std::uint8_t>(~radioBefore[a]);
+  QTRY_VERIFY_WITH_TIMEOUT(f->Action(cmd::kWrite)->isEnabled(), 5000);
+  TransferWatch writing;
+  ModalWatcher<CTransferDialog> writeWatch([&](CTransferDialog* d) { writing.Attach(d, {}); });
+  ui->answers = {Answer::Ok};
+  QTest::keyClick(View()->Grid(), Qt::Key_W, Qt::ControlModifier);
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QCOMPARE(writeWatch.seen, 1);
+  QCOMPARE(writing.kind, QString("writeDialog"));
+  QCOMPARE(ui->shown.back().number, 10402003);
+  QVERIFY2(writing.Moved(), qPrintable(QString("bar values %1").arg(writing.bar.size())));
+
+  const ImageBytes written = radio.Memory();
+  for (int a = 0; a < int(kImageSize); ++a) {
+    const std::uint8_t expected = WrittenToRadio(a) ? c.image.working[a] : radioBefore[a];
+    QVERIFY2(written[a] == expected, qPrintable(QString("address 0x%1").arg(a, 3, 16, QChar('0'))));
+  }
+  QCOMPARE(Cell(4, 1), QString("(15) 446.18125"));
+}
+
+QRT_QTEST_MAIN(CommandsTest)
+#include "commands_test.moc"
