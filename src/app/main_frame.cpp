@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
@@ -286,7 +287,18 @@ bool CMainFrame::RestorePlacement() {
   SettingsStore settings;
   const auto p = ParsePlacement(settings.String(kKeyLastWinPos));
   if (!p) return false;
-  const QRect r(p->left, p->top, p->right - p->left, p->bottom - p->top);
+  QRect r(p->left, p->top, p->right - p->left, p->bottom - p->top);
+  // A placement saved on a monitor that is gone would open the window where nobody sees
+  // it; like the system's own placement rule, a window off every screen is moved into view.
+  bool onScreen = false;
+  for (const QScreen* s : QGuiApplication::screens()) onScreen = onScreen || s->availableGeometry().intersects(r);
+  if (!onScreen) {
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+      const QRect avail = s->availableGeometry();
+      r.setSize(r.size().boundedTo(avail.size()));
+      r.moveTopLeft(avail.topLeft());
+    }
+  }
   if (r.width() > 0 && r.height() > 0) setGeometry(r);
   switch (p->showState) {
     case kShowMaximized: showMaximized(); break;
