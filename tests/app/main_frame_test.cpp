@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest>
@@ -84,6 +85,7 @@ class MainFrameTest : public QObject {
   void placementIsRestoredAtTheNextStart();
   void unusablePlacementStartsMaximised_data();
   void unusablePlacementStartsMaximised();
+  void placementOffEveryScreenIsMovedIntoView();
   void languageSwitchRebuildsTheTexts();
 
  private:
@@ -169,10 +171,12 @@ void MainFrameTest::treeBarIsHiddenAtStartAndToggles() {
                                       Ctx().Tr(10301000), Ctx().Tr(10403002), Ctx().Tr(10303200)}));
   QVERIFY(f->Tree()->topLevelItem(0)->isExpanded());
 
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_0, Qt::ControlModifier);
+  // The keys work wherever the focus is: in the tree it has just taken, in the grid.
+  QTRY_VERIFY(f->Tree()->hasFocus());
+  QTest::keyClick(f->Tree(), Qt::Key_0, Qt::ControlModifier);
   QVERIFY(!f->TreeBar()->isVisible());
   QVERIFY(!treeView->isChecked());
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_0, Qt::ControlModifier | Qt::KeypadModifier);
+  QTest::keyClick(ChannelView(f)->Grid(), Qt::Key_0, Qt::ControlModifier | Qt::KeypadModifier);
   QVERIFY(f->TreeBar()->isVisible());
   QVERIFY(treeView->isChecked());
 
@@ -311,7 +315,7 @@ void MainFrameTest::closeAllLeavesNoEditorAndTheTreeReopensOne() {
   QVERIFY(f->HasWindowMenu());
   QVERIFY(MenuTitles(f).contains(windowTitle));
   QVERIFY(f->Action(cmd::kCloseAll)->isEnabled());
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_0, Qt::ControlModifier);
+  QTest::keyClick(ChannelView(f)->Grid(), Qt::Key_0, Qt::ControlModifier);
   QVERIFY(f->TreeBar()->isVisible());
 
   QVERIFY(ChooseMenuItem(f, cmd::kCloseAll));
@@ -524,6 +528,18 @@ void MainFrameTest::unusablePlacementStartsMaximised() {
   SetSetting("LastWinPos", value);
   QVERIFY(Start());
   QVERIFY(Frame()->isMaximized());
+}
+
+void MainFrameTest::placementOffEveryScreenIsMovedIntoView() {
+  // Saved on a monitor that is no longer there.
+  app.reset();
+  SetSetting("LastWinPos", "0:1:-1:-1:-1:-1:5000:4000:5640:4480");
+  QVERIFY(Start());
+  CMainFrame* f = Frame();
+  QVERIFY(!f->isMaximized());
+  QCOMPARE(f->size(), QSize(640, 480));
+  const QRect screen = f->screen()->availableGeometry();
+  QVERIFY2(screen.contains(f->geometry()), qPrintable(QString("window at %1,%2").arg(f->x()).arg(f->y())));
 }
 
 void MainFrameTest::languageSwitchRebuildsTheTexts() {
