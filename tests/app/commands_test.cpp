@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "app/settings_format.h"
@@ -65,6 +66,7 @@ struct TransferWatch {
   QString label;
   QString shot = "no picture taken";
   bool busyAtShot = false;
+  std::function<void()> atHalfWay;
 
   void Attach(CTransferDialog* d, const QString& shotName) {
     kind = d->objectName();
@@ -74,6 +76,7 @@ struct TransferWatch {
         label = d->ProgressLabel()->text();
         busyAtShot = d->Busy();
         shot = SaveShot(d, shotName);
+        if (atHalfWay) atHalfWay();
       }
     });
     QTest::mouseClick(d->StartButton(), Qt::LeftButton);
@@ -101,6 +104,7 @@ class CommandsTest : public QObject {
   void failedOpenChangesNothing_data();
   void failedOpenChangesNothing();
   void readAndWriteTheVirtualRadioThroughTheMenus();
+  void failedReadKeepsTheEditorAndTheData();
 
  private:
   CMainFrame* Frame() const { return app->MainFrame(); }
@@ -345,6 +349,8 @@ void CommandsTest::readAndWriteTheVirtualRadioThroughTheMenus() {
   QVERIFY(TypeIntoCell(View(), 0, 1, "446.0125"));
   QPointer<CChildFrame> editorBefore = f->FindEditor(cmd::kChannelInfo);
   TransferWatch reading;
+  bool mainWindowClosed = true;
+  reading.atHalfWay = [&] { mainWindowClosed = f->close(); };  // the user tries to quit
   // (Gone before the write, so that it does not take the write dialog for its own.)
   auto readWatch = std::make_unique<ModalWatcher<CTransferDialog>>(
       [&](CTransferDialog* d) { reading.Attach(d, "commands_read_dialog_transfer.png"); });
@@ -359,6 +365,8 @@ void CommandsTest::readAndWriteTheVirtualRadioThroughTheMenus() {
   QVERIFY2(reading.Moved(), qPrintable(QString("bar values %1").arg(reading.bar.size())));
   QCOMPARE(reading.label, QString("Block 60 / 128"));
   QVERIFY(reading.busyAtShot);
+  QVERIFY(!mainWindowClosed);
+  QVERIFY(f->isVisible());
   QCOMPARE(reading.shot, QString());
 
   // The editors were closed and Channel Information opened anew with the radio's data.
@@ -399,6 +407,25 @@ void CommandsTest::readAndWriteTheVirtualRadioThroughTheMenus() {
     QVERIFY2(written[a] == expected, qPrintable(QString("address 0x%1").arg(a, 3, 16, QChar('0'))));
   }
   QCOMPARE(Cell(4, 1), QString("(15) 446.18125"));
+}
+
+void CommandsTest::failedReadKeepsTheEditorAndTheData() {
+  CMainFrame* f = Frame();
+  Ctx().session.SetPort("/nonexistent/ttyQRT0");
+  QVERIFY(TypeIntoCell(View(), 3, 1, "446.1"));
+  const ImageBytes before = Ctx().image.working;
+  QPointer<CChildFrame> editor = f->FindEditor(cmd::kChannelInfo);
+  ModalWatcher<CTransferDialog> watch([](CTransferDialog* d) { QTest::mouseClick(d->StartButton(), Qt::LeftButton); });
+  ui->answers = {Answer::No, Answer::Ok};
+  QTest::keyClick(View()->Grid(), Qt::Key_R, Qt::ControlModifier);
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QCOMPARE(watch.seen, 1);
+  QCOMPARE(ui->shown.back().number, 10007002);
+  QCOMPARE(f->FindEditor(cmd::kChannelInfo), editor.data());
+  QVERIFY(!editor.isNull());
+  QVERIFY(Ctx().image.working == before);
+  QVERIFY(Ctx().image.IsModified());
+  QCOMPARE(Cell(3, 1), QString("(--) 446.10000"));
 }
 
 QRT_QTEST_MAIN(CommandsTest)
