@@ -236,6 +236,7 @@ CChildFrame* CMainFrame::OpenEditor(int command) {
   QWidget* editor = kind->create(*this, nullptr);
   if (!editor) return nullptr;
   auto* frame = new CChildFrame(command, editor, kind->frame, &closingAll_);
+  frame->setWindowIcon(windowIcon());  // else the toolkit's own logo sits in its title bar
   connect(frame, &CChildFrame::FirstShown, this, &CMainFrame::EditorShown);
   connect(frame, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { UpdateWindowMenu(); }); });
   mdi_->addSubWindow(frame);
