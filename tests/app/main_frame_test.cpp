@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -137,9 +138,13 @@ void MainFrameTest::channelInformationOpensAtStartAndOnlyOnce() {
   QVERIFY(editor && editor->isVisible());
   QCOMPARE(f->MdiArea()->activeSubWindow(), editor);
   QCOMPARE(ChannelView(f)->Grid()->TextMatrix(0, 1), QString("(01) 446.00625"));
+  QCOMPARE(editor->windowIcon().cacheKey(), f->windowIcon().cacheKey());
+
   // The whole editor is in view, its channel numbers and headings first of all.
   QVERIFY2(f->MdiArea()->viewport()->rect().contains(editor->geometry()),
            qPrintable(QString("editor at %1,%2").arg(editor->x()).arg(editor->y())));
+  QTRY_VERIFY(!f->MdiArea()->horizontalScrollBar()->isVisible());
+  QTRY_VERIFY(!f->MdiArea()->verticalScrollBar()->isVisible());
   QCOMPARE(SaveShot(f, "main_frame_channel_editor.png"), QString());
 
   // Chosen again from the Edit menu, while it is behind another window or minimised, the
