@@ -252,6 +252,7 @@ class LangTextLoader {
     switch (def.key) {
       case Key::kLanguage: {
         auto fields = SplitFields(line).fields;
+        t_.languageKey_ = fields.front();
         t_.columns_.assign(fields.begin() + 1, fields.end());
         break;
       }
@@ -352,15 +353,18 @@ bool LangText::Load(const std::string& fileName, LangHeader& header) {
 
   std::string data;
   const ReadResult read = ReadWholeFile(path_, data);
-  records_.clear();
-  columns_.clear();
-  fontKey_.clear();
-  fontFields_.clear();
-  column_ = 0;
+  // A file that cannot be opened leaves the texts in use untouched: a language switch to
+  // an unreadable file must not blank every menu and message of the running program.
   if (read == ReadResult::kCannotOpen) {
     error_ = kCannotOpen;
     return false;
   }
+  records_.clear();
+  columns_.clear();
+  languageKey_.clear();
+  fontKey_.clear();
+  fontFields_.clear();
+  column_ = 0;
   if (read == ReadResult::kEmpty) {
     error_ = kDamaged;
     return false;
@@ -396,7 +400,7 @@ bool LangText::Load(const std::string& fileName, LangHeader& header) {
 bool LangText::WriteDump(const std::string& dumpPath) const {
   std::FILE* f = std::fopen(dumpPath.c_str(), "wb");
   if (f == nullptr) return false;
-  std::string out = "*Language";
+  std::string out = languageKey_;
   for (const auto& label : columns_) out += "," + label;
   out += "\r\n";
   out += fontKey_;

@@ -68,6 +68,7 @@ class LangText {
   int error_ = kNoError;
   std::int32_t missing_ = 0;
   std::vector<std::string> columns_;
+  std::string languageKey_;
   std::string fontKey_;
   std::vector<std::string> fontFields_;
   std::map<std::int32_t, Record> records_;

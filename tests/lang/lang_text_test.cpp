@@ -152,10 +152,14 @@ TEST(LangTextErrors, NotFoundAndCannotOpen) {
   EXPECT_FALSE(t.Load(dir.File("absent.lng"), h));
   EXPECT_EQ(t.ErrorCode(), LangText::kNotFound);
 
-  // Found, but not a file that can be read.
+  // Found, but not a file that can be read: the texts loaded before stay in use.
+  dir.Write("good.lng", Header() + RequiredRecords());
+  ASSERT_TRUE(t.Load("good.lng", h));
   std::filesystem::create_directory(dir.File("folder.lng"));
   EXPECT_FALSE(t.Load("folder.lng", h));
   EXPECT_EQ(t.ErrorCode(), LangText::kCannotOpen);
+  EXPECT_EQ(t.Text(10300001), "R10300001");
+  EXPECT_EQ(t.Columns(), std::vector<std::string>{"test.lng"});
 }
 
 TEST(LangTextErrors, SuccessfulLoadClearsAnEarlierError) {
@@ -300,7 +304,8 @@ TEST(LangTextSearch, NameWithSlashIsUsedAsGiven) {
 
 TEST(LangTextDebug, DumpListsColumnsFontAndEveryRecordInOrder) {
   ScratchDir dir;
-  const std::string body = "*Language,d.lng,e.lng\r\n*Font,Sans,9,\"x,y\"\r\n*DispLanguage,D\r\n"
+  // The key fields are written as the file has them.
+  const std::string body = "*Language ,d.lng,e.lng\r\n*Font,Sans,9,\"x,y\"\r\n*DispLanguage,D\r\n"
                            "*HelpFile,h\r\n*AdHelpFile,\r\n" + RequiredRecords() +
                            "^#20000002,two\nlines,zwei\r\n^#20000001,one\r\n";
   dir.Write("d.lng", body);
@@ -313,7 +318,7 @@ TEST(LangTextDebug, DumpListsColumnsFontAndEveryRecordInOrder) {
     ASSERT_TRUE(t.Load("d.lng", h));
   }
   const std::string dump = ReadAll(dir.File(kDumpFile));
-  std::string expected = "*Language,d.lng,e.lng\r\n*Font,Sans,9,x,y\r\n";
+  std::string expected = "*Language ,d.lng,e.lng\r\n*Font,Sans,9,x,y\r\n";
   for (const std::int32_t n : RequiredNumbers()) {
     expected += std::to_string(n) + ",R" + std::to_string(n) + "\r\n";
   }
