@@ -162,6 +162,7 @@ class TermiosDevice final : public SerialDevice {
   std::size_t ReadUntil(std::uint8_t* data, std::size_t n, Clock::time_point deadline) override {
     if (fd_ < 0) return 0;
     std::size_t got = 0;
+    bool hungUp = false;
     while (got < n) {
       const ssize_t r = ::read(fd_, data + got, n - got);
       if (r > 0) {
@@ -170,14 +171,20 @@ class TermiosDevice final : public SerialDevice {
       }
       if (r < 0 && errno == EINTR) continue;
       if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;  // device gone (EIO)
+      // A hung-up terminal (adapter unplugged, the other end of a pseudo-terminal closed)
+      // reads as empty while poll reports it readable: once what it still held is read,
+      // nothing more can come, and waiting on would wake poll at once for the rest of the
+      // wait.
+      if (hungUp) break;
       const int ms = MsLeft(deadline);
       if (ms == 0) break;
       pollfd p{fd_, POLLIN, 0};
       const int pr = ::poll(&p, 1, ms);
       if (pr < 0 && errno != EINTR) break;
-      // A hang-up (adapter unplugged, the other end of a pseudo-terminal closed) brings no
-      // more data and would wake poll at once for the rest of the wait.
-      if (pr > 0 && !(p.revents & POLLIN) && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) break;
+      if (pr > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) {
+        if (!(p.revents & POLLIN)) break;
+        hungUp = true;
+      }
     }
     return got;
   }

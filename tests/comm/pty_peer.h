@@ -65,6 +65,11 @@ class Pty {
   Pty& operator=(const Pty&) = delete;
 
   bool ok() const { return master_ >= 0 && keeper_ >= 0; }
+  // The radio's end goes away (the virtual radio's process dies): the slave hangs up.
+  void CloseMaster() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+  }
   const std::string& path() const { return path_; }
 
   // Up to n bytes, waiting at most timeoutMs for all of them.

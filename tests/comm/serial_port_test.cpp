@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <thread>
+
 #include "comm/line_mode.h"
 #include "pty_peer.h"
 
@@ -184,6 +187,29 @@ TEST(SerialPortRead, ShortReadFailsAndCountsAsPartial) {
   // Nothing at all is a time-out, not a partial read.
   EXPECT_EQ(0, port.Read(buf, 1));
   EXPECT_EQ(1u, port.PartialReads());
+}
+
+// A line that hangs up in the middle of a read (adapter unplugged, the radio program gone)
+// ends the read as a failure without burning the processor for the rest of the time-out.
+TEST(SerialPortRead, HangUpFailsTheReadWithoutSpinning) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  SerialPort port;
+  port.SetPort(pty.path());
+  ASSERT_EQ(1, port.Open());
+  port.SetReadTimeout(1500);
+  std::thread gone([&pty] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    pty.CloseMaster();
+  });
+  timespec before{}, after{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+  std::uint8_t buf[4];
+  EXPECT_EQ(0, port.Read(buf, sizeof buf));
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+  gone.join();
+  const long cpuMs = (after.tv_sec - before.tv_sec) * 1000 + (after.tv_nsec - before.tv_nsec) / 1000000;
+  EXPECT_LT(cpuMs, 300) << "the read kept polling a hung-up line";
 }
 
 TEST(SerialPortWrite, StaleInputIsDiscardedBeforeEachWrite) {
