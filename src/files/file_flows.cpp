@@ -145,7 +145,9 @@ bool PromptSaveChanges(RadioImage& image, Document& doc, const LangText& t, File
 }
 
 FlowResult FileNew(RadioImage& image, Document& doc, const LangText& t, FileUi& ui) {
-  if (ui.Show(WarningBox(t, kMsgNewDataSet, Buttons::OkCancel)) != Answer::Ok) return FlowResult::kCancelled;
+  MessageBox ask = WarningBox(t, kMsgNewDataSet, Buttons::OkCancel);
+  ask.caption = kAppCaption;  // the file prompts carry the program's name
+  if (ui.Show(ask) != Answer::Ok) return FlowResult::kCancelled;
   if (PromptSaveChanges(image, doc, t, ui)) return FlowResult::kCancelled;
   NewDataSet(image, image.Model());
   ResetDocumentName(doc);

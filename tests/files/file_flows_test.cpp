@@ -186,6 +186,8 @@ TEST_F(Flows, NewAsksFirstAndKeepsTheModel) {
   EXPECT_EQ(FileNew(image, doc, Texts(), ui), FlowResult::kCancelled);
   EXPECT_EQ(image.working, before.working);
   EXPECT_EQ(ui.Numbers(), std::vector<int>{10007013});
+  EXPECT_EQ(ui.shown[0].caption, "QRT-506M");
+  EXPECT_EQ(ui.shown[0].buttons, Buttons::OkCancel);
   EXPECT_EQ(ui.shown[0].defaultAnswer, Answer::Cancel);
 
   FakeUi yes;
