@@ -377,6 +377,15 @@ void ClearAllChannels(RadioImage& image) {
   SetU16(image.At(area::ChannelMap.offset), 0);
   SetU16(image.At(area::ScanAddMap.offset), 0);
   CreateDefaultChannels(image);
+  // The QT/DQT table may have been edited since the data set was made. An index into it
+  // taken from the default table would show a tone the channel does not have, and a later
+  // edit of that entry would overwrite the channel's tone; so each channel refers to the
+  // entry that holds its tone now, or to none.
+  for (int ch = 0; ch < static_cast<int>(kChannelCount); ++ch) {
+    std::uint8_t* rec = ChannelRecord(image, ch);
+    const int pos = ToneTablePosition(image, GetU16(rec + chan::RxTone.offset));
+    SetToneIndex(rec, pos > 0 ? pos : chan::kNoToneIndex);
+  }
 }
 
 std::vector<std::string> FixedChannelChoices(const RadioImage& image) {

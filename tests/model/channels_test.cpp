@@ -323,5 +323,22 @@ TEST(Channels, ClearAllRecreatesTheDefaultChannels) {
   EXPECT_EQ(image.working, fresh.working);
 }
 
+TEST(Channels, ClearAllRefersToTheToneTableAsItIsNow) {
+  RadioImage image = NewDataSet();
+  SetU16(image.At(area::ToneTable.offset + 2 * 9), 0x2813);   // entry 10 (94.8) becomes D023N
+  SetU16(image.At(area::ToneTable.offset + 2 * 37), 948);     // entry 38 (D723N) becomes 94.8
+  SetU16(image.At(area::ToneTable.offset + 2 * 7), 0x2815);   // entry 8 (88.5) becomes D025N
+  ClearAllChannels(image);
+  std::string text;
+  ASSERT_TRUE(GetChannelText(image, 0, kChTone, Texts(), text));
+  EXPECT_EQ(text, "(38) 94.8");
+  EXPECT_EQ(Hex(ChannelRecord(image, 0) + 8, 4), "B4 03 B4 03");
+  ASSERT_TRUE(GetChannelText(image, 1, kChTone, Texts(), text));  // 88.5 is in no entry now
+  EXPECT_EQ(text, "(00) None");
+  EXPECT_EQ(Hex(ChannelRecord(image, 1) + 8, 4), "75 03 75 03");
+  // Editing the entry that used to hold 94.8 leaves channel 1 alone.
+  EXPECT_EQ(UpdateChannelsReferringTo(image, 10) & 1u, 0u);
+}
+
 }  // namespace
 }  // namespace qrt
