@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -126,6 +127,19 @@ SplitLine SplitFields(std::string_view s) {
   }
   out.fields.push_back(std::move(field));
   return out;
+}
+
+// A real number of the header, written with "." as every decimal text of the program is;
+// the C library parses with the locale's decimal point, so the "." is turned into it.
+double ParseReal(const std::string& value) {
+  const lconv* lc = std::localeconv();
+  const char* point = (lc && lc->decimal_point && *lc->decimal_point) ? lc->decimal_point : ".";
+  std::string local;
+  for (char c : value) {
+    if (c == '.') local += point;
+    else local += c;
+  }
+  return std::strtod(local.c_str(), nullptr);
 }
 
 // The value of a header line: everything after the key, where the key is taken as a set of
@@ -272,7 +286,7 @@ class LangTextLoader {
         break;
       case Key::kGridFontSize:
         if (!value.empty()) {
-          const double v = std::strtod(value.c_str(), nullptr);
+          const double v = ParseReal(value);
           h_.gridFontSize = (v >= 1.0 && v <= 99.99) ? v : 8.0;
         }
         break;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <clocale>
 #include <filesystem>
 
 #include "lang_test_util.h"
@@ -207,6 +208,24 @@ TEST(LangTextHeader, ValuesAndTheirLimits) {
     ASSERT_TRUE(LoadBytes(dir, t, Header() + c.line + "\r\n" + RequiredRecords(), h));
     c.check(h);
   }
+}
+
+TEST(LangTextHeader, GridFontSizeIsReadWithAPointUnderACommaLocale) {
+  const std::string old = std::setlocale(LC_NUMERIC, nullptr);
+  bool comma = false;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"})
+    if (std::setlocale(LC_NUMERIC, name)) {
+      comma = true;
+      break;
+    }
+  if (!comma) GTEST_SKIP() << "no locale with a decimal comma installed";
+  ScratchDir dir;
+  LangText t;
+  LangHeader h;
+  const bool loaded = LoadBytes(dir, t, Header() + "*GridFontSize,10.5\r\n" + RequiredRecords(), h);
+  std::setlocale(LC_NUMERIC, old.c_str());
+  ASSERT_TRUE(loaded);
+  EXPECT_DOUBLE_EQ(h.gridFontSize, 10.5);
 }
 
 TEST(LangTextHeader, KeyCharactersAndLeadingCommasAreStrippedFromTheValue) {
