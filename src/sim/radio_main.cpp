@@ -1,10 +1,11 @@
 // qrt506m-radio: a virtual radio on a pseudo-terminal. The first line on standard output
 // is the terminal to open as the serial port; the radio serves until SIGINT or SIGTERM, or
-// until standard input ends (so a test that started it through a pipe stops it by closing
-// the pipe), and saves its memory on the way out.
+// until a pipe on its standard input ends (so a test that started it through a pipe stops
+// it by closing the pipe), and saves its memory on the way out.
 #include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -123,6 +124,11 @@ int main(int argc, char** argv) {
     }
   }
   if (config.memoryFile.empty()) config.memoryFile = qrt::VirtualRadioHost::DefaultMemoryFile();
+  // Only a pipe (or socket) from whoever started us says by its end that they are gone. A
+  // shell gives a background job /dev/null, which ends at once, and a terminal is left to
+  // Ctrl+C.
+  struct stat in {};
+  if (fstat(STDIN_FILENO, &in) != 0 || !(S_ISFIFO(in.st_mode) || S_ISSOCK(in.st_mode))) watchStdin = false;
 
   std::mutex logMu;
   if (!quiet) {

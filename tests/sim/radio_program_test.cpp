@@ -1,5 +1,6 @@
 // The qrt506m-radio program as a test or a user starts it, and the in-process radio behind
 // the port name "virtual" driven by the program's own protocol engine.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -24,12 +25,16 @@ using Bytes = std::vector<std::uint8_t>;
 // qrt506m-radio with pipes on its standard input and output.
 class RadioProcess {
  public:
-  explicit RadioProcess(std::vector<std::string> args) {
+  // `nullInput`: standard input from /dev/null, as a shell starts a background job.
+  explicit RadioProcess(std::vector<std::string> args, bool nullInput = false) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, in[0], STDIN_FILENO);
+    if (nullInput)
+      posix_spawn_file_actions_addopen(&fa, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    else
+      posix_spawn_file_actions_adddup2(&fa, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&fa, in[1]);
     posix_spawn_file_actions_addclose(&fa, out[0]);
@@ -123,6 +128,22 @@ TEST_F(RadioProgramTest, StopsOnSigterm) {
   kill(p.pid(), SIGTERM);
   EXPECT_EQ(p.Wait(), 0);
   EXPECT_EQ(ReadFileBytes(config_.memoryFile).size(), kImageSize);
+}
+
+// "qrt506m-radio &" in a script: the shell gives it /dev/null as input, which is no sign
+// that whoever started it has gone.
+TEST_F(RadioProgramTest, KeepsServingWithoutAnInputPipe) {
+  RadioProcess p({"--memory", config_.memoryFile, "--quiet"}, true);
+  const std::string path = p.FirstLine();
+  ASSERT_FALSE(path.empty());
+  {
+    PcLine pc(path);
+    ASSERT_TRUE(pc.ok());
+    ASSERT_TRUE(Enter(pc, 9600));
+    EXPECT_EQ(End(pc), kAck);
+  }
+  kill(p.pid(), SIGTERM);
+  EXPECT_EQ(p.Wait(), 0);
 }
 
 TEST_F(RadioProgramTest, RefusesBadOptions) {
