@@ -86,7 +86,14 @@ int WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> b
 
   mode_t mode = 0666 & ~CurrentUmask();
   struct stat old {};
-  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    // Renaming over a file needs only the folder's permission. A file marked read-only
+    // (no write bit for anyone, which binds root too) or one this user may not write is
+    // refused, as writing into it would be.
+    if ((old.st_mode & 0222) == 0) return EACCES;
+    if (::access(target.c_str(), W_OK) != 0) return errno;
+    mode = old.st_mode & 07777;
+  }
 
   const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) return errno;

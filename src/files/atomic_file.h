@@ -11,7 +11,8 @@ namespace qrt {
 // Writes `bytes` to a temporary file in the folder of `path`, flushes it to the disk and
 // renames it over `path`, so that `path` holds either its old or its complete new content.
 // A symbolic link at `path` is kept and the file it points to is replaced. An existing
-// file's permission bits are kept; a new file gets 0666 less the umask. Returns 0, or the
+// file's permission bits are kept; a new file gets 0666 less the umask. An existing file
+// that may not be written (read-only) is left alone with EACCES. Returns 0, or the
 // errno value of the step that failed (the temporary file is then removed).
 int WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 

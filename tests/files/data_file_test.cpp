@@ -199,6 +199,16 @@ TEST_F(AtomicSave, ReadOnlyFolderKeepsTheOldFile) {
   ExpectOldFileIntact();
 }
 
+TEST_F(AtomicSave, ReadOnlyFileIsNotReplaced) {
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  int err = 0;
+  EXPECT_EQ(WriteDataFile(FreshImage(), path, &err), kFileCannotOpen);
+  EXPECT_EQ(err, EACCES);
+  TuningData tuning;
+  EXPECT_EQ(WriteTuningFile(tuning, path, &err), kFileCannotOpen);
+  ExpectOldFileIntact();
+}
+
 TEST_F(AtomicSave, FolderInTheWayIsReportedAndLeavesNothingBehind) {
   const std::string folder = dir / "sub.dat";
   std::filesystem::create_directory(folder);
