@@ -278,9 +278,16 @@ bool CChInfoView::CommandEnabled(int command) const {
     case cmd::kDelete:
     case cmd::kToClip:
     case cmd::kToClipTitle:
+    // The zone, channel-edit and memory-map keys are taken here as in the family's other
+    // channel editors, so they never reach the grid; with one zone they change nothing.
+    case cmd::kZoneUp:
+    case cmd::kZoneDown:
+    case cmd::kChannelEdit:
+    case cmd::kMemoryMap:
+    case cmd::kShiftF12:
       return true;
     default:
-      return false;  // zone and channel-edit commands: one zone, nothing to do
+      return false;
   }
 }
 

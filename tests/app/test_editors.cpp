@@ -475,8 +475,9 @@ void EditorsTest::zoneControlsAreInert() {
     ++inert;
   }
   QCOMPARE(inert, 3);  // Zone Up, Zone Down, Channel Edit
+  // Their commands are accepted (so the keys never reach the grid) and change nothing.
   for (int command : {32837, 32838, 32807, 32813, 32912}) {
-    QVERIFY(!view->CommandEnabled(command));
+    QVERIFY(view->CommandEnabled(command));
     view->RunCommand(command);
   }
   QVERIFY(services->ctx.image.working == before);
