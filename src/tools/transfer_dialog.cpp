@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -117,6 +118,7 @@ void CTransferDialog::SetBusy(bool busy) {
   const bool visible = isVisible();
   setWindowFlag(Qt::WindowCloseButtonHint, !busy);
   if (visible && !isVisible()) show();
+  busyPos_ = pos();
 }
 
 void CTransferDialog::Start() {
@@ -146,6 +148,19 @@ void CTransferDialog::Start() {
 void CTransferDialog::reject() {
   if (busy_) return;  // Escape and the close box do nothing while the radio is being talked to
   QDialog::reject();
+}
+
+void CTransferDialog::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  if (!busy_ || pos() == busyPos_) return;
+  // The window system lets the user drag any window by its caption; a dialog that is
+  // talking to the radio goes back where it was. Queued, because a move from inside a
+  // move would cross the window system's own pending geometry.
+  QMetaObject::invokeMethod(
+      this, [this] {
+        if (busy_ && pos() != busyPos_) move(busyPos_);
+      },
+      Qt::QueuedConnection);
 }
 
 void CTransferDialog::closeEvent(QCloseEvent* event) {

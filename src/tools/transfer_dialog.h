@@ -43,6 +43,7 @@ class CTransferDialog : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   void SetBusy(bool busy);
@@ -55,6 +56,7 @@ class CTransferDialog : public QDialog {
   QPushButton* cancel_ = nullptr;
   QPushButton* help_ = nullptr;
   bool busy_ = false;
+  QPoint busyPos_;  // where the dialog stays while busy
   OpResult result_{kCancelledByUser};
 };
 

@@ -152,8 +152,9 @@ void RadioDialogsTest::readThroughTheDialogFillsTheTransferImage() {
   QImage shot;
   struct Busy {
     bool seen = false, busy = false, startOff = false, cancelOff = false, noCloseBox = false, title = false,
-         stillOpen = false, mainStaysOpen = false, operationBusy = false;
+         stillOpen = false, mainStaysOpen = false, operationBusy = false, stayedPut = false;
     int bar = -1;
+    QPoint origin;
   } during;
   ModalWatcher<CTransferDialog> watch([&](CTransferDialog* d) {
     QObject::connect(d, &CTransferDialog::Progressed, d, [&, d](int done, int) {
@@ -174,7 +175,11 @@ void RadioDialogsTest::readThroughTheDialogFillsTheTransferImage() {
         mainWindow.close();
         during.mainStaysOpen = mainWindow.isVisible();
         during.operationBusy = RadioOperationBusy();
+        // Dragged away by its caption: the dialog goes back while the transfer runs.
+        during.origin = d->pos();
+        d->move(during.origin + QPoint(40, 30));
       }
+      if (done == 100 && during.seen) during.stayedPut = d->pos() == during.origin;
     });
     QCOMPARE(d->windowTitle(), services->ctx.Tr(10401001));
     QCOMPARE(d->ProgressLabel()->text(), QString("Block 0 / 128"));
@@ -193,6 +198,7 @@ void RadioDialogsTest::readThroughTheDialogFillsTheTransferImage() {
   QVERIFY(during.stillOpen);
   QVERIFY(during.mainStaysOpen);
   QVERIFY(during.operationBusy);
+  QVERIFY(during.stayedPut);
   QVERIFY(!RadioOperationBusy());
   QVERIFY(!shot.isNull());
 
