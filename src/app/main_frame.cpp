@@ -144,7 +144,10 @@ void CMainFrame::CreateTreeBar() {
   tree_->setHeaderHidden(true);
   tree_->setColumnCount(1);
   tree_->setRootIsDecorated(true);
-  connect(tree_, &QTreeWidget::itemActivated, this, &CMainFrame::OnTreeActivated);
+  // A double click or Enter opens an editor. Not the view's "activated": desktops that
+  // activate on a single click would open an editor at every click into the tree.
+  connect(tree_, &QTreeWidget::itemDoubleClicked, this, &CMainFrame::OnTreeActivated);
+  tree_->installEventFilter(this);
   treeBar_->setWidget(tree_);
   treeBar_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
   addDockWidget(Qt::LeftDockWidgetArea, treeBar_);
@@ -190,6 +193,13 @@ void CMainFrame::UpdatePortPane() {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tree_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      OnTreeActivated(tree_->currentItem());
+      return true;
+    }
+  }
   if (watched == portPane_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
     // A click is a press and a release on the pane; a release alone (its press was taken
     // by the splash window) is none.

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScreen>
@@ -61,6 +62,16 @@ enum class Effect {
   NotBuilt,     // a command this edition leaves out: shown disabled, nothing happens
   Unhandled,    // a key of the table whose command the main window takes and ignores
   Inert,        // a command the channel editor accepts and does nothing with
+};
+
+// The hint of desktops set to open items with one click.
+class SingleClickStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* ret) const override {
+    if (hint == SH_ItemView_ActivateItemOnSingleClick) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, ret);
+  }
 };
 
 }  // namespace
@@ -299,6 +310,9 @@ void MainFrameTest::acceleratorKeysRunTheirCommands() {
       QCOMPARE(triggered.count(), 1);
       break;
     case Effect::Inert:
+      // The channel editor accepts the command: it is enabled and its key runs it.
+      QVERIFY(f->Action(command)->isEnabled());
+      QCOMPARE(triggered.count(), 1);
       break;
   }
   if (effect != Effect::Paste) {
@@ -351,6 +365,24 @@ void MainFrameTest::closeAllLeavesNoEditorAndTheTreeReopensOne() {
   QTest::keyClick(tree, Qt::Key_Return);
   QCoreApplication::processEvents();
   QCOMPARE(f->Editors().size(), 1);
+
+  // On a desktop that activates items with a single click, a click only selects; a double
+  // click opens.
+  QVERIFY(ChooseMenuItem(f, cmd::kCloseAll));
+  QTRY_VERIFY(f->Editors().isEmpty());
+  QVERIFY(ChooseMenuItem(f, cmd::kTreeView));
+  QVERIFY(f->TreeBar()->isVisible());
+  SingleClickStyle singleClick;
+  tree->setStyle(&singleClick);
+  QTreeWidgetItem* channels = tree->topLevelItem(0)->child(0);
+  const QPoint at = tree->visualItemRect(channels).center();
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+  QCoreApplication::processEvents();
+  QCOMPARE(tree->currentItem(), channels);
+  QVERIFY(f->Editors().isEmpty());
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+  QTRY_VERIFY(f->FindEditor(cmd::kChannelInfo) != nullptr);
+  tree->setStyle(nullptr);
 }
 
 void MainFrameTest::refreshAllReloadsTheOpenEditors() {
