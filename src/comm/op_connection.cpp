@@ -64,6 +64,12 @@ std::string RadioText(const std::uint8_t* bytes, std::size_t n, bool ffAsSpace) 
   return out;
 }
 
+MessageBox CannotOpenPortBox(const LangText& t, const SerialPort& port) {
+  std::string text = t.Text(msg::kCannotOpenPort);
+  if (const int hint = PortOpenHint(port.OpenError())) text += "\n\n" + t.Text(hint);
+  return ErrorBox(t, msg::kCannotOpenPort, std::move(text));
+}
+
 std::string EmbeddedLine(const std::uint8_t* bytes) { return RadioText(bytes, 32, true); }
 
 Connection::Connection(ProgramSession& s, const LangText& t, OperationUi& ui) : s_(s), t_(t), ui_(ui) {
@@ -87,7 +93,7 @@ int Connection::Open() {
   s_.Close();
   if (!s_.Open()) {
     s_.Close();
-    ui_.Show(ErrorBox(t_, msg::kCannotOpenPort));
+    ui_.Show(CannotOpenPortBox(t_, s_));
     return msg::kCannotOpenPort;
   }
   SerialPort::Delay(50);

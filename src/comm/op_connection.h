@@ -61,6 +61,10 @@ class Connection {
   bool connected_ = false;  // mode entry was attempted: a failure sends "E"
 };
 
+// Message 10007002 for a port that would not open, followed by what to do about the cause
+// the system gave (no permission, in use, missing, not a serial device) when it is known.
+MessageBox CannotOpenPortBox(const LangText& t, const SerialPort& port);
+
 // Text of a 32-byte line of the embedded message, safe to show.
 std::string EmbeddedLine(const std::uint8_t* bytes);
 // Radio-supplied bytes as text for display: stops at NUL, control bytes become spaces.

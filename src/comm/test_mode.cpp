@@ -31,7 +31,7 @@ class TestConnection {
     s_.Close();
     if (!s_.Open()) {
       s_.Close();
-      ui_.Show(ErrorBox(t_, msg::kCannotOpenPort));
+      ui_.Show(detail::CannotOpenPortBox(t_, s_));
       return msg::kCannotOpenPort;
     }
     s_.SetMode("9600" + s_.GetModeTail());

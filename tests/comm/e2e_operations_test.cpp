@@ -236,6 +236,11 @@ TEST_P(OperationFailures, ShowsTheMessageAndLeavesTheStateAsExpected) {
   EXPECT_EQ(r.code, row.code);
   EXPECT_EQ(ui.shown, row.shown);
   EXPECT_FALSE(session.IsOpen()) << "the port must be closed after every operation";
+  if (row.missingPort) {
+    ASSERT_FALSE(ui.boxes.empty());
+    EXPECT_NE(ui.boxes.front().text.find(texts.Text(10820003)), std::string::npos)
+        << "the message says what to do about a port that does not exist";
+  }
   if (!row.radioKeepsSession) {
     EXPECT_TRUE(radio.BackToIdle()) << "the radio was left in programming mode";
   }
