@@ -23,9 +23,6 @@
 namespace qrt {
 namespace {
 
-// Byte of the radio information block that the radio leaves 0xFF while it may be written.
-constexpr std::size_t kWriteLockByte = area::RadioInfo.offset + 24;
-
 struct KeyBinding {
   int command;
   QList<QKeySequence> keys;
@@ -196,7 +193,7 @@ void CMainFrame::UpdateCommandStates() {
   for (auto it = actions_.constBegin(); it != actions_.constEnd(); ++it) {
     const int command = it.key();
     bool enabled = CommandAvailable(command);
-    if (command == cmd::kWrite) enabled = enabled && ctx_.image.working[kWriteLockByte] == 0xFF;
+    if (command == cmd::kWrite) enabled = enabled && ctx_.image.WriteAllowed();
     if (IsWindowCommand(command)) enabled = enabled && anyEditor;
     if (IsEditorCommand(command)) enabled = target && target->CommandEnabled(command);
     if (it.value()->isEnabled() != enabled) it.value()->setEnabled(enabled);

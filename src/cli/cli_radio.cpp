@@ -132,6 +132,8 @@ int CmdWrite(Context& c, const Args& args) {
   image.CommitTransfer();
   PostLoadFixup(image);
   image.MarkSaved();
+  // The desktop program greys Write out for such data; --yes does not override it.
+  if (!image.WriteAllowed()) return Fail(c, kMsgWriteLocked);
 
   RadioRun run(c, p.values.at("--port"), p.flags.count("--yes") > 0);
   if (p.values.count("--overwrite-password"))

@@ -21,6 +21,7 @@ inline constexpr int kMsgAnsweredByYes = 10815003;
 inline constexpr int kMsgPasswordPrompt = 10815004;
 inline constexpr int kMsgRestored = 10815005;
 inline constexpr int kMsgNoPorts = 10815006;
+inline constexpr int kMsgWriteLocked = 10815009;
 inline constexpr int kMsgDigitsOnly = 10815007;
 inline constexpr int kMsgNoPasswordEntered = 10815008;
 inline constexpr int kMsgAddYes = 10810002;  // "%s (Add --yes to answer yes.)"

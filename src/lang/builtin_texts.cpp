@@ -47,6 +47,8 @@ constexpr Entry kTexts[] = {
     {10815006, "No serial port was found. Connect the programming cable, or use the port \"virtual\"."},
     {10815007, "A password has 1 to 6 decimal digits. Try again."},
     {10815008, "No password was entered. The connection to the radio was ended."},
+    {10815009, "This data set is locked against writing to a radio: its radio information says so, and "
+               "the desktop program does not offer Write Data to Radio for it either. Nothing was sent."},
 
     // 1082xxxx: serial ports and the virtual radio
     {10820001, "You have no permission to use this serial port. Add your user to the group that owns it "
@@ -63,7 +65,7 @@ constexpr Entry kTexts[] = {
                "[--serial DIGITS] [--read-password DIGITS] [--overwrite-password DIGITS] "
                "[--product-flags HEX] [--fault KIND:STEP[:ADDRESS]]... [--pace] [--quiet] [--ignore-stdin]\n"
                "Serves a virtual QRT-506M radio on a pseudo-terminal and prints the terminal's path on "
-               "the first line. It stops on Ctrl+C, SIGTERM or the end of standard input and saves its "
+               "the first line. It stops on Ctrl+C, SIGTERM or the end of a pipe on standard input and saves its "
                "memory (default: ~/.local/share/qrt506m/virtual-radio.bin)."},
     {10829002, "Unknown option or bad value: %s"},
     {10829003, "The virtual radio could not start: %s"},

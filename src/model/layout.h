@@ -52,6 +52,8 @@ inline constexpr Area TestPairs{0x620, kTestChannelCount * 8};
 inline constexpr Area Advanced{0x6C0, 144};
 inline constexpr Area ModelRecord{0x750, 16};
 inline constexpr Area RadioInfo{0x760, 48};
+// Left 0xFF by the radio while its data may be written back to it.
+inline constexpr Area WriteLock{0x778, 1};
 inline constexpr Area Alignment{0x790, 40};         // 3 x (rx, tx), rest 0xFF
 inline constexpr Area SrgurnTail{0x7B8, 72};
 inline constexpr Area Srgurn{0x7C0, 64};
@@ -77,6 +79,7 @@ static_assert(detail::Inside(area::ChannelMap, area::Key) && detail::Inside(area
 static_assert(detail::Inside(area::ChannelRecords, area::Channels));
 static_assert(detail::Inside(area::TestPairs, area::TestFrequencies));
 static_assert(detail::Inside(area::Srgurn, area::SrgurnTail));
+static_assert(detail::Inside(area::WriteLock, area::RadioInfo) && area::WriteLock.offset == area::RadioInfo.offset + 24);
 static_assert(area::ToneTable.size >= kToneTableEntries * 2);
 static_assert(area::FixedChannels.size == kFixedChannelEntries * 4);
 

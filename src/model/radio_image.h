@@ -43,6 +43,10 @@ class RadioImage {
   ModelRecord Model() const;
   // Writes the record into the image and sets `band` from it.
   void SetModel(const ModelRecord& record);
+
+  // Whether the data may be written to a radio: the desktop program offers Write only
+  // then, and the command-line tool refuses it otherwise.
+  bool WriteAllowed() const { return working[area::WriteLock.offset] == 0xFF; }
 };
 
 }  // namespace qrt

@@ -229,6 +229,19 @@ TEST_F(CliAgainstRadio, FailuresExitOneWithTheMessageNumber) {
   EXPECT_FALSE(fs::exists(File("b.dat")));
 }
 
+TEST_F(CliAgainstRadio, LockedDataIsNotWrittenEvenWithYes) {
+  RadioProcess radio(File("radio.bin"));
+  ASSERT_EQ(Cli({"read", "--port", radio.Path(), "-o", File("a.dat")}).exit, 0);
+  RadioImage image;
+  ASSERT_EQ(ReadDataFile(image, File("a.dat")), kFileOk);
+  image.CommitTransfer();
+  image.working[area::WriteLock.offset] = 0x00;
+  ASSERT_EQ(WriteDataFile(image, File("locked.dat")), kFileOk);
+  const Outcome locked = Cli({"--trace", "write", "--port", radio.Path(), File("locked.dat"), "--yes"});
+  EXPECT_TRUE(FailedWith(locked, "10815009"));
+  EXPECT_EQ(locked.err.find("50 52 4F 47 52 41 4D"), std::string::npos) << "nothing may be sent: " << locked.err;
+}
+
 TEST_F(CliAgainstRadio, SrgurnWriteAlwaysAsks) {
   RadioProcess radio(File("radio.bin"));
   ASSERT_EQ(Cli({"tuning-read", "--port", radio.Path(), "-o", File("a.tun")}).exit, 0);
