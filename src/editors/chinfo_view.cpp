@@ -184,22 +184,22 @@ bool CChInfoView::CommitPendingEdit() { return grid_->CommitPendingEdit(); }
 
 QStringList CChInfoView::Choices(int code) const { return ToList(OptionChoices(Ctx().image, code, Ctx().texts)); }
 
-CellEditorSpec CChInfoView::EditorFor(int row, int column) {
-  CellEditorSpec spec;
+CellEditorSetup CChInfoView::EditorFor(int row, int column) {
+  CellEditorSetup setup;
   const int code = CodeOf(column);
   if (code == kChRxFrequency) {
     // A frequency is typed (digits and the decimal point) or taken from the fixed channels.
-    spec.kind = CellEditorSpec::Kind::EditList;
-    spec.filter = CharFilter::Digits;
-    spec.decimal = true;
-    spec.choices = Choices(code);
-    return spec;
+    setup.kind = CellEditorSetup::Kind::EditList;
+    setup.filter = CharFilter::Digits;
+    setup.decimal = true;
+    setup.choices = Choices(code);
+    return setup;
   }
   // The other values belong to a channel: an empty row takes only a frequency.
-  if (code < kChTone || code > kChVox || !ChannelExists(Ctx().image, row)) return spec;
-  spec.kind = CellEditorSpec::Kind::List;
-  spec.choices = Choices(code);
-  return spec;
+  if (code < kChTone || code > kChVox || !ChannelExists(Ctx().image, row)) return setup;
+  setup.kind = CellEditorSetup::Kind::List;
+  setup.choices = Choices(code);
+  return setup;
 }
 
 bool CChInfoView::CommitCell(int row, int column, const QString& text, int) {

@@ -44,7 +44,7 @@ class CChInfoView : public QWidget, public GridClient, public CommandTarget {
   static ChannelRowBuffer& RowBuffer();
 
   // GridClient
-  CellEditorSpec EditorFor(int row, int column) override;
+  CellEditorSetup EditorFor(int row, int column) override;
   bool CommitCell(int row, int column, const QString& text, int choice) override;
 
   QSize sizeHint() const override;

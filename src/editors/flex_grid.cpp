@@ -62,31 +62,31 @@ QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
                                         const QModelIndex& index) const {
   GridClient* client = grid_->Client();
   if (client == nullptr || index.column() == 0) return nullptr;
-  const CellEditorSpec spec = client->EditorFor(index.row(), index.column());
+  const CellEditorSetup setup = client->EditorFor(index.row(), index.column());
   QWidget* editor = nullptr;
-  switch (spec.kind) {
-    case CellEditorSpec::Kind::None:
+  switch (setup.kind) {
+    case CellEditorSetup::Kind::None:
       return nullptr;
-    case CellEditorSpec::Kind::Edit: {
+    case CellEditorSetup::Kind::Edit: {
       auto* edit = new QLineEdit(parent);
       edit->setFrame(false);
-      if (spec.maxLength > 0) edit->setMaxLength(spec.maxLength);
-      edit->installEventFilter(new CharFilterKeys(spec.filter, spec.decimal, edit));
+      if (setup.maxLength > 0) edit->setMaxLength(setup.maxLength);
+      edit->installEventFilter(new CharFilterKeys(setup.filter, setup.decimal, edit));
       editor = edit;
       break;
     }
-    case CellEditorSpec::Kind::List:
-    case CellEditorSpec::Kind::EditList: {
+    case CellEditorSetup::Kind::List:
+    case CellEditorSetup::Kind::EditList: {
       auto* combo = new QComboBox(parent);
       combo->setMaxVisibleItems(20);
-      if (spec.kind == CellEditorSpec::Kind::EditList) {
+      if (setup.kind == CellEditorSetup::Kind::EditList) {
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCompleter(nullptr);
-        if (spec.maxLength > 0) combo->lineEdit()->setMaxLength(spec.maxLength);
-        combo->installEventFilter(new CharFilterKeys(spec.filter, spec.decimal, combo));
+        if (setup.maxLength > 0) combo->lineEdit()->setMaxLength(setup.maxLength);
+        combo->installEventFilter(new CharFilterKeys(setup.filter, setup.decimal, combo));
       }
-      combo->addItems(spec.choices);
+      combo->addItems(setup.choices);
       CMSFlexGrid* grid = grid_;
       connect(combo, &QComboBox::activated, grid, [grid, combo](int) { grid->ListChosen(combo); });
       editor = combo;

@@ -19,7 +19,7 @@ class QMenu;
 namespace qrt {
 
 // The in-cell editor of one cell.
-struct CellEditorSpec {
+struct CellEditorSetup {
   enum class Kind { None, Edit, List, EditList };
   Kind kind = Kind::None;
   CharFilter filter = CharFilter::Any;  // Edit, EditList
@@ -32,7 +32,7 @@ struct CellEditorSpec {
 class GridClient {
  public:
   virtual ~GridClient() = default;
-  virtual CellEditorSpec EditorFor(int row, int column) = 0;
+  virtual CellEditorSetup EditorFor(int row, int column) = 0;
   // Stores the text of an in-cell editor; `choice` is the list position of the chosen entry
   // or -1 for typed text. Returns true when stored (the client has rewritten the cells);
   // false keeps the editor open with the focus (the client has told the user why).

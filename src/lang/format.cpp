@@ -12,11 +12,11 @@ std::string FormatText(std::string_view format, std::initializer_list<std::strin
       out += c;
       continue;
     }
-    const char spec = format[i + 1];
-    if (spec == '%') {
+    const char conversion = format[i + 1];
+    if (conversion == '%') {
       out += '%';
       ++i;
-    } else if (spec == 's' || spec == 'd' || spec == 'i') {
+    } else if (conversion == 's' || conversion == 'd' || conversion == 'i') {
       // A placeholder without an argument left is dropped rather than shown raw: a
       // translation with one placeholder too many still reads sensibly.
       if (next != args.end()) out.append(*next++);

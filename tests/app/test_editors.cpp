@@ -505,8 +505,8 @@ void EditorsTest::textsFitTheirColumnsInEveryLanguage() {
   for (int c = 0; c < grid->columnCount(); ++c) {
     const QString heading = grid->horizontalHeaderItem(c)->text();
     QVERIFY2(headFont.horizontalAdvance(heading) + padding <= grid->columnWidth(c), qPrintable(heading));
-    const CellEditorSpec spec = editor.EditorFor(0, c);
-    QStringList texts = spec.choices;
+    const CellEditorSetup setup = editor.EditorFor(0, c);
+    QStringList texts = setup.choices;
     for (int r = 0; r < grid->rowCount(); ++r) texts << grid->TextMatrix(r, c);
     for (const QString& t : texts)
       QVERIFY2(cellFont.horizontalAdvance(t) + padding <= grid->columnWidth(c), qPrintable(t));
