@@ -27,43 +27,13 @@
 #include "tools/radio_dialogs.h"
 #include "tools/radio_info_dialog.h"
 #include "tools/transfer_dialog.h"
+#include "window_driver.h"
 
 using namespace qrt;
+using qrt::test::ModalWatcher;
+using qrt::test::OutputPath;
 
 namespace {
-
-// Acts on every new modal window of type W while it lives (the dialogs run their own
-// event loops, so the test reaches them from a timer).
-template <class W>
-class ModalWatcher {
- public:
-  explicit ModalWatcher(std::function<void(W*)> act) : act_(std::move(act)) {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-      if (w == nullptr || w == last_ || !w->isVisible()) return;
-      last_ = w;
-      ++seen;
-      act_(w);
-    });
-    timer_.start();
-  }
-  int seen = 0;
-
- private:
-  std::function<void(W*)> act_;
-  QTimer timer_;
-  QPointer<W> last_;
-};
-
-// Pictures for a person to look at go to the build folder of the tests.
-QString OutputPath(const char* name) {
-#ifdef QRT_TEST_OUTPUT_DIR
-  return QString(QRT_TEST_OUTPUT_DIR) + "/" + name;
-#else
-  return QString(name);
-#endif
-}
 
 QString Shown(const test::ScriptedPrompt& p) {
   QStringList out;
