@@ -116,6 +116,15 @@ inline constexpr MenuItem kTreeItems[] = {
     {kTestFreq, 10301000},    {kEmbMessage, 10403002}, {kQtDqtTable, 10303200}};
 inline constexpr int kTreeTitle = 10701001;
 
+// Commands that open an editor window (each at most once).
+inline constexpr int kEditorOpenCommands[] = {kChannelInfo, kFeatures,   kKeyAssign,  kScanInfo,
+                                              kTestFreq,    kEmbMessage, kQtDqtTable, kKeyImage};
+inline constexpr bool IsEditorOpenCommand(int command) {
+  for (int c : kEditorOpenCommands)
+    if (c == command) return true;
+  return false;
+}
+
 // Commands the active editor takes.
 inline constexpr int kEditorCommands[] = {kCopy,   kPaste,    kDelete,      kToClip,   kToClipTitle,
                                           kZoneUp, kZoneDown, kChannelEdit, kMemoryMap, kShiftF12};

@@ -33,6 +33,11 @@ void CMainFrame::RunCommand(int command) {
     UpdateCommandStates();
     if (!a->isEnabled()) return;
   }
+  if (cmd::IsEditorOpenCommand(command)) {
+    OpenEditor(command);
+    UpdateCommandStates();
+    return;
+  }
   switch (command) {
     case cmd::kNew: OnFileNew(); break;
     case cmd::kOpen: OnFileOpen(); break;
@@ -40,16 +45,6 @@ void CMainFrame::RunCommand(int command) {
     case cmd::kSaveAs: OnFileSaveAs(); break;
     case cmd::kExit: close(); break;
     case cmd::kModelInfo: OnModelInfo(); break;
-    case cmd::kChannelInfo:
-    case cmd::kFeatures:
-    case cmd::kKeyAssign:
-    case cmd::kScanInfo:
-    case cmd::kTestFreq:
-    case cmd::kEmbMessage:
-    case cmd::kQtDqtTable:
-    case cmd::kKeyImage:
-      OpenEditor(command);
-      break;
     case cmd::kRead: OnReadRadio(); break;
     case cmd::kWrite: OnWriteRadio(); break;
     case cmd::kRadioInfo: OnRadioInfo(); break;

@@ -155,16 +155,8 @@ void CMainFrame::RebuildMenus() {
 }
 
 bool CMainFrame::CommandAvailable(int command) const {
+  if (cmd::IsEditorOpenCommand(command)) return FindEditorKind(command) != nullptr;
   switch (command) {
-    case cmd::kChannelInfo:
-    case cmd::kFeatures:
-    case cmd::kKeyAssign:
-    case cmd::kScanInfo:
-    case cmd::kTestFreq:
-    case cmd::kEmbMessage:
-    case cmd::kQtDqtTable:
-    case cmd::kKeyImage:
-      return FindEditorKind(command) != nullptr;
     case cmd::kRead:
     case cmd::kWrite:
     case cmd::kCommPort:
