@@ -15,6 +15,24 @@ std::string TrimRight(std::string s) {
   return s;
 }
 
+// Product information bytes 0-6, each as its character; a byte that has none (a control
+// code, DEL, anything above 0x7E) as "\xNN", so that nothing is hidden and nothing acts
+// on the screen.
+std::string FirmwareText(const std::uint8_t* bytes, std::size_t n) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t b = bytes[i];
+    if (b >= 0x20 && b < 0x7F) {
+      out += static_cast<char>(b);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", b);
+      out += hex;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 OpResult ReadRadioInfo(ProgramSession& s, const LangText& t, OperationUi& ui, RadioInfo& info) {
@@ -49,7 +67,7 @@ RadioInfoRows FormatRadioInfo(const RadioInfo& info) {
   rows.frequency = "  " + band;
 
   rows.serialNumber = "  " + detail::RadioText(sn.data() + 16, 12, true);
-  rows.firmware = "  " + detail::RadioText(info.product.data(), 7, false);
+  rows.firmware = "  " + FirmwareText(info.product.data(), 7);
   char hex[5];
   std::snprintf(hex, sizeof hex, "%02X%02X", info.checksum[0], info.checksum[1]);
   rows.checksum = std::string("  ") + hex;

@@ -64,6 +64,13 @@ TEST(RadioInfoRows, RadioBytesNeverReachTheScreenAsControlCodes) {
   EXPECT_EQ(rows.serialNumber.substr(0, 6), "  12?4");
 }
 
+TEST(RadioInfoRows, FirmwareShowsEveryProductByteAndUnprintableOnesInHex) {
+  RadioInfo info = Info("LMV 5130", "V2", "");
+  const std::uint8_t fw[] = {'2', '.', 0x1B, 0x00, 0x7F, 0x9B, 0xFF};
+  std::copy(fw, fw + 7, info.product.begin());
+  EXPECT_EQ(FormatRadioInfo(info).firmware, "  2.\\x1B\\x00\\x7F\\x9B\\xFF");
+}
+
 TEST(SerialNumber, ReadFromTheSerialBlockAndEmptyWhenNeverRead) {
   std::array<std::uint8_t, 32> block{};
   EXPECT_EQ(SerialNumberText(block), "");
