@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/arg_parser.h"
 #include "cli/commands.h"
 #include "files/atomic_file.h"
 #include "files/file_flows.h"
@@ -67,45 +68,15 @@ class CliFileUi : public FileUi {
   std::optional<MessageBox> refused_;
 };
 
-// Splits a verb's arguments into options with a value and positional arguments.
-struct Parsed {
-  std::string output;
-  std::string model;
-  std::vector<std::string> positional;
-  std::string problem;
-  bool yes = false;
+constexpr OptionSpec kNewOptions[] = {
+    {"-o", "--output", true},
+    {"--model", {}, true},
+    {"--yes", "-y"},
 };
-
-Parsed ParseArgs(const Args& args, bool allowOutput, bool allowModel) {
-  Parsed p;
-  bool onlyPositional = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= args.size()) p.problem = a + " needs a value";
-      else into = args[++i];
-    };
-    if (onlyPositional || a.empty() || a[0] != '-' || a == "-") {
-      p.positional.push_back(a);
-    } else if (a == "--") {
-      onlyPositional = true;
-    } else if (a == "--yes" || a == "-y") {
-      p.yes = true;
-    } else if (allowOutput && (a == "-o" || a == "--output")) {
-      value(p.output);
-    } else if (allowOutput && a.rfind("--output=", 0) == 0) {
-      p.output = a.substr(9);
-    } else if (allowModel && a == "--model") {
-      value(p.model);
-    } else if (allowModel && a.rfind("--model=", 0) == 0) {
-      p.model = a.substr(8);
-    } else {
-      p.problem = "unknown option \"" + a + "\"";
-    }
-    if (!p.problem.empty()) break;
-  }
-  return p;
-}
+// --yes is taken by every file verb, as the global option is.
+constexpr OptionSpec kFileOptions[] = {
+    {"--yes", "-y"},
+};
 
 // Reads a data file as the desktop program opens it; false after printing the failure.
 bool Load(Context& c, const std::string& path, RadioImage& image, int& status) {
@@ -119,15 +90,17 @@ bool Load(Context& c, const std::string& path, RadioImage& image, int& status) {
 }  // namespace
 
 int CmdNew(Context& c, const Args& args) {
-  const Parsed p = ParseArgs(args, true, true);
+  const ParsedArgs p = ParseArgs(args, kNewOptions);
   if (!p.problem.empty()) return Usage(p.problem, "new");
-  if (p.yes) c.yes = true;
+  if (p.Has("--yes")) c.yes = true;
   if (!p.positional.empty()) return Usage("unexpected argument \"" + p.positional.front() + "\"", "new");
-  if (p.output.empty()) return Usage("the output file is missing (-o FILE)", "new");
+  const std::string& output = p.Value("-o");
+  if (output.empty()) return Usage("the output file is missing (-o FILE)", "new");
   int nameIndex = 1;
-  if (!p.model.empty()) {
-    if (p.model != "0" && p.model != "1") return Usage("--model must be 0 or 1", "new");
-    nameIndex = p.model[0] - '0';
+  if (p.Has("--model")) {
+    const std::string& model = p.Value("--model");
+    if (model != "0" && model != "1") return Usage("--model must be 0 or 1", "new");
+    nameIndex = model[0] - '0';
   }
 
   ModelRecord model = DefaultModelRecord();
@@ -135,17 +108,17 @@ int CmdNew(Context& c, const Args& args) {
   RadioImage image;
   NewDataSet(image, model);
 
-  Document doc = NewDocument(FolderOf(p.output));
-  doc.path = p.output;
-  doc.title = FileNameOf(p.output);
+  Document doc = NewDocument(FolderOf(output));
+  doc.path = output;
+  doc.title = FileNameOf(output);
   CliFileUi ui(c);
   if (FileSave(image, doc, c.texts, ui) != FlowResult::kDone) return ui.Report();
-  std::printf("%s\n", FormatText(c.texts.Text(kMsgCreated), {p.output, ModelDisplayName(nameIndex)}).c_str());
+  std::printf("%s\n", FormatText(c.texts.Text(kMsgCreated), {output, ModelDisplayName(nameIndex)}).c_str());
   return kExitOk;
 }
 
 int CmdShow(Context& c, const Args& args) {
-  const Parsed p = ParseArgs(args, false, false);
+  const ParsedArgs p = ParseArgs(args, kFileOptions);
   if (!p.problem.empty()) return Usage(p.problem, "show");
   if (p.positional.size() != 1) return Usage("give exactly one data file", "show");
   RadioImage image;
@@ -157,7 +130,7 @@ int CmdShow(Context& c, const Args& args) {
 }
 
 int CmdCheck(Context& c, const Args& args) {
-  const Parsed p = ParseArgs(args, false, false);
+  const ParsedArgs p = ParseArgs(args, kFileOptions);
   if (!p.problem.empty()) return Usage(p.problem, "check");
   if (p.positional.size() != 1) return Usage("give exactly one data file", "check");
   RadioImage image;

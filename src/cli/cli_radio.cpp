@@ -1,11 +1,10 @@
 // The radio verbs of qrt506m-cli: read, write, info, the srgurn transfers and the port list.
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 
+#include "cli/arg_parser.h"
 #include "cli/cli_terminal.h"
 #include "cli/commands.h"
 #include "comm/op_messages.h"
@@ -20,39 +19,15 @@
 namespace qrt::cli {
 namespace {
 
-// The verb's options: "--name value" pairs (or flags) and positional arguments.
-struct Parsed {
-  std::map<std::string, std::string> values;
-  std::set<std::string> flags;
-  std::vector<std::string> positional;
-  std::string problem;
-};
+constexpr OptionSpec kPort{"--port", {}, true};
+constexpr OptionSpec kOutput{"-o", "--output", true};
+constexpr OptionSpec kYes{"--yes", "-y"};
 
-Parsed ParseArgs(const Args& args, const std::set<std::string>& valued, const std::set<std::string>& flags) {
-  Parsed p;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (valued.count(a)) {
-      if (i + 1 >= args.size()) {
-        p.problem = a + " needs a value";
-        return p;
-      }
-      if (p.values.count(a)) {
-        p.problem = a + " given twice";
-        return p;
-      }
-      p.values[a] = args[++i];
-    } else if (flags.count(a)) {
-      p.flags.insert(a);
-    } else if (a.size() > 1 && a[0] == '-') {
-      p.problem = "unknown option " + a;
-      return p;
-    } else {
-      p.positional.push_back(a);
-    }
-  }
-  return p;
-}
+constexpr OptionSpec kReadOptions[] = {kPort, kOutput, {"--password", {}, true}};
+constexpr OptionSpec kWriteOptions[] = {kPort, kYes, {"--overwrite-password", {}, true}};
+constexpr OptionSpec kPortOnly[] = {kPort};
+constexpr OptionSpec kPortAndOutput[] = {kPort, kOutput};
+constexpr OptionSpec kPortAndYes[] = {kPort, kYes};
 
 bool IsPasswordDigits(const std::string& s) {
   return !s.empty() && s.size() <= 6 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -78,9 +53,9 @@ struct RadioRun {
 };
 
 // Check common to every radio verb: --port is required.
-std::optional<int> RequirePort(const Parsed& p, const char* verb) {
+std::optional<int> RequirePort(const ParsedArgs& p, const char* verb) {
   if (!p.problem.empty()) return Usage(p.problem, verb);
-  if (!p.values.count("--port")) return Usage("--port PORT is required", verb);
+  if (!p.Has("--port")) return Usage("--port PORT is required", verb);
   return std::nullopt;
 }
 
@@ -97,31 +72,31 @@ int FileWriteFailure(const Context& c, int sysError, const std::string& path) {
 }  // namespace
 
 int CmdRead(Context& c, const Args& args) {
-  const Parsed p = ParseArgs(args, {"--port", "-o", "--password"}, {});
+  const ParsedArgs p = ParseArgs(args, kReadOptions);
   if (auto rc = RequirePort(p, "read")) return *rc;
-  if (!p.values.count("-o") || !p.positional.empty()) return Usage("-o FILE is required, and nothing else", "read");
-  if (p.values.count("--password") && !IsPasswordDigits(p.values.at("--password")))
+  if (!p.Has("-o") || !p.positional.empty()) return Usage("-o FILE is required, and nothing else", "read");
+  if (p.Has("--password") && !IsPasswordDigits(p.Value("--password")))
     return Usage("--password takes 1 to 6 decimal digits", "read");
 
   // The program's data before the read: a new data set, as the desktop program holds it
   // at start-up. Memory the read does not cover keeps these bytes.
   RadioImage image;
   NewDataSet(image, DefaultModelRecord());
-  RadioRun run(c, p.values.at("--port"), false);
-  if (p.values.count("--password")) run.ui.SetPassword(msg::kReadPasswordLabel, p.values.at("--password"));
+  RadioRun run(c, p.Value("--port"), false);
+  if (p.Has("--password")) run.ui.SetPassword(msg::kReadPasswordLabel, p.Value("--password"));
   if (!ReadRadio(run.session, image, c.texts, run.ui).ok()) return kExitFailure;
   FinishRead(image);
-  const std::string& path = p.values.at("-o");
+  const std::string& path = p.Value("-o");
   int sysError = 0;
   if (WriteDataFile(image, path, &sysError) != kFileOk) return FileWriteFailure(c, sysError, path);
   return kExitOk;
 }
 
 int CmdWrite(Context& c, const Args& args) {
-  const Parsed p = ParseArgs(args, {"--port", "--overwrite-password"}, {"--yes"});
+  const ParsedArgs p = ParseArgs(args, kWriteOptions);
   if (auto rc = RequirePort(p, "write")) return *rc;
   if (p.positional.size() != 1) return Usage("one data file is required", "write");
-  if (p.values.count("--overwrite-password") && !IsPasswordDigits(p.values.at("--overwrite-password")))
+  if (p.Has("--overwrite-password") && !IsPasswordDigits(p.Value("--overwrite-password")))
     return Usage("--overwrite-password takes 1 to 6 decimal digits", "write");
 
   RadioImage image;
@@ -135,17 +110,17 @@ int CmdWrite(Context& c, const Args& args) {
   // The desktop program greys Write out for such data; --yes does not override it.
   if (!image.WriteAllowed()) return Fail(c, kMsgWriteLocked);
 
-  RadioRun run(c, p.values.at("--port"), p.flags.count("--yes") > 0);
-  if (p.values.count("--overwrite-password"))
-    run.ui.SetPassword(msg::kOverwritePasswordLabel, p.values.at("--overwrite-password"));
+  RadioRun run(c, p.Value("--port"), p.Has("--yes"));
+  if (p.Has("--overwrite-password"))
+    run.ui.SetPassword(msg::kOverwritePasswordLabel, p.Value("--overwrite-password"));
   return WriteRadio(run.session, image, c.texts, run.ui).ok() ? kExitOk : kExitFailure;
 }
 
 int CmdInfo(Context& c, const Args& args) {
-  const Parsed p = ParseArgs(args, {"--port"}, {});
+  const ParsedArgs p = ParseArgs(args, kPortOnly);
   if (auto rc = RequirePort(p, "info")) return *rc;
   if (!p.positional.empty()) return Usage("unexpected argument", "info");
-  RadioRun run(c, p.values.at("--port"), false);
+  RadioRun run(c, p.Value("--port"), false);
   RadioInfo info;
   if (!ReadRadioInfo(run.session, c.texts, run.ui, info).ok()) return kExitFailure;
   const RadioInfoRows rows = FormatRadioInfo(info);
@@ -160,23 +135,23 @@ int CmdInfo(Context& c, const Args& args) {
 }
 
 int CmdTuningRead(Context& c, const Args& args) {
-  const Parsed p = ParseArgs(args, {"--port", "-o"}, {});
+  const ParsedArgs p = ParseArgs(args, kPortAndOutput);
   if (auto rc = RequirePort(p, "tuning-read")) return *rc;
-  if (!p.values.count("-o") || !p.positional.empty()) return Usage("-o FILE.tun is required, and nothing else", "tuning-read");
-  RadioRun run(c, p.values.at("--port"), false);
+  if (!p.Has("-o") || !p.positional.empty()) return Usage("-o FILE.tun is required, and nothing else", "tuning-read");
+  RadioRun run(c, p.Value("--port"), false);
   SrgurnData data;
   if (!ReadSrgurnFromRadio(run.session, c.texts, run.ui, data).ok()) return kExitFailure;
   TuningData file;
   file.values = data.values;
   file.identity = data.identity;
-  const std::string& path = p.values.at("-o");
+  const std::string& path = p.Value("-o");
   int sysError = 0;
   if (WriteTuningFile(file, path, &sysError) != kFileOk) return FileWriteFailure(c, sysError, path);
   return kExitOk;
 }
 
 int CmdTuningWrite(Context& c, const Args& args) {
-  const Parsed p = ParseArgs(args, {"--port"}, {"--yes"});
+  const ParsedArgs p = ParseArgs(args, kPortAndYes);
   if (auto rc = RequirePort(p, "tuning-write")) return *rc;
   if (p.positional.size() != 1) return Usage("one srgurn data file is required", "tuning-write");
   TuningData file;
@@ -186,22 +161,24 @@ int CmdTuningWrite(Context& c, const Args& args) {
   SrgurnData data;
   data.values = file.values;
   data.identity = file.identity;
-  RadioRun run(c, p.values.at("--port"), p.flags.count("--yes") > 0);
+  RadioRun run(c, p.Value("--port"), p.Has("--yes"));
   return WriteSrgurnToRadio(run.session, c.texts, run.ui, data).ok() ? kExitOk : kExitFailure;
 }
 
 int CmdTuningRestore(Context& c, const Args& args) {
-  const Parsed p = ParseArgs(args, {"--port"}, {});
+  const ParsedArgs p = ParseArgs(args, kPortOnly);
   if (auto rc = RequirePort(p, "tuning-restore")) return *rc;
   if (!p.positional.empty()) return Usage("unexpected argument", "tuning-restore");
-  RadioRun run(c, p.values.at("--port"), false);
+  RadioRun run(c, p.Value("--port"), false);
   if (!RestoreSrgurnOnRadio(run.session, c.texts, run.ui).ok()) return kExitFailure;
   std::printf("%s\n", c.texts.Text(kMsgRestored).c_str());
   return kExitOk;
 }
 
 int CmdPorts(Context& c, const Args& args) {
-  if (!args.empty()) return Usage("unexpected argument", "ports");
+  const ParsedArgs p = ParseArgs(args, {});
+  if (!p.problem.empty()) return Usage(p.problem, "ports");
+  if (!p.positional.empty()) return Usage("unexpected argument", "ports");
   const std::vector<PortInfo> ports = ListPorts();
   for (const PortInfo& port : ports) std::printf("%s\t%s\n", port.path.c_str(), port.description.c_str());
   if (ports.empty()) std::fprintf(stderr, "%s\n", c.texts.Text(kMsgNoPorts).c_str());

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "cli/arg_parser.h"
 #include "cli/commands.h"
 #include "lang/lang_text.h"
 
@@ -35,6 +36,14 @@ constexpr Command kCommands[] = {
 #endif
 };
 
+constexpr OptionSpec kGlobalOptions[] = {
+    {"--lang", {}, true, "a file name"},
+    {"--trace"},
+    {"--yes", "-y"},
+    {"--help", "-h"},
+    {"--version"},
+};
+
 void PrintHelp() {
   std::printf("usage: %s [--lang FILE] [--trace] [--yes] COMMAND [ARGS...]\n\n", kProgram);
   std::printf("Programs QRT-506M radios and works with their data files.\n\ncommands:\n");
@@ -46,6 +55,8 @@ void PrintHelp() {
       "  --yes        answer yes to every question (replace files, confirm writes)\n"
       "  --help       show this help; COMMAND --help shows the usage of one command\n"
       "  --version    show the version\n"
+      "  An option's value may follow it (--port PORT) or be joined to it (--port=PORT);\n"
+      "  -- ends the options.\n"
       "\nenvironment:\n"
       "  QRT506M_DATA_DIR  folder searched first for language files\n"
       "\nexit status: 0 success, 1 failure (\"error [NUMBER]: text\" on stderr), 2 usage error\n");
@@ -131,42 +142,29 @@ int Usage(const std::string& problem, std::string_view verb) {
 int main(int argc, char** argv) {
   using namespace qrt::cli;
   const Args args(argv + 1, argv + argc);
-  Context c;
-  std::string langFile;
-  std::size_t i = 0;
-  for (; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (IsHelp(a)) {
-      PrintHelp();
-      return kExitOk;
-    }
-    if (a == "--version") {
-      std::printf("qrt506m-cli %s\n", qrt::CoreVersion());
-      return kExitOk;
-    }
-    if (a == "--lang") {
-      if (i + 1 >= args.size()) return Usage("--lang needs a file name");
-      langFile = args[++i];
-    } else if (a.rfind("--lang=", 0) == 0) {
-      langFile = a.substr(7);
-    } else if (a == "--trace") {
-      c.trace = true;
-    } else if (a == "--yes" || a == "-y") {
-      c.yes = true;
-    } else if (!a.empty() && a[0] == '-') {
-      return Usage("unknown option \"" + a + "\"");
-    } else {
-      break;
-    }
+  const ParsedArgs globals = ParseArgs(args, kGlobalOptions, true);
+  // Help and version win over whatever follows them.
+  if (globals.Has("--help")) {
+    PrintHelp();
+    return kExitOk;
   }
+  if (globals.Has("--version")) {
+    std::printf("qrt506m-cli %s\n", qrt::CoreVersion());
+    return kExitOk;
+  }
+  if (!globals.problem.empty()) return Usage(globals.problem);
+  Context c;
+  c.trace = globals.Has("--trace");
+  c.yes = globals.Has("--yes");
+  const std::size_t i = globals.next;
   if (i >= args.size()) return Usage("no command given");
   const Command* cmd = FindCommand(args[i]);
   if (cmd == nullptr) return Usage("unknown command \"" + args[i] + "\"");
   const Args rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
   if (rest.size() == 1 && IsHelp(rest[0])) {
-    std::printf("usage: %s %s\n", "qrt506m-cli", cmd->usage);
+    std::printf("usage: %s %s\n", kProgram, cmd->usage);
     return kExitOk;
   }
-  if (!LoadLanguage(c, langFile)) return kExitFailure;
+  if (!LoadLanguage(c, globals.Value("--lang"))) return kExitFailure;
   return cmd->run(c, rest);
 }

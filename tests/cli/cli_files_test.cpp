@@ -148,7 +148,8 @@ TEST_F(Cli, UnwritableTargetReportsTheSystemError) {
 TEST_F(Cli, UsageErrorsExitTwo) {
   const std::vector<std::vector<std::string>> cases = {
       {}, {"frobnicate"}, {"--bogus", "show", "x"}, {"new"}, {"new", "-o"}, {"new", "-o", "x.dat", "--model", "2"},
-      {"show"}, {"show", "a.dat", "b.dat"}, {"check", "--what", "a.dat"},
+      {"show"}, {"show", "a.dat", "b.dat"}, {"check", "--what", "a.dat"}, {"--lang"},
+      {"new", "-o", "a.dat", "--output=b.dat"}, {"check", "--yes=no", "a.dat"},
   };
   for (const auto& args : cases) {
     const Result r = Exec(args);
@@ -157,6 +158,20 @@ TEST_F(Cli, UsageErrorsExitTwo) {
     EXPECT_EQ(r.out, "");
   }
   EXPECT_NE(Exec({"new"}).err.find("usage: qrt506m-cli new -o FILE"), std::string::npos);
+}
+
+TEST_F(Cli, UnknownOptionsAreNamedWithoutTheirValues) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--password=123456", "show", "x.dat"},
+      {"show", "--password=123456", "x.dat"},
+      {"read", "--port", "virtual", "--passwd=123456", "-o", "x.dat"},
+  };
+  for (const auto& args : cases) {
+    const Result r = Exec(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("unknown option \"--pass"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("123456"), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(Cli, HelpVersionAndAMissingLanguageFile) {

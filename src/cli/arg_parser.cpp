@@ -1,0 +1,73 @@
+#include "cli/arg_parser.h"
+
+namespace qrt::cli {
+namespace {
+
+const OptionSpec* Find(std::span<const OptionSpec> options, std::string_view name) {
+  for (const OptionSpec& o : options)
+    if (name == o.name || (!o.alias.empty() && name == o.alias)) return &o;
+  return nullptr;
+}
+
+bool IsOption(const std::string& a) { return a.size() > 1 && a[0] == '-'; }
+
+}  // namespace
+
+const std::string& ParsedArgs::Value(std::string_view name) const {
+  static const std::string kNone;
+  const auto it = values.find(name);
+  return it == values.end() ? kNone : it->second;
+}
+
+ParsedArgs ParseArgs(const std::vector<std::string>& args, std::span<const OptionSpec> options,
+                     bool stopAtPositional) {
+  ParsedArgs p;
+  std::size_t i = 0;
+  for (; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--") {
+      ++i;
+      if (stopAtPositional) break;
+      for (; i < args.size(); ++i) p.positional.push_back(args[i]);
+      break;
+    }
+    if (!IsOption(a)) {
+      if (stopAtPositional) break;
+      p.positional.push_back(a);
+      continue;
+    }
+    // Everything after '=' is a value, and stays out of every message.
+    const auto eq = a.find('=');
+    const std::string name = a.substr(0, eq);
+    const OptionSpec* spec = Find(options, name);
+    if (spec == nullptr) {
+      p.problem = "unknown option \"" + name + "\"";
+      break;
+    }
+    const std::string key(spec->name);
+    if (!spec->takesValue) {
+      if (eq != std::string::npos) {
+        p.problem = name + " takes no value";
+        break;
+      }
+      p.flags.insert(key);
+      continue;
+    }
+    if (p.values.count(key) > 0) {
+      p.problem = name + " given twice";
+      break;
+    }
+    if (eq != std::string::npos) {
+      p.values[key] = a.substr(eq + 1);
+    } else if (i + 1 < args.size()) {
+      p.values[key] = args[++i];
+    } else {
+      p.problem = name + " needs " + std::string(spec->valueName);
+      break;
+    }
+  }
+  p.next = i;
+  return p;
+}
+
+}  // namespace qrt::cli

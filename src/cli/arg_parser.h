@@ -1,0 +1,41 @@
+#pragma once
+// The one argument parser of qrt506m-cli: the global options before the verb and every
+// verb's own arguments go through it, so that all of them take "--name value",
+// "--name=value", "--" and flags alike and report a problem the same way. A problem text
+// names an option but never repeats a value: a value may be a password.
+#include <map>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qrt::cli {
+
+struct OptionSpec {
+  std::string_view name;               // "--port", "-o"
+  std::string_view alias{};            // another spelling ("--output", "-y"), or empty
+  bool takesValue = false;
+  std::string_view valueName = "a value";  // in "NAME needs ..."
+};
+
+struct ParsedArgs {
+  std::map<std::string, std::string, std::less<>> values;  // by OptionSpec::name
+  std::set<std::string, std::less<>> flags;                 // by OptionSpec::name
+  std::vector<std::string> positional;
+  std::string problem;  // empty when the arguments fit the options
+  // With stopAtPositional: the index of the first argument left for the caller.
+  std::size_t next = 0;
+
+  bool Has(std::string_view name) const { return values.count(name) > 0 || flags.count(name) > 0; }
+  // The option's value; empty when it was not given.
+  const std::string& Value(std::string_view name) const;
+};
+
+// Parses `args` against `options`. Parsing ends at the first problem. With
+// stopAtPositional it also ends before the first positional argument (or after "--"),
+// and `next` tells where: the global options end at the verb.
+ParsedArgs ParseArgs(const std::vector<std::string>& args, std::span<const OptionSpec> options,
+                     bool stopAtPositional = false);
+
+}  // namespace qrt::cli

@@ -1,0 +1,72 @@
+// The command-line tool's one argument parser.
+#include "cli/arg_parser.h"
+
+#include <gtest/gtest.h>
+
+namespace qrt::cli {
+namespace {
+
+constexpr OptionSpec kOptions[] = {
+    {"--port", {}, true},
+    {"-o", "--output", true},
+    {"--lang", {}, true, "a file name"},
+    {"--yes", "-y"},
+};
+
+TEST(ArgParser, ValuesFlagsAndPositionalsInEverySpelling) {
+  const ParsedArgs p =
+      ParseArgs({"a.dat", "--port", "/dev/ttyUSB0", "--output=-", "-y", "-", "--", "--yes", "-o"}, kOptions);
+  ASSERT_EQ(p.problem, "");
+  EXPECT_EQ(p.Value("--port"), "/dev/ttyUSB0");
+  EXPECT_EQ(p.Value("-o"), "-") << "an alias is filed under the option's name";
+  EXPECT_TRUE(p.Has("--yes"));
+  EXPECT_EQ(p.positional, (std::vector<std::string>{"a.dat", "-", "--yes", "-o"})) << "\"-\" and all after --";
+  EXPECT_FALSE(p.Has("--lang"));
+  EXPECT_EQ(p.Value("--lang"), "");
+
+  // A value is taken as it is, even when it looks like an option or is empty.
+  const ParsedArgs q = ParseArgs({"-o", "--yes", "--port="}, kOptions);
+  ASSERT_EQ(q.problem, "");
+  EXPECT_EQ(q.Value("-o"), "--yes");
+  EXPECT_TRUE(q.Has("--port"));
+  EXPECT_EQ(q.Value("--port"), "");
+  EXPECT_FALSE(q.Has("--yes"));
+}
+
+TEST(ArgParser, ProblemsNameTheOptionButNeverItsValue) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {{"--password=123456"}, "unknown option \"--password\""},
+      {{"--password", "123456"}, "unknown option \"--password\""},
+      {{"-x"}, "unknown option \"-x\""},
+      {{"--port", "a", "--port=b"}, "--port given twice"},
+      {{"-o", "a", "--output", "b"}, "--output given twice"},
+      {{"--port"}, "--port needs a value"},
+      {{"--lang"}, "--lang needs a file name"},
+      {{"--yes=secret"}, "--yes takes no value"},
+  };
+  for (const Case& c : cases) {
+    const ParsedArgs p = ParseArgs(c.args, kOptions);
+    EXPECT_EQ(p.problem, c.problem) << c.args.front();
+    for (const char* value : {"123456", "secret"}) EXPECT_EQ(p.problem.find(value), std::string::npos);
+  }
+}
+
+TEST(ArgParser, GlobalOptionsEndAtTheVerb) {
+  const std::vector<std::string> args{"--lang=de.lng", "--yes", "read", "--port", "p"};
+  const ParsedArgs p = ParseArgs(args, kOptions, true);
+  ASSERT_EQ(p.problem, "");
+  EXPECT_EQ(p.next, 2u);
+  EXPECT_EQ(p.Value("--lang"), "de.lng");
+  EXPECT_TRUE(p.positional.empty());
+
+  const ParsedArgs dashes = ParseArgs({"--", "-verb"}, kOptions, true);
+  EXPECT_EQ(dashes.next, 1u) << "after --, the next argument is the verb whatever it looks like";
+  EXPECT_EQ(ParseArgs({"--yes"}, kOptions, true).next, 1u);
+}
+
+}  // namespace
+}  // namespace qrt::cli
