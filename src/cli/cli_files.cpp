@@ -8,6 +8,7 @@
 
 #include "cli/arg_parser.h"
 #include "cli/commands.h"
+#include "cli/terminal_text.h"
 #include "files/atomic_file.h"
 #include "files/file_flows.h"
 #include "lang/format.h"
@@ -32,7 +33,7 @@ class CliFileUi : public FileUi {
     switch (box.buttons) {
       case Buttons::Ok:
         if (box.icon == Icon::Error || box.icon == Icon::Warning) failure_ = box;
-        else std::printf("%s\n", box.text.c_str());
+        else Print(box.text);
         return Answer::Ok;
       case Buttons::OkCancel:
         if (c_.yes) return Answer::Ok;
@@ -113,7 +114,7 @@ int CmdNew(Context& c, const Args& args) {
   doc.title = FileNameOf(output);
   CliFileUi ui(c);
   if (FileSave(image, doc, c.texts, ui) != FlowResult::kDone) return ui.Report();
-  std::printf("%s\n", FormatText(c.texts.Text(kMsgCreated), {output, ModelDisplayName(nameIndex)}).c_str());
+  Print(FormatText(c.texts.Text(kMsgCreated), {output, ModelDisplayName(nameIndex)}));
   return kExitOk;
 }
 
@@ -124,8 +125,9 @@ int CmdShow(Context& c, const Args& args) {
   RadioImage image;
   int status = kExitFailure;
   if (!Load(c, p.positional[0], image, status)) return status;
-  std::printf("%s\n\n", FormatText(c.texts.Text(kMsgShowFile), {p.positional[0]}).c_str());
-  std::fputs(RenderReportText(BuildReport(image, c.texts)).c_str(), stdout);
+  Print(FormatText(c.texts.Text(kMsgShowFile), {p.positional[0]}) + "\n");
+  // The report holds texts of the data file itself (the embedded message, for one).
+  std::fputs(TerminalText(RenderReportText(BuildReport(image, c.texts)), true).c_str(), stdout);
   return kExitOk;
 }
 
@@ -137,10 +139,8 @@ int CmdCheck(Context& c, const Args& args) {
   int status = kExitFailure;
   if (!Load(c, p.positional[0], image, status)) return status;
   const ModelRecord model = image.Model();
-  std::printf("%s\n", FormatText(c.texts.Text(kMsgCheckOk),
-                                 {p.positional[0], ModelDisplayName(model), BandText(TypeCode(model)),
-                                  std::to_string(ChannelCount(image))})
-                          .c_str());
+  Print(FormatText(c.texts.Text(kMsgCheckOk), {p.positional[0], ModelDisplayName(model), BandText(TypeCode(model)),
+                                                std::to_string(ChannelCount(image))}));
   return kExitOk;
 }
 

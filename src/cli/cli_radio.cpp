@@ -7,6 +7,7 @@
 #include "cli/arg_parser.h"
 #include "cli/cli_terminal.h"
 #include "cli/commands.h"
+#include "cli/terminal_text.h"
 #include "comm/op_messages.h"
 #include "comm/operations.h"
 #include "comm/program_session.h"
@@ -126,11 +127,11 @@ int CmdInfo(Context& c, const Args& args) {
   const RadioInfoRows rows = FormatRadioInfo(info);
   // The rows as the dialog shows them, without the two leading spaces.
   const auto value = [](const std::string& row) { return row.size() >= 2 ? row.substr(2) : row; };
-  std::printf("Model Type: %s\n", value(rows.modelType).c_str());
-  std::printf("Frequency: %s\n", value(rows.frequency).c_str());
-  std::printf("Serial Number: %s\n", value(rows.serialNumber).c_str());
-  std::printf("Firmware Version: %s\n", value(rows.firmware).c_str());
-  std::printf("Checksum: %s\n", value(rows.checksum).c_str());
+  Print("Model Type: " + value(rows.modelType));
+  Print("Frequency: " + value(rows.frequency));
+  Print("Serial Number: " + value(rows.serialNumber));
+  Print("Firmware Version: " + value(rows.firmware));
+  Print("Checksum: " + value(rows.checksum));
   return kExitOk;
 }
 
@@ -171,7 +172,7 @@ int CmdTuningRestore(Context& c, const Args& args) {
   if (!p.positional.empty()) return Usage("unexpected argument", "tuning-restore");
   RadioRun run(c, p.Value("--port"), false);
   if (!RestoreSrgurnOnRadio(run.session, c.texts, run.ui).ok()) return kExitFailure;
-  std::printf("%s\n", c.texts.Text(kMsgRestored).c_str());
+  Print(c.texts.Text(kMsgRestored));
   return kExitOk;
 }
 
@@ -180,8 +181,9 @@ int CmdPorts(Context& c, const Args& args) {
   if (!p.problem.empty()) return Usage(p.problem, "ports");
   if (!p.positional.empty()) return Usage("unexpected argument", "ports");
   const std::vector<PortInfo> ports = ListPorts();
-  for (const PortInfo& port : ports) std::printf("%s\t%s\n", port.path.c_str(), port.description.c_str());
-  if (ports.empty()) std::fprintf(stderr, "%s\n", c.texts.Text(kMsgNoPorts).c_str());
+  // A USB adapter names itself: its maker and product texts come from the device.
+  for (const PortInfo& port : ports) Print(TerminalText(port.path) + "\t" + TerminalText(port.description));
+  if (ports.empty()) Print(c.texts.Text(kMsgNoPorts), stderr);
   return kExitOk;
 }
 

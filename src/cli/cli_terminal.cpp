@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/terminal_text.h"
 #include "comm/op_messages.h"
 #include "lang/format.h"
 
@@ -82,14 +83,7 @@ InterruptGuard::~InterruptGuard() {
 bool InterruptGuard::Raised() { return g_interrupted != 0; }
 
 void PrintNumbered(const char* kind, int number, const std::string& text) {
-  std::string line;
-  for (char ch : text) {
-    if (ch == '\r' || ch == '\n' || ch == '\t') ch = ' ';
-    if (ch == ' ' && (line.empty() || line.back() == ' ')) continue;
-    line += ch;
-  }
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  std::fprintf(stderr, "%s [%08d]: %s\n", kind, number, line.c_str());
+  std::fprintf(stderr, "%s [%08d]: %s\n", kind, number, OneLine(text).c_str());
 }
 
 TerminalUi::TerminalUi(const Context& c, bool yes)
@@ -105,7 +99,7 @@ Answer TerminalUi::Show(const MessageBox& box) {
       if (box.icon == Icon::Error || box.icon == Icon::Warning) {
         Fail(c_, box.number, box.text);
       } else if (!box.text.empty()) {
-        std::printf("%s\n", box.text.c_str());
+        Print(box.text);
         std::fflush(stdout);
       }
       return Answer::Ok;
@@ -129,7 +123,7 @@ void TerminalUi::Progress(int done, int total) {
   if (!stderrTty_) return;
   const std::string text =
       FormatText("%s %d / %d", {t_.Text(10401004), std::to_string(done), std::to_string(total)});
-  std::fprintf(stderr, "\r%s   ", text.c_str());
+  std::fprintf(stderr, "\r%s   ", TerminalText(text).c_str());
   progressShown_ = true;
   if (done >= total) {
     std::fputc('\n', stderr);
@@ -166,9 +160,10 @@ std::optional<std::string> TerminalUi::AskPassword(int titleMessage, const std::
     std::fputc('\n', stderr);
     progressShown_ = false;
   }
-  if (!line1.empty() || !line2.empty()) std::fprintf(stderr, "  %s\n  %s\n", line1.c_str(), line2.c_str());
+  if (!line1.empty() || !line2.empty())
+    std::fprintf(stderr, "  %s\n  %s\n", TerminalText(line1).c_str(), TerminalText(line2).c_str());
   for (;;) {
-    std::fprintf(stderr, "%s: ", FormatText(t_.Text(kMsgPasswordPrompt), {t_.Text(titleMessage)}).c_str());
+    std::fprintf(stderr, "%s: ", OneLine(FormatText(t_.Text(kMsgPasswordPrompt), {t_.Text(titleMessage)})).c_str());
     std::fflush(stderr);
     std::optional<std::string> typed = ReadHidden(STDIN_FILENO);
     if (!typed) {
@@ -181,7 +176,7 @@ std::optional<std::string> TerminalUi::AskPassword(int titleMessage, const std::
       return typed;
     }
     std::fill(typed->begin(), typed->end(), '\0');
-    std::fprintf(stderr, "%s\n", t_.Text(kMsgDigitsOnly).c_str());
+    std::fprintf(stderr, "%s\n", OneLine(t_.Text(kMsgDigitsOnly)).c_str());
   }
 }
 
@@ -203,7 +198,7 @@ void StderrTrace::Bytes(char direction, const std::uint8_t* data, std::size_t n,
 
 void StderrTrace::Note(const std::string& text) {
   const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  std::fprintf(stderr, "%10.3f   %s\n", t, text.c_str());
+  std::fprintf(stderr, "%10.3f   %s\n", t, OneLine(text).c_str());
 }
 
 }  // namespace qrt::cli

@@ -1,6 +1,7 @@
 #pragma once
 // The verbs of qrt506m-cli. main.cpp parses the global options and dispatches through
 // kCommands; each verb parses its own arguments (both with cli/arg_parser.h).
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,8 @@ int CmdPorts(Context&, const Args&);
 
 // Prints "error [NNNNNNNN]: text" on stderr and returns kExitFailure.
 int Fail(const Context& c, int number, const std::string& text = {});
+// Prints a text and a line feed on stdout (or `to`), control characters escaped.
+void Print(const std::string& text, std::FILE* to = stdout);
 // Prints a usage error on stderr and returns kExitUsage.
 int Usage(const std::string& problem);
 // The same, followed by the usage line of one verb.

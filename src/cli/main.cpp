@@ -10,6 +10,7 @@
 
 #include "cli/arg_parser.h"
 #include "cli/commands.h"
+#include "cli/terminal_text.h"
 #include "lang/lang_text.h"
 
 namespace qrt {
@@ -111,29 +112,23 @@ const Command* FindCommand(std::string_view name) {
 }
 
 int Fail(const Context& c, int number, const std::string& text) {
-  std::string message = text.empty() ? c.texts.Text(number) : text;
-  // One line per error, so that scripts can take it apart: line breaks of a message box
-  // text become single spaces.
-  std::string line;
-  for (char ch : message) {
-    if (ch == '\r' || ch == '\n' || ch == '\t') ch = ' ';
-    if (ch == ' ' && (line.empty() || line.back() == ' ')) continue;
-    line += ch;
-  }
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  std::fprintf(stderr, "error [%08d]: %s\n", number, line.c_str());
+  std::fprintf(stderr, "error [%08d]: %s\n", number, OneLine(text.empty() ? c.texts.Text(number) : text).c_str());
   return kExitFailure;
 }
 
+void Print(const std::string& text, std::FILE* to) {
+  std::fprintf(to, "%s\n", TerminalText(text, true).c_str());
+}
+
 int Usage(const std::string& problem) {
-  std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, problem.c_str(), kProgram);
+  std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, OneLine(problem).c_str(), kProgram);
   return kExitUsage;
 }
 
 int Usage(const std::string& problem, std::string_view verb) {
   const Command* cmd = FindCommand(verb);
   if (cmd == nullptr) return Usage(problem);
-  std::fprintf(stderr, "%s: %s\nusage: %s %s\n", kProgram, problem.c_str(), kProgram, cmd->usage);
+  std::fprintf(stderr, "%s: %s\nusage: %s %s\n", kProgram, OneLine(problem).c_str(), kProgram, cmd->usage);
   return kExitUsage;
 }
 

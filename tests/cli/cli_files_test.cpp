@@ -174,6 +174,17 @@ TEST_F(Cli, UnknownOptionsAreNamedWithoutTheirValues) {
   }
 }
 
+TEST_F(Cli, LanguageTextsReachTheTerminalWithoutControlCodes) {
+  std::string texts = Slurp(std::string(QRT_TEST_DATA_DIR) + "/lang/mini.lng");
+  const std::string plain = "EN 10007001,";
+  ASSERT_NE(texts.find(plain), std::string::npos);
+  texts.replace(texts.find(plain), plain.size(), "EN \x1b]0;owned\x07\x9b" "2J 10007001,");
+  std::ofstream(Path("ctl.lng"), std::ios::binary) << texts;
+  const Result r = Exec({"--lang", Path("ctl.lng"), "check", Path("missing.dat")}, false);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "error [10007001]: EN \\x1B]0;owned\\x07\\x9B2J 10007001\n");
+}
+
 TEST_F(Cli, HelpVersionAndAMissingLanguageFile) {
   const Result help = Exec({"--help"}, false);
   EXPECT_EQ(help.status, 0);
