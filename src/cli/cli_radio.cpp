@@ -1,5 +1,4 @@
 // The radio verbs of qrt506m-cli: read, write, info, the srgurn transfers and the port list.
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -7,6 +6,7 @@
 #include "cli/arg_parser.h"
 #include "cli/cli_terminal.h"
 #include "cli/commands.h"
+#include "cli/password_source.h"
 #include "cli/terminal_text.h"
 #include "comm/op_messages.h"
 #include "comm/operations.h"
@@ -24,15 +24,16 @@ constexpr OptionSpec kPort{"--port", {}, true};
 constexpr OptionSpec kOutput{"-o", "--output", true};
 constexpr OptionSpec kYes{"--yes", "-y"};
 
-constexpr OptionSpec kReadOptions[] = {kPort, kOutput, {"--password", {}, true}};
-constexpr OptionSpec kWriteOptions[] = {kPort, kYes, {"--overwrite-password", {}, true}};
+constexpr OptionSpec kReadOptions[] = {kPort, kOutput, {"--password", {}, true}, {"--password-file", {}, true}};
+constexpr OptionSpec kWriteOptions[] = {
+    kPort, kYes, {"--overwrite-password", {}, true}, {"--overwrite-password-file", {}, true}};
 constexpr OptionSpec kPortOnly[] = {kPort};
 constexpr OptionSpec kPortAndOutput[] = {kPort, kOutput};
 constexpr OptionSpec kPortAndYes[] = {kPort, kYes};
 
-bool IsPasswordDigits(const std::string& s) {
-  return !s.empty() && s.size() <= 6 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+constexpr PasswordSources kReadPassword{"--password", "--password-file", "QRT506M_READ_PASSWORD"};
+constexpr PasswordSources kOverwritePassword{"--overwrite-password", "--overwrite-password-file",
+                                             "QRT506M_OVERWRITE_PASSWORD"};
 
 // The session of one verb: the port, the trace and the terminal's answers.
 struct RadioRun {
@@ -76,15 +77,16 @@ int CmdRead(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kReadOptions);
   if (auto rc = RequirePort(p, "read")) return *rc;
   if (!p.Has("-o") || !p.positional.empty()) return Usage("-o FILE is required, and nothing else", "read");
-  if (p.Has("--password") && !IsPasswordDigits(p.Value("--password")))
-    return Usage("--password takes 1 to 6 decimal digits", "read");
+  std::string problem;
+  std::optional<std::string> password = GivenPassword(p, kReadPassword, problem);
+  if (!problem.empty()) return Usage(problem, "read");
 
   // The program's data before the read: a new data set, as the desktop program holds it
   // at start-up. Memory the read does not cover keeps these bytes.
   RadioImage image;
   NewDataSet(image, DefaultModelRecord());
   RadioRun run(c, p.Value("--port"), false);
-  if (p.Has("--password")) run.ui.SetPassword(msg::kReadPasswordLabel, p.Value("--password"));
+  if (password) run.ui.SetPassword(msg::kReadPasswordLabel, std::move(*password));
   if (!ReadRadio(run.session, image, c.texts, run.ui).ok()) return kExitFailure;
   FinishRead(image);
   const std::string& path = p.Value("-o");
@@ -97,8 +99,9 @@ int CmdWrite(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kWriteOptions);
   if (auto rc = RequirePort(p, "write")) return *rc;
   if (p.positional.size() != 1) return Usage("one data file is required", "write");
-  if (p.Has("--overwrite-password") && !IsPasswordDigits(p.Value("--overwrite-password")))
-    return Usage("--overwrite-password takes 1 to 6 decimal digits", "write");
+  std::string problem;
+  std::optional<std::string> password = GivenPassword(p, kOverwritePassword, problem);
+  if (!problem.empty()) return Usage(problem, "write");
 
   RadioImage image;
   FileSignature sig{};
@@ -112,8 +115,7 @@ int CmdWrite(Context& c, const Args& args) {
   if (!image.WriteAllowed()) return Fail(c, kMsgWriteLocked);
 
   RadioRun run(c, p.Value("--port"), p.Has("--yes"));
-  if (p.Has("--overwrite-password"))
-    run.ui.SetPassword(msg::kOverwritePasswordLabel, p.Value("--overwrite-password"));
+  if (password) run.ui.SetPassword(msg::kOverwritePasswordLabel, std::move(*password));
   return WriteRadio(run.session, image, c.texts, run.ui).ok() ? kExitOk : kExitFailure;
 }
 

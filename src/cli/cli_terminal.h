@@ -47,8 +47,8 @@ class TerminalUi : public OperationUi {
                                          const std::string& line2) override;
   bool Interrupted() override { return InterruptGuard::Raised(); }
 
-  // Digits given on the command line for the read (10306702) or overwrite (10306703)
-  // password: offered once; a wrong one is not asked again.
+  // The read (10306702) or overwrite (10306703) password given by an option, a file or
+  // the environment: offered once; a wrong one is not asked again.
   void SetPassword(int titleMessage, std::string digits);
   // Called when a password is handed to the operation (the trace hides its bytes).
   void SetOnPassword(std::function<void()> f) { onPassword_ = std::move(f); }

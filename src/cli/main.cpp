@@ -27,8 +27,8 @@ constexpr Command kCommands[] = {
     {"show", CmdShow, "show FILE"},
     {"check", CmdCheck, "check FILE"},
 #ifdef QRT_CLI_RADIO
-    {"read", CmdRead, "read --port PORT -o FILE [--password DIGITS]"},
-    {"write", CmdWrite, "write --port PORT FILE [--overwrite-password DIGITS] [--yes]"},
+    {"read", CmdRead, "read --port PORT -o FILE [--password-file FILE|-]"},
+    {"write", CmdWrite, "write --port PORT FILE [--overwrite-password-file FILE|-] [--yes]"},
     {"info", CmdInfo, "info --port PORT"},
     {"tuning-read", CmdTuningRead, "tuning-read --port PORT -o FILE.tun"},
     {"tuning-write", CmdTuningWrite, "tuning-write --port PORT FILE.tun [--yes]"},
@@ -58,6 +58,19 @@ void PrintHelp() {
       "  --version    show the version\n"
       "  An option's value may follow it (--port PORT) or be joined to it (--port=PORT);\n"
       "  -- ends the options.\n"
+#ifdef QRT_CLI_RADIO
+      "\npasswords:\n"
+      "  read takes the radio's read password, write its overwrite password, from the first\n"
+      "  of these that is given:\n"
+      "    --password-file FILE, --overwrite-password-file FILE\n"
+      "                 the first line of FILE (- for standard input)\n"
+      "    QRT506M_READ_PASSWORD, QRT506M_OVERWRITE_PASSWORD\n"
+      "                 the environment\n"
+      "    a prompt on the terminal, without echo\n"
+      "  A password is up to 6 digits; an empty line or variable gives the empty password.\n"
+      "  Warning: --password DIGITS and --overwrite-password DIGITS still work, but every\n"
+      "  user of the system can read the digits in the process list.\n"
+#endif
       "\nenvironment:\n"
       "  QRT506M_DATA_DIR  folder searched first for language files\n"
       "\nexit status: 0 success, 1 failure (\"error [NUMBER]: text\" on stderr), 2 usage error\n");

@@ -190,6 +190,11 @@ TEST_F(Cli, HelpVersionAndAMissingLanguageFile) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("new -o FILE"), std::string::npos);
   EXPECT_NE(help.out.find("show FILE"), std::string::npos);
+  // The ways to give a password that keep it out of the process list, and a warning
+  // against the one that does not.
+  for (const char* text : {"--password-file FILE", "QRT506M_READ_PASSWORD", "QRT506M_OVERWRITE_PASSWORD",
+                           "--overwrite-password-file FILE", "process list"})
+    EXPECT_NE(help.out.find(text), std::string::npos) << text;
   const Result version = Exec({"--version"}, false);
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("qrt506m-cli ", 0), 0u);

@@ -38,15 +38,22 @@ std::string Slurp(int fd) {
   return s;
 }
 
-// Starts a program with stdin from /dev/null and both outputs captured; `onStarted` runs
-// while it is running (to send it a signal).
-Outcome Spawn(const std::vector<std::string>& args, const std::function<void(pid_t)>& onStarted = {}) {
+// How a program is started beside its arguments: standard input from a file, and
+// variables added to the environment ("NAME=value").
+struct Start {
+  std::string input = "/dev/null";
+  std::vector<std::string> env;
+  std::function<void(pid_t)> onStarted;  // runs while it is running (to send it a signal)
+};
+
+// Starts a program with both outputs captured.
+Outcome Spawn(const std::vector<std::string>& args, const Start& start = {}) {
   int out[2], err[2];
   EXPECT_EQ(pipe(out), 0);
   EXPECT_EQ(pipe(err), 0);
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 0, start.input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&fa, out[1], 1);
   posix_spawn_file_actions_adddup2(&fa, err[1], 2);
   posix_spawn_file_actions_addclose(&fa, out[0]);
@@ -54,8 +61,13 @@ Outcome Spawn(const std::vector<std::string>& args, const std::function<void(pid
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  std::vector<std::string> envText = start.env;
+  for (char** e = environ; *e != nullptr; ++e) envText.emplace_back(*e);
+  std::vector<char*> envp;
+  for (auto& e : envText) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = -1;
-  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
   close(out[1]);
   close(err[1]);
@@ -66,7 +78,7 @@ Outcome Spawn(const std::vector<std::string>& args, const std::function<void(pid
     ADD_FAILURE() << "cannot start " << args[0];
     return r;
   }
-  if (onStarted) onStarted(pid);
+  if (start.onStarted) start.onStarted(pid);
   std::thread errReader([&] { r.err = Slurp(err[0]); });
   r.out = Slurp(out[0]);
   errReader.join();
@@ -141,9 +153,13 @@ class CliAgainstRadio : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
   std::string File(const std::string& name) const { return (dir_ / name).string(); }
-  static Outcome Cli(std::vector<std::string> args, const std::function<void(pid_t)>& onStarted = {}) {
+  static Outcome Cli(std::vector<std::string> args, const Start& start = {}) {
     args.insert(args.begin(), QRT_CLI_PATH);
-    return Spawn(args, onStarted);
+    return Spawn(args, start);
+  }
+  std::string TextFile(const std::string& name, const std::string& content) const {
+    std::ofstream(File(name), std::ios::binary) << content;
+    return File(name);
   }
   static ImageBytes DataOf(const std::string& path) {
     RadioImage image;
@@ -194,6 +210,32 @@ TEST_F(CliAgainstRadio, ReadPasswordWrongOrMissingFailsAndWritesNoFile) {
   EXPECT_NE(right.err.find(">   9600  50 52 4F 47 52 41 4D"), std::string::npos) << right.err.substr(0, 400);
   EXPECT_NE(right.err.find(">  19200  04 ** ** **"), std::string::npos);
   EXPECT_EQ(right.err.find("04 12 34 FF"), std::string::npos);
+}
+
+TEST_F(CliAgainstRadio, PasswordFromAFileStandardInputOrTheEnvironment) {
+  RadioProcess radio(File("radio.bin"), {"--read-password", "1234"});
+  const std::string right = TextFile("right.pw", "1234\r\n"), empty = TextFile("empty.pw", "\n");
+  const std::vector<std::string> read{"read", "--port", radio.Path(), "-o", File("a.dat")};
+  const auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = read;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  EXPECT_EQ(Cli(with({"--password-file=-"}), {.input = right}).exit, 0);
+  EXPECT_EQ(Cli(read, {.env = {"QRT506M_READ_PASSWORD=1234"}}).exit, 0);
+  // An option comes before the environment.
+  EXPECT_EQ(Cli(with({"--password-file", right}), {.env = {"QRT506M_READ_PASSWORD=99"}}).exit, 0);
+  // The empty password is sent (as FF FF FF) and refused by this radio like any wrong one.
+  EXPECT_TRUE(FailedWith(Cli(with({"--password-file", empty})), "10007009"));
+  EXPECT_TRUE(FailedWith(Cli(read, {.env = {"QRT506M_READ_PASSWORD="}}), "10007009"));
+
+  fs::remove(File("a.dat"));
+  const Outcome bad = Cli(with({"--password-file", TextFile("bad.pw", "12x4\n")}));
+  EXPECT_EQ(bad.exit, 2);
+  EXPECT_EQ(bad.err.find("12x4"), std::string::npos) << bad.err;
+  EXPECT_EQ(Cli(with({"--password-file", File("none.pw")})).exit, 2);
+  EXPECT_EQ(Cli(with({"--password", "1234", "--password-file", right})).exit, 2);
+  EXPECT_FALSE(fs::exists(File("a.dat")));
 }
 
 TEST_F(CliAgainstRadio, WriteAsksBeforeSendingPasswordsAndYesAnswersIt) {
@@ -255,10 +297,12 @@ TEST_F(CliAgainstRadio, SrgurnWriteAlwaysAsks) {
 
 TEST_F(CliAgainstRadio, CtrlCDuringAReadEndsTheConnectionAndWritesNothing) {
   RadioProcess radio(File("radio.bin"), {"--pace"});
-  const Outcome stopped = Cli({"read", "--port", radio.Path(), "-o", File("a.dat")}, [](pid_t pid) {
+  Start start;
+  start.onStarted = [](pid_t pid) {
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     kill(pid, SIGINT);
-  });
+  };
+  const Outcome stopped = Cli({"read", "--port", radio.Path(), "-o", File("a.dat")}, start);
   EXPECT_TRUE(FailedWith(stopped, "10825001"));
   EXPECT_FALSE(fs::exists(File("a.dat")));
   // The radio was released: the next command gets through at once.

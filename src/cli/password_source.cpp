@@ -1,0 +1,89 @@
+#include "cli/password_source.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace qrt::cli {
+namespace {
+
+// A first line longer than this is no password, whatever else it is.
+constexpr std::size_t kLineLimit = 64;
+
+void Wipe(std::string& s) {
+  std::fill(s.begin(), s.end(), '\0');
+  s.clear();
+}
+
+}  // namespace
+
+bool IsPasswordText(std::string_view text) {
+  return text.size() <= 6 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int ReadPasswordLine(const std::string& path, std::string& out) {
+  out.clear();
+  const bool stdinPath = path == "-";
+  const int fd = stdinPath ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int err = 0;
+  // One byte at a time: standard input is not read past the line the password is on.
+  for (;;) {
+    char c;
+    const ssize_t n = ::read(fd, &c, 1);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      break;
+    }
+    if (n == 0 || c == '\n') break;
+    if (out.size() >= kLineLimit) {
+      err = EFBIG;
+      break;
+    }
+    out += c;
+  }
+  if (!stdinPath) ::close(fd);
+  if (err == 0 && !out.empty() && out.back() == '\r') out.pop_back();
+  if (err != 0) Wipe(out);
+  return err;
+}
+
+std::optional<std::string> GivenPassword(const ParsedArgs& p, const PasswordSources& from, std::string& problem) {
+  problem.clear();
+  const bool digits = p.Has(from.digitsOption), file = p.Has(from.fileOption);
+  if (digits && file) {
+    problem = "give only one of " + std::string(from.digitsOption) + " and " + std::string(from.fileOption);
+    return std::nullopt;
+  }
+  std::string text;
+  if (digits) {
+    text = p.Value(from.digitsOption);
+    if (!IsPasswordText(text)) problem = std::string(from.digitsOption) + " takes up to 6 decimal digits";
+  } else if (file) {
+    const std::string& path = p.Value(from.fileOption);
+    const std::string shown = path == "-" ? std::string("standard input") : "\"" + path + "\"";
+    if (const int err = ReadPasswordLine(path, text); err != 0) {
+      problem = err == EFBIG ? "the first line of " + shown + " is far too long for a password"
+                             : "cannot read the password from " + shown + ": " + std::strerror(err);
+    } else if (!IsPasswordText(text)) {
+      problem = "the first line of " + shown + " must hold up to 6 decimal digits (none for an empty password)";
+    }
+  } else if (const char* env = std::getenv(from.environment); env != nullptr) {
+    text = env;
+    if (!IsPasswordText(text)) problem = std::string(from.environment) + " must hold up to 6 decimal digits";
+  } else {
+    return std::nullopt;
+  }
+  if (!problem.empty()) {
+    Wipe(text);
+    return std::nullopt;
+  }
+  return text;
+}
+
+}  // namespace qrt::cli

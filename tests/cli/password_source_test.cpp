@@ -1,0 +1,113 @@
+// Where the command-line tool takes a radio password from, other than its prompt.
+#include "cli/password_source.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace qrt::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr OptionSpec kOptions[] = {{"--password", {}, true}, {"--password-file", {}, true}};
+constexpr PasswordSources kSources{"--password", "--password-file", "QRT506M_TEST_PASSWORD"};
+
+class PasswordSource : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("qrt_pw_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    ::unsetenv(kSources.environment);
+  }
+  void TearDown() override {
+    ::unsetenv(kSources.environment);
+    fs::remove_all(dir_);
+  }
+  std::string File(const std::string& content) {
+    const std::string path = (dir_ / ("f" + std::to_string(++files_))).string();
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+  // The password the arguments give, or "problem: ..." / "none".
+  static std::string Given(const std::vector<std::string>& args) {
+    std::string problem;
+    const auto password = GivenPassword(ParseArgs(args, kOptions), kSources, problem);
+    if (!problem.empty()) return "problem: " + problem;
+    return password ? "[" + *password + "]" : "none";
+  }
+  fs::path dir_;
+  int files_ = 0;
+};
+
+TEST_F(PasswordSource, FirstLineOfAFileWithoutItsLineEnd) {
+  EXPECT_EQ(Given({"--password-file", File("1234\n")}), "[1234]");
+  EXPECT_EQ(Given({"--password-file", File("654321\r\nsecond line\n")}), "[654321]");
+  EXPECT_EQ(Given({"--password-file", File("42")}), "[42]");
+  EXPECT_EQ(Given({"--password-file", File("\n")}), "[]") << "an empty line is the empty password";
+  EXPECT_EQ(Given({"--password-file", File("")}), "[]");
+}
+
+TEST_F(PasswordSource, OptionsComeBeforeTheEnvironment) {
+  EXPECT_EQ(Given({}), "none");
+  ::setenv(kSources.environment, "777", 1);
+  EXPECT_EQ(Given({}), "[777]");
+  EXPECT_EQ(Given({"--password-file", File("1234\n")}), "[1234]");
+  EXPECT_EQ(Given({"--password", "99"}), "[99]");
+  ::setenv(kSources.environment, "", 1);
+  EXPECT_EQ(Given({}), "[]") << "a variable set but empty is the empty password";
+}
+
+TEST_F(PasswordSource, ProblemsNeverShowThePassword) {
+  const std::string badFile = File("12a456\n");
+  const std::string longFile = File("1234567\n");
+  const std::string hugeFile = File(std::string(5000, '7'));
+  struct Case {
+    std::vector<std::string> args;
+    const char* problem;  // start of the problem text
+  };
+  const Case cases[] = {
+      {{"--password", "12a456"}, "--password takes up to 6 decimal digits"},
+      {{"--password-file", badFile}, "the first line of \""},
+      {{"--password-file", longFile}, "the first line of \""},
+      {{"--password-file", hugeFile}, "the first line of \""},
+      {{"--password-file", (dir_ / "missing").string()}, "cannot read the password from \""},
+      {{"--password-file", dir_.string()}, "cannot read the password from \""},
+      {{"--password", "1234567", "--password-file", badFile}, "give only one of --password and --password-file"},
+  };
+  for (const Case& c : cases) {
+    const std::string given = Given(c.args);
+    EXPECT_EQ(given.rfind(std::string("problem: ") + c.problem, 0), 0u) << given;
+    EXPECT_EQ(given.find("12a456"), std::string::npos) << given;
+    EXPECT_EQ(given.find("1234567"), std::string::npos) << given;
+  }
+  ::setenv(kSources.environment, "12a456", 1);
+  EXPECT_EQ(Given({}), "problem: QRT506M_TEST_PASSWORD must hold up to 6 decimal digits");
+}
+
+TEST_F(PasswordSource, StandardInputIsReadOnlyToTheEndOfTheLine) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const std::string text = "2468\nnext\n";
+  ASSERT_EQ(::write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  ::close(fds[1]);
+  const int saved = ::dup(STDIN_FILENO);
+  ::dup2(fds[0], STDIN_FILENO);
+  std::string line;
+  const int err = ReadPasswordLine("-", line);
+  char rest[8] = {};
+  const ssize_t n = ::read(STDIN_FILENO, rest, sizeof rest - 1);
+  ::dup2(saved, STDIN_FILENO);
+  ::close(saved);
+  ::close(fds[0]);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(line, "2468");
+  EXPECT_EQ(std::string(rest, n > 0 ? static_cast<std::size_t>(n) : 0), "next\n");
+}
+
+}  // namespace
+}  // namespace qrt::cli
