@@ -43,6 +43,7 @@ struct RadioRun {
     session.SetPort(port);
     if (c.trace) {
       session.SetTrace(&trace);
+      trace.SetLinkKey([this] { return session.Key(); });
       ui.SetOnPassword([this] { trace.HideNextPassword(); });
     }
   }

@@ -4,12 +4,14 @@
 // the connection cleanly.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "cli/commands.h"
+#include "cli/trace_mask.h"
 #include "comm/operations.h"
 #include "comm/serial_port.h"
-#include "cli/commands.h"
 #include "lang/lang_text.h"
 
 namespace qrt::cli {
@@ -69,18 +71,22 @@ class TerminalUi : public OperationUi {
 };
 
 // Every byte on the line, one line per burst: time since start, direction, baud, hex.
-// The digits of a password are shown as "**".
+// The digits of a password command and the radio's passwords inside a block read or
+// written are shown as "**".
 class StderrTrace : public TraceSink {
  public:
   StderrTrace();
   void Bytes(char direction, const std::uint8_t* data, std::size_t n, int baud) override;
   void Note(const std::string& text) override;
   // The next bytes sent are a password command: its three digit bytes are hidden.
-  void HideNextPassword() { hide_ = 4; }
+  void HideNextPassword() { mask_.PasswordFollows(); }
+  // The link key of the session: the trace sees the bytes as they are on the line.
+  void SetLinkKey(std::function<std::uint8_t()> key) { key_ = std::move(key); }
 
  private:
   std::chrono::steady_clock::time_point start_;
-  int hide_ = 0;  // bytes still to hide, counting the command byte (shown) first
+  TraceMask mask_;
+  std::function<std::uint8_t()> key_;
 };
 
 // Prints a message on one line of stderr as "KIND [NNNNNNNN]: text" (line breaks of a

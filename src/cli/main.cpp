@@ -52,7 +52,7 @@ void PrintHelp() {
   std::printf(
       "\noptions:\n"
       "  --lang FILE  language file (default qrt506M_en.lng from the data folder)\n"
-      "  --trace      show the bytes exchanged with the radio\n"
+      "  --trace      show the bytes exchanged with the radio (passwords hidden)\n"
       "  --yes        answer yes to every question (replace files, confirm writes)\n"
       "  --help       show this help; COMMAND --help shows the usage of one command\n"
       "  --version    show the version\n"

@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -210,6 +212,40 @@ TEST_F(CliAgainstRadio, ReadPasswordWrongOrMissingFailsAndWritesNoFile) {
   EXPECT_NE(right.err.find(">   9600  50 52 4F 47 52 41 4D"), std::string::npos) << right.err.substr(0, 400);
   EXPECT_NE(right.err.find(">  19200  04 ** ** **"), std::string::npos);
   EXPECT_EQ(right.err.find("04 12 34 FF"), std::string::npos);
+}
+
+// The trace line of one burst: direction, then the bytes as the trace prints them.
+std::string TraceLine(const std::string& trace, char direction, const std::string& start) {
+  const std::regex line(std::string("\\n +[0-9.]+ \\") + direction + " +[0-9]+  (" + start + "[^\\n]*)");
+  std::smatch m;
+  return std::regex_search(trace, m, line) ? m[1].str() : std::string();
+}
+
+TEST_F(CliAgainstRadio, TraceHidesThePasswordsInTheKeyBlockReadAndWritten) {
+  RadioProcess radio(File("radio.bin"), {"--read-password", "1234", "--overwrite-password", "567890"});
+  const Outcome readRun = Cli({"--trace", "read", "--port", radio.Path(), "-o", File("a.dat"), "--password-file",
+                               TextFile("read.pw", "1234\n")});
+  ASSERT_EQ(readRun.exit, 0) << readRun.err;
+  // The block did carry the passwords: the file has them.
+  const ImageBytes data = DataOf(File("a.dat"));
+  const std::uint8_t passwords[] = {0x12, 0x34, 0xFF, 0x56, 0x78, 0x90};
+  ASSERT_TRUE(std::equal(passwords, passwords + 6, data.begin() + area::ReadPassword.offset));
+
+  // Read reply and write of the block at 0x010: 4 header bytes, 6 shown, 6 hidden, 4 shown.
+  const std::string shown = "([0-9A-F]{2} ){6}\\*\\* \\*\\* \\*\\* \\*\\* \\*\\* \\*\\*( [0-9A-F]{2}){4}$";
+  const std::string reply = TraceLine(readRun.err, '<', "57 00 10 10 ");
+  EXPECT_TRUE(std::regex_search(reply, std::regex(shown))) << reply;
+
+  const Outcome writeRun = Cli({"--trace", "write", "--port", radio.Path(), File("a.dat"), "--yes"},
+                               {.env = {"QRT506M_OVERWRITE_PASSWORD=567890"}});
+  ASSERT_EQ(writeRun.exit, 0) << writeRun.err;
+  const std::string written = TraceLine(writeRun.err, '>', "58 00 10 10 ");
+  EXPECT_TRUE(std::regex_search(written, std::regex(shown))) << written;
+  EXPECT_NE(writeRun.err.find("03 ** ** **"), std::string::npos);
+
+  for (const Outcome* run : {&readRun, &writeRun})
+    for (const char* digits : {"12 34 FF", "56 78 90", "12 34", "56 78"})
+      EXPECT_EQ(run->err.find(digits), std::string::npos) << digits;
 }
 
 TEST_F(CliAgainstRadio, PasswordFromAFileStandardInputOrTheEnvironment) {
