@@ -1,13 +1,17 @@
 #include "files/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace qrt {
 namespace {
@@ -53,6 +57,49 @@ std::string ResolveLink(const std::string& path) {
   return resolved;
 }
 
+constexpr const char* kTempSuffix = ".qrtsave";
+constexpr std::size_t kTempRandom = 6;
+
+// Takes away a temporary file that a killed save left behind: only one this user owns,
+// that is a regular file and that no running save holds locked.
+void RemoveIfStale(int dirFd, const char* name) {
+  const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+      ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    ::unlinkat(dirFd, name, 0);
+  ::close(fd);  // releases the lock
+}
+
+bool IsLegacyTempOf(const std::string& name, const std::string& target) {
+  // Earlier versions named their temporary files ".NAME.XXXXXX" without a suffix.
+  if (name.size() != target.size() + 2 + kTempRandom || name[0] != '.') return false;
+  if (name.compare(1, target.size(), target) != 0 || name[target.size() + 1] != '.') return false;
+  for (std::size_t i = target.size() + 2; i < name.size(); ++i)
+    if (std::isalnum(static_cast<unsigned char>(name[i])) == 0) return false;
+  return true;
+}
+
+void RemoveStaleTemps(const std::string& folder, const std::string& target, std::size_t size) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const int dirFd = ::dirfd(dir);
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (IsSaveTempName(name)) {
+      RemoveIfStale(dirFd, e->d_name);
+    } else if (IsLegacyTempOf(name, target)) {
+      // Another program may name its files alike: only one of exactly our size is ours.
+      struct stat st {};
+      if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+          static_cast<std::uint64_t>(st.st_size) == size)
+        RemoveIfStale(dirFd, e->d_name);
+    }
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
 
 std::string FileNameOf(const std::string& path) {
@@ -78,38 +125,72 @@ bool PathExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+bool IsSaveTempName(const std::string& name) {
+  // ".NAME.XXXXXX.qrtsave": see WriteFileAtomically.
+  const std::string_view suffix = kTempSuffix;
+  if (name.size() < 1 + 1 + 1 + kTempRandom + suffix.size() || name[0] != '.') return false;
+  if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+  const std::size_t dot = name.size() - suffix.size() - kTempRandom - 1;
+  return name[dot] == '.';
+}
+
 int WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
   const std::string target = ResolveLink(path);
   const auto slash = target.rfind('/');
   const std::string prefix = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  std::string tmpl = prefix + "." + FileNameOf(target) + ".XXXXXX";
+  const std::string folder = prefix.empty() ? "." : prefix;
 
   mode_t mode = 0666 & ~CurrentUmask();
   struct stat old {};
-  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+  if (::stat(target.c_str(), &old) == 0) {
+    // A device, a pipe or a folder would be replaced by a plain file (or, for a folder,
+    // fail late); it is left as it is.
+    if (!S_ISREG(old.st_mode)) return kNotRegularFile;
     // Renaming over a file needs only the folder's permission. A file marked read-only
     // (no write bit for anyone, which binds root too) or one this user may not write is
     // refused, as writing into it would be.
     if ((old.st_mode & 0222) == 0) return EACCES;
     if (::access(target.c_str(), W_OK) != 0) return errno;
     mode = old.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    return errno;
   }
 
-  const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0) return errno;
+  RemoveStaleTemps(folder, FileNameOf(target), bytes.size());
 
-  int err = 0;
-  if (::fchmod(fd, mode) != 0) err = errno;
-  if (err == 0) err = WriteAll(fd, bytes.data(), bytes.size());
+  std::string tmpl;
+  int fd = -1;
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    tmpl = prefix + "." + FileNameOf(target) + ".XXXXXX" + kTempSuffix;
+    // mkostemps creates the file with mode 0600: the data set (passwords included) is
+    // readable by nobody else until it has replaced the target.
+    fd = ::mkostemps(tmpl.data(), static_cast<int>(std::strlen(kTempSuffix)), O_CLOEXEC);
+    if (fd < 0) return errno;
+    // The lock tells a save in another process that this file is not stale. Another
+    // process may have taken it as stale in the moment before; then it is gone and a new
+    // one is made.
+    struct stat own {};
+    if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &own) != 0 || own.st_nlink == 0) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  if (fd < 0) return EAGAIN;
+
+  int err = WriteAll(fd, bytes.data(), bytes.size());
   if (err == 0 && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
   if (err == 0 && ::rename(tmpl.c_str(), target.c_str()) != 0) err = errno;
   if (err != 0) {
     ::unlink(tmpl.c_str());
+    ::close(fd);
     return err;
   }
+  // Only now, as the target, does the file take its final permission bits. Failing that
+  // leaves it more private than asked, never less, so the save still counts.
+  (void)::fchmod(fd, mode);
+  ::close(fd);
   // Make the rename itself durable; a folder that cannot be synced is not a failed save.
-  const int dirFd = ::open(prefix.empty() ? "." : prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);
@@ -117,10 +198,34 @@ int WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> b
   return 0;
 }
 
-int ReadFileHead(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& out) {
+int OpenRegularFile(const std::string& path, int* error) {
+  // O_NONBLOCK keeps the open of a FIFO without a writer (or of a modem line waiting for
+  // carrier) from hanging; the type check then refuses it before any read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (error != nullptr) *error = errno;
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (error != nullptr) *error = kNotRegularFile;
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (error != nullptr) *error = 0;
+  return fd;
+}
+
+int ReadFileHead(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& out, std::uint64_t* size) {
   out.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
+  int openError = 0;
+  const int fd = OpenRegularFile(path, &openError);
+  if (fd < 0) return openError;
+  if (size != nullptr) {
+    struct stat st {};
+    *size = ::fstat(fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  }
   out.resize(limit);
   std::size_t got = 0;
   int err = 0;

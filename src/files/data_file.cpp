@@ -48,16 +48,21 @@ int ParseDataFile(const std::uint8_t* data, std::size_t size, ImageBytes& out, F
 
   // Any key 0-255 is accepted: every image byte is XORed with it.
   const std::uint8_t key = data[datafile::kKey];
+  ImageBytes decoded;
   for (std::size_t i = 0; i < datafile::ImageLow.size; ++i)
-    out[i] = static_cast<std::uint8_t>(data[datafile::ImageLow.offset + i] ^ key);
+    decoded[i] = static_cast<std::uint8_t>(data[datafile::ImageLow.offset + i] ^ key);
   for (std::size_t i = 0; i < datafile::ImageHigh.size; ++i)
-    out[datafile::kImageSplit + i] = static_cast<std::uint8_t>(data[datafile::ImageHigh.offset + i] ^ key);
+    decoded[datafile::kImageSplit + i] = static_cast<std::uint8_t>(data[datafile::ImageHigh.offset + i] ^ key);
+  std::copy_n(decoded.begin() + area::ModelRecord.offset, model.size(), model.begin());
+  if (!IsAcceptedModel(model)) return kFileModelInvalid;
+  out = decoded;
   return kFileOk;
 }
 
-int ReadDataFile(RadioImage& image, const std::string& path, FileSignature* signature) {
+int ReadDataFile(RadioImage& image, const std::string& path, FileSignature* signature, std::uint64_t* fileSize) {
   std::vector<std::uint8_t> bytes;
-  if (ReadFileHead(path, datafile::kSize, bytes) != 0) return kFileCannotOpen;
+  if (const int err = ReadFileHead(path, datafile::kSize, bytes, fileSize); err != 0)
+    return err == kNotRegularFile ? kFileNotRegular : kFileCannotOpen;
   ImageBytes decoded;
   const int result = ParseDataFile(bytes.data(), bytes.size(), decoded, signature);
   if (result == kFileOk) image.transfer = decoded;

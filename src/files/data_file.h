@@ -17,6 +17,7 @@ enum FileResult : int {
   kFileModelInvalid = 5,    // the model record in the header is not an accepted model
   kFileMarkerMissing = 6,   // byte 32 does not mark a file of the expected kind
   kFileTruncated = 7,       // a valid beginning, but the file ends before its layout does
+  kFileNotRegular = 8,      // a device, pipe, socket or folder: refused before any read
 };
 
 using FileSignature = std::array<std::uint8_t, 10>;
@@ -31,9 +32,14 @@ int WriteDataFile(const RadioImage& image, const std::string& path, int* sysErro
 // Reads a data file into image.transfer. image.transfer is changed only when the whole
 // file was read and every check passed (kFileOk); image.working is never touched. With
 // kFileForeign the first ten bytes of the file (missing ones 0) are put in *signature.
-int ReadDataFile(RadioImage& image, const std::string& path, FileSignature* signature = nullptr);
+// The file's whole size goes to *fileSize when given (bytes past the layout are ignored).
+int ReadDataFile(RadioImage& image, const std::string& path, FileSignature* signature = nullptr,
+                 std::uint64_t* fileSize = nullptr);
 
 // The same checks and decoding on bytes already in memory; `out` is written only on kFileOk.
+// Both model records must be accepted, the header's copy and the image's own (a save
+// writes the image's into the header, so a file accepted for the copy alone would open
+// once and never again).
 int ParseDataFile(const std::uint8_t* data, std::size_t size, ImageBytes& out, FileSignature* signature);
 
 }  // namespace qrt

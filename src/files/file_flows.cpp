@@ -119,6 +119,8 @@ MessageBox ReadFailureBox(int result, const FileSignature& signature, const std:
     }
     case kFileTruncated:
       return ErrorBox(t, kMsgFileTruncated, FormatText(t.Text(kMsgFileTruncated), {path}));
+    case kFileNotRegular:
+      return ErrorBox(t, kMsgNotRegularOpen, FormatText(t.Text(kMsgNotRegularOpen), {path}));
     case kFileModelInvalid:
     case kFileMarkerMissing:
     default:
@@ -127,6 +129,8 @@ MessageBox ReadFailureBox(int result, const FileSignature& signature, const std:
 }
 
 MessageBox WriteFailureBox(int sysError, const std::string& path, const LangText& t) {
+  if (sysError == kNotRegularFile)
+    return ErrorBox(t, kMsgNotRegularSave, FormatText(t.Text(kMsgNotRegularSave), {path}));
   return ErrorBox(t, kMsgCannotSave, FormatText(t.Text(kMsgCannotSave), {path, std::strerror(sysError)}));
 }
 

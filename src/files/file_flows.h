@@ -25,6 +25,8 @@ inline constexpr const char* kTuningFileExt = "tun";
 // Texts this subsystem adds.
 inline constexpr int kMsgFileTruncated = 10850001;  // "%s" path
 inline constexpr int kMsgCannotSave = 10850002;     // "%s" path, "%s" system error text
+inline constexpr int kMsgNotRegularOpen = 10850003; // "%s" path
+inline constexpr int kMsgNotRegularSave = 10850004; // "%s" path
 
 // The document: which file the data set belongs to. It is modified exactly when the
 // image is (RadioImage::IsModified).

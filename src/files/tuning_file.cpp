@@ -36,7 +36,8 @@ int ParseTuningFile(const std::uint8_t* bytes, std::size_t size, TuningData& out
 
 int ReadTuningFile(TuningData& data, const std::string& path, FileSignature* signature) {
   std::vector<std::uint8_t> bytes;
-  if (ReadFileHead(path, tunfile::kSize, bytes) != 0) return kFileCannotOpen;
+  if (const int err = ReadFileHead(path, tunfile::kSize, bytes); err != 0)
+    return err == kNotRegularFile ? kFileNotRegular : kFileCannotOpen;
   TuningData loaded;
   const int result = ParseTuningFile(bytes.data(), bytes.size(), loaded, signature);
   if (result == kFileOk) data = loaded;

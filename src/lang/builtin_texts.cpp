@@ -57,16 +57,27 @@ constexpr Entry kTexts[] = {
     {10820003, "The serial port does not exist. Check that the programming cable is plugged in, then "
                "choose the port again."},
     {10820004, "This device is not a serial port. Choose the port of the programming cable."},
+    {10820005, "The virtual radio cannot be used: %s"},
+    {10820006, "its memory file %s is in use by another program. Wait until that program has finished "
+               "(or stop a running qrt506m-radio that uses the same file), then try again."},
+    {10820007, "its memory file could not be loaded (%s). Move the file away or delete it to start with a "
+               "factory-fresh virtual radio."},
     {10825001, "The transfer was stopped. The connection to the radio was ended; if the radio does not "
                "respond, switch it off and on again."},
+    {10825002, "The radio now holds part of the new data and part of its old data. Write the data to the "
+               "radio again to finish the transfer before you use the radio."},
 
     // 10829xxx: the virtual radio program qrt506m-radio
     {10829001, "Usage: qrt506m-radio [--memory FILE] [--baud N] [--model 0|1] [--firmware TEXT] "
                "[--serial DIGITS] [--read-password DIGITS] [--overwrite-password DIGITS] "
-               "[--product-flags HEX] [--fault KIND:STEP[:ADDRESS]]... [--pace] [--quiet] [--ignore-stdin]\n"
+               "[--product-flags HEX] [--fault KIND:STEP[:ADDRESS]]... [--pace] [--latency MS] [--entry-delay MS] "
+               "[--stray-byte] [--quiet] [--ignore-stdin]\n"
                "Serves a virtual QRT-506M radio on a pseudo-terminal and prints the terminal's path on "
                "the first line. It stops on Ctrl+C, SIGTERM or the end of a pipe on standard input and saves its "
-               "memory (default: ~/.local/share/qrt506m/virtual-radio.bin)."},
+               "memory (default: ~/.local/share/qrt506m/virtual-radio.bin).\n"
+               "--latency MS holds each reply as a USB adapter's latency timer does; --entry-delay MS is the "
+               "time from SYN to the entry ACK (150); --stray-byte sends one stray byte after the checksum "
+               "reply. The memory file is locked while the radio runs."},
     {10829002, "Unknown option or bad value: %s"},
     {10829003, "The virtual radio could not start: %s"},
     {10829004, "Bad fault \"%s\". Write KIND:STEP[:ADDRESS] with KIND one of silence, nak, no-answer, "
@@ -79,11 +90,15 @@ constexpr Entry kTexts[] = {
     // 1083xxxx: desktop program shell
     {10830001, "Programming software for QRT-506M 446 MHz hand-held radios.\n\nData folder: %s\nLanguage file: %s"},
     {10830010, "No help pages were found in %s. Please install this software again."},
+    {10830020, "The data set was saved to %s."},
+    {10830030, "Port %s. Click here to choose another port."},
 
     // 1084xxxx: desktop editors and dialogs
     {10840001, "This value cannot be stored in this column. Choose an entry of the list."},
     {10840002, "%s of the copied channels were not pasted: their frequencies lie outside the band of the "
                "model in force."},
+    {10840003, "The receive frequency %s was not stored. The model in force receives from %s to %s MHz; type a "
+               "frequency in that band, for example %s. Press Esc to restore the old value."},
     {10840101, "Model Type"},
     {10840102, "Frequency"},
     {10840103, "Serial Number"},
@@ -99,11 +114,15 @@ constexpr Entry kTexts[] = {
     {10850001, "The file %s ends before the end of its data: it is damaged or was not saved completely. "
                "Nothing was loaded."},
     {10850002, "The file %s cannot be saved: %s. A file of that name that existed before was left unchanged."},
+    {10850003, "%s is not a file but a device, a pipe or a folder, and was not opened. Choose a data file."},
+    {10850004, "%s is a device, a pipe or a folder, not a file, and was left as it is. Data are saved only "
+               "into files: choose another name."},
     {10851001, "Model"},
     {10851002, "Fixed channel table"},
     {10851003, "Frequency"},
     {10851004, "Line 1"},
     {10851005, "Line 2"},
+    {10851006, "unknown model \"%s\""},
 };
 
 constexpr bool NumbersValid() {

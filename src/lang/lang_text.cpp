@@ -1,6 +1,8 @@
 #include "lang/lang_text.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -70,9 +72,22 @@ enum class ReadResult { kOk, kCannotOpen, kEmpty };
 
 ReadResult ReadWholeFile(const std::string& path, std::string& out) {
   out.clear();
-  if (!IsRegularFile(path)) return ReadResult::kCannotOpen;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return ReadResult::kCannotOpen;
+  // The type is checked on the opened descriptor, and the open does not wait, so that a
+  // pipe or a device put in place of the file (even after the search found a file there)
+  // can never hang the program.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return ReadResult::kCannotOpen;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return ReadResult::kCannotOpen;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (f == nullptr) {
+    ::close(fd);
+    return ReadResult::kCannotOpen;
+  }
   std::array<char, 65536> buf;
   bool tooLarge = false;
   for (;;) {

@@ -147,6 +147,16 @@ std::string ModelDisplayName(int nameIndex) {
 
 std::string ModelDisplayName(const ModelRecord& r) { return ModelDisplayName(ModelNameIndex(r)); }
 
+std::string RecordNameText(const ModelRecord& r) {
+  std::string text;
+  for (std::size_t i = 0; i < model::kNameSize; ++i) {
+    const std::uint8_t b = r[model::Name.offset + i];
+    if (b == 0xFF || b == 0) break;
+    text += (b >= 0x20 && b < 0x7F) ? static_cast<char>(b) : '?';
+  }
+  return text;
+}
+
 std::string BandText(std::uint16_t typeCode) {
   const int row = TypeRowIndex(static_cast<std::uint8_t>(typeCode >> 8), static_cast<std::uint8_t>(typeCode & 0xFF));
   return row >= 0 ? kTypeTable[row].text : "";

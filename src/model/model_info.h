@@ -36,6 +36,9 @@ inline constexpr int kModelNameCount = 2;
 const char* ModelName(int nameIndex);          // the 8-character name
 std::string ModelDisplayName(int nameIndex);   // "MV-5130 [UHF]: E/T V2"; -1 gives the index-1 text
 std::string ModelDisplayName(const ModelRecord& r);
+// The record's eight name bytes as text: 0xFF or 0 ends it, other unprintable bytes show
+// as "?" (a name from a file or a radio may hold anything).
+std::string RecordNameText(const ModelRecord& r);
 std::string BandText(std::uint16_t typeCode);  // "446 MHz", empty if not in the table
 
 struct TypeRow {

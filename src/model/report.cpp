@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "lang/format.h"
 #include "lang/lang_text.h"
 #include "model/channels.h"
 #include "model/encoding.h"
@@ -26,6 +27,7 @@ constexpr int kMsgFrequencyBand = 10200004;
 constexpr int kMsgEmbeddedTitle = 10403002;
 // Texts this report adds.
 constexpr int kMsgModelTitle = 10851001;
+constexpr int kMsgUnknownModel = 10851006;
 constexpr int kMsgFixedTitle = 10851002;
 constexpr int kMsgFixedFrequency = 10851003;
 constexpr int kMsgLine1 = 10851004;
@@ -149,7 +151,12 @@ ReportSection ModelSection(const RadioImage& image, const LangText& t) {
   const ModelRecord record = image.Model();
   ReportSection s;
   s.title = t.Text(kMsgModelTitle);
-  s.fields.emplace_back(Label(t, kMsgModelType), ModelDisplayName(record));
+  // The model list would show an unknown name as the 16-channel model; a report of a file
+  // says what the file holds.
+  const std::string model = ModelNameIndex(record) >= 0
+                                ? ModelDisplayName(record)
+                                : FormatText(t.Text(kMsgUnknownModel), {RecordNameText(record)});
+  s.fields.emplace_back(Label(t, kMsgModelType), model);
   s.fields.emplace_back(Label(t, kMsgFrequencyBand), BandText(TypeCode(record)));
   return s;
 }

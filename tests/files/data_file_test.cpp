@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 
+#include "files/atomic_file.h"
 #include "files/file_flows.h"
+#include "files/tuning_file.h"
 #include "files/file_layout.h"
 #include "files_test_util.h"
 
@@ -118,9 +124,15 @@ TEST(DataFile, MissingMarkerOrUnacceptedModelIsNotValid) {
   wrongType[16 + 10] = 0x01;  // "LMV 5130" with type 0x1101: a known type, not a known model
   auto unknownName = ValidFileBytes(FreshImage());
   std::memcpy(unknownName.data() + 16, "ABC-1234", 8);
+  // The header's copy is accepted, the image's own record (which a save copies into the
+  // header) is not: such a file would open once and never again after a save.
+  auto imageRecordUnknown = ValidFileBytes(FreshImage());
+  std::memcpy(imageRecordUnknown.data() + datafile::ImageHigh.offset + (area::ModelRecord.offset - datafile::kImageSplit), "ABC-1234", 8);
 
-  const std::pair<std::vector<std::uint8_t>, int> cases[] = {
-      {noMarker, kFileMarkerMissing}, {wrongType, kFileModelInvalid}, {unknownName, kFileModelInvalid}};
+  const std::pair<std::vector<std::uint8_t>, int> cases[] = {{noMarker, kFileMarkerMissing},
+                                                             {wrongType, kFileModelInvalid},
+                                                             {unknownName, kFileModelInvalid},
+                                                             {imageRecordUnknown, kFileModelInvalid}};
   for (const auto& [bytes, expected] : cases) {
     WriteBytes(dir / "m.dat", bytes);
     RadioImage image;
@@ -147,12 +159,37 @@ TEST(DataFile, ShortFilesNeverReachTheTransferImage) {
   EXPECT_NE(box.text.find("s.dat"), std::string::npos);
 }
 
-TEST(DataFile, MissingFileOrFolderCannotBeOpened) {
+TEST(DataFile, MissingFileCannotBeOpened) {
   ScratchDir dir;
   RadioImage image;
   EXPECT_EQ(ReadDataFile(image, dir / "none.dat"), kFileCannotOpen);
-  EXPECT_EQ(ReadDataFile(image, dir.str()), kFileCannotOpen);
   EXPECT_EQ(ReadFailureBox(kFileCannotOpen, {}, "x", Texts()).number, 10007001);
+}
+
+// A pipe without a writer or a terminal would block a plain open or read for ever.
+TEST(DataFile, OnlyRegularFilesAreOpenedAndNothingElseBlocks) {
+  ScratchDir dir;
+  ASSERT_EQ(mkfifo((dir / "fifo.dat").c_str(), 0600), 0);
+  TuningData tuning;
+  for (const std::string& path : {dir / "fifo.dat", dir.str(), std::string("/dev/null")}) {
+    RadioImage image;
+    EXPECT_EQ(ReadDataFile(image, path), kFileNotRegular) << path;
+    EXPECT_EQ(ReadTuningFile(tuning, path), kFileNotRegular) << path;
+  }
+  const MessageBox box = ReadFailureBox(kFileNotRegular, {}, "fifo.dat", Texts());
+  EXPECT_EQ(box.number, kMsgNotRegularOpen);
+  EXPECT_NE(box.text.find("fifo.dat"), std::string::npos);
+}
+
+TEST(DataFile, TheReaderReportsTheWholeSizeOfALongerFile) {
+  ScratchDir dir;
+  auto bytes = ValidFileBytes(PatternImage());
+  bytes.resize(bytes.size() + 7, 0x00);
+  WriteBytes(dir / "long.dat", bytes);
+  RadioImage image;
+  std::uint64_t size = 0;
+  EXPECT_EQ(ReadDataFile(image, dir / "long.dat", nullptr, &size), kFileOk) << "accepted as before";
+  EXPECT_EQ(size, 2120u);
 }
 
 // A save that cannot complete must leave the previous file as it was and no stray
@@ -214,7 +251,7 @@ TEST_F(AtomicSave, FolderInTheWayIsReportedAndLeavesNothingBehind) {
   std::filesystem::create_directory(folder);
   int err = 0;
   EXPECT_EQ(WriteDataFile(FreshImage(), folder, &err), kFileCannotOpen);
-  EXPECT_NE(err, 0);
+  EXPECT_EQ(err, kNotRegularFile);
   EXPECT_TRUE(std::filesystem::is_directory(folder));
   std::filesystem::remove(folder);
   ExpectOldFileIntact();
@@ -241,6 +278,94 @@ TEST_F(AtomicSave, ReplacesContentKeepsPermissionsAndSymbolicLinks) {
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(dir.Entries().size(), 2u);
+}
+
+// Saving over a device, a pipe or what a link to one names would turn it into a file.
+TEST_F(AtomicSave, SpecialFilesAreRefusedAndLeftAsTheyAre) {
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/null", dir / "null");
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  std::filesystem::create_symlink("/proc/self/fd/" + std::to_string(pipeFds[1]), dir / "stdout");
+
+  for (const char* name : {"fifo", "null", "stdout"}) {
+    int err = 0;
+    EXPECT_EQ(WriteDataFile(FreshImage(), dir / name, &err), kFileCannotOpen) << name;
+    EXPECT_EQ(err, kNotRegularFile) << name;
+  }
+  close(pipeFds[0]);
+  close(pipeFds[1]);
+  struct stat st {};
+  ASSERT_EQ(lstat((dir / "fifo").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "null"));
+  ASSERT_EQ(stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_EQ(dir.Entries().size(), 4u) << "no temporary file left";
+
+  const MessageBox box = WriteFailureBox(kNotRegularFile, "fifo", Texts());
+  EXPECT_EQ(box.number, kMsgNotRegularSave);
+  EXPECT_NE(box.text.find("fifo"), std::string::npos);
+}
+
+// A save killed in the middle (here by the file-size signal) leaves its temporary file.
+// That file must not be readable by others, and the next save into the folder removes it.
+TEST_F(AtomicSave, AKilledSaveLeavesOnlyAPrivateTempThatTheNextSaveRemoves) {
+  const mode_t umaskBefore = umask(022);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+    rlimit small{1000, 1000};
+    signal(SIGXFSZ, SIG_DFL);
+    setrlimit(RLIMIT_FSIZE, &small);
+    WriteDataFile(FreshImage(), path);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the save was to be killed";
+
+  std::vector<std::string> temps;
+  for (const auto& name : dir.Entries())
+    if (name != "keep.dat") temps.push_back(name);
+  ASSERT_EQ(temps.size(), 1u);
+  EXPECT_TRUE(IsSaveTempName(temps[0])) << temps[0];
+  struct stat st {};
+  ASSERT_EQ(stat((dir / temps[0]).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0077, 0u) << "readable by others";
+  EXPECT_EQ(ReadBytes(path), old);
+
+  ASSERT_EQ(WriteDataFile(FreshImage(), dir / "other.dat"), kFileOk);
+  EXPECT_FALSE(std::filesystem::exists(dir / temps[0]));
+  ASSERT_EQ(stat((dir / "other.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u) << "the final permissions, only once saved";
+  umask(umaskBefore);
+}
+
+TEST_F(AtomicSave, OnlyStaleTempsOfOurOwnNamingAreRemoved) {
+  const std::string busy = dir / ".x.dat.Ab12Cd.qrtsave";   // a save running in another process
+  const std::string legacy = dir / ".keep.dat.Ab12Cd";      // an earlier version's, of a data file's size
+  const std::string foreign = dir / ".keep.dat.Zz99Yy";     // named alike, but not a data file
+  const std::string otherApp = dir / ".notes.txt.swp";
+  WriteBytes(busy, std::vector<std::uint8_t>(10, 1));
+  WriteBytes(legacy, std::vector<std::uint8_t>(2113, 2));
+  WriteBytes(foreign, std::vector<std::uint8_t>(5, 3));
+  WriteBytes(otherApp, std::vector<std::uint8_t>(5, 4));
+  const int held = open(busy.c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+  ASSERT_EQ(WriteDataFile(FreshImage(), path), kFileOk);
+  EXPECT_TRUE(std::filesystem::exists(busy));
+  EXPECT_FALSE(std::filesystem::exists(legacy));
+  EXPECT_TRUE(std::filesystem::exists(foreign));
+  EXPECT_TRUE(std::filesystem::exists(otherApp));
+
+  close(held);
+  ASSERT_EQ(WriteDataFile(FreshImage(), path), kFileOk);
+  EXPECT_FALSE(std::filesystem::exists(busy));
 }
 
 }  // namespace

@@ -72,6 +72,14 @@ TEST(Report, EmptyEntriesAndMissingChannelsAreMarked) {
   EXPECT_EQ(Find(sections, "R10301000").tables.at(0).rows[1], (std::vector<std::string>{"2", "", ""}));
 }
 
+TEST(Report, AnUnknownModelNameIsShownAsUnknownNotAsAKnownModel) {
+  RadioImage image = NewDataSet();
+  std::memcpy(image.At(area::ModelRecord.offset), "AB\x01-1234", 8);
+  const auto& model = Find(BuildReport(image, Texts()), "Model");
+  ASSERT_FALSE(model.fields.empty());
+  EXPECT_EQ(model.fields[0].second, "unknown model \"AB?-1234\"");
+}
+
 TEST(Report, EmbeddedLinesStopAtTheirFirstZeroAndShowFullLines) {
   RadioImage image = NewDataSet();
   std::memcpy(image.At(area::EmbeddedMessage.offset), "ABC", 3);
