@@ -1,9 +1,11 @@
 #include "comm/op_connection.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "comm/op_messages.h"
+#include "lang/format.h"
 #include "lang/lang_text.h"
 #include "model/model_info.h"
 
@@ -65,6 +67,11 @@ std::string RadioText(const std::uint8_t* bytes, std::size_t n, bool ffAsSpace) 
 }
 
 MessageBox CannotOpenPortBox(const LangText& t, const SerialPort& port) {
+  if (!port.OpenErrorText().empty()) {
+    const int why = port.OpenError() == EBUSY ? msg::kVirtualMemoryInUse : msg::kVirtualMemoryDamaged;
+    const std::string reason = FormatText(t.Text(why), {port.OpenErrorText()});
+    return ErrorBox(t, msg::kDeviceCannotOpen, FormatText(t.Text(msg::kDeviceCannotOpen), {reason}));
+  }
   std::string text = t.Text(msg::kCannotOpenPort);
   if (const int hint = PortOpenHint(port.OpenError())) text += "\n\n" + t.Text(hint);
   return ErrorBox(t, msg::kCannotOpenPort, std::move(text));
@@ -124,8 +131,14 @@ void Connection::Release() {
 }
 
 int Connection::Fail(int message) {
+  const bool partWritten = writing_;
   Release();
-  if (message != kCancelledByUser) ui_.Show(ErrorBox(t_, message));
+  if (message == kCancelledByUser) return message;
+  MessageBox box = ErrorBox(t_, message);
+  // Blocks already written stay in the radio: the user must know that it holds a mix of
+  // the new and the old data, and that a second write finishes the job.
+  if (partWritten) box.text += "\n\n" + t_.Text(msg::kPartlyWritten);
+  ui_.Show(box);
   return message;
 }
 

@@ -36,5 +36,12 @@ inline constexpr int kErrorCaption = 10006001;
 // Texts this edition adds (built-in English defaults in lang/builtin_texts.cpp).
 // The user stopped a transfer (Ctrl+C, closing the program): the connection was ended.
 inline constexpr int kInterrupted = 10825001;
+// Added to the failure of a write that had begun to send blocks.
+inline constexpr int kPartlyWritten = 10825002;
+// The virtual radio would not open: "%s" is one of the two reasons below, each with the
+// memory file's name or its fault.
+inline constexpr int kDeviceCannotOpen = 10820005;
+inline constexpr int kVirtualMemoryInUse = 10820006;
+inline constexpr int kVirtualMemoryDamaged = 10820007;
 
 }  // namespace qrt::msg

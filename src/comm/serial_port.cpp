@@ -33,11 +33,13 @@ int SerialPort::SetOpen(int want) {
 int SerialPort::Open() {
   if (open_) Close();
   openError_ = ENOENT;
+  openErrorText_.clear();
   if (path_.empty()) return 0;
   dev_ = factory_ ? factory_(path_) : MakeTermiosDevice();
   if (!dev_) return 0;
   if (!dev_->Open(path_)) {
     openError_ = dev_->LastError();
+    openErrorText_ = dev_->LastErrorText();
     dev_.reset();
     if (trace_) trace_->Note("cannot open " + path_);
     return 0;
@@ -100,7 +102,17 @@ int SerialPort::WriteString(const std::string& text) {
 int SerialPort::Write(const std::uint8_t* data, std::size_t length) {
   if (!open_ || !dev_) return 0;
   // A reply always follows the write that provokes it; whatever is waiting now is stale.
-  dev_->PurgeInput();
+  const std::vector<std::uint8_t> dropped = dev_->PurgeInput();
+  if (trace_ && !dropped.empty()) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text = "input purged before the write: " + std::to_string(dropped.size()) + " byte(s)";
+    for (std::uint8_t b : dropped) {
+      text += ' ';
+      text += kHex[b >> 4];
+      text += kHex[b & 0x0F];
+    }
+    trace_->Note(text);
+  }
   const int ok = dev_->Write(data, length);
   if (trace_) {
     trace_->Bytes('>', data, length, Baud());

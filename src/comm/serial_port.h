@@ -32,11 +32,17 @@ class SerialDevice {
   virtual int Write(const std::uint8_t* data, std::size_t n) = 0;               // 1 = all written
   // Reads exactly n bytes before the deadline; returns the count that arrived.
   virtual std::size_t ReadUntil(std::uint8_t* data, std::size_t n, std::chrono::steady_clock::time_point deadline) = 0;
-  virtual void PurgeInput() = 0;
+  // Drops what waits in the input; returns the dropped bytes (as far as they could be
+  // seen) so that a trace shows what arrived too late or unasked.
+  virtual std::vector<std::uint8_t> PurgeInput() = 0;
   virtual int LineIsClean() = 0;  // break/frame counters; unsupported = clean
   virtual int fd() const { return -1; }
   // Why the last Open failed, as an errno value (0 = unknown).
   virtual int LastError() const { return 0; }
+  // A device that is no serial line (the virtual radio) names what kept it from opening:
+  // the memory file it could not take (EBUSY from LastError: in use) or load (any other).
+  // The serial-port advice would mislead there. Empty for a serial device.
+  virtual std::string LastErrorText() const { return {}; }
 };
 
 std::unique_ptr<SerialDevice> MakeTermiosDevice();
@@ -76,6 +82,8 @@ class SerialPort {
   std::size_t PartialReads() const { return partialReads_; }
   // errno of the last failed Open (EACCES, EBUSY, ENOENT, ENOTTY...), 0 after a good one.
   int OpenError() const { return openError_; }
+  // The device's own account of the last failed Open (SerialDevice::LastErrorText).
+  const std::string& OpenErrorText() const { return openErrorText_; }
 
  protected:
   int ApplyMode();
@@ -89,6 +97,7 @@ class SerialPort {
   TraceSink* trace_ = nullptr;
   std::size_t partialReads_ = 0;
   int openError_ = 0;
+  std::string openErrorText_;
 };
 
 class KeyedSerialPort : public SerialPort {

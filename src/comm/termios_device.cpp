@@ -65,6 +65,9 @@ class TermiosDevice final : public SerialDevice {
       error_ = errno;
       return 0;
     }
+    // The kernel raises RTS and DTR on open; RTS keys the radio through the cable, so it
+    // drops again before anything else happens (the line settings clear it once more).
+    ModemIoctl(fd, TIOCMBIC, TIOCM_RTS);
     termios t{};
     // Not a terminal (a plain file, a directory given by mistake): refuse it.
     if (tcgetattr(fd, &t) != 0) {
@@ -83,6 +86,7 @@ class TermiosDevice final : public SerialDevice {
     error_ = 0;
     ioctl(fd, TIOCEXCL);
     fd_ = fd;
+    RequestLowLatency();
     baud_ = 9600;
     QueryCounters(last_);
     return 1;
@@ -90,6 +94,10 @@ class TermiosDevice final : public SerialDevice {
 
   void Close() override {
     if (fd_ < 0) return;
+    if (lowLatencySet_) {
+      ioctl(fd_, TIOCSSERIAL, &savedSerial_);
+      lowLatencySet_ = false;
+    }
     ioctl(fd_, TIOCNXCL);
     flock(fd_, LOCK_UN);
     ::close(fd_);
@@ -189,8 +197,19 @@ class TermiosDevice final : public SerialDevice {
     return got;
   }
 
-  void PurgeInput() override {
-    if (fd_ >= 0) tcflush(fd_, TCIFLUSH);
+  std::vector<std::uint8_t> PurgeInput() override {
+    std::vector<std::uint8_t> dropped;
+    if (fd_ < 0) return dropped;
+    // What can be read now is read (and so can be traced) before the flush takes the rest.
+    std::uint8_t buf[256];
+    while (dropped.size() < 4096) {
+      const ssize_t r = ::read(fd_, buf, sizeof buf);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) break;
+      dropped.insert(dropped.end(), buf, buf + r);
+    }
+    tcflush(fd_, TCIFLUSH);
+    return dropped;
   }
 
   int LineIsClean() override {
@@ -203,6 +222,19 @@ class TermiosDevice final : public SerialDevice {
   int LastError() const override { return error_; }
 
  private:
+  // USB adapters of the FTDI kind hold received bytes up to their latency timer (16 ms by
+  // default) before passing them on; with two turnarounds a block that nearly doubles a
+  // read. Devices without the setting (ENOTTY, EINVAL) simply keep their timing; the old
+  // flags come back on Close.
+  void RequestLowLatency() {
+    serial_struct ss{};
+    if (ioctl(fd_, TIOCGSERIAL, &ss) != 0) return;
+    if (ss.flags & ASYNC_LOW_LATENCY) return;
+    savedSerial_ = ss;
+    ss.flags |= ASYNC_LOW_LATENCY;
+    if (ioctl(fd_, TIOCSSERIAL, &ss) == 0) lowLatencySet_ = true;
+  }
+
   bool QueryCounters(LineCounters& out) const {
     serial_icounter_struct ic{};
     if (ioctl(fd_, TIOCGICOUNT, &ic) != 0) return false;
@@ -213,6 +245,8 @@ class TermiosDevice final : public SerialDevice {
 
   int fd_ = -1;
   int error_ = 0;
+  serial_struct savedSerial_{};
+  bool lowLatencySet_ = false;
   int baud_ = 9600;
   LineCounters last_;
 };

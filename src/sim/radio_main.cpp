@@ -108,6 +108,14 @@ int main(int argc, char** argv) {
       } else {
         config.faults.push_back(f);
       }
+    } else if (a == "--latency") {
+      ok = value(v) && ParseInt(v, 10, 0, 1000, n);
+      if (ok) config.adapterLatencyMs = static_cast<int>(n);
+    } else if (a == "--entry-delay") {
+      ok = value(v) && ParseInt(v, 10, 0, 3000, n);
+      if (ok) config.entryAckDelayMs = static_cast<int>(n);
+    } else if (a == "--stray-byte") {
+      config.strayByteAfterChecksum = true;
     } else if (a == "--pace") {
       config.pace = true;
     } else if (a == "--quiet") {

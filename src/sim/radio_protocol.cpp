@@ -101,42 +101,27 @@ bool VirtualRadio::EntryHandshake(int which) {
   }
   if (!Send({kSyn})) return false;
 
+  // A radio switches its own line a fixed time after SYN, whatever the program does: the
+  // ACK then leaves at the session's speed, and a program that has not switched its line
+  // by then receives it garbled.
+  SleepUntil(Clock::now() + milliseconds(config_.entryAckDelayMs));
+  if (StopRequested()) return false;
   int baud = 0;
   bool twoStop = false, framingOk = false;
   LineNow(baud, twoStop, framingOk);
-  const auto start = Clock::now();
-  // When the line already runs at the session's speed there is no change to see; give the
-  // program time to make its switch (it waits up to 70 ms before it does).
-  const auto settled = start + milliseconds(baud == sessionBaud_ ? 150 : 0);
-  const auto deadline = start + milliseconds(3000);
-  bool wrongBaudSeen = false, oneStopSeen = false, framingSeen = false;
-  for (;;) {
-    if (StopRequested()) return false;
-    LineNow(baud, twoStop, framingOk);
-    const auto now = Clock::now();
-    if (baud == sessionBaud_) {
-      if (!twoStop && !oneStopSeen) {
-        oneStopSeen = true;
-        Violate(Violation::OneStopBit, "line at " + std::to_string(baud) + " baud with 1 stop bit after " + name +
-                                           " entry; waiting for 2 stop bits");
-      }
-      if (!framingOk && !framingSeen) {
-        framingSeen = true;
-        Violate(Violation::BadFraming, "line not 8 data bits without parity after " + name + " entry");
-      }
-      if (twoStop && framingOk && now >= settled) break;
-    } else if (baud != config_.entryBaud && !wrongBaudSeen) {
-      wrongBaudSeen = true;
-      Violate(Violation::WrongBaud, "line switched to " + std::to_string(baud) + " baud after " + name +
-                                        " entry; expected " + std::to_string(sessionBaud_));
-    }
-    if (now >= deadline) {
-      Violate(Violation::NoLineSwitch, "the line never reached " + std::to_string(sessionBaud_) +
-                                           " baud 8N2 after " + name + " entry");
-      return false;
-    }
-    // Line settings raise no event on the master: look again shortly.
-    SleepUntil(std::min(deadline, now + milliseconds(5)));
+  if (baud != sessionBaud_ || !twoStop || !framingOk) {
+    const std::string when = " when the " + name + " entry ACK was due";
+    if (baud == config_.entryBaud && baud != sessionBaud_)
+      Violate(Violation::NoLineSwitch, "the line was still at " + std::to_string(baud) + " baud" + when);
+    else if (baud != sessionBaud_)
+      Violate(Violation::WrongBaud, "the line was at " + std::to_string(baud) + " baud" + when + "; expected " +
+                                        std::to_string(sessionBaud_));
+    else if (!twoStop)
+      Violate(Violation::OneStopBit, "the line had 1 stop bit" + when);
+    else
+      Violate(Violation::BadFraming, "the line was not 8 data bits without parity" + when);
+    Send({kGarbledAck});
+    return false;
   }
 
   mode_.store(program ? Mode::Program : Mode::Test);
@@ -161,6 +146,8 @@ bool VirtualRadio::EntryHandshake(int which) {
     }
   }
   if (!Send({kAck})) return false;
+  entryAckAt_ = Clock::now();
+  identifyPending_ = program;
   Served(name + " entry at " + std::to_string(config_.entryBaud));
   return true;
 }
@@ -189,10 +176,7 @@ int VirtualRadio::ServeSession(int which) {
 void VirtualRadio::FinishSession() {
   mode_.store(Mode::Idle);
   key_ = 0;
-  if (dirty_) {
-    dirty_ = false;
-    SaveMemory();
-  }
+  if (dirty_.exchange(false) && !config_.memoryFile.empty() && !SaveMemory()) dirty_.store(true);
 }
 
 // ---- Helpers -------------------------------------------------------------------------
@@ -205,6 +189,14 @@ bool VirtualRadio::ReadArgs(std::uint8_t* out, std::size_t n, const char* what) 
     return false;
   }
   return true;
+}
+
+void VirtualRadio::CheckPause(Clock::time_point since, milliseconds pause, const char* what) {
+  const auto waited = std::chrono::duration_cast<milliseconds>(Clock::now() - since);
+  // A millisecond of slack for the clocks of the two ends.
+  if (waited + milliseconds(1) < pause)
+    Violate(Violation::TooEarly, std::string(what) + " came " + std::to_string(waited.count()) + " ms after; the radio needs " +
+                                     std::to_string(pause.count()) + " ms");
 }
 
 bool VirtualRadio::ExpectPcAck(const char* what) {
@@ -300,6 +292,10 @@ VirtualRadio::Outcome VirtualRadio::ProgramCommand(std::uint8_t cmd, bool& ended
 }
 
 VirtualRadio::Outcome VirtualRadio::Identify() {
+  if (identifyPending_) {
+    identifyPending_ = false;
+    CheckPause(entryAckAt_, kPauseBeforeStx, "STX after the entry ACK");
+  }
   const auto fault = TakeFault(FaultStep::Identify);
   if (fault && fault->kind == FaultKind::Silence) {
     Served("identify: silent");
@@ -373,7 +369,9 @@ VirtualRadio::Outcome VirtualRadio::ProductInfoCmd() {
   }
   const auto p = ProductInfo();
   if (!Send(p.data(), p.size())) return Outcome::Continue;
+  const auto sent = Clock::now();
   if (!ExpectPcAck("product information")) return Outcome::Continue;
+  CheckPause(sent, kPauseBeforeProductAck, "ACK of the product information");
   Served("product information");
   return FinalAck(fault);
 }
@@ -506,6 +504,8 @@ VirtualRadio::Outcome VirtualRadio::ChecksumCmd() {
   auto c = Checksum();
   if (fault && fault->kind == FaultKind::BadSum) c[1] ^= 0x5A;
   if (!Send(c.data(), c.size())) return Outcome::Continue;
+  // A stray byte after the reply (line noise, an echo) must not upset the program.
+  if (config_.strayByteAfterChecksum) Send({kStrayByte});
   // The program acknowledges the checksum and expects nothing more.
   if (!ExpectPcAck("checksum")) return Outcome::Continue;
   Served("checksum");
@@ -524,10 +524,13 @@ VirtualRadio::Outcome VirtualRadio::EndCmd(bool& ended) {
     if (fault->kind == FaultKind::Nak) Send({kNak});
     return Outcome::Continue;
   }
-  // Save before the acknowledgement, so that whoever waits for it finds the file written.
-  if (dirty_) {
-    dirty_ = false;
-    SaveMemory();
+  // Save before the acknowledgement, so that whoever waits for it finds the file written;
+  // a memory that could not be kept is no finished write.
+  if (dirty_.exchange(false) && !config_.memoryFile.empty() && !SaveMemory()) {
+    dirty_.store(true);
+    Served("end refused: the memory file could not be written");
+    Send({kNak});
+    return Outcome::Continue;
   }
   Served("end");
   if (fault && fault->kind == FaultKind::NoiseBeforeAck) Send(kNoise, sizeof kNoise);

@@ -1,6 +1,7 @@
 #pragma once
 // Bytes and small helpers shared by the radio's protocol files (internal to src/sim).
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -12,6 +13,15 @@ namespace qrt::sim_wire {
 inline constexpr std::uint8_t kStx = 0x02, kAck = 0x06, kNak = 0x15, kSyn = 0x16;
 // Stray bytes sent by the noise fault; none of them is an ACK.
 inline constexpr std::uint8_t kNoise[] = {0x00, 0xF0, 0x3C};
+// What a program's line at the wrong speed makes of the radio's entry ACK.
+inline constexpr std::uint8_t kGarbledAck = 0xF8;
+// The one byte the stray-byte option sends after the checksum reply.
+inline constexpr std::uint8_t kStrayByte = 0x3C;
+
+// Pauses the program must keep: after the entry ACK before STX, and after the product
+// information before its ACK.
+inline constexpr std::chrono::milliseconds kPauseBeforeStx{50};
+inline constexpr std::chrono::milliseconds kPauseBeforeProductAck{200};
 
 // How this radio uses bytes the program leaves to it: its factory copy of the srgurn data
 // (brought back by the restore command) and its serial-number block.

@@ -3,21 +3,54 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <string>
 
 namespace qrt {
 
 namespace {
 
 // A termios device that opens the in-process radio's slave whatever name it is given.
+// The radio's memory is taken for as long as the port is open, as a cable is, so that two
+// programs on "virtual" take turns instead of each undoing what the other wrote.
+constexpr std::chrono::milliseconds kClaimWait{5000};
+
 class VirtualPortDevice : public SerialDevice {
  public:
+  ~VirtualPortDevice() override { Close(); }
   int Open(const std::string&) override {
-    const std::string slave = VirtualRadioHost::Instance().SlavePath();
-    if (slave.empty()) return 0;
-    return inner_->Open(slave);
+    Close();
+    error_ = 0;
+    errorText_.clear();
+    VirtualRadioHost& host = VirtualRadioHost::Instance();
+    const std::string slave = host.SlavePath();
+    if (slave.empty()) {
+      error_ = host.ErrorCode() == VirtualRadio::kMemoryInUse ? EBUSY : EIO;
+      errorText_ = host.Error();
+      return 0;
+    }
+    std::string why;
+    if (const int r = host.Claim(kClaimWait, &why); r != VirtualRadio::kStarted) {
+      error_ = r == VirtualRadio::kMemoryInUse ? EBUSY : EIO;
+      errorText_ = why;
+      return 0;
+    }
+    claimed_ = true;
+    if (!inner_->Open(slave)) {
+      error_ = inner_->LastError();
+      Close();
+      return 0;
+    }
+    return 1;
   }
-  void Close() override { inner_->Close(); }
+  void Close() override {
+    inner_->Close();
+    if (claimed_) VirtualRadioHost::Instance().Release();
+    claimed_ = false;
+  }
+  int LastError() const override { return error_; }
+  std::string LastErrorText() const override { return errorText_; }
   int SetLine(int baud, char parity, int dataBits, int stopBits) override {
     return inner_->SetLine(baud, parity, dataBits, stopBits);
   }
@@ -25,12 +58,15 @@ class VirtualPortDevice : public SerialDevice {
   std::size_t ReadUntil(std::uint8_t* data, std::size_t n, std::chrono::steady_clock::time_point deadline) override {
     return inner_->ReadUntil(data, n, deadline);
   }
-  void PurgeInput() override { inner_->PurgeInput(); }
+  std::vector<std::uint8_t> PurgeInput() override { return inner_->PurgeInput(); }
   int LineIsClean() override { return inner_->LineIsClean(); }
   int fd() const override { return inner_->fd(); }
 
  private:
   std::unique_ptr<SerialDevice> inner_ = MakeTermiosDevice();
+  bool claimed_ = false;
+  int error_ = 0;
+  std::string errorText_;
 };
 
 }  // namespace
@@ -68,15 +104,24 @@ std::string VirtualRadioHost::SlavePath() {
   if (!radio_) {
     VirtualRadioConfig c = config_;
     if (c.memoryFile.empty()) c.memoryFile = DefaultMemoryFile();
+    // The memory is taken around each connection (Claim), not for the program's life.
+    c.claimWhileRunning = false;
     auto radio = std::make_unique<VirtualRadio>(std::move(c));
-    if (radio->Start() != VirtualRadio::kStarted) {
+    if (const int r = radio->Start(); r != VirtualRadio::kStarted) {
       error_ = radio->StartError();
+      errorCode_ = r;
       return {};
     }
     error_.clear();
+    errorCode_ = VirtualRadio::kStarted;
     radio_ = std::move(radio);
   }
   return radio_->SlavePath();
+}
+
+int VirtualRadioHost::ErrorCode() const {
+  std::lock_guard lk(mu_);
+  return errorCode_;
 }
 
 std::string VirtualRadioHost::Error() const {
@@ -87,6 +132,19 @@ std::string VirtualRadioHost::Error() const {
 VirtualRadio* VirtualRadioHost::Radio() {
   std::lock_guard lk(mu_);
   return radio_.get();
+}
+
+int VirtualRadioHost::Claim(std::chrono::milliseconds wait, std::string* why) {
+  std::lock_guard lk(mu_);
+  if (!radio_) return VirtualRadio::kBadConfig;
+  const int r = radio_->Claim(wait);
+  if (r != VirtualRadio::kStarted && why != nullptr) *why = radio_->StartError();
+  return r;
+}
+
+void VirtualRadioHost::Release() {
+  std::lock_guard lk(mu_);
+  if (radio_) radio_->Release();
 }
 
 void VirtualRadioHost::Shutdown() {

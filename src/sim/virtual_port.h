@@ -2,6 +2,7 @@
 // The port name "virtual" as a real serial device: an in-process virtual radio serves a
 // pseudo-terminal, and the program opens its slave through the ordinary termios code, so
 // everything between the protocol engine and the line is exercised as with a cable.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -26,10 +27,15 @@ class VirtualRadioHost {
   // The slave path, starting the radio on first use; empty when it cannot start (Error()).
   std::string SlavePath();
   std::string Error() const;
+  int ErrorCode() const;  // the VirtualRadio::StartResult of the last failed start
   // The running radio, or nullptr (for tests and diagnostics).
   VirtualRadio* Radio();
   // Stops the radio and saves its memory; the next SlavePath starts it again.
   void Shutdown();
+  // Takes the radio's memory for one connection and gives it back (VirtualRadio::Claim,
+  // Release). Claim returns VirtualRadio::kStarted or the reason, with *why set.
+  int Claim(std::chrono::milliseconds wait, std::string* why);
+  void Release();
 
  private:
   VirtualRadioHost() = default;
@@ -38,6 +44,7 @@ class VirtualRadioHost {
   VirtualRadioConfig config_;
   std::unique_ptr<VirtualRadio> radio_;
   std::string error_;
+  int errorCode_ = 0;
 };
 
 // A device factory for SerialPort::SetDeviceFactory: "virtual" reaches the in-process

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/eventfd.h>
 #include <sys/prctl.h>
 #include <termios.h>
@@ -17,12 +18,18 @@
 #include <filesystem>
 #include <fstream>
 
+#include "files/atomic_file.h"
 #include "model/model_info.h"
 #include "sim/radio_wire.h"
 
 namespace qrt {
 
 using namespace sim_wire;
+
+namespace {
+// How long a start or a save waits for another process's use of the memory file.
+constexpr std::chrono::milliseconds kMemoryWait{5000};
+}  // namespace
 
 // ---- Faults --------------------------------------------------------------------------
 
@@ -132,6 +139,7 @@ const char* ViolationName(Violation v) {
     case Violation::IncompleteCommand: return "incomplete-command";
     case Violation::MissingAck: return "missing-ack";
     case Violation::Refused: return "refused";
+    case Violation::TooEarly: return "too-early";
   }
   return "?";
 }
@@ -217,15 +225,38 @@ int VirtualRadio::Start() {
   if (config_.entryBaud <= 0 || config_.adjustValueBytes < 0 || config_.adjustValueBytes > 255 ||
       (config_.serialDigits && !ValidDigits(*config_.serialDigits, 12)) ||
       (config_.readPassword && !ValidDigits(*config_.readPassword, 6)) ||
-      (config_.overwritePassword && !ValidDigits(*config_.overwritePassword, 6)) || config_.firmware.size() > 7) {
+      (config_.overwritePassword && !ValidDigits(*config_.overwritePassword, 6)) || config_.firmware.size() > 7 ||
+      config_.entryAckDelayMs < 0 || config_.adapterLatencyMs < 0 || config_.adapterLatencyMs > 1000) {
     startError_ = "bad configuration";
     return kBadConfig;
   }
-  if (!LoadOrCreateMemory()) return kBadMemoryFile;
+  std::unique_lock fileLock(fileMu_, std::defer_lock);
+  if (!config_.memoryFile.empty()) {
+    // Another process may be writing the memory this moment: wait for it as for a port.
+    fileLock.lock();
+    const int locked = LockMemoryFile(kMemoryWait, &startError_);
+    if (locked != kStarted) return locked;
+  }
+  bool fromFile = false;
+  if (!LoadOrCreateMemory(fromFile)) {
+    UnlockMemoryFile();
+    return kBadMemoryFile;
+  }
+  const ImageBytes loaded = Memory();
   ApplyConfigToMemory();
-  if (!OpenPty()) return kNoPty;
+  if (!OpenPty()) {
+    UnlockMemoryFile();
+    return kNoPty;
+  }
   stop_.store(false);
-  if (!config_.memoryFile.empty()) SaveMemory();
+  dirty_.store(false);
+  if (!config_.memoryFile.empty()) {
+    // Only what this start changed is written: saving an unchanged copy could undo what
+    // another process wrote since.
+    if (!fromFile || Memory() != loaded) SaveLocked();
+    if (!config_.claimWhileRunning) UnlockMemoryFile();
+    fileLock.unlock();
+  }
   thread_ = std::thread([this] {
     // Paced bytes leave at their wire times: the default 50 us timer slack would make every
     // paced reply late by that much (about 1 % of a read's 16-byte blocks at 19200 baud).
@@ -246,28 +277,100 @@ bool VirtualRadio::Stop() {
   if (wake_ >= 0) (void)!write(wake_, &one, sizeof one);
   thread_.join();
   ClosePty();
-  return config_.memoryFile.empty() || SaveMemory();
+  if (config_.memoryFile.empty()) return true;
+  bool saved = true;
+  if (dirty_.exchange(false)) saved = SaveMemory();
+  std::lock_guard lk(fileMu_);
+  UnlockMemoryFile();
+  return saved;
 }
 
-bool VirtualRadio::LoadOrCreateMemory() {
-  const std::string& path = config_.memoryFile;
-  const ModelRecord model = config_.model.value_or(DefaultModelRecord());
-  const std::string serial = config_.serialDigits.value_or(kDefaultSerial);
-  std::error_code ec;
-  if (path.empty() || !std::filesystem::exists(path, ec)) {
-    std::lock_guard lk(mu_);
-    memory_ = MakeFactoryMemory(model, serial);
-    return true;
-  }
-  std::ifstream f(path, std::ios::binary);
+int VirtualRadio::Claim(std::chrono::milliseconds wait) {
+  if (config_.memoryFile.empty() || config_.claimWhileRunning) return kStarted;
+  std::lock_guard lk(fileMu_);
+  const int locked = LockMemoryFile(wait, &startError_);
+  if (locked != kStarted) return locked;
   ImageBytes m{};
-  if (!f || !f.read(reinterpret_cast<char*>(m.data()), m.size()) || f.peek() != std::ifstream::traits_type::eof()) {
+  bool exists = false;
+  if (!ReadMemoryFile(m, exists, &startError_)) {
+    UnlockMemoryFile();
+    return kBadMemoryFile;
+  }
+  if (exists) {
+    std::lock_guard mk(mu_);
+    memory_ = m;
+  }
+  return kStarted;
+}
+
+void VirtualRadio::Release() {
+  if (config_.memoryFile.empty() || config_.claimWhileRunning) return;
+  std::lock_guard lk(fileMu_);
+  if (dirty_.exchange(false) && !SaveLocked()) dirty_.store(true);
+  UnlockMemoryFile();
+}
+
+int VirtualRadio::LockMemoryFile(std::chrono::milliseconds wait, std::string* why) {
+  if (lockFd_ >= 0) return kStarted;
+  namespace fs = std::filesystem;
+  const fs::path target(config_.memoryFile);
+  std::error_code ec;
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  // A file beside the memory carries the lock: the memory file itself is replaced by each
+  // atomic save, and a lock on a replaced file would guard nothing.
+  const std::string lockPath = config_.memoryFile + ".lock";
+  const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+  if (fd < 0) {
+    if (why != nullptr) *why = lockPath + ": " + std::strerror(errno);
+    return kBadMemoryFile;
+  }
+  const auto deadline = Clock::now() + wait;
+  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK || Clock::now() >= deadline) {
+      close(fd);
+      if (why != nullptr) *why = config_.memoryFile;
+      return kMemoryInUse;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  lockFd_ = fd;
+  return kStarted;
+}
+
+void VirtualRadio::UnlockMemoryFile() {
+  if (lockFd_ < 0) return;
+  close(lockFd_);  // releases the lock
+  lockFd_ = -1;
+}
+
+bool VirtualRadio::ReadMemoryFile(ImageBytes& out, bool& exists, std::string* why) const {
+  const std::string& path = config_.memoryFile;
+  std::vector<std::uint8_t> bytes;
+  std::uint64_t size = 0;
+  const int err = ReadFileHead(path, out.size() + 1, bytes, &size);
+  exists = err != ENOENT;
+  if (!exists) return true;
+  if (err != 0 || size != out.size()) {
     // A file of another size is not the radio's memory: leave it alone rather than replace it.
-    startError_ = path + ": not a 2048-byte radio memory file";
+    if (why != nullptr)
+      *why = path + ": " + (err == kNotRegularFile ? std::string("not a file")
+                            : err != 0          ? std::string(std::strerror(err))
+                                                : "not a 2048-byte radio memory file");
     return false;
   }
+  std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(out.size()), out.begin());
+  return true;
+}
+
+bool VirtualRadio::LoadOrCreateMemory(bool& fromFile) {
+  const ModelRecord model = config_.model.value_or(DefaultModelRecord());
+  const std::string serial = config_.serialDigits.value_or(kDefaultSerial);
+  ImageBytes m{};
+  fromFile = false;
+  if (!config_.memoryFile.empty() && !ReadMemoryFile(m, fromFile, &startError_)) return false;
   std::lock_guard lk(mu_);
-  memory_ = m;
+  memory_ = fromFile ? m : MakeFactoryMemory(model, serial);
   return true;
 }
 
@@ -345,8 +448,13 @@ ImageBytes VirtualRadio::Memory() const {
 }
 
 void VirtualRadio::SetMemory(const ImageBytes& m) {
-  std::lock_guard lk(mu_);
-  memory_ = m;
+  {
+    std::lock_guard lk(mu_);
+    memory_ = m;
+  }
+  // The memory file is the radio's memory for every process: what is set here must be
+  // there, or the next connection's claim would load the old contents again.
+  if (!config_.memoryFile.empty()) SaveMemory();
 }
 
 RadioLog VirtualRadio::Log() const {
@@ -367,27 +475,17 @@ void VirtualRadio::SetFaults(std::vector<Fault> faults) {
 
 bool VirtualRadio::SaveMemory() {
   if (config_.memoryFile.empty()) return false;
+  std::lock_guard lk(fileMu_);
+  const bool held = lockFd_ >= 0;
+  if (!held && LockMemoryFile(kMemoryWait, nullptr) != kStarted) return false;
+  const bool saved = SaveLocked();
+  if (!held) UnlockMemoryFile();
+  return saved;
+}
+
+bool VirtualRadio::SaveLocked() {
   const ImageBytes m = Memory();
-  namespace fs = std::filesystem;
-  const fs::path target(config_.memoryFile);
-  std::error_code ec;
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  std::string tmpl = config_.memoryFile + ".XXXXXX";
-  const int fd = mkstemp(tmpl.data());
-  if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < m.size()) {
-    const ssize_t n = write(fd, m.data() + done, m.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  const bool ok = done == m.size() && fsync(fd) == 0;
-  close(fd);
-  if (!ok || std::rename(tmpl.c_str(), config_.memoryFile.c_str()) != 0) {
-    std::remove(tmpl.c_str());
-    return false;
-  }
+  if (WriteFileAtomically(config_.memoryFile, m) != 0) return false;
   std::lock_guard lk(mu_);
   ++log_.saves;
   return true;
@@ -594,6 +692,7 @@ bool VirtualRadio::Send(std::initializer_list<std::uint8_t> bytes) { return Send
 bool VirtualRadio::Send(const std::uint8_t* data, std::size_t n) {
   std::vector<std::uint8_t> out(data, data + n);
   for (auto& b : out) b ^= key_;
+  if (config_.adapterLatencyMs > 0) SleepUntil(Clock::now() + std::chrono::milliseconds(config_.adapterLatencyMs));
   const bool pace = pace_.load();
   int baud = 0;
   bool twoStop = false, framingOk = false;

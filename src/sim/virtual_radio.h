@@ -83,6 +83,16 @@ struct VirtualRadioConfig {
   int adjustValueBytes = 16;
   // Each served command and violation as a line of text (called on the radio's thread).
   std::function<void(const std::string&)> onEvent;
+  // Time from SYN to the entry ACK: the radio switches its line then, ready or not.
+  int entryAckDelayMs = 150;
+  // Each reply is held this long before its first byte reaches the program, as a USB
+  // adapter holds received bytes up to its latency timer (16 ms unless lowered).
+  int adapterLatencyMs = 0;
+  // One stray byte follows the checksum reply.
+  bool strayByteAfterChecksum = false;
+  // Hold the memory file's lock from Start to Stop. Off for a radio whose memory is taken
+  // and given back around each use (Claim/Release), as a port is opened and closed.
+  bool claimWhileRunning = true;
 };
 
 // The model record of name index 0 ("LMV-5130") or 1 ("LMV 5130"), variant 3, band 0x11.
@@ -107,6 +117,7 @@ enum class Violation {
   IncompleteCommand,  // a command whose remaining bytes never came
   MissingAck,         // the program did not acknowledge a reply
   Refused,            // a block the radio refused (password not given, outside memory, factory data)
+  TooEarly,           // the program did not keep a pause the radio needs
 };
 const char* ViolationName(Violation v);
 
@@ -136,7 +147,14 @@ struct RadioLog {
 
 class VirtualRadio {
  public:
-  enum StartResult : int { kStarted = 0, kNoPty = 1, kBadMemoryFile = 2, kBadConfig = 3, kAlreadyRunning = 4 };
+  enum StartResult : int {
+    kStarted = 0,
+    kNoPty = 1,
+    kBadMemoryFile = 2,
+    kBadConfig = 3,
+    kAlreadyRunning = 4,
+    kMemoryInUse = 5,  // another process holds the memory file (Start and Claim)
+  };
   enum class Mode { Idle, Program, Test };
 
   explicit VirtualRadio(VirtualRadioConfig config = {});
@@ -156,7 +174,7 @@ class VirtualRadio {
 
   // Thread-safe views and controls.
   ImageBytes Memory() const;
-  void SetMemory(const ImageBytes& m);
+  void SetMemory(const ImageBytes& m);  // saved to the memory file at once
   RadioLog Log() const;
   void ClearLog();
   Mode CurrentMode() const { return mode_.load(); }
@@ -165,6 +183,15 @@ class VirtualRadio {
   // Saves the memory file now (atomic: temp file + rename). False on failure or when no
   // file is configured.
   bool SaveMemory();
+
+  // Takes the memory file for one use (a connection): waits up to `wait` for another
+  // process to give it back, then loads what that process left in it, so that every
+  // process works on the memory as the last one saved it. kStarted, kMemoryInUse or
+  // kBadMemoryFile (StartError() names the file). A radio without a memory file, or one
+  // that holds its file while running, returns kStarted at once.
+  int Claim(std::chrono::milliseconds wait);
+  // Saves what the use changed and gives the memory file back.
+  void Release();
   std::array<std::uint8_t, 14> ProductInfo() const;
 
  private:
@@ -179,8 +206,13 @@ class VirtualRadio {
   using Clock = std::chrono::steady_clock;
 
   // Setup (virtual_radio.cpp)
-  bool LoadOrCreateMemory();
+  bool LoadOrCreateMemory(bool& fromFile);
   void ApplyConfigToMemory();
+  // With fileMu_ held:
+  int LockMemoryFile(std::chrono::milliseconds wait, std::string* why);
+  void UnlockMemoryFile();
+  bool SaveLocked();
+  bool ReadMemoryFile(ImageBytes& out, bool& exists, std::string* why) const;
   bool OpenPty();
   void ClosePty();
 
@@ -220,6 +252,7 @@ class VirtualRadio {
   Outcome AdjustItemCmd(std::uint8_t item);
   bool ReadArgs(std::uint8_t* out, std::size_t n, const char* what);
   bool ExpectPcAck(const char* what);
+  void CheckPause(Clock::time_point since, std::chrono::milliseconds pause, const char* what);
   std::optional<Fault> TakeFault(FaultStep step, std::optional<std::uint16_t> address = std::nullopt);
   Outcome FinalAck(const std::optional<Fault>& f);
   bool LockedRead(std::uint16_t address, int length) const;
@@ -242,6 +275,7 @@ class VirtualRadio {
   mutable std::mutex stopMu_;
   std::condition_variable stopCv_;
 
+  std::mutex fileMu_;      // guards lockFd_ and the memory file's saves
   mutable std::mutex mu_;  // guards memory_, log_, faults_
   ImageBytes memory_{};
   RadioLog log_;
@@ -257,7 +291,10 @@ class VirtualRadio {
   int sessionBaud_ = 19200;
   bool readUnlocked_ = false;
   bool writeUnlocked_ = false;
-  bool dirty_ = false;
+  std::atomic<bool> dirty_{false};  // memory written since the last save (Release saves it)
+  int lockFd_ = -1;                 // the memory file's lock while claimed
+  Clock::time_point entryAckAt_{};
+  bool identifyPending_ = false;  // the first STX of a session must keep its pause
   bool oneStopReported_ = false;
   bool framingReported_ = false;
   Clock::time_point wireFree_{};

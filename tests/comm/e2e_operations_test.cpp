@@ -284,6 +284,15 @@ TEST_P(OperationFailures, ShowsTheMessageAndLeavesTheStateAsExpected) {
       }
       break;
   }
+  // A write broken off after its first block says that the radio holds a mix of old and
+  // new data; no other failure says so.
+  const std::string partly = texts.Text(msg::kPartlyWritten);
+  for (std::size_t i = 0; i < ui.boxes.size(); ++i) {
+    const bool says = ui.boxes[i].text.find(partly) != std::string::npos;
+    const bool last = i + 1 == ui.boxes.size();
+    EXPECT_EQ(says, last && row.after == RadioAfter::WrittenBefore) << ui.boxes[i].text;
+  }
+
   // A broken-off write is ended with AbortWrite, every other failure with "E".
   const RadioLog log = radio->Log();
   if (row.after == RadioAfter::WrittenBefore && row.stopAddress != 0x500) {

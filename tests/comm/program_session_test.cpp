@@ -87,7 +87,7 @@ class NoisyLine : public SerialDevice {
     return 1;
   }
   std::size_t ReadUntil(std::uint8_t*, std::size_t, Clock::time_point) override { return 0; }
-  void PurgeInput() override {}
+  std::vector<std::uint8_t> PurgeInput() override { return {}; }
   int LineIsClean() override { return 0; }
 
  private:

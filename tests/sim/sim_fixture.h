@@ -68,8 +68,10 @@ class SimTest : public ::testing::Test {
     pc.Set(test ? 9600 : 19200);
     return pc.Byte(3000) == kAck;
   }
-  // STX, 48 bytes, the challenge (the sum of bytes 32-43 XOR `keyWanted`) and ACK.
+  // The pause the radio needs after its entry ACK, then STX, 48 bytes, the challenge (the
+  // sum of bytes 32-43 XOR `keyWanted`) and ACK.
   static std::vector<std::uint8_t> Identify(PcLine& pc, std::uint8_t keyWanted = 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     pc.Send({0x02});
     auto id = pc.Read(48);
     if (id.size() != 48) return {};

@@ -30,31 +30,62 @@ TEST_F(SimTest, AnswersTheEntryStringOnlyAtItsEntrySpeed) {
   EXPECT_EQ(radio_->Log().programSessions, 1);
 }
 
-TEST_F(SimTest, AcknowledgesEntryOnlyOnceTheLineRunsAt19200WithTwoStopBits) {
+// A radio sends its entry ACK a fixed time after SYN at the session's speed: a program
+// that has not switched its line by then receives it garbled, and the radio stays idle.
+TEST_F(SimTest, TheEntryAckComesAFixedTimeAfterSynAndIsGarbledOnALineNotSwitched) {
+  struct Case {
+    int baud, stopBits;
+    Violation recorded;
+  };
+  const Case cases[] = {{9600, 2, Violation::NoLineSwitch}, {19200, 1, Violation::OneStopBit},
+                        {38400, 2, Violation::WrongBaud}};
   Start();
+  for (const Case& c : cases) {
+    radio_->ClearLog();
+    auto pc = Connect();
+    pc->Set(9600);
+    pc->Send(std::string("PROGRAM"));
+    ASSERT_EQ(pc->Byte(300), kSyn);
+    pc->Set(c.baud, c.stopBits);
+    EXPECT_EQ(pc->Byte(1000), 0xF8) << c.baud;
+    EXPECT_TRUE(radio_->Log().Has(c.recorded)) << c.baud;
+    EXPECT_EQ(radio_->CurrentMode(), VirtualRadio::Mode::Idle);
+  }
   auto pc = Connect();
   pc->Set(9600);
   pc->Send(std::string("PROGRAM"));
   ASSERT_EQ(pc->Byte(300), kSyn);
-  EXPECT_EQ(pc->Byte(300), -1) << "no ACK while the line stays at the entry speed";
-  pc->Set(19200, 1);
-  EXPECT_EQ(pc->Byte(300), -1) << "no ACK with one stop bit";
-  EXPECT_TRUE(radio_->Log().Has(Violation::OneStopBit));
+  const auto syn = std::chrono::steady_clock::now();
   pc->Set(19200, 2);
   EXPECT_EQ(pc->Byte(1000), kAck);
+  EXPECT_GE(std::chrono::steady_clock::now() - syn, std::chrono::milliseconds(config_.entryAckDelayMs - 5));
 }
 
-TEST_F(SimTest, SwitchingToAnotherSpeedAfterEntryIsRecorded) {
+// The radio needs its pauses: 50 ms from the entry ACK to STX, 200 ms from the product
+// information to its ACK. A program that is early is recorded.
+TEST_F(SimTest, AProgramThatSkipsAPrescribedPauseIsRecorded) {
   Start();
   auto pc = Connect();
-  pc->Set(9600);
-  pc->Send(std::string("PROGRAM"));
-  ASSERT_EQ(pc->Byte(300), kSyn);
-  pc->Set(38400);
-  EXPECT_EQ(pc->Byte(300), -1);
-  EXPECT_TRUE(radio_->Log().Has(Violation::WrongBaud));
-  pc->Set(19200);
-  EXPECT_EQ(pc->Byte(1000), kAck);
+  ASSERT_TRUE(Enter(*pc));
+  pc->Send({0x02});  // no pause
+  auto id = pc->Read(48);
+  ASSERT_EQ(id.size(), 48u);
+  pc->Send({Sum8(id, 32, 44), kAck});
+  ASSERT_EQ(pc->Byte(), kAck);
+  EXPECT_TRUE(radio_->Log().Has(Violation::TooEarly));
+
+  radio_->ClearLog();
+  pc->Send({0x50});
+  ASSERT_EQ(pc->Read(14).size(), 14u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  pc->Send({kAck});
+  ASSERT_EQ(pc->Byte(), kAck);
+  EXPECT_FALSE(radio_->Log().Has(Violation::TooEarly)) << "200 ms kept";
+  pc->Send({0x50});
+  ASSERT_EQ(pc->Read(14).size(), 14u);
+  pc->Send({kAck});
+  ASSERT_EQ(pc->Byte(), kAck);
+  EXPECT_TRUE(radio_->Log().Has(Violation::TooEarly));
 }
 
 TEST_F(SimTest, TestModeEntryStaysAt9600) {
