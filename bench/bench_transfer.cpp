@@ -38,8 +38,9 @@ constexpr int kReadBlockChars = 4 + 20 + 1 + 1;   // "S" addr len, header + 16 b
 constexpr int kWriteBlockChars = 4 + 16 + 1;      // "X" addr len, 16 bytes, ACK
 constexpr int kEndChars = 1 + 1;                  // "E", ACK
 // Pauses the protocol prescribes: after opening the port, before identification, before
-// acknowledging the product information.
-constexpr double kPrescribedWaits = 0.050 + 0.050 + 0.200;
+// acknowledging the product information; and the radio's own time from SYN to its entry
+// ACK (the virtual radio's default).
+constexpr double kPrescribedWaits = 0.050 + 0.050 + 0.200 + 0.150;
 
 constexpr double CharTime(int baud) { return kBitsPerChar / baud; }
 
@@ -85,10 +86,13 @@ double ProcessCpuSeconds() {
 
 enum class Transfer { Read, Write };
 
-void BM_Transfer(benchmark::State& state, Transfer which) {
+// `latencyMs` holds each of the radio's replies as a USB adapter's latency timer would (16
+// ms is the FTDI default, 1 ms what the program asks for on open).
+void BM_Transfer(benchmark::State& state, Transfer which, int latencyMs) {
   VirtualRadioConfig config;
   config.pace = true;
   config.entryBaud = kEntryBaud;
+  config.adapterLatencyMs = latencyMs;
   VirtualRadio radio(config);
   if (radio.Start() != VirtualRadio::kStarted) {
     state.SkipWithError(("virtual radio: " + radio.StartError()).c_str());
@@ -137,8 +141,16 @@ void BM_Transfer(benchmark::State& state, Transfer which) {
   state.counters["cpu_share"] = cpu / wall;
 }
 
-BENCHMARK_CAPTURE(BM_Transfer, FullRead, Transfer::Read)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK_CAPTURE(BM_Transfer, FullWrite, Transfer::Write)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_Transfer, FullRead, Transfer::Read, 0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_Transfer, FullWrite, Transfer::Write, 0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_Transfer, FullReadAdapterLatency16ms, Transfer::Read, 16)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_Transfer, FullReadAdapterLatency1ms, Transfer::Read, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 }  // namespace
 }  // namespace qrt

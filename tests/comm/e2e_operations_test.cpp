@@ -1,6 +1,7 @@
 // Every failure point of the radio operations, end to end over a pseudo-terminal against
 // the virtual radio: the message shown, and the state left behind (program data, radio
 // memory, port, radio mode).
+#include <algorithm>
 #include <functional>
 
 #include "comm/op_messages.h"
@@ -335,6 +336,32 @@ INSTANTIATE_TEST_SUITE_P(AllRates, EntryRates, ::testing::ValuesIn(kEntryRates),
                          [](const ::testing::TestParamInfo<EntryRate>& info) {
                            return "Baud" + std::to_string(info.param.baud);
                          });
+
+// A stray byte after the checksum reply is dropped by the purge before the next command,
+// and a trace shows it, so that such timing faults can be seen on real hardware.
+TEST(LineFaults, AStrayByteAfterTheChecksumIsPurgedAndTraced) {
+  struct Notes : TraceSink {
+    void Bytes(char, const std::uint8_t*, std::size_t, int) override {}
+    void Note(const std::string& text) override { notes.push_back(text); }
+    std::vector<std::string> notes;
+  } trace;
+  VirtualRadioConfig config;
+  config.strayByteAfterChecksum = true;
+  LiveRadio radio(config);
+  ProgramSession session;
+  session.SetPort(radio.Path());
+  session.SetTrace(&trace);
+  ScriptedUi ui;
+  LangText texts;
+  RadioInfo info;
+  ASSERT_EQ(ReadRadioInfo(session, texts, ui, info).code, 0);
+  session.SetTrace(nullptr);
+  const bool traced = std::any_of(trace.notes.begin(), trace.notes.end(), [](const std::string& n) {
+    return n.find("purged") != std::string::npos && n.find("3C") != std::string::npos;
+  });
+  EXPECT_TRUE(traced);
+  EXPECT_TRUE(radio.BackToIdle());
+}
 
 }  // namespace
 }  // namespace qrt::test
