@@ -21,6 +21,23 @@ void SetMapBit(RadioImage& image, Area map, int ch, bool on) {
   SetU16(image.At(map.offset), m);
 }
 
+// The tone a table index shows: the code of that QT/DQT entry, or no tone for "none".
+std::uint16_t ToneShown(const RadioImage& image, int index) {
+  if (index < 1 || index > static_cast<int>(kToneTableEntries)) return kNoTone;
+  return GetU16(image.At(area::ToneTable.offset + 2 * (index - 1)));
+}
+
+// A row copied from another data set brings a tone index into a QT/DQT table that may
+// differ: the index then points at the entry holding the row's tone here, or at none, so
+// that the cell shows the tone the channel has and a later edit of the table entry does
+// not overwrite a tone it never held.
+void KeepToneIndexInStep(RadioImage& image, std::uint8_t* rec) {
+  const std::uint16_t tone = GetU16(rec + chan::RxTone.offset);
+  if (ToneShown(image, ToneIndex(rec)) == tone) return;
+  const int pos = ToneTablePosition(image, tone);
+  SetToneIndex(rec, pos > 0 ? pos : chan::kNoToneIndex);
+}
+
 bool InBand(const std::uint8_t freq[4], const BandState& band) {
   if (IsNoFrequency(freq)) return true;  // receive-only channel: no transmit frequency
   std::string text = DecodeFrequency(freq);
@@ -70,6 +87,7 @@ PasteResult PasteChannelRows(RadioImage& image, const ChannelRowBuffer& buffer, 
         continue;
       }
       std::memcpy(ChannelRecord(image, ch), rec, row.record.size());
+      KeepToneIndexInStep(image, ChannelRecord(image, ch));
       SetMapBit(image, area::ChannelMap, ch, true);
       SetMapBit(image, area::ScanAddMap, ch, row.scanAdd);
     }

@@ -28,6 +28,7 @@ class EditorsLogicTest : public QObject {
   void pasteNeverWritesPastChannel16();
   void pasteWritesWholeRecordsAndEmptyRows();
   void pasteRefusesFrequenciesOutsideTheBand();
+  void pasteKeepsToneAndTheEntryItShowsInStep();
   void deleteRows();
 };
 
@@ -243,6 +244,31 @@ void EditorsLogicTest::pasteRefusesFrequenciesOutsideTheBand() {
   const PasteResult r = PasteChannelRows(image, buffer, 5, 2);
   QCOMPARE(r.refused, 2);
   QVERIFY(image.working == before);
+}
+
+void EditorsLogicTest::pasteKeepsToneAndTheEntryItShowsInStep() {
+  const auto setEntry = [](RadioImage& image, int pos, std::uint16_t code) {
+    SetU16(image.At(area::ToneTable.offset + 2 * (pos - 1)), code);
+  };
+  RadioImage source = FreshImage();
+  ChannelRowBuffer buffer;
+  CopyChannelRows(source, 0, 0, buffer);  // 94.8 Hz, shown as QT/DQT entry 10
+  const std::uint16_t tone = GetU16(Rec(source, 0) + chan::RxTone.offset);
+  QCOMPARE(ToneIndex(Rec(source, 0)), 10);
+
+  // Another data set whose table holds that tone at entry 20 and another tone at entry 10.
+  RadioImage image = FreshImage();
+  setEntry(image, 10, 1000);
+  setEntry(image, 20, tone);
+  PasteChannelRows(image, buffer, 5, 1);
+  QCOMPARE(GetU16(Rec(image, 5) + chan::RxTone.offset), tone);
+  QCOMPARE(ToneIndex(Rec(image, 5)), 20);
+
+  // A table without the tone: the channel keeps its tone and shows no entry.
+  setEntry(image, 20, 1000);
+  PasteChannelRows(image, buffer, 6, 1);
+  QCOMPARE(GetU16(Rec(image, 6) + chan::RxTone.offset), tone);
+  QCOMPARE(ToneIndex(Rec(image, 6)), int(chan::kNoToneIndex));
 }
 
 void EditorsLogicTest::deleteRows() {
