@@ -65,6 +65,10 @@ class CommandTarget {
   virtual ~CommandTarget() = default;
   virtual bool CommandEnabled(int command) const { return false; }
   virtual void RunCommand(int command) {}
+  // Stores an edit still open in the editor, before a command reads the data (save, write,
+  // print, the save-changes question). False when its value was refused: the editor has
+  // said why and keeps the edit, and the command does not run.
+  virtual bool CommitEdits() { return true; }
 };
 
 }  // namespace qrt

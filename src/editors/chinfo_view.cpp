@@ -1,5 +1,6 @@
 #include "editors/chinfo_view.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include "app/commands.h"
 #include "lang/format.h"
 #include "model/channels.h"
+#include "model/encoding.h"
 #include "model/layout.h"
 
 namespace qrt {
@@ -30,6 +32,10 @@ constexpr int kHelpText = 10002004;
 constexpr int kTitle = 10305000;
 constexpr int kValueRefused = 10840001;
 constexpr int kPasteOutOfBand = 10840002;
+constexpr int kFrequencyRefused = 10840003;
+// The longest text the frequency cell shows or its list offers: "(nn) " and a frequency of
+// three digits, a point and five digits.
+constexpr int kFrequencyTextMax = 14;
 
 int CodeOf(int column) { return column + kFirstCode; }
 
@@ -39,6 +45,21 @@ QStringList ToList(const std::vector<std::string>& v) {
   QStringList out;
   for (const auto& s : v) out << Q(s);
   return out;
+}
+
+std::string MHz(double value) { return QString::number(value, 'f', 5).toStdString(); }
+
+// A frequency the user can type as it is: the first fixed channel inside the band, else
+// the band's lower limit.
+std::string BandExample(const RadioImage& image) {
+  for (const std::string& entry : FixedChannelChoices(image)) {
+    const std::size_t space = entry.find(' ');
+    if (space == std::string::npos) continue;
+    std::string text = entry.substr(space + 1);
+    const std::string shown = text;
+    if (CheckFrequency(text, image.band) == 1) return shown;
+  }
+  return MHz(image.band.min);
 }
 
 }  // namespace
@@ -192,6 +213,7 @@ CellEditorSetup CChInfoView::EditorFor(int row, int column) {
     setup.kind = CellEditorSetup::Kind::EditList;
     setup.filter = CharFilter::Digits;
     setup.decimal = true;
+    setup.maxLength = kFrequencyTextMax;
     setup.choices = Choices(code);
     return setup;
   }
@@ -211,6 +233,15 @@ bool CChInfoView::CommitCell(int row, int column, const QString& text, int) {
     // The channel went away under the editor (another window): nothing to store.
     FillRow(row);
     return true;
+  }
+  if (status != kStored && CodeOf(column) == kChRxFrequency) {
+    // The core's text for a frequency says the value was stored, which a cell that keeps
+    // its old value contradicts; this one says what the band takes and how to get out.
+    const std::string why = FormatText(Ctx().texts.Text(kFrequencyRefused),
+                                       {text.toStdString(), MHz(image.band.min), MHz(image.band.max),
+                                        BandExample(image)});
+    prompt_.Show(ErrorBox(Ctx().texts, kFrequencyRefused, why));
+    return false;
   }
   if (status != kStored) {
     prompt_.Show(ErrorBox(Ctx().texts, message != 0 ? message : kValueRefused));
@@ -270,12 +301,21 @@ void CChInfoView::ToClip(bool withTitle) {
   grid_->ToClip(withTitle);
 }
 
+bool CChInfoView::GridHasFocus() const {
+  const QWidget* focus = QApplication::focusWidget();
+  return focus != nullptr && (focus == grid_ || grid_->isAncestorOf(focus));
+}
+
 bool CChInfoView::CommandEnabled(int command) const {
   switch (command) {
+    // Copy, Paste and Delete come from keys of the main window too, wherever the focus is
+    // in it; they take the grid's rows only while the user works in the grid (in a cell
+    // editor the open edit is committed first).
     case cmd::kPaste:
-      return !RowBuffer().Empty();
+      return !RowBuffer().Empty() && GridHasFocus();
     case cmd::kCopy:
     case cmd::kDelete:
+      return GridHasFocus();
     case cmd::kToClip:
     case cmd::kToClipTitle:
     // The zone, channel-edit and memory-map keys are taken here as in the family's other
@@ -292,6 +332,7 @@ bool CChInfoView::CommandEnabled(int command) const {
 }
 
 void CChInfoView::RunCommand(int command) {
+  if (!CommandEnabled(command)) return;
   switch (command) {
     case cmd::kCopy: Copy(); break;
     case cmd::kPaste: Paste(); break;

@@ -39,6 +39,7 @@ class CChInfoView : public QWidget, public GridClient, public CommandTarget {
   // CommandTarget
   bool CommandEnabled(int command) const override;
   void RunCommand(int command) override;
+  bool CommitEdits() override { return CommitPendingEdit(); }
 
   // The row buffer of Copy and Paste, shared by every opening of the editor.
   static ChannelRowBuffer& RowBuffer();
@@ -61,6 +62,8 @@ class CChInfoView : public QWidget, public GridClient, public CommandTarget {
   void UpdateGridMinimum();
   void AfterRowsChanged(bool channelsChanged);
   QStringList Choices(int code) const;
+  // The focus is on the grid or on its open cell editor.
+  bool GridHasFocus() const;
   AppContext& Ctx() const { return services_.Context(); }
 
   MainServices& services_;

@@ -147,7 +147,9 @@ bool GridCellDelegate::eventFilter(QObject* object, QEvent* event) {
   if (IsEnter(k)) {
     grid_->enterArmed_ = false;  // this Enter must not also act on the grid
     const bool stay = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    grid_->explicitCommit_ = true;
     emit commitData(editor);
+    grid_->explicitCommit_ = false;
     emit closeEditor(editor, stay ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::EditNextItem);
     return true;
   }
@@ -163,7 +165,8 @@ bool GridCellDelegate::eventFilter(QObject* object, QEvent* event) {
     return true;
   }
   if (combo != nullptr) {
-    if (k == Qt::Key_F4 || ((k == Qt::Key_Down || k == Qt::Key_Up) && (key->modifiers() & Qt::AltModifier))) {
+    if ((k == Qt::Key_F4 && !(key->modifiers() & Qt::ControlModifier)) ||
+        ((k == Qt::Key_Down || k == Qt::Key_Up) && (key->modifiers() & Qt::AltModifier))) {
       combo->showPopup();
       return true;
     }
@@ -438,8 +441,14 @@ void CMSFlexGrid::keyPressEvent(QKeyEvent* event) {
       return;
     }
   }
-  if (k == Qt::Key_F4 || ((k == Qt::Key_Down) && (mods & Qt::AltModifier))) {
+  // Ctrl+F4 is not F4: it closes the editor window and must not open a list on the way.
+  if ((k == Qt::Key_F4 && !(mods & Qt::ControlModifier)) || ((k == Qt::Key_Down) && (mods & Qt::AltModifier))) {
     EditCurrent(true);
+    event->accept();
+    return;
+  }
+  if (k == Qt::Key_Delete && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+    emit DeleteRequested();
     event->accept();
     return;
   }
@@ -461,12 +470,48 @@ void CMSFlexGrid::keyReleaseEvent(QKeyEvent* event) {
   QTableWidget::keyReleaseEvent(event);
 }
 
+void CMSFlexGrid::SelectRows(int anchor, int row) {
+  const int top = std::min(anchor, row), bottom = std::max(anchor, row);
+  selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::NoUpdate);
+  clearSelection();
+  setRangeSelected(QTableWidgetSelectionRange(top, 0, bottom, columnCount() - 1), true);
+}
+
 void CMSFlexGrid::mousePressEvent(QMouseEvent* event) {
   pressIndex_ = indexAt(event->position().toPoint());
+  rowAnchorDrag_ = false;
+  // The number column stands for whole rows: a click selects the row, Shift+click or a drag
+  // down the column the rows in between, as the row commands take them.
+  if (event->button() == Qt::LeftButton && pressIndex_.isValid() && pressIndex_.column() == 0 &&
+      !(event->modifiers() & Qt::ControlModifier) && !openEditor_) {
+    const int row = pressIndex_.row();
+    if (!(event->modifiers() & Qt::ShiftModifier) || rowAnchor_ < 0 || rowAnchor_ >= rowCount()) rowAnchor_ = row;
+    SelectRows(rowAnchor_, row);
+    rowAnchorDrag_ = true;
+    event->accept();
+    return;
+  }
   QTableWidget::mousePressEvent(event);
+  if (currentIndex().isValid()) rowAnchor_ = currentRow();
+}
+
+void CMSFlexGrid::mouseMoveEvent(QMouseEvent* event) {
+  if (rowAnchorDrag_ && (event->buttons() & Qt::LeftButton)) {
+    const int row = rowAt(event->position().toPoint().y());
+    if (row >= 0) SelectRows(rowAnchor_, row);
+    event->accept();
+    return;
+  }
+  QTableWidget::mouseMoveEvent(event);
 }
 
 void CMSFlexGrid::mouseReleaseEvent(QMouseEvent* event) {
+  if (rowAnchorDrag_) {
+    rowAnchorDrag_ = false;
+    pressIndex_ = QModelIndex();
+    event->accept();
+    return;
+  }
   QTableWidget::mouseReleaseEvent(event);
   // A plain click on a data cell puts its editor on it; a list opens with one more click,
   // so that clicking through cells to select them does not keep opening lists.
@@ -502,6 +547,7 @@ bool CMSFlexGrid::CommitEditor(QWidget* editor) {
   if (client_ == nullptr || editor == nullptr) return true;
   QString text;
   int choice = -1;
+  bool listEntry = false;  // an entry of a list that takes nothing else
   if (auto* combo = qobject_cast<QComboBox*>(editor)) {
     if (combo->isEditable()) {
       text = combo->currentText();
@@ -510,11 +556,15 @@ bool CMSFlexGrid::CommitEditor(QWidget* editor) {
       choice = combo->currentIndex();
       if (choice < 0) return true;  // nothing chosen: nothing to store
       text = combo->itemText(choice);
+      listEntry = true;
     }
   } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
     text = edit->text();
   }
-  if (text == TextMatrix(editRow_, editColumn_)) {
+  // Text the cell shows already is stored again only when the user chose it from a list:
+  // the entry shown need not be what the data holds (a tone index of "none" on a record
+  // that still has a tone), and choosing it is how the user puts the two in step.
+  if (text == TextMatrix(editRow_, editColumn_) && !(listEntry && explicitCommit_)) {
     failedEditor_ = nullptr;
     return true;  // unchanged
   }
@@ -572,7 +622,10 @@ void CMSFlexGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHin
 void CMSFlexGrid::ListChosen(QWidget* editor) {
   if (editor != openEditor_ || committing_) return;
   ClearFailure();
-  if (CommitEditor(editor)) {
+  explicitCommit_ = true;
+  const bool stored = CommitEditor(editor);
+  explicitCommit_ = false;
+  if (stored) {
     closeEditor(editor, QAbstractItemDelegate::NoHint);
     setFocus(Qt::OtherFocusReason);
   } else {

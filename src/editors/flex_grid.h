@@ -134,6 +134,7 @@ class CMSFlexGrid : public QTableWidget {
   bool event(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -151,6 +152,8 @@ class CMSFlexGrid : public QTableWidget {
   bool CommitEditor(QWidget* editor);
   void KeepEditor(QWidget* editor);
   void LeaveGrid(bool back);
+  // Selects whole rows from `anchor` to `row`, `row` becoming the current one.
+  void SelectRows(int anchor, int row);
 
   GridClient* client_ = nullptr;
   GridCellDelegate* delegate_ = nullptr;
@@ -159,6 +162,7 @@ class CMSFlexGrid : public QTableWidget {
   QWidget* failedEditor_ = nullptr;
   QString failedText_;
   bool committing_ = false;
+  bool explicitCommit_ = false;  // Enter or a pick from the list: a list's choice always stores
   bool enterArmed_ = true;
   bool pageKeys_ = false;
   bool wrap_ = false;
@@ -166,6 +170,8 @@ class CMSFlexGrid : public QTableWidget {
   MenuKind menuKind_ = MenuKind::Rows;
   QStringList menuTexts_;
   QModelIndex pressIndex_;
+  int rowAnchor_ = -1;          // where a Shift+click on the number column selects from
+  bool rowAnchorDrag_ = false;  // a press on the number column is selecting rows
 };
 
 }  // namespace qrt

@@ -13,6 +13,7 @@
 #include "editors/chinfo_view.h"
 #include "editors_test_support.h"
 #include "model/channels.h"
+#include "model/encoding.h"
 #include "model/layout.h"
 
 using namespace qrt;
@@ -31,12 +32,16 @@ class EditorsTest : public QObject {
   void refusedValueKeepsTheWindowOpen();
   void toneEntryZeroSwitchesToCarrierSquelch();
   void toneChoiceStoresTheTablePosition();
+  void choosingTheToneEntryShownStoresIt();
   void listTakesATypedFirstLetter();
   void voxOffOffersOnlyTheOffEntry();
   void deleteAllThenTypeIntoRowFiveCreatesOnlyChannelFive();
   void pasteNearTheEndStopsAtChannel16();
   void pasteIsDisabledWhileTheBufferIsEmpty();
   void toClipPutsTheSelectedRowsOnTheClipboard();
+  void rowNumbersSelectWholeRows();
+  void deleteKeyDeletesTheSelectedRows();
+  void frequencyEditorTakesAtMostTheLongestCellText();
   void clickOpensTheEditorAndClickingAwayCommits();
   void enterMovesOnAndLeavesTheGridAtTheLastCell();
   void tabCommitsAndMovesToTheNextCell();
@@ -167,8 +172,13 @@ void EditorsTest::refusedFrequencyKeepsTheOldValue() {
   QWidget* editor = TypeInto(2, 1, typed);
   QTest::keyClick(editor, Qt::Key_Return);
   QCoreApplication::processEvents();
-  QCOMPARE(services->prompt.Numbers(), std::vector<int>{10007015});
+  // Our own message: not stored, the band of the model in force, an example, and Esc.
+  QCOMPARE(services->prompt.Numbers(), std::vector<int>{10840003});
   QCOMPARE(services->prompt.boxes[0].icon, Icon::Error);
+  const QString text = QString::fromStdString(services->prompt.boxes[0].text);
+  for (const QString& part : {typed, QString("not stored"), QString("445.60625"), QString("446.60625"),
+                              QString("446.00625"), QString("Esc")})
+    QVERIFY2(text.contains(part), qPrintable(text));
   // The editor stays open with the typed text, the cell and the data keep the old value.
   QCOMPARE(view->Grid()->OpenEditor(), editor);
   QCOMPARE(qobject_cast<QComboBox*>(editor)->currentText(), typed);
@@ -189,7 +199,7 @@ void EditorsTest::refusedValueKeepsTheWindowOpen() {
   QVERIFY(editor != nullptr);
   QVERIFY(!view->close());
   QVERIFY(view->isVisible());
-  QVERIFY(services->prompt.Saw(10007015));
+  QVERIFY(services->prompt.Saw(10840003));
   // A good value then commits, and the window closes.
   auto* combo = qobject_cast<QComboBox*>(editor);
   combo->setEditText("446.0125");
@@ -228,6 +238,46 @@ void EditorsTest::toneChoiceStoresTheTablePosition() {
   QCOMPARE(ToneIndex(rec), 27);
   QCOMPARE(GetU16(rec + chan::RxTone.offset), GetU16(services->ctx.image.At(area::ToneTable.offset + 2 * 26)));
   QCOMPARE(grid->currentColumn(), 3);  // Tab moved on
+}
+
+void EditorsTest::choosingTheToneEntryShownStoresIt() {
+  // Channels whose record holds a tone while their tone index says "none": the cell shows
+  // (00), and choosing (00) is how the tone is cleared.
+  RadioImage& image = services->ctx.image;
+  for (int ch : {0, 1}) SetToneIndex(ChannelRecord(image, ch), chan::kNoToneIndex);
+  view->Refresh();
+  CMSFlexGrid* grid = view->Grid();
+  const auto rxTone = [&](int ch) { return GetU16(ChannelRecord(image, ch) + chan::RxTone.offset); };
+
+  // Enter on the entry the list opened with.
+  grid->setCurrentCell(0, 2);
+  QCOMPARE(Cell(0, 2), QString("(00) None"));
+  QVERIFY(rxTone(0) != kNoTone);
+  QVERIFY(grid->EditCurrent(false));
+  auto* combo = qobject_cast<QComboBox*>(grid->OpenEditor());
+  QCOMPARE(combo->currentIndex(), 0);
+  QTest::keyClick(combo, Qt::Key_Return);
+  QCOMPARE(rxTone(0), kNoTone);
+  QCOMPARE(GetU16(ChannelRecord(image, 0) + chan::TxTone.offset), kNoTone);
+  QCOMPARE(int(GetBits(ChannelRecord(image, 0), chan::SquelchMode)), int(chan::kSquelchCarrier));
+
+  // A pick of that entry from the opened list.
+  grid->setCurrentCell(1, 2);
+  QVERIFY(grid->EditCurrent(false));
+  combo = qobject_cast<QComboBox*>(grid->OpenEditor());
+  QCOMPARE(combo->currentIndex(), 0);
+  emit combo->activated(0);
+  QCOMPARE(rxTone(1), kNoTone);
+  QVERIFY(grid->OpenEditor() == nullptr);
+
+  // Leaving a list without choosing stores nothing.
+  const ImageBytes before = image.working;
+  const int changes = services->changes;
+  grid->setCurrentCell(2, 3);
+  QVERIFY(grid->EditCurrent(false));
+  QVERIFY(grid->CommitPendingEdit());
+  QVERIFY(image.working == before);
+  QCOMPARE(services->changes, changes);
 }
 
 void EditorsTest::listTakesATypedFirstLetter() {
@@ -380,6 +430,62 @@ void EditorsTest::toClipPutsTheSelectedRowsOnTheClipboard() {
   QCOMPARE(QGuiApplication::clipboard()->text(), QString("16\t(05) 446.05625\t(30) D243N\tNo\tYes\tDisabled"));
 }
 
+void EditorsTest::rowNumbersSelectWholeRows() {
+  CMSFlexGrid* grid = view->Grid();
+  const auto numberAt = [grid](int row) { return grid->visualRect(grid->model()->index(row, 0)).center(); };
+  const auto wholeRowsSelected = [grid](int first, int last) {
+    for (int r = 0; r < grid->rowCount(); ++r)
+      for (int c = 0; c < grid->columnCount(); ++c)
+        if (grid->item(r, c)->isSelected() != (r >= first && r <= last)) return false;
+    return true;
+  };
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, numberAt(2));
+  QVERIFY(wholeRowsSelected(2, 2));
+  QVERIFY(grid->OpenEditor() == nullptr);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, numberAt(4));
+  QVERIFY(wholeRowsSelected(2, 4));
+  QCOMPARE(grid->SelectedRows(), (std::pair<int, int>{2, 4}));
+  // A drag down the number column.
+  QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, numberAt(7));
+  QMouseEvent move(QEvent::MouseMove, QPointF(numberAt(9)), grid->viewport()->mapToGlobal(QPointF(numberAt(9))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(grid->viewport(), &move);
+  QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, numberAt(9));
+  QVERIFY(wholeRowsSelected(7, 9));
+  // The selection is drawn: a selected number cell no longer shows the fixed column's colour.
+  const QImage shot = grid->viewport()->grab().toImage();
+  const QImage plain = shot.copy(grid->visualRect(grid->model()->index(0, 0)).adjusted(2, 2, -2, -2));
+  const QImage selected = shot.copy(grid->visualRect(grid->model()->index(8, 0)).adjusted(2, 2, -2, -2));
+  QVERIFY(plain.pixel(1, 1) != selected.pixel(1, 1));
+}
+
+void EditorsTest::deleteKeyDeletesTheSelectedRows() {
+  CMSFlexGrid* grid = view->Grid();
+  grid->setCurrentCell(3, 1);
+  grid->setRangeSelected(QTableWidgetSelectionRange(3, 0, 5, 5), true);
+  QTest::keyClick(grid, Qt::Key_Delete);
+  for (int ch = 0; ch < 16; ++ch) QCOMPARE(ChannelExists(services->ctx.image, ch), ch < 3 || ch > 5);
+  QVERIFY(Cell(4, 1).isEmpty());
+  QVERIFY(grid->OpenEditor() == nullptr);
+  QVERIFY(services->refreshes > 0);
+}
+
+void EditorsTest::frequencyEditorTakesAtMostTheLongestCellText() {
+  QWidget* editor = TypeInto(0, 1, "4460062500000000000");
+  auto* combo = qobject_cast<QComboBox*>(editor);
+  QVERIFY(combo != nullptr);
+  QCOMPARE(combo->lineEdit()->maxLength(), 14);
+  QCOMPARE(combo->currentText(), QString("44600625000000"));
+  // What the cell and its list show still fits.
+  QTest::keyClick(editor, Qt::Key_Escape);
+  QVERIFY(view->Grid()->EditCurrent(false));
+  combo = qobject_cast<QComboBox*>(view->Grid()->OpenEditor());
+  QCOMPARE(combo->currentText(), Cell(0, 1));
+  combo->setCurrentIndex(combo->count() - 1);
+  QCOMPARE(combo->currentText(), combo->itemText(combo->count() - 1));
+  QTest::keyClick(combo, Qt::Key_Escape);
+}
+
 void EditorsTest::clickOpensTheEditorAndClickingAwayCommits() {
   CMSFlexGrid* grid = view->Grid();
   auto click = [grid](int row, int column) {
@@ -409,7 +515,7 @@ void EditorsTest::clickOpensTheEditorAndClickingAwayCommits() {
   QTRY_COMPARE(grid->OpenEditor(), static_cast<QWidget*>(combo));
   QTRY_VERIFY(combo->hasFocus());
   QCOMPARE(grid->currentRow(), 3);
-  QCOMPARE(services->prompt.Numbers(), std::vector<int>{10007015});  // reported once
+  QCOMPARE(services->prompt.Numbers(), std::vector<int>{10840003});  // reported once
   QCOMPARE(Cell(3, 1), QString("(--) 446.10000"));
   QTest::keyClick(combo, Qt::Key_Escape);
   QVERIFY(grid->OpenEditor() == nullptr);
