@@ -92,15 +92,11 @@ constexpr Entry kTexts[] = {
     {10830010, "No help pages were found in %s. Please install this software again."},
     {10830020, "The data set was saved to %s."},
     {10830030, "Port %s. Click here to choose another port."},
-    {10830020, "The data set was saved to %s."},
-    {10830030, "Port %s. Click here to choose another port."},
 
     // 1084xxxx: desktop editors and dialogs
     {10840001, "This value cannot be stored in this column. Choose an entry of the list."},
     {10840002, "%s of the copied channels were not pasted: their frequencies lie outside the band of the "
                "model in force."},
-    {10840003, "The receive frequency %s was not stored. The model in force receives from %s to %s MHz; type a "
-               "frequency in that band, for example %s. Press Esc to restore the old value."},
     {10840003, "The receive frequency %s was not stored. The model in force receives from %s to %s MHz; type a "
                "frequency in that band, for example %s. Press Esc to restore the old value."},
     {10840101, "Model Type"},
