@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QHelpEvent>
 #include <QKeySequence>
+#include <QToolTip>
 
 #include "app/app_context.h"
 #include "app/commands.h"
@@ -23,18 +25,39 @@ CChildFrame::CChildFrame(int command, QWidget* editor, FrameKind kind, const boo
   connect(editor, &QWidget::windowTitleChanged, this, [this](const QString& title) {
     if (windowTitle() != title) setWindowTitle(title);
   });
-  // The window menu's Close answers Ctrl+W as well as Ctrl+F4 on Linux desktops; Ctrl+W is
-  // the program's Write Data to Radio, so with an editor open the key did nothing (both
-  // claimed it) or, while Write was disabled, closed the editor. Ctrl+F4 stays.
+  // Ctrl+F4 closes the editor window, as in the family's other programs. The window menu's
+  // own Close takes the desktop's close keys: Ctrl+W on most Linux desktops, which is the
+  // program's Write Data to Radio (with an editor open the key did nothing, both claiming
+  // it, or closed the editor while Write was disabled), and Ctrl+F4 on some, which would
+  // be claimed by every editor window at once. So the frame takes both from it and answers
+  // Ctrl+F4 itself, only while the focus is inside it.
   const QKeySequence writeKey(Qt::CTRL | Qt::Key_W);
+  const QKeySequence closeKey(Qt::CTRL | Qt::Key_F4);
   for (QAction* a : actions()) {
     QList<QKeySequence> keys = a->shortcuts();
-    if (keys.removeAll(writeKey) > 0) a->setShortcuts(keys);
+    if (keys.removeAll(writeKey) + keys.removeAll(closeKey) > 0) a->setShortcuts(keys);
   }
+  auto* closeAction = new QAction(this);
+  closeAction->setObjectName(QStringLiteral("closeEditor"));
+  closeAction->setShortcut(closeKey);
+  closeAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(closeAction, &QAction::triggered, this, &QWidget::close);
+  addAction(closeAction);
   if (kind != FrameKind::Child) {
     // The editor decides its size (its form or grid).
     adjustSize();
   }
+}
+
+bool CChildFrame::event(QEvent* event) {
+  // The frame's tooltip, the data file's whole path, belongs to its title bar. The parts of
+  // the editor without a tooltip of their own pass theirs up to here: they show none.
+  if (event->type() == QEvent::ToolTip && widget() != nullptr &&
+      static_cast<QHelpEvent*>(event)->pos().y() >= widget()->geometry().top()) {
+    QToolTip::hideText();
+    return true;
+  }
+  return QMdiSubWindow::event(event);
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {

@@ -11,7 +11,8 @@ class MainServices;
 // How a frame is sized: the system default, or to the editor's own size.
 enum class FrameKind { Child, Special, ZoneInfo };
 
-// One editor window. Its caption follows the editor's window title. While the main
+// One editor window. Its caption follows the editor's window title; its title bar's tooltip
+// is the frame's tooltip (the main window puts the data file's path there). While the main
 // window closes all editors the frame closes at once without asking its editor.
 class CChildFrame : public QMdiSubWindow {
   Q_OBJECT
@@ -26,6 +27,7 @@ class CChildFrame : public QMdiSubWindow {
   void FirstShown(int command);
 
  protected:
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
