@@ -79,8 +79,14 @@ std::optional<ModelRecord> ParseModelSetting(std::string_view text) {
 }
 
 std::string PortShortName(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  constexpr auto npos = std::string_view::npos;
+  std::size_t slash = path.rfind('/');
+  if (slash == npos) return std::string(path);
+  // A number alone names nothing (pseudo-terminals are /dev/pts/0, /dev/pts/1, ...): the
+  // folder it is numbered in goes with it.
+  const std::string_view last = path.substr(slash + 1);
+  if (!last.empty() && last.find_first_not_of("0123456789") == npos && slash > 0) slash = path.rfind('/', slash - 1);
+  return std::string(path.substr(slash == npos ? 0 : slash + 1));
 }
 
 std::string FormatPlacement(const WindowPlacement& p) {

@@ -14,8 +14,8 @@ std::string FormatModelSetting(const ModelRecord& record);
 // Accepts only exactly 16 fields of one or two hex digits each.
 std::optional<ModelRecord> ParseModelSetting(std::string_view text);
 
-// The short name of a port shown in the status bar: "ttyUSB0" for "/dev/ttyUSB0",
-// "virtual" as it is.
+// The short name of a port shown in the status bar: "ttyUSB0" for "/dev/ttyUSB0", "pts/0"
+// for "/dev/pts/0", "virtual" as it is.
 std::string PortShortName(std::string_view path);
 
 // "LastWinPos": the ten numbers of a window placement.

@@ -93,6 +93,9 @@ class SettingsTest : public QObject {
     QCOMPARE(QString::fromStdString(PortShortName("virtual")), QStringLiteral("virtual"));
     QCOMPARE(QString::fromStdString(PortShortName("/dev/serial/by-id/usb-FTDI-if00")),
              QStringLiteral("usb-FTDI-if00"));
+    // A pseudo-terminal's number alone names nothing.
+    QCOMPARE(QString::fromStdString(PortShortName("/dev/pts/0")), QStringLiteral("pts/0"));
+    QCOMPARE(QString::fromStdString(PortShortName("pts/12")), QStringLiteral("pts/12"));
   }
 
   void DefaultDataFolderIsCreatedBelowDocuments() {
