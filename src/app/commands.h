@@ -129,6 +129,15 @@ inline constexpr bool IsEditorOpenCommand(int command) {
 inline constexpr int kEditorCommands[] = {kCopy,   kPaste,    kDelete,      kToClip,   kToClipTitle,
                                           kZoneUp, kZoneDown, kChannelEdit, kMemoryMap, kShiftF12};
 
+// Commands that read the data set (to save, write, print it or to ask whether to save it):
+// an edit still open in an editor is committed before they run.
+inline constexpr int kDataReadingCommands[] = {kNew, kOpen, kSave, kSaveAs, kPrint, kPrintPreview, kRead, kWrite};
+inline constexpr bool ReadsData(int command) {
+  for (int c : kDataReadingCommands)
+    if (c == command) return true;
+  return false;
+}
+
 // Help topics the shell opens.
 inline constexpr int kHelpIndexTopic = 0;
 inline constexpr int kHelpPortTopic = 17000002;

@@ -19,6 +19,7 @@
 #include "app/main_frame.h"
 #include "app/model_dialog.h"
 #include "comm/operations.h"
+#include "lang/format.h"
 
 #if __has_include("tools/radio_dialogs.h")
 #include "tools/radio_dialogs.h"
@@ -26,6 +27,13 @@
 #endif
 
 namespace qrt {
+namespace {
+
+constexpr int kSavedMessage = 10830020;
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
+
+}  // namespace
 
 void CMainFrame::RunCommand(int command) {
   if (QAction* a = Action(command); a && !a->isEnabled()) {
@@ -38,6 +46,7 @@ void CMainFrame::RunCommand(int command) {
     UpdateCommandStates();
     return;
   }
+  if (cmd::ReadsData(command) && !CommitEditors()) return;
   switch (command) {
     case cmd::kNew: OnFileNew(); break;
     case cmd::kOpen: OnFileOpen(); break;
@@ -118,16 +127,33 @@ void CMainFrame::OnFileOpen() {
 
 void CMainFrame::OnFileSave() {
   Document doc = Doc();
-  FileSave(ctx_.image, doc, ctx_.texts, Ui());
+  const FlowResult r = FileSave(ctx_.image, doc, ctx_.texts, Ui());
   StoreDoc(doc);
   UpdateTitle();
+  if (r == FlowResult::kDone) ReportSaved();
 }
 
 void CMainFrame::OnFileSaveAs() {
   Document doc = Doc();
-  FileSaveAs(ctx_.image, doc, ctx_.texts, Ui());
+  const FlowResult r = FileSaveAs(ctx_.image, doc, ctx_.texts, Ui());
   StoreDoc(doc);
   UpdateTitle();
+  if (r == FlowResult::kDone) ReportSaved();
+}
+
+void CMainFrame::ReportSaved() {
+  // The title names the file only; where it went is worth saying once.
+  statusBar()->showMessage(Q(FormatText(ctx_.texts.Text(kSavedMessage), {ctx_.filePath})));
+}
+
+bool CMainFrame::CommitEditors() {
+  for (CChildFrame* f : Editors()) {
+    auto* target = dynamic_cast<CommandTarget*>(f->Editor());
+    if (target == nullptr || target->CommitEdits()) continue;
+    mdi_->setActiveSubWindow(f);  // the refused value is where the user looks next
+    return false;
+  }
+  return true;
 }
 
 // ---- Radio ------------------------------------------------------------------------

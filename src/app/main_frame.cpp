@@ -35,6 +35,7 @@
 namespace qrt {
 
 namespace {
+constexpr int kPortPaneTip = 10830030;
 QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
 }  // namespace
 
@@ -117,8 +118,24 @@ void CMainFrame::ShowHelp(int topicNumber) {
                        FormatText(ctx_.texts.Text(10830010), {folder.toStdString()})));
     return;
   }
-  if (!help_) help_ = new CHelpWindow(this);
+  // Asked from a modal dialog, help belongs to the dialog: a window of the main window
+  // would be blocked by the dialog and stay behind it. It comes back as the dialog goes
+  // (its hiding, before it takes its own windows with it).
+  QWidget* owner = QApplication::activeModalWidget();
+  if (owner == nullptr) owner = this;
+  if (!help_) help_ = new CHelpWindow(owner);
+  if (help_->parentWidget() != owner) help_->setParent(owner, help_->windowFlags());
+  if (owner != this) owner->installEventFilter(this);
   help_->ShowPage(page);
+}
+
+void CMainFrame::AdoptHelpWindow() {
+  if (!help_ || help_->parentWidget() == this) return;
+  const bool shown = help_->isVisible();
+  const QRect at = help_->geometry();
+  help_->setParent(this, help_->windowFlags());
+  help_->setGeometry(at);
+  if (shown) help_->show();
 }
 
 void CMainFrame::CloseHelpWindows() {
@@ -134,7 +151,15 @@ QString CMainFrame::TitleText() const {
   return Q(title);
 }
 
-void CMainFrame::UpdateTitle() { setWindowTitle(TitleText()); }
+void CMainFrame::UpdateTitle() {
+  setWindowTitle(TitleText());
+  // The title shows the file's name only; its whole path is the window's file path (the
+  // desktop's own use of it) and the tooltip of the editor windows' title bars.
+  const QString path = Q(ctx_.filePath);
+  setWindowFilePath(path);
+  for (CChildFrame* f : Editors())
+    if (f->toolTip() != path) f->setToolTip(path);
+}
 
 void CMainFrame::CreateTreeBar() {
   treeBar_ = new QDockWidget(this);
@@ -188,11 +213,17 @@ void CMainFrame::CreateStatusBar() {
 }
 
 void CMainFrame::UpdatePortPane() {
-  portPane_->setText(Q(PortShortName(ctx_.session.Port())));
-  portPane_->setToolTip(Q(ctx_.session.Port()));
+  const std::string& port = ctx_.session.Port();
+  portPane_->setText(Q(PortShortName(port)));
+  portPane_->setToolTip(Q(FormatText(ctx_.texts.Text(kPortPaneTip), {port})));
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Hide && watched != this && help_ && watched == help_->parentWidget()) {
+    watched->removeEventFilter(this);
+    AdoptHelpWindow();
+    return false;
+  }
   if (watched == tree_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -249,6 +280,7 @@ CChildFrame* CMainFrame::OpenEditor(int command) {
   frame->setWindowIcon(windowIcon());  // else the toolkit's own logo sits in its title bar
   connect(frame, &CChildFrame::FirstShown, this, &CMainFrame::EditorShown);
   connect(frame, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { UpdateWindowMenu(); }); });
+  frame->setToolTip(Q(ctx_.filePath));
   mdi_->addSubWindow(frame);
   frame->show();
   // The area places a window wider or taller than itself partly beyond its left or top
@@ -332,6 +364,11 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     return;
   }
 #endif
+  // Whatever the save question below offers to save includes a value still being typed.
+  if (!CommitEditors()) {
+    event->ignore();
+    return;
+  }
   MessageBox ask;
   ask.number = 10104001;
   ask.text = ctx_.texts.Text(10104001);

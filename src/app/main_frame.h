@@ -114,6 +114,10 @@ class CMainFrame : public QMainWindow, public MainServices {
   void OnEditorCommand(int command);
   void ArrangeWindows(int command);
   void AfterWholeImageChange(bool closeEditors);
+  // Commits the open edit of every editor; false when one was refused (that editor comes
+  // forward with its edit still open).
+  bool CommitEditors();
+  void ReportSaved();
   Document Doc() const;
   void StoreDoc(const Document& doc);
   // main_frame.cpp
@@ -121,6 +125,8 @@ class CMainFrame : public QMainWindow, public MainServices {
   void CreateStatusBar();
   void OnTreeActivated(QTreeWidgetItem* item);
   void UpdateWindowMenu();
+  // Takes the help window back from a modal dialog that is going.
+  void AdoptHelpWindow();
 
   AppContext& ctx_;
   QMdiArea* mdi_ = nullptr;

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -101,6 +103,7 @@ class CommandsTest : public QObject {
   void newAndOpenAskToSaveChanges_data();
   void newAndOpenAskToSaveChanges();
   void savedFileOpensWithTheSameData();
+  void saveTakesTheValueStillBeingTypedAndSaysWhereItWent();
   void failedOpenChangesNothing_data();
   void failedOpenChangesNothing();
   void readAndWriteTheVirtualRadioThroughTheMenus();
@@ -262,6 +265,57 @@ void CommandsTest::savedFileOpensWithTheSameData() {
   QVERIFY(FileImage(path) != mine);
   QVERIFY(!Ctx().image.IsModified());
   QVERIFY(f->windowTitle().endsWith(" : mine.dat ]"));
+}
+
+void CommandsTest::saveTakesTheValueStillBeingTypedAndSaysWhereItWent() {
+  CMainFrame* f = Frame();
+  CMSFlexGrid* grid = View()->Grid();
+  const std::string path = Ctx().filePath;
+  QFile::remove(Q(path));
+
+  // A refused value still open in its cell: nothing is saved, the cell stays open.
+  QVERIFY(TypeIntoCell(View(), 4, 1, "500", Qt::Key_unknown));
+  QWidget* editor = grid->OpenEditor();
+  ui->answers = {Answer::Ok};
+  QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QCOMPARE(ui->shown.back().number, 10840003);
+  QVERIFY(!QFile::exists(Q(path)));
+  QTRY_COMPARE(grid->OpenEditor(), editor);
+  QTest::keyClick(editor, Qt::Key_Escape);
+
+  // Ctrl+S while the typed value waits in its cell: the file holds the value.
+  QVERIFY(TypeIntoCell(View(), 3, 1, "446.1", Qt::Key_unknown));
+  editor = grid->OpenEditor();
+  QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QVERIFY(grid->OpenEditor() == nullptr);
+  QCOMPARE(Cell(3, 1), QString("(--) 446.10000"));
+  QVERIFY(FileImage(path) == Ctx().image.working);
+  QVERIFY(!Ctx().image.IsModified());
+
+  // The status bar says where the data went; the title's name has its whole path behind it.
+  QCOMPARE(f->statusBar()->currentMessage(), QString("The data set was saved to %1.").arg(Q(path)));
+  QCOMPARE(f->windowFilePath(), Q(path));
+  // That path shows over the editor's title bar, not over its cells.
+  CChildFrame* frame = f->FindEditor(cmd::kChannelInfo);
+  QCOMPARE(frame->toolTip(), Q(path));
+  const auto tipAt = [](QWidget* w, QPoint at) {
+    QToolTip::hideText();
+    QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+    QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
+    QCoreApplication::sendEvent(w, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  QCOMPARE(tipAt(frame, QPoint(frame->width() / 3, frame->widget()->geometry().top() / 2)), Q(path));
+  QCOMPARE(tipAt(grid->viewport(), grid->visualRect(grid->model()->index(2, 2)).center()), QString());
+  QToolTip::hideText();
+  ui->savePaths = {InHome("elsewhere.dat")};
+  QVERIFY(ChooseMenuItem(f, cmd::kSaveAs));
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QCOMPARE(f->statusBar()->currentMessage(), QString("The data set was saved to %1.").arg(Q(InHome("elsewhere.dat"))));
+  QCOMPARE(f->FindEditor(cmd::kChannelInfo)->toolTip(), Q(InHome("elsewhere.dat")));
+  QVERIFY(f->windowTitle().endsWith(" : elsewhere.dat ]"));
 }
 
 void CommandsTest::failedOpenChangesNothing_data() {

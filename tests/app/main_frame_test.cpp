@@ -17,6 +17,7 @@
 
 #include <memory>
 
+#include "app/help_window.h"
 #include "app/language_dialog.h"
 #include "app/settings_format.h"
 #include "app_test_support.h"
@@ -64,6 +65,15 @@ enum class Effect {
   Inert,        // a command the channel editor accepts and does nothing with
 };
 
+// The Help button of a dialog's button box.
+QAbstractButton* HelpButtonOf(QDialog* d) {
+  auto* box = d->findChild<QDialogButtonBox*>();
+  if (box == nullptr) return nullptr;
+  for (QAbstractButton* b : box->buttons())
+    if (box->buttonRole(b) == QDialogButtonBox::HelpRole) return b;
+  return nullptr;
+}
+
 // The hint of desktops set to open items with one click.
 class SingleClickStyle : public QProxyStyle {
  public:
@@ -99,6 +109,10 @@ class MainFrameTest : public QObject {
   void unusablePlacementStartsMaximised();
   void placementOffEveryScreenIsMovedIntoView();
   void languageSwitchRebuildsTheTexts();
+  void rowCommandsActOnlyWhileTheGridHasTheFocus();
+  void ctrlF4ClosesTheActiveEditor();
+  void portPaneNamesTheDeviceAndSaysAClickChangesIt();
+  void helpFromAModalDialogIsUsableWhileTheDialogIsUp();
 
  private:
   bool Start();
@@ -651,6 +665,125 @@ void MainFrameTest::languageSwitchRebuildsTheTexts() {
   QVERIFY(f->windowTitle().contains(Q(en.Text(10100002))));
   QCOMPARE(ChannelView(f)->Grid()->horizontalHeaderItem(1)->text(), Q(en.Text(10305001)));
   QVERIFY(ui->unexpected.empty());
+}
+
+void MainFrameTest::rowCommandsActOnlyWhileTheGridHasTheFocus() {
+  CMainFrame* f = Frame();
+  CChInfoView* view = ChannelView(f);
+  CMSFlexGrid* grid = view->Grid();
+  grid->setCurrentCell(0, 1);
+  grid->setFocus();
+  QTRY_VERIFY(grid->hasFocus());
+  QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(CChInfoView::RowBuffer().first, 0);
+  grid->setCurrentCell(3, 1);
+  const ImageBytes before = Ctx().image.working;
+  const QStringList textsBefore = GridTexts(view);
+  const auto untouched = [&] {
+    return Ctx().image.working == before && GridTexts(view) == textsBefore && CChInfoView::RowBuffer().first == 0;
+  };
+
+  // The tree has the focus: its Ctrl+V, Ctrl+C and a Delete command leave channel 4 alone,
+  // whether the commands' states were brought up to date yet or not.
+  QTest::keyClick(grid, Qt::Key_0, Qt::ControlModifier);
+  QTRY_VERIFY(f->Tree()->hasFocus());
+  for (bool updated : {false, true}) {
+    if (updated) f->UpdateCommandStates();
+    QTest::keyClick(f->Tree(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(f->Tree(), Qt::Key_C, Qt::ControlModifier);
+    f->RunCommand(cmd::kDelete);
+    QVERIFY(untouched());
+  }
+  QVERIFY(!f->Action(cmd::kPaste)->isEnabled());
+
+  // So does the focus on the editor's own Close button.
+  auto* close = view->findChild<QPushButton*>("closeButton");
+  close->setFocus();
+  QTRY_VERIFY(close->hasFocus());
+  QTest::keyClick(close, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(close, Qt::Key_C, Qt::ControlModifier);
+  QVERIFY(untouched());
+  QCOMPARE(f->Editors().size(), 1);
+
+  // Back in the grid, Ctrl+V pastes the buffered row over channel 4.
+  grid->setFocus();
+  QTRY_VERIFY(grid->hasFocus());
+  QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+  for (int c = 1; c < grid->columnCount(); ++c) QCOMPARE(grid->TextMatrix(3, c), grid->TextMatrix(0, c));
+}
+
+void MainFrameTest::ctrlF4ClosesTheActiveEditor() {
+  CMainFrame* f = Frame();
+  // On a list column, where F4 alone opens the list.
+  CMSFlexGrid* grid = ChannelView(f)->Grid();
+  grid->setCurrentCell(2, 2);
+  grid->setFocus();
+  QTRY_VERIFY(grid->hasFocus());
+  QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+  QTRY_VERIFY(f->Editors().isEmpty());
+
+  // With a cell's list open, the list closes with the window.
+  QVERIFY(ChooseMenuItem(f, cmd::kChannelInfo));
+  QTRY_VERIFY(ChannelView(f) != nullptr);
+  grid = ChannelView(f)->Grid();
+  grid->setCurrentCell(2, 3);
+  QVERIFY(grid->EditCurrent(false));
+  QWidget* list = grid->OpenEditor();
+  list->setFocus();
+  QTRY_VERIFY(list->hasFocus());
+  QTest::keyClick(list, Qt::Key_F4, Qt::ControlModifier);
+  QTRY_VERIFY(f->Editors().isEmpty());
+  QVERIFY(ui->unexpected.empty());
+}
+
+void MainFrameTest::portPaneNamesTheDeviceAndSaysAClickChangesIt() {
+  CMainFrame* f = Frame();
+  Ctx().session.SetPort("/dev/pts/0");
+  f->UpdatePortPane();
+  QCOMPARE(f->PortPane()->text(), QString("pts/0"));
+  QCOMPARE(f->PortPane()->toolTip(), QString("Port /dev/pts/0. Click here to choose another port."));
+}
+
+void MainFrameTest::helpFromAModalDialogIsUsableWhileTheDialogIsUp() {
+  CMainFrame* f = Frame();
+  struct Seen {
+    bool active = false, escCloses = false, ctrlWCloses = false, dialogStays = false;
+  } seen;
+  ModalWatcher<QDialog> watch([&](QDialog* d) {
+    if (HelpButtonOf(d) == nullptr) return d->reject();
+    QTest::mouseClick(HelpButtonOf(d), Qt::LeftButton);
+    CHelpWindow* help = f->HelpWindow();
+    if (help == nullptr) return d->reject();
+    // The help window itself becomes the active window (a window of the dialog's family
+    // counts as active for QWindow already; only the application's active window tells).
+    const auto helpActive = [help] { return QApplication::activeWindow() == help; };
+    seen.active = QTest::qWaitFor(helpActive, 2000);
+    QTest::keyClick(help, Qt::Key_Escape);
+    seen.escCloses = QTest::qWaitFor([help] { return !help->isVisible(); }, 2000);
+    QTest::mouseClick(HelpButtonOf(d), Qt::LeftButton);
+    QTest::qWaitFor(helpActive, 2000);
+    QTest::keyClick(help, Qt::Key_W, Qt::ControlModifier);
+    seen.ctrlWCloses = QTest::qWaitFor([help] { return !help->isVisible(); }, 2000);
+    seen.dialogStays = d->isVisible() && QApplication::activeModalWidget() == d;
+    // Help left open when the dialog goes stays with the program.
+    QTest::mouseClick(HelpButtonOf(d), Qt::LeftButton);
+    d->reject();
+  });
+  QVERIFY(ChooseMenuItem(f, cmd::kCommPort));
+  QCOMPARE(watch.seen, 1);
+  QVERIFY(seen.active);
+  QVERIFY(seen.escCloses);
+  QVERIFY(seen.ctrlWCloses);
+  QVERIFY(seen.dialogStays);
+  QTRY_VERIFY(f->HelpWindow() != nullptr && f->HelpWindow()->isVisible());
+  QCOMPARE(f->HelpWindow()->parentWidget(), static_cast<QWidget*>(f));
+  QVERIFY(f->HelpWindow()->CurrentPage().endsWith("17000002.html"));
+  // Ctrl+W in the help window closes it and never starts a write.
+  f->HelpWindow()->activateWindow();
+  QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(f->HelpWindow()));
+  QTest::keyClick(f->HelpWindow(), Qt::Key_W, Qt::ControlModifier);
+  QTRY_VERIFY(!f->HelpWindow()->isVisible());
+  QCOMPARE(watch.seen, 1);
 }
 
 QRT_QTEST_MAIN(MainFrameTest)
