@@ -54,6 +54,14 @@ CPasswordDialog::CPasswordDialog(const LangText& texts, int titleMessage, const 
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
   field_->setFocus();
+  setMinimumWidth(TitleWidth(windowTitle()));
+}
+
+int CPasswordDialog::TitleWidth(const QString& title) {
+  // The window manager draws the title in its own font, beside the window's icon and its
+  // buttons; a dialog as narrow as its few controls cut the title short.
+  const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+  return metrics.horizontalAdvance(title) + 6 * metrics.height();
 }
 
 QString CPasswordDialog::Password() const { return field_->text(); }

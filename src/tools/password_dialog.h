@@ -17,6 +17,8 @@ class CPasswordDialog : public QDialog {
                   QWidget* parent);
   QString Password() const;
   QLineEdit* Field() const { return field_; }
+  // The width a window needs to show `title` whole in its title bar.
+  static int TitleWidth(const QString& title);
 
  private:
   QLineEdit* field_ = nullptr;

@@ -50,6 +50,11 @@ CRadioInfoDialog::CRadioInfoDialog(MainServices& services, const RadioInfoRows& 
   QPushButton* print = buttons->addButton(c.Tr(kPrint), QDialogButtonBox::ActionRole);
   print->setObjectName(QStringLiteral("printButton"));
   QPushButton* help = buttons->addButton(c.Tr(kHelp), QDialogButtonBox::HelpRole);
+  // Enter closes the dialog. A button that takes the focus would become the default
+  // button (Print opened the print dialog on Enter), so only Close has the focus and
+  // the others never take the default on the way.
+  for (QPushButton* b : {print, help}) b->setAutoDefault(false);
+  close->setFocus();
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   connect(print, &QPushButton::clicked, this, &CRadioInfoDialog::Print);
   connect(help, &QPushButton::clicked, this, [this] { services_.ShowHelp(kRadioInfoHelpTopic); });

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -66,6 +67,9 @@ class RadioDialogsTest : public QObject {
   void portDialogRunsOnTheSystemList();
   void radioInformationShowsTheFiveRows();
   void radioInformationFailureShowsNoDialog();
+  void radioInformationClosesOnEnter();
+  void passwordDialogShowsItsWholeTitle_data();
+  void passwordDialogShowsItsWholeTitle();
 
  private:
   void StartRadio(VirtualRadioConfig config = {});
@@ -380,6 +384,44 @@ void RadioDialogsTest::radioInformationFailureShowsNoDialog() {
   QCoreApplication::processEvents();
   QCOMPARE(watch.seen, 0);
   QCOMPARE(services->prompt.Numbers(), std::vector<int>{10007002});
+}
+
+void RadioDialogsTest::radioInformationClosesOnEnter() {
+  RadioInfoRows rows;
+  rows.modelType = "  MV-5130";
+  CRadioInfoDialog dialog(*services, rows, nullptr);
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  QVERIFY(QTest::qWaitForWindowActive(&dialog));
+  ModalWatcher<QDialog> printing([](QDialog* d) { d->reject(); });  // a print dialog, if one opens
+  QWidget* focus = QApplication::focusWidget();
+  QVERIFY(focus != nullptr && dialog.isAncestorOf(focus));
+  QTest::keyClick(focus, Qt::Key_Return);
+  QCOMPARE(printing.seen, 0);
+  QVERIFY(!dialog.isVisible());
+  QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void RadioDialogsTest::passwordDialogShowsItsWholeTitle_data() {
+  QTest::addColumn<QString>("language");
+  QTest::addColumn<int>("title");
+  for (const char* file : {"qrt506M_en.lng", "qrt506M_gr.lng"})
+    for (int title : {10306702, 10306703})
+      QTest::newRow(qPrintable(QString("%1 %2").arg(file).arg(title))) << QString(file) << title;
+}
+
+void RadioDialogsTest::passwordDialogShowsItsWholeTitle() {
+  QFETCH(QString, language);
+  QFETCH(int, title);
+  test::TestServices local(language.toLatin1().constData());
+  QVERIFY(local.loaded);
+  CPasswordDialog dialog(local.ctx.texts, title, {}, {}, nullptr);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  // The title in the title bar's font, with room for the window's icon and its close box.
+  const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+  QCOMPARE(dialog.windowTitle(), local.ctx.Tr(title));
+  QVERIFY(dialog.width() >= metrics.horizontalAdvance(dialog.windowTitle()) + 4 * metrics.height());
 }
 
 QTEST_MAIN(RadioDialogsTest)
