@@ -49,23 +49,6 @@ bool SameModelInfo(const ModelRecord& a, const ModelRecord& b) {
   return true;
 }
 
-std::string RadioText(const std::uint8_t* bytes, std::size_t n, bool ffAsSpace) {
-  std::string out;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint8_t b = bytes[i];
-    if (b == 0) break;
-    if (b == 0xFF && ffAsSpace) {
-      out += ' ';
-    } else if (b < 0x20 || b == 0x7F || b >= 0x80) {
-      // A radio's bytes go to a terminal or a label: never let them act as control codes.
-      out += b == 0xFF ? ' ' : '?';
-    } else {
-      out += static_cast<char>(b);
-    }
-  }
-  return out;
-}
-
 MessageBox CannotOpenPortBox(const LangText& t, const SerialPort& port) {
   if (!port.OpenErrorText().empty()) {
     const int why = port.OpenError() == EBUSY ? msg::kVirtualMemoryInUse : msg::kVirtualMemoryDamaged;
@@ -77,7 +60,6 @@ MessageBox CannotOpenPortBox(const LangText& t, const SerialPort& port) {
   return ErrorBox(t, msg::kCannotOpenPort, std::move(text));
 }
 
-std::string EmbeddedLine(const std::uint8_t* bytes) { return RadioText(bytes, 32, true); }
 
 Connection::Connection(ProgramSession& s, const LangText& t, OperationUi& ui) : s_(s), t_(t), ui_(ui) {
   s_.SetPump([this] {

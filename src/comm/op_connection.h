@@ -65,9 +65,5 @@ class Connection {
 // the system gave (no permission, in use, missing, not a serial device) when it is known.
 MessageBox CannotOpenPortBox(const LangText& t, const SerialPort& port);
 
-// Text of a 32-byte line of the embedded message, safe to show.
-std::string EmbeddedLine(const std::uint8_t* bytes);
-// Radio-supplied bytes as text for display: stops at NUL, control bytes become spaces.
-std::string RadioText(const std::uint8_t* bytes, std::size_t n, bool ffAsSpace);
 
 }  // namespace qrt::detail

@@ -6,6 +6,7 @@
 #include "comm/op_messages.h"
 #include "comm/operations.h"
 #include "model/model_info.h"
+#include "model/text_bytes.h"
 
 namespace qrt {
 namespace {
@@ -58,15 +59,15 @@ OpResult ReadRadioInfo(ProgramSession& s, const LangText& t, OperationUi& ui, Ra
 RadioInfoRows FormatRadioInfo(const RadioInfo& info) {
   RadioInfoRows rows;
   const auto& sn = info.serial;
-  rows.modelType = "  " + TrimRight(detail::RadioText(sn.data(), 12, true)) + ":" +
-                   TrimRight(detail::RadioText(sn.data() + 12, 4, true));
+  rows.modelType = "  " + TrimRight(PrintableText(sn.data(), 12, FfByte::kSpace)) + ":" +
+                   TrimRight(PrintableText(sn.data() + 12, 4, FfByte::kSpace));
 
   std::string band = BandText(TypeCode(info.model));
   // A radio that reports the restricted range works from 144 MHz up, whatever its band says.
   if ((info.product[10] & 0xC0) == 0xC0 && band == "136-174 MHz") band = "144-174 MHz";
   rows.frequency = "  " + band;
 
-  rows.serialNumber = "  " + detail::RadioText(sn.data() + 16, 12, true);
+  rows.serialNumber = "  " + PrintableText(sn.data() + 16, 12, FfByte::kSpace);
   rows.firmware = "  " + FirmwareText(info.product.data(), 7);
   char hex[5];
   std::snprintf(hex, sizeof hex, "%02X%02X", info.checksum[0], info.checksum[1]);
@@ -75,7 +76,7 @@ RadioInfoRows FormatRadioInfo(const RadioInfo& info) {
 }
 
 std::string SerialNumberText(const std::array<std::uint8_t, 32>& block) {
-  return TrimRight(detail::RadioText(block.data() + 16, 12, true));
+  return TrimRight(PrintableText(block.data() + 16, 12, FfByte::kSpace));
 }
 
 }  // namespace qrt

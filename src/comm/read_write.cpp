@@ -8,6 +8,7 @@
 #include "lang/format.h"
 #include "lang/lang_text.h"
 #include "model/model_info.h"
+#include "model/text_bytes.h"
 
 namespace qrt {
 namespace {
@@ -92,8 +93,8 @@ OpResult ReadRadio(ProgramSession& s, RadioImage& image, const LangText& t, Oper
   if (HasReadPassword(radio)) {
     const Area msgArea = area::EmbeddedMessage;
     if (int m = c.Check(s.ReadBlock(read.data() + msgArea.offset, msgArea.offset, msgArea.size))) return {m};
-    const std::string line1 = detail::EmbeddedLine(read.data() + msgArea.offset);
-    const std::string line2 = detail::EmbeddedLine(read.data() + msgArea.offset + 32);
+    const std::string line1 = EmbeddedLineText(read.data() + msgArea.offset);
+    const std::string line2 = EmbeddedLineText(read.data() + msgArea.offset + 32);
     if (int m = c.PasswordStep(true, line1, line2)) return {m};
   }
 

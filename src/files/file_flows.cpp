@@ -10,6 +10,7 @@
 #include "lang/lang_text.h"
 #include "model/layout.h"
 #include "model/model_info.h"
+#include "model/text_bytes.h"
 
 namespace qrt {
 namespace {
@@ -100,12 +101,7 @@ void NewDataSet(RadioImage& image, const ModelRecord& model) {
 }
 
 std::string SignatureText(const FileSignature& signature) {
-  std::string text;
-  for (std::uint8_t b : signature) {
-    if (b == 0xFF || b == 0) break;
-    text += (b >= 0x20 && b < 0x7F) ? static_cast<char>(b) : '?';
-  }
-  return text;
+  return PrintableText(signature.data(), signature.size(), FfByte::kEnds);
 }
 
 MessageBox ReadFailureBox(int result, const FileSignature& signature, const std::string& path, const LangText& t) {

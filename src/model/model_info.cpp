@@ -2,6 +2,8 @@
 // band limits and the small per-model facts other layers ask for.
 #include "model/model_info.h"
 
+#include "model/text_bytes.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -148,13 +150,7 @@ std::string ModelDisplayName(int nameIndex) {
 std::string ModelDisplayName(const ModelRecord& r) { return ModelDisplayName(ModelNameIndex(r)); }
 
 std::string RecordNameText(const ModelRecord& r) {
-  std::string text;
-  for (std::size_t i = 0; i < model::kNameSize; ++i) {
-    const std::uint8_t b = r[model::Name.offset + i];
-    if (b == 0xFF || b == 0) break;
-    text += (b >= 0x20 && b < 0x7F) ? static_cast<char>(b) : '?';
-  }
-  return text;
+  return PrintableText(r.data() + model::Name.offset, model::kNameSize, FfByte::kEnds);
 }
 
 std::string BandText(std::uint16_t typeCode) {

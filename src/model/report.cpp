@@ -10,6 +10,7 @@
 #include "model/encoding.h"
 #include "model/layout.h"
 #include "model/model_info.h"
+#include "model/text_bytes.h"
 
 namespace qrt {
 namespace {
@@ -140,11 +141,7 @@ std::string FixedChannelText(const RadioImage& image, int index) {
 std::string EmbeddedLineText(const RadioImage& image, int line) {
   if (line < 0 || line > 1) return {};
   constexpr std::size_t kLineSize = area::EmbeddedMessage.size / 2;
-  const std::uint8_t* p = image.At(area::EmbeddedMessage.offset + kLineSize * static_cast<unsigned>(line));
-  std::string text;
-  for (std::size_t i = 0; i < kLineSize && p[i] != 0; ++i)
-    text += (p[i] >= 0x20 && p[i] < 0x7F) ? static_cast<char>(p[i]) : '?';
-  return text;
+  return EmbeddedLineText(image.At(area::EmbeddedMessage.offset + kLineSize * static_cast<unsigned>(line)));
 }
 
 ReportSection ModelSection(const RadioImage& image, const LangText& t) {
