@@ -116,11 +116,32 @@ inline constexpr BitField NoOverwritePassword{14, 1, 1};  // 0 = overwrite passw
 inline constexpr BitField EightFixed{14, 2, 1};           // 1 = fixed table holds 8
 }  // namespace model
 
-// Optional features block (image 0x250), the bytes the model layer touches.
+// Optional features block (image 0x250).
 namespace feature {
-inline constexpr std::uint8_t kByte0 = 0;   // limited to 12 after a load
-inline constexpr std::uint8_t kByte6 = 6;   // 0xFE/0xFF replaced after a load
+inline constexpr std::uint8_t kTimeOutTimer = 0;     // seconds / 15; limited to 12 after a load
+inline constexpr std::uint8_t kTotPreAlert = 1;      // seconds, 0 = off
+inline constexpr std::uint8_t kToneDeviation = 2;    // option code
+inline constexpr BitField BatteryWarningTone{3, 0, 1};
+inline constexpr BitField SelfProgramming{3, 1, 1};
+inline constexpr BitField Beep{3, 2, 1};
+inline constexpr BitField BatterySaver{3, 3, 1};
+inline constexpr BitField PttProceedTone{3, 4, 1};
+inline constexpr BitField PttReleaseTone{3, 5, 1};
+inline constexpr BitField AllResetMode{3, 6, 1};
+inline constexpr BitField VoxProceedTone{4, 4, 1};
+inline constexpr BitField TxInhibitWhileReceive{4, 5, 1};
+inline constexpr BitField CancelOperation{4, 6, 1};
 inline constexpr BitField VoxFunction{4, 7, 1};
+inline constexpr std::uint8_t kVoxDelay = 5;         // index into the delay list
+inline constexpr std::uint8_t kMicSense = 6;         // option code; 0xFE/0xFF replaced after a load
+inline constexpr std::uint8_t kTotRekey = 8;         // seconds, 0 = off
+inline constexpr std::uint8_t kTotReset = 9;         // seconds, 0 = off
+inline constexpr std::uint8_t kProceedToneDelay = 10;  // u16 LE milliseconds
+inline constexpr std::uint8_t kCallingAlertTone = 12;
+inline constexpr std::uint8_t kVoxGain = 13;         // level, 0 = off
+inline constexpr std::uint8_t kSquelchLevel = 14;
+inline constexpr std::uint8_t kBatteryWarning = 15;  // option code, 255 = off
+inline constexpr std::uint8_t kBatteryWarningOff = 255;
 }  // namespace feature
 
 // Scan block (image 0x260), channel references are 1-based, 255 = none.
@@ -141,6 +162,11 @@ constexpr BitField kChanFields[] = {chan::BusyLockout, chan::SquelchMode, chan::
                                     chan::Power,       chan::BeatShift,   chan::PttId,         chan::ToneIndexLow,
                                     chan::PttIdPause,  chan::Vox,         chan::PttIdMute};
 static_assert(FieldsFit(kChanFields, kChannelRecordSize));
+constexpr BitField kFeatureFields[] = {feature::BatteryWarningTone, feature::SelfProgramming, feature::Beep,
+                                       feature::BatterySaver,       feature::PttProceedTone,  feature::PttReleaseTone,
+                                       feature::AllResetMode,       feature::VoxProceedTone,  feature::TxInhibitWhileReceive,
+                                       feature::CancelOperation,    feature::VoxFunction};
+static_assert(FieldsFit(kFeatureFields, 16) && feature::kBatteryWarning < 16 && feature::kProceedToneDelay + 2 <= 16);
 static_assert((chan::BusyLockout.mask() & chan::SquelchMode.mask()) == 0);
 static_assert((chan::ToneIndexHigh.mask() | chan::WideNarrow.mask() | chan::Power.mask() | chan::BeatShift.mask()) ==
               0x7F);
@@ -202,11 +228,17 @@ inline constexpr std::uint8_t kDropoutDelay = 6;  // u16 LE seconds
 inline constexpr std::uint8_t kDwellTime = 8;     // u16 LE seconds
 }  // namespace scan
 
+// Key block (image 0x010): the programmable key's functions share it with the channel
+// masks and the passwords.
 namespace key {
-inline constexpr std::uint8_t kByte0 = 0;
-inline constexpr std::uint8_t kByte1 = 1;
-inline constexpr std::uint8_t kByte12 = 12;
+inline constexpr std::uint8_t kFirstFunction = 0;   // short press, function code (255 = none)
+inline constexpr std::uint8_t kSecondFunction = 1;  // held press
+inline constexpr BitField HoldOff{12, 0, 1};        // 0 = Hold checked
+inline constexpr BitField ScanSelectorOff{12, 1, 1};  // 0 = S-Selector (Scan) checked
+inline constexpr std::uint8_t kHoldTime = 14;       // u16 LE milliseconds
+inline constexpr std::uint8_t kNoFunction = 255;
 }  // namespace key
+static_assert(area::Key.offset + key::kHoldTime == area::KeyHoldTime.offset);
 
 namespace model {
 inline constexpr std::uint8_t kNameSize = 8;

@@ -86,10 +86,10 @@ void ApplyModelChange(RadioImage& image, int nameIndex, std::uint16_t typeCode, 
 void PostLoadFixup(RadioImage& image) {
   UpdateBandFromModel(image);
   auto features = image.Area(area::Features);
-  std::uint8_t& b6 = features[feature::kByte6];
+  std::uint8_t& b6 = features[feature::kMicSense];
   if (b6 == 0xFE || b6 == 0xFF)
     b6 = VariantClass(image.Model()[model::kVariant]) == 5 ? kFeatureByte6DefaultClass5 : kFeatureByte6Default;
-  std::uint8_t& b0 = features[feature::kByte0];
+  std::uint8_t& b0 = features[feature::kTimeOutTimer];
   if (b0 > kFeatureByte0Max) b0 = kFeatureByte0Max;
 }
 

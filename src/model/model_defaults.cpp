@@ -52,13 +52,13 @@ void RadioImage::InitDefaults(bool resetModel) {
   auto features = Area(area::Features);
   for (const ByteDefault& d : kFeatureDefaults) features[d.index] = d.value;
   features[3] = static_cast<std::uint8_t>((features[3] & ~kFeature3Cleared) | kFeature3Set);
-  features[feature::kByte6] =
+  features[feature::kMicSense] =
       VariantClass(Model()[model::kVariant]) == 5 ? kFeature6DefaultClass5 : kFeature6Default;
 
   // 6: key area.
   auto key = Area(area::Key);
-  key[key::kByte0] = kKeyByte0Default;
-  key[key::kByte1] = kKeyByte1Default;
+  key[key::kFirstFunction] = kKeyByte0Default;
+  key[key::kSecondFunction] = kKeyByte1Default;
   SetU16(At(area::KeyHoldTime.offset), kKeyHoldTimeMs);
 
   // 7: no channels yet.

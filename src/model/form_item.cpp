@@ -1,0 +1,189 @@
+#include "model/form_item.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "lang/lang_text.h"
+#include "model/encoding.h"
+
+namespace qrt {
+namespace {
+
+constexpr int kMsgOff = 10300003;
+constexpr int kMsgOn = 10300002;
+constexpr std::size_t kMaxTyped = 99;  // characters a numeric field hands on
+
+int ShownValue(const RadioImage& image, const FormItem& item) { return StoredValue(image, item) * item.unit; }
+
+bool InRange(const FormItem& item, int shown) { return shown >= item.min && shown <= item.max; }
+
+// The integer a typed text begins with (0 when it begins with none), as the fields read it.
+int LeadingInt(std::string_view text) {
+  const std::string s(text.substr(0, kMaxTyped));
+  return static_cast<int>(std::strtol(s.c_str(), nullptr, 10));
+}
+
+std::string OptionText(const ItemOption& o, const LangText& t) {
+  return o.textMessage != 0 ? t.Text(o.textMessage) : std::string(o.text != nullptr ? o.text : "");
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Trimmed(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return std::string(s);
+}
+
+void StoreShown(RadioImage& image, const FormItem& item, int shown) {
+  Store(image, item, item.unit > 1 ? shown / item.unit : shown);
+  if (item.afterChange != nullptr) item.afterChange(image);
+}
+
+}  // namespace
+
+bool ItemHasValue(const FormItem& item) { return item.store.bits != 0; }
+
+bool ItemEnabled(const RadioImage& image, const FormItem& item) {
+  return item.enabled == nullptr || item.enabled(image);
+}
+
+int StoredValue(const RadioImage& image, const FormItem& item) {
+  const ItemStore& s = item.store;
+  if (s.bits == 0) return 0;
+  const std::uint8_t* p = image.At(s.area.offset + s.byte);
+  if (s.bits == 16) return GetU16(p);
+  const int v = GetBits(p, BitField{0, s.shift, s.bits});
+  return s.inverted ? (v ^ ((1 << s.bits) - 1)) : v;
+}
+
+void Store(RadioImage& image, const FormItem& item, int value) {
+  const ItemStore& s = item.store;
+  if (s.bits == 0) return;
+  std::uint8_t* p = image.At(s.area.offset + s.byte);
+  if (s.bits == 16) {
+    SetU16(p, static_cast<std::uint16_t>(value));
+    return;
+  }
+  const unsigned v = static_cast<unsigned>(value) & ((1u << s.bits) - 1u);
+  SetBits(p, BitField{0, s.shift, s.bits}, s.inverted ? (v ^ ((1u << s.bits) - 1u)) : v);
+}
+
+std::string ItemText(const RadioImage& image, const FormItem& item, const LangText& t) {
+  if (!ItemHasValue(item)) return {};
+  switch (item.kind) {
+    case ItemKind::kNumber: {
+      const int stored = StoredValue(image, item);
+      if (item.offAllowed && stored == 0) return t.Text(kMsgOff);
+      const int shown = ShownValue(image, item);
+      return InRange(item, shown) ? std::to_string(shown) : std::string();
+    }
+    case ItemKind::kSelection:
+    case ItemKind::kList:
+    case ItemKind::kListOrText: {
+      const int stored = StoredValue(image, item);
+      for (const ItemOption& o : item.options)
+        if (o.value == stored) return OptionText(o, t);
+      return {};
+    }
+    case ItemKind::kCheck:
+      return StoredValue(image, item) != 0 ? "1" : "0";
+    default:
+      return {};
+  }
+}
+
+std::string ItemReportText(const RadioImage& image, const FormItem& item, const LangText& t) {
+  if (item.kind == ItemKind::kCheck && ItemHasValue(item))
+    return t.Text(StoredValue(image, item) != 0 ? item.reportOn : item.reportOff);
+  return ItemText(image, item, t);
+}
+
+int CommitNumberText(RadioImage& image, const FormItem& item, std::string_view text) {
+  if (item.kind != ItemKind::kNumber || !ItemHasValue(item) || !ItemEnabled(image, item)) return kItemNotEditable;
+  if (item.offAllowed && LeadingInt(text) == 0) {
+    StoreShown(image, item, 0);
+    return kItemStored;
+  }
+  std::string typed(text.substr(0, kMaxTyped));
+  StoreShown(image, item, ClampIntText(typed, item.max, item.min, item.step));
+  return kItemStored;
+}
+
+int SpinItem(RadioImage& image, const FormItem& item, std::string_view text, int direction) {
+  if (const int r = CommitNumberText(image, item, text); r != kItemStored) return r;
+  const int stored = StoredValue(image, item);
+  const int shown = item.offAllowed && stored == 0 ? 0 : stored * item.unit;
+  const int next = item.offAllowed ? StepValueWithOff(shown, item.max, item.min, item.step, 0, direction)
+                                   : StepValue(shown, item.max, item.min, item.step, direction);
+  StoreShown(image, item, next);
+  return kItemStored;
+}
+
+int ChooseOption(RadioImage& image, const FormItem& item, std::size_t index) {
+  if (item.options.empty() || !ItemHasValue(item) || !ItemEnabled(image, item)) return kItemNotEditable;
+  if (index >= item.options.size()) return kItemBadValue;
+  StoreShown(image, item, item.options[index].value);
+  return kItemStored;
+}
+
+int SetChecked(RadioImage& image, const FormItem& item, bool checked) {
+  if (item.kind != ItemKind::kCheck || !ItemHasValue(item) || !ItemEnabled(image, item)) return kItemNotEditable;
+  StoreShown(image, item, checked ? 1 : 0);
+  return kItemStored;
+}
+
+int SetItemFromText(RadioImage& image, const FormItem& item, std::string_view text, const LangText& t) {
+  if (!ItemHasValue(item) || !ItemEnabled(image, item)) return kItemNotEditable;
+  const std::string want = Lower(Trimmed(text));
+  switch (item.kind) {
+    case ItemKind::kNumber:
+      return CommitNumberText(image, item, text);
+    case ItemKind::kCheck: {
+      if (want == "1" || want == "on" || want == Lower(t.Text(kMsgOn)) || want == Lower(t.Text(item.reportOn)))
+        return SetChecked(image, item, true);
+      if (want == "0" || want == "off" || want == Lower(t.Text(kMsgOff)) || want == Lower(t.Text(item.reportOff)))
+        return SetChecked(image, item, false);
+      return kItemBadValue;
+    }
+    default:
+      for (std::size_t i = 0; i < item.options.size(); ++i)
+        if (Lower(OptionText(item.options[i], t)) == want) return ChooseOption(image, item, i);
+      return kItemBadValue;
+  }
+}
+
+std::string KeyOfLabel(std::string_view label) {
+  std::string key;
+  int depth = 0;
+  bool gap = false;
+  for (char c : label) {
+    if (c == '(' || c == '[') {
+      ++depth;
+      continue;
+    }
+    if ((c == ')' || c == ']') && depth > 0) {
+      --depth;
+      continue;
+    }
+    if (depth > 0) continue;
+    if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
+      if (gap && !key.empty()) key += '-';
+      gap = false;
+      key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else {
+      gap = true;
+    }
+  }
+  return key;
+}
+
+std::string ItemKey(const FormPage& page, const FormItem& item) {
+  return std::string(page.section) + "." + KeyOfLabel(item.label);
+}
+
+}  // namespace qrt

@@ -1,0 +1,116 @@
+#pragma once
+// The form editors' rows as data: where each value is stored, how it is shown, typed,
+// chosen, stepped and enabled, and what a change does to other data. The desktop
+// editors, the report and the command line's get and set all read these descriptions, so
+// a field is described once.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/layout.h"
+#include "model/radio_image.h"
+
+namespace qrt {
+
+class LangText;
+
+// How a row is shown and edited (the numbers are the form descriptions' own).
+enum class ItemKind : std::uint8_t {
+  kStatic = 0,     // plain text
+  kSelection = 1,  // read-only box with the view's shared drop-down list
+  kNumber = 2,     // numeric field with a spin button
+  kList = 3,       // drop-down list
+  kCheck = 4,      // check box
+  kListOrText = 5, // drop-down list that shows an unmatched value as text
+  kGrid = 6,       // a grid of its own
+  kGroup = 7,      // group heading
+  kButton = 8,     // push button that opens a dialog
+};
+
+// Where a value lives: `bits` of one byte of an area (8 = the whole byte), or a 16-bit
+// little-endian number (`bits` 16). An inverted one-bit value stores checked as 0.
+struct ItemStore {
+  Area area{0, 0};
+  std::uint8_t byte = 0;
+  std::uint8_t shift = 0;
+  std::uint8_t bits = 0;  // 0 = the row stores nothing
+  bool inverted = false;
+};
+
+// One entry of a selection or list: its text (a message number, or a literal text when
+// the number is 0) and the value stored for it.
+struct ItemOption {
+  int textMessage = 0;
+  const char* text = nullptr;
+  int value = 0;
+};
+
+struct FormItem {
+  const char* label = "";  // English label; also the source of the item's key
+  int labelMessage = 0;
+  int helpMessage = 0;
+  ItemKind kind = ItemKind::kStatic;
+  ItemStore store;
+  // Numeric rows, in the unit shown: the stored number is the shown one divided by
+  // `unit` (the time-out timer stores seconds / 15).
+  int min = 0, max = 0, step = 1;
+  bool offAllowed = false;  // 0 is also taken, shown as the Off text
+  int unit = 1;
+  std::span<const ItemOption> options;
+  // Check boxes in the printed report and in get: the texts for checked and unchecked.
+  int reportOn = 10300006, reportOff = 10300007;
+  // Greyed while this returns false (nullptr: always enabled).
+  bool (*enabled)(const RadioImage&) = nullptr;
+  // What a stored change does to other data (nullptr: nothing).
+  void (*afterChange)(RadioImage&) = nullptr;
+};
+
+struct FormPage {
+  const char* section;  // the key prefix: "features"
+  int titleMessage;
+  std::span<const FormItem> items;
+};
+
+// Results of the edit operations.
+enum ItemResult : int {
+  kItemStored = 0,
+  kItemNotEditable = 1,  // the row stores nothing, or is greyed out
+  kItemBadValue = 2,     // not an option, or not a check box state
+};
+
+bool ItemHasValue(const FormItem& item);
+bool ItemEnabled(const RadioImage& image, const FormItem& item);
+
+// The stored number of the row (0 for rows without storage).
+int StoredValue(const RadioImage& image, const FormItem& item);
+void Store(RadioImage& image, const FormItem& item, int value);
+
+// The text the editor shows: numbers with "%d" (Off text for 0 where allowed; empty when
+// out of range), the matching option's text (empty when none matches), a check box as
+// "1" or "0".
+std::string ItemText(const RadioImage& image, const FormItem& item, const LangText& t);
+// The same, with check boxes as their report texts (for the report and get).
+std::string ItemReportText(const RadioImage& image, const FormItem& item, const LangText& t);
+
+// Typing into a numeric field (taken when the field loses the focus): Off where allowed
+// for anything that reads as 0, else clamped into the range and forced onto the step.
+int CommitNumberText(RadioImage& image, const FormItem& item, std::string_view text);
+// The spin button: takes `text` first as typing would, then one step up (+1) or down
+// (-1), wrapping round (through Off where allowed).
+int SpinItem(RadioImage& image, const FormItem& item, std::string_view text, int direction);
+// Choosing the option at `index` of the row's options.
+int ChooseOption(RadioImage& image, const FormItem& item, std::size_t index);
+// Clicking a check box to `checked`.
+int SetChecked(RadioImage& image, const FormItem& item, bool checked);
+// Any of the above from a text a user could type or choose there: a number, an option's
+// text, or a check box state ("1"/"0", "on"/"off", or the report texts).
+int SetItemFromText(RadioImage& image, const FormItem& item, std::string_view text, const LangText& t);
+
+// "features.time-out-timer": the page's section and the English label in lower case, with
+// text in parentheses or brackets dropped and each run of other characters one hyphen.
+std::string ItemKey(const FormPage& page, const FormItem& item);
+std::string KeyOfLabel(std::string_view label);
+
+}  // namespace qrt

@@ -1,0 +1,23 @@
+#include "model/forms.h"
+
+#include <array>
+
+namespace qrt {
+
+std::span<const FormPage* const> FormPages() {
+  static const std::array<const FormPage*, 1> pages{&FeaturesPage()};
+  return pages;
+}
+
+bool FindItem(std::string_view key, const FormPage*& page, const FormItem*& item) {
+  for (const FormPage* p : FormPages())
+    for (const FormItem& i : p->items)
+      if (ItemHasValue(i) && ItemKey(*p, i) == key) {
+        page = p;
+        item = &i;
+        return true;
+      }
+  return false;
+}
+
+}  // namespace qrt
