@@ -10,6 +10,7 @@
 #include "model/encoding.h"
 #include "model/layout.h"
 #include "model/model_info.h"
+#include "model/table_item.h"
 #include "model/text_bytes.h"
 
 namespace qrt {
@@ -33,14 +34,6 @@ constexpr int kMsgFixedTitle = 10851002;
 constexpr int kMsgFixedFrequency = 10851003;
 constexpr int kMsgLine1 = 10851004;
 constexpr int kMsgLine2 = 10851005;
-
-// Channel grid columns: heading message and channel operation code.
-constexpr std::array<std::pair<int, int>, 6> kChannelColumns{{{kMsgNumber, kChNumber},
-                                                              {10305001, kChRxFrequency},
-                                                              {10305002, kChTone},
-                                                              {10305003, kChBusyLockout},
-                                                              {10305004, kChScanAdd},
-                                                              {10305005, kChVox}}};
 
 // Dialog labels carry mnemonic markers ("&Model Type:"); a report shows them plain.
 std::string Label(const LangText& t, int number) {
@@ -162,14 +155,12 @@ ReportSection ChannelSection(const RadioImage& image, const LangText& t) {
   ReportSection s;
   s.title = t.Text(kMsgChannelTitle);
   ReportTable table;
-  for (const auto& [heading, code] : kChannelColumns) table.headings.push_back(Label(t, heading));
-  for (int ch = 0; ch < static_cast<int>(kChannelCount); ++ch) {
-    std::vector<std::string> row;
-    for (const auto& [heading, code] : kChannelColumns) {
-      std::string text;
-      GetChannelText(image, ch, code, t, text);
-      row.push_back(std::move(text));
-    }
+  const TablePage& grid = ChannelTable();
+  table.headings.push_back(Label(t, kMsgNumber));
+  for (const TableColumn& c : grid.columns) table.headings.push_back(Label(t, c.headerMessage));
+  for (int ch = 0; ch < grid.rows; ++ch) {
+    std::vector<std::string> row{std::to_string(ch + 1)};
+    for (const TableColumn& c : grid.columns) row.push_back(CellText(image, grid, ch, c, t));
     table.rows.push_back(std::move(row));
   }
   s.tables.push_back(std::move(table));

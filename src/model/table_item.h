@@ -1,0 +1,59 @@
+#pragma once
+// The grid editors' columns as data, the counterpart of form_item.h for tables: each
+// column's header, cell text, what typing or choosing stores, its choices and when a cell
+// may be edited. The grid editors, the report and get/set read these descriptions.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/radio_image.h"
+
+namespace qrt {
+
+class LangText;
+
+struct TableColumn {
+  const char* key;  // "rx-frequency"; empty in a table of one column ("tones.N")
+  int headerMessage;
+  int helpMessage;
+  int code;  // handed to the callbacks (the channel grid's column code)
+  // The cell text; false when the row has no value here (a missing channel).
+  bool (*text)(const RadioImage& image, int row, int code, const LangText& t, std::string& out);
+  // Typing or choosing `text`: 0 stored, else the message number that refuses it (the
+  // data is then unchanged). A refusal without a message of its own returns -1.
+  int (*set)(RadioImage& image, int row, int code, std::string_view text, const LangText& t);
+  // The drop-down's entries, or nullptr for a typed cell.
+  std::vector<std::string> (*choices)(const RadioImage& image, int row, int code, const LangText& t) = nullptr;
+  // False for a read-only cell (nullptr: always editable).
+  bool (*editable)(const RadioImage& image, int row, int code) = nullptr;
+};
+
+enum class TableKeys {
+  kPerRow,     // "channels.3.rx-frequency", or "tones.3" for a column without key
+  kSingleRow,  // "key.first-function": the table has one data row
+};
+
+struct TablePage {
+  const char* section;
+  int titleMessage;
+  int rows;
+  TableKeys keys;
+  std::span<const TableColumn> columns;
+};
+
+// The key of a cell (row 0-based).
+std::string CellKey(const TablePage& page, int row, const TableColumn& column);
+// The cell text, empty when the row has no value there.
+std::string CellText(const RadioImage& image, const TablePage& page, int row, const TableColumn& column,
+                     const LangText& t);
+
+// The channel grid.
+const TablePage& ChannelTable();
+// Every table page, in the order of the editors' tree.
+std::span<const TablePage* const> TablePages();
+
+// The cell of a key such as "channels.3.vox"; false if none.
+bool FindCell(std::string_view key, const TablePage*& page, int& row, const TableColumn*& column);
+
+}  // namespace qrt
