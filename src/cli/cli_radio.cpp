@@ -1,11 +1,14 @@
 // The radio verbs of qrt506m-cli: read, write, info, the srgurn transfers and the port list.
+#include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "cli/arg_parser.h"
 #include "cli/cli_terminal.h"
 #include "cli/commands.h"
+#include "cli/output_target.h"
 #include "cli/password_source.h"
 #include "cli/terminal_text.h"
 #include "comm/op_messages.h"
@@ -72,6 +75,20 @@ int FileWriteFailure(const Context& c, int sysError, const std::string& path) {
   return Fail(c, box.number, box.text);
 }
 
+// A file's bytes on standard output ("-o -"). 0 or the errno value of the failed write.
+int WriteStandardOutput(std::span<const std::uint8_t> bytes) {
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0) return 0;
+  return errno != 0 ? errno : EIO;
+}
+
+// A target the save would refuse is reported before the radio is reached, with the
+// message the save would give.
+std::optional<int> CheckOutput(const Context& c, const std::string& path) {
+  if (const int err = OutputTargetError(path)) return FileWriteFailure(c, err, path);
+  return std::nullopt;
+}
+
 }  // namespace
 
 int CmdRead(Context& c, const Args& args) {
@@ -81,18 +98,25 @@ int CmdRead(Context& c, const Args& args) {
   std::string problem;
   std::optional<std::string> password = GivenPassword(p, kReadPassword, problem);
   if (!problem.empty()) return Usage(problem, "read");
+  const std::string& path = p.Value("-o");
+  if (auto rc = CheckOutput(c, path)) return *rc;
 
   // The program's data before the read: a new data set, as the desktop program holds it
   // at start-up. Memory the read does not cover keeps these bytes.
   RadioImage image;
   NewDataSet(image, DefaultModelRecord());
   RadioRun run(c, p.Value("--port"), false);
+  if (path == kStandardOutput) run.ui.SetMessagesToStderr();
   if (password) run.ui.SetPassword(msg::kReadPasswordLabel, std::move(*password));
   if (!ReadRadio(run.session, image, c.texts, run.ui).ok()) return kExitFailure;
   FinishRead(image);
-  const std::string& path = p.Value("-o");
   int sysError = 0;
-  if (WriteDataFile(image, path, &sysError) != kFileOk) return FileWriteFailure(c, sysError, path);
+  if (path == kStandardOutput) {
+    sysError = WriteStandardOutput(BuildDataFile(image));
+    if (sysError != 0) return FileWriteFailure(c, sysError, path);
+  } else if (WriteDataFile(image, path, &sysError) != kFileOk) {
+    return FileWriteFailure(c, sysError, path);
+  }
   return kExitOk;
 }
 
@@ -142,15 +166,22 @@ int CmdTuningRead(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kPortAndOutput);
   if (auto rc = RequirePort(p, "tuning-read")) return *rc;
   if (!p.Has("-o") || !p.positional.empty()) return Usage("-o FILE.tun is required, and nothing else", "tuning-read");
+  const std::string& path = p.Value("-o");
+  if (auto rc = CheckOutput(c, path)) return *rc;
   RadioRun run(c, p.Value("--port"), false);
+  if (path == kStandardOutput) run.ui.SetMessagesToStderr();
   SrgurnData data;
   if (!ReadSrgurnFromRadio(run.session, c.texts, run.ui, data).ok()) return kExitFailure;
   TuningData file;
   file.values = data.values;
   file.identity = data.identity;
-  const std::string& path = p.Value("-o");
   int sysError = 0;
-  if (WriteTuningFile(file, path, &sysError) != kFileOk) return FileWriteFailure(c, sysError, path);
+  if (path == kStandardOutput) {
+    sysError = WriteStandardOutput(BuildTuningFile(file));
+    if (sysError != 0) return FileWriteFailure(c, sysError, path);
+  } else if (WriteTuningFile(file, path, &sysError) != kFileOk) {
+    return FileWriteFailure(c, sysError, path);
+  }
   return kExitOk;
 }
 

@@ -99,8 +99,8 @@ Answer TerminalUi::Show(const MessageBox& box) {
       if (box.icon == Icon::Error || box.icon == Icon::Warning) {
         Fail(c_, box.number, box.text);
       } else if (!box.text.empty()) {
-        Print(box.text);
-        std::fflush(stdout);
+        Print(box.text, infoOut_);
+        std::fflush(infoOut_);
       }
       return Answer::Ok;
     case Buttons::OkCancel:

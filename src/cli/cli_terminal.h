@@ -4,6 +4,7 @@
 // the connection cleanly.
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,6 +53,8 @@ class TerminalUi : public OperationUi {
   // The read (10306702) or overwrite (10306703) password given by an option, a file or
   // the environment: offered once; a wrong one is not asked again.
   void SetPassword(int titleMessage, std::string digits);
+  // Messages that are no failure go to stderr instead of stdout (stdout carries a file).
+  void SetMessagesToStderr() { infoOut_ = stderr; }
   // Called when a password is handed to the operation (the trace hides its bytes).
   void SetOnPassword(std::function<void()> f) { onPassword_ = std::move(f); }
 
@@ -64,6 +67,7 @@ class TerminalUi : public OperationUi {
   bool yes_;
   bool progressShown_ = false;
   bool stderrTty_;
+  std::FILE* infoOut_ = stdout;
   std::optional<std::string> readPassword_, overwritePassword_;
   bool readOffered_ = false, overwriteOffered_ = false;
   int missingPassword_ = 0;

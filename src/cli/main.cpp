@@ -27,10 +27,10 @@ constexpr Command kCommands[] = {
     {"show", CmdShow, "show FILE"},
     {"check", CmdCheck, "check FILE"},
 #ifdef QRT_CLI_RADIO
-    {"read", CmdRead, "read --port PORT -o FILE [--password-file FILE|-]"},
+    {"read", CmdRead, "read --port PORT -o FILE|- [--password-file FILE|-]"},
     {"write", CmdWrite, "write --port PORT FILE [--overwrite-password-file FILE|-] [--yes]"},
     {"info", CmdInfo, "info --port PORT"},
-    {"tuning-read", CmdTuningRead, "tuning-read --port PORT -o FILE.tun"},
+    {"tuning-read", CmdTuningRead, "tuning-read --port PORT -o FILE.tun|-"},
     {"tuning-write", CmdTuningWrite, "tuning-write --port PORT FILE.tun [--yes]"},
     {"tuning-restore", CmdTuningRestore, "tuning-restore --port PORT"},
     {"ports", CmdPorts, "ports"},
@@ -57,7 +57,7 @@ void PrintHelp() {
       "  --help       show this help; COMMAND --help shows the usage of one command\n"
       "  --version    show the version\n"
       "  An option's value may follow it (--port PORT) or be joined to it (--port=PORT);\n"
-      "  -- ends the options.\n"
+      "  -- ends the options. -o - writes the file to standard output.\n"
 #ifdef QRT_CLI_RADIO
       "\npasswords:\n"
       "  read takes the radio's read password, write its overwrite password, from the first\n"

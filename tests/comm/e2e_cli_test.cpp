@@ -274,6 +274,37 @@ TEST_F(CliAgainstRadio, PasswordFromAFileStandardInputOrTheEnvironment) {
   EXPECT_FALSE(fs::exists(File("a.dat")));
 }
 
+TEST_F(CliAgainstRadio, AnOutputThatCannotBeSavedStopsTheReadBeforeTheRadio) {
+  RadioProcess radio(File("radio.bin"));
+  fs::create_directories(dir_ / "folder");
+  struct Case {
+    std::string verb, output;
+    const char* number;
+  };
+  const Case cases[] = {
+      {"read", File("no/such/folder/a.dat"), "10850002"},
+      {"tuning-read", File("no/such/folder/a.tun"), "10850002"},
+      {"read", File("folder"), "10850004"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = Cli({"--trace", c.verb, "--port", radio.Path(), "-o", c.output});
+    EXPECT_TRUE(FailedWith(r, c.number)) << c.output;
+    EXPECT_EQ(r.err.find("50 52 4F 47 52 41 4D"), std::string::npos) << "nothing may be sent: " << r.err;
+  }
+}
+
+TEST_F(CliAgainstRadio, OutputDashWritesTheFileToStandardOutput) {
+  RadioProcess radio(File("radio.bin"));
+  const Outcome r = Cli({"read", "--port", radio.Path(), "-o", "-"});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  ASSERT_EQ(r.out.size(), 2113u) << "the data file and nothing else";
+  ImageBytes fromStdout{};
+  ASSERT_EQ(ParseDataFile(reinterpret_cast<const std::uint8_t*>(r.out.data()), r.out.size(), fromStdout, nullptr),
+            kFileOk);
+  const ImageBytes memory = radio.Stop();
+  for (const Area& a : kReadRanges) EXPECT_EQ(FirstDifference(fromStdout, memory, a), -1);
+}
+
 TEST_F(CliAgainstRadio, WriteAsksBeforeSendingPasswordsAndYesAnswersIt) {
   RadioProcess radio(File("radio.bin"), {"--read-password", "1234"});
   ASSERT_EQ(Cli({"read", "--port", radio.Path(), "-o", File("orig.dat"), "--password", "1234"}).exit, 0);
