@@ -38,7 +38,7 @@ TEST(FormItemKeys, LabelsBecomeKeys) {
   const std::pair<const char*, const char*> cases[] = {
       {"Time-out Timer (TOT) [s]", "time-out-timer"}, {"TOT Pre-alert [s]", "tot-pre-alert"},
       {"Mic Sense", "mic-sense"},                     {"VOX Delay Time [s]", "vox-delay-time"},
-      {"S-Selector (Scan)", "s-selector"},            {"Look Back Time A [s]", "look-back-time-a"},
+      {"S-Selector (Scan)", "s-selector"},            {"Lookback Time A [s]", "lookback-time-a"},
       {"Data Password...", "data-password"},
   };
   for (const auto& [label, key] : cases) EXPECT_EQ(KeyOfLabel(label), key) << label;
