@@ -719,6 +719,17 @@ void MainFrameTest::ctrlF4ClosesTheActiveEditor() {
   grid->setCurrentCell(2, 2);
   grid->setFocus();
   QTRY_VERIFY(grid->hasFocus());
+  // Where the desktop's close keys leave Ctrl+F4 out of the window's own commands, the
+  // key reached the grid and opened the list as F4 does; the grid does not take it for F4.
+  CChildFrame* frame = f->FindEditor(cmd::kChannelInfo);
+  QList<QAction*> enabled;
+  for (QAction* a : frame->actions())
+    if (a->isEnabled()) enabled << a;
+  for (QAction* a : enabled) a->setEnabled(false);
+  QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+  for (QAction* a : enabled) a->setEnabled(true);
+  QVERIFY(grid->OpenEditor() == nullptr);
+  QCOMPARE(f->Editors().size(), 1);
   QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
   QTRY_VERIFY(f->Editors().isEmpty());
 
