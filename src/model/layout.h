@@ -239,6 +239,32 @@ inline constexpr std::uint8_t kHoldTime = 14;       // u16 LE milliseconds
 inline constexpr std::uint8_t kNoFunction = 255;
 }  // namespace key
 static_assert(area::Key.offset + key::kHoldTime == area::KeyHoldTime.offset);
+// The key's two function bytes end where the channel masks begin: nothing that edits the
+// key may reach past them.
+static_assert(area::Key.offset + key::kSecondFunction < area::ChannelMap.offset);
+namespace detail {
+constexpr BitField kKeyFields[] = {key::HoldOff, key::ScanSelectorOff};
+static_assert(FieldsFit(kKeyFields, area::Key.size) && (key::HoldOff.mask() & key::ScanSelectorOff.mask()) == 0);
+}  // namespace detail
+
+// QT/DQT table (image 0x200): 38 entries of one u16 LE tone code.
+namespace tone {
+inline constexpr std::size_t kEntrySize = 2;
+}  // namespace tone
+static_assert(kToneTableEntries * tone::kEntrySize <= area::ToneTable.size);
+
+// Test channels: per entry a receive then a transmit frequency (area::TestPairs), and one
+// byte of step codes (area::TestSteps), 15 = no frequency.
+namespace testfreq {
+inline constexpr std::size_t kEntrySize = 8;
+inline constexpr Area Rx{0, 4};
+inline constexpr Area Tx{4, 4};
+inline constexpr BitField RxStep{0, 4, 4};
+inline constexpr BitField TxStep{0, 0, 4};
+inline constexpr std::uint8_t kNoStep = 0x0F;
+}  // namespace testfreq
+static_assert(kTestChannelCount * testfreq::kEntrySize == area::TestPairs.size);
+static_assert(area::TestSteps.size == kTestChannelCount && testfreq::Tx.end() == testfreq::kEntrySize);
 
 namespace model {
 inline constexpr std::uint8_t kNameSize = 8;

@@ -21,13 +21,20 @@ struct TableColumn {
   // The cell text; false when the row has no value here (a missing channel).
   bool (*text)(const RadioImage& image, int row, int code, const LangText& t, std::string& out);
   // Typing or choosing `text`: 0 stored, else the message number that refuses it (the
-  // data is then unchanged). A refusal without a message of its own returns -1.
+  // data is then unchanged). A refusal without a message of its own returns -1. A value
+  // that is stored but still calls for a message (kept although outside the band) returns
+  // that message number negated; CellStored and CellMessage read the result.
   int (*set)(RadioImage& image, int row, int code, std::string_view text, const LangText& t);
   // The drop-down's entries, or nullptr for a typed cell.
   std::vector<std::string> (*choices)(const RadioImage& image, int row, int code, const LangText& t) = nullptr;
   // False for a read-only cell (nullptr: always editable).
   bool (*editable)(const RadioImage& image, int row, int code) = nullptr;
 };
+
+inline constexpr int kCellRefused = -1;
+inline constexpr bool CellStored(int result) { return result == 0 || result < kCellRefused; }
+// The message a set result asks to show, 0 when none.
+inline constexpr int CellMessage(int result) { return result > 0 ? result : result < kCellRefused ? -result : 0; }
 
 enum class TableKeys {
   kPerRow,     // "channels.3.rx-frequency", or "tones.3" for a column without key
