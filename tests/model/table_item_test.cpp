@@ -52,5 +52,32 @@ TEST(ChannelTable, CellsAreTheChannelGridsTextsAndStores) {
   for (const TableColumn& c : grid.columns) EXPECT_EQ(CellText(image, grid, 2, c, Texts()), "") << c.key;
 }
 
+// Every entry of every cell's list, once chosen, shows a text that stores the same bytes
+// again after another entry was chosen: each page's lists, stores and texts agree.
+TEST(TablePages, EveryChoiceRoundTripsThroughItsCellText) {
+  for (const TablePage* page : TablePages())
+    for (int row = 0; row < page->rows; ++row)
+      for (const TableColumn& column : page->columns) {
+        if (column.choices == nullptr) continue;
+        RadioImage image;
+        NewDataSet(image, DefaultModelRecord());
+        // Cells locked by another cell are opened up first: the key's held press needs Hold
+        // and a short press that leaves room for it.
+        SetBits(image.At(area::Key.offset), key::HoldOff, 0);
+        image.At(area::Key.offset)[key::kFirstFunction] = 4;
+        const std::string key = CellKey(*page, row, column);
+        const std::vector<std::string> list = column.choices(image, row, column.code, Texts());
+        ASSERT_FALSE(list.empty()) << key;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+          ASSERT_TRUE(CellStored(column.set(image, row, column.code, list[i], Texts()))) << key << " " << list[i];
+          const ImageBytes expected = image.working;
+          const std::string text = CellText(image, *page, row, column, Texts());
+          column.set(image, row, column.code, list[(i + 1) % list.size()], Texts());
+          ASSERT_TRUE(CellStored(column.set(image, row, column.code, text, Texts()))) << key << " " << text;
+          EXPECT_EQ(image.working, expected) << key << ": " << list[i] << " shown as " << text;
+        }
+      }
+}
+
 }  // namespace
 }  // namespace qrt

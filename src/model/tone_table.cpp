@@ -1,0 +1,65 @@
+// The QT/DQT table's cells. Any text becomes some code (the tone parser forces it into the
+// valid forms), so nothing typed here is refused.
+#include "model/tone_table.h"
+
+#include "lang/lang_text.h"
+#include "model/channels.h"
+#include "model/encoding.h"
+
+namespace qrt {
+namespace {
+
+constexpr int kMsgNoTone = 10300001;
+constexpr std::size_t kMaxTyped = 99;  // characters the cell's editor hands on
+
+bool ValidPosition(int position) { return position >= 1 && position <= static_cast<int>(kToneTableEntries); }
+
+std::uint8_t* Entry(RadioImage& image, int position) {
+  return image.At(area::ToneTable.offset + tone::kEntrySize * static_cast<std::size_t>(position - 1));
+}
+
+bool ToneText(const RadioImage& image, int row, int, const LangText& t, std::string& out) {
+  if (!ValidPosition(row + 1)) return false;
+  out = FormatTone(ToneEntry(image, row + 1), t.Text(kMsgNoTone));
+  return true;
+}
+
+int ToneSet(RadioImage& image, int row, int, std::string_view text, const LangText& t) {
+  if (!ValidPosition(row + 1)) return kCellRefused;
+  CommitToneEntry(image, row + 1, text, t);
+  return 0;
+}
+
+std::vector<std::string> ToneListChoices(const RadioImage&, int, int, const LangText& t) {
+  const std::string noTone = t.Text(kMsgNoTone);
+  std::vector<std::string> out;
+  out.reserve(kToneListCount);
+  for (int i = 0; i < kToneListCount; ++i) out.push_back(ToneListText(i, noTone));
+  return out;
+}
+
+constexpr TableColumn kColumns[] = {{"", 10305002, 14070001, 0, ToneText, ToneSet, ToneListChoices}};
+
+const TablePage kTones{"tones", 10303200, static_cast<int>(kToneTableEntries), TableKeys::kPerRow, kColumns};
+
+}  // namespace
+
+const TablePage& ToneTablePage() { return kTones; }
+
+std::uint16_t ToneEntry(const RadioImage& image, int position) {
+  if (!ValidPosition(position)) return kNoTone;
+  return GetU16(image.At(area::ToneTable.offset + tone::kEntrySize * static_cast<std::size_t>(position - 1)));
+}
+
+void StoreToneEntry(RadioImage& image, int position, std::string_view text, const LangText& t) {
+  if (!ValidPosition(position)) return;
+  SetU16(Entry(image, position), EncodeTone(std::string(text.substr(0, kMaxTyped)), t.Text(kMsgNoTone)));
+}
+
+std::uint16_t CommitToneEntry(RadioImage& image, int position, std::string_view text, const LangText& t) {
+  if (!ValidPosition(position)) return 0;
+  StoreToneEntry(image, position, text, t);
+  return UpdateChannelsReferringTo(image, position);
+}
+
+}  // namespace qrt
