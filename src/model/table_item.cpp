@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "model/channels.h"
+#include "model/test_frequencies.h"
 #include "model/tone_table.h"
 
 namespace qrt {
@@ -57,7 +58,7 @@ std::string CellText(const RadioImage& image, const TablePage&, int row, const T
 const TablePage& ChannelTable() { return kChannels; }
 
 std::span<const TablePage* const> TablePages() {
-  static const std::array<const TablePage*, 2> pages{&kChannels, &ToneTablePage()};
+  static const std::array<const TablePage*, 3> pages{&kChannels, &TestFrequencyTable(), &ToneTablePage()};
   return pages;
 }
 
