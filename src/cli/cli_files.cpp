@@ -3,6 +3,7 @@
 // "error [NNNNNNNN]: text" line.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "cli/terminal_text.h"
 #include "files/atomic_file.h"
 #include "files/file_flows.h"
+#include "files/file_layout.h"
 #include "lang/format.h"
 #include "model/channels.h"
 #include "model/model_info.h"
@@ -21,6 +23,7 @@ namespace qrt::cli {
 namespace {
 
 constexpr int kMsgCheckOk = 10810001;
+constexpr int kMsgCheckSize = 10810005;  // "%s" path, its size, the size of a data file
 constexpr int kMsgNeedsYes = 10810002;
 constexpr int kMsgCreated = 10810003;
 constexpr int kMsgShowFile = 10810004;
@@ -137,7 +140,16 @@ int CmdCheck(Context& c, const Args& args) {
   if (p.positional.size() != 1) return Usage("give exactly one data file", "check");
   RadioImage image;
   int status = kExitFailure;
-  if (!Load(c, p.positional[0], image, status)) return status;
+  const std::string& path = p.positional[0];
+  if (!Load(c, path, image, status)) return status;
+  // The desktop program opens a longer file and ignores what follows the data set; a check
+  // says so, since such a file is not what this program writes.
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size != datafile::kSize)
+    return Fail(c, kMsgCheckSize,
+                FormatText(c.texts.Text(kMsgCheckSize),
+                           {path, std::to_string(size), std::to_string(datafile::kSize)}));
   const ModelRecord model = image.Model();
   Print(FormatText(c.texts.Text(kMsgCheckOk), {p.positional[0], ModelDisplayName(model), BandText(TypeCode(model)),
                                                 std::to_string(ChannelCount(image))}));

@@ -26,7 +26,6 @@ constexpr Command kCommands[] = {
     {"new", CmdNew, "new -o FILE [--model 0|1] [--yes]"},
     {"show", CmdShow, "show FILE"},
     {"check", CmdCheck, "check FILE"},
-#ifdef QRT_CLI_RADIO
     {"read", CmdRead, "read --port PORT -o FILE|- [--password-file FILE|-]"},
     {"write", CmdWrite, "write --port PORT FILE [--overwrite-password-file FILE|-] [--yes]"},
     {"info", CmdInfo, "info --port PORT"},
@@ -34,7 +33,6 @@ constexpr Command kCommands[] = {
     {"tuning-write", CmdTuningWrite, "tuning-write --port PORT FILE.tun [--yes]"},
     {"tuning-restore", CmdTuningRestore, "tuning-restore --port PORT"},
     {"ports", CmdPorts, "ports"},
-#endif
 };
 
 constexpr OptionSpec kGlobalOptions[] = {
@@ -58,7 +56,6 @@ void PrintHelp() {
       "  --version    show the version\n"
       "  An option's value may follow it (--port PORT) or be joined to it (--port=PORT);\n"
       "  -- ends the options. -o - writes the file to standard output.\n"
-#ifdef QRT_CLI_RADIO
       "\npasswords:\n"
       "  read takes the radio's read password, write its overwrite password, from the first\n"
       "  of these that is given:\n"
@@ -70,7 +67,6 @@ void PrintHelp() {
       "  A password is up to 6 digits; an empty line or variable gives the empty password.\n"
       "  Warning: --password DIGITS and --overwrite-password DIGITS still work, but every\n"
       "  user of the system can read the digits in the process list.\n"
-#endif
       "\nenvironment:\n"
       "  QRT506M_DATA_DIR  folder searched first for language files\n"
       "\nexit status: 0 success, 1 failure (\"error [NUMBER]: text\" on stderr), 2 usage error\n");

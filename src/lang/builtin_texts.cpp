@@ -37,10 +37,13 @@ constexpr Entry kTexts[] = {
     {10810002, "%s (Add --yes to answer yes.)"},
     {10810003, "%s: new data set for %s saved."},
     {10810004, "Data file: %s"},
-    {10815001, "The radio is protected by a read password. Give it with --password DIGITS, or run the "
-               "command on a terminal to be asked for it."},
-    {10815002, "The radio is protected by an overwrite password. Give it with --overwrite-password DIGITS, "
-               "or run the command on a terminal to be asked for it."},
+    {10810005, "%s has %s bytes; a data file has exactly %s. The program opens it and ignores the bytes after "
+               "the data set, but it is not a file this program writes."},
+    {10815001, "The radio is protected by a read password. Give it with --password-file FILE (- for standard "
+               "input) or in QRT506M_READ_PASSWORD, or run the command on a terminal to be asked for it."},
+    {10815002, "The radio is protected by an overwrite password. Give it with --overwrite-password-file FILE "
+               "(- for standard input) or in QRT506M_OVERWRITE_PASSWORD, or run the command on a terminal to be "
+               "asked for it."},
     {10815003, "(Answered OK by --yes.)"},
     {10815004, "%s (up to 6 digits)"},
     {10815005, "The radio's srgurn data was restored."},

@@ -1,5 +1,6 @@
 // Runs the built qrt506m-cli for the file verbs and checks its output and exit status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,6 +108,9 @@ TEST_F(Cli, CheckPrintsOneSummaryLine) {
 TEST_F(Cli, FailuresExitOneWithTheNumberedMessage) {
   std::ofstream(Path("junk.dat"), std::ios::binary) << "NOT A DATA FILE AT ALL";
   std::ofstream(Path("short.dat"), std::ios::binary) << std::string("QRT506M\xFF\xFF\xFFV2.00", 15);
+  ASSERT_EQ(Exec({"new", "-o", Path("long.dat")}).status, 0);
+  std::ofstream(Path("long.dat"), std::ios::binary | std::ios::app) << "trailing";
+  ASSERT_EQ(mkfifo(Path("pipe.dat").c_str(), 0600), 0);  // no writer: a plain open would block
   struct Case {
     std::vector<std::string> args;
     const char* line;
@@ -115,11 +119,15 @@ TEST_F(Cli, FailuresExitOneWithTheNumberedMessage) {
       {{"check", Path("missing.dat")}, "error [10007001]: EN 10007001\n"},
       {{"show", Path("junk.dat")}, "error [10007026]: EN 10007026\n"},
       {{"check", Path("short.dat")}, "error [10850001]: The file "},
+      {{"check", Path("pipe.dat")}, "error [10850003]: "},
+      {{"show", Path("pipe.dat")}, "error [10850003]: "},
+      {{"check", Path("long.dat")}, "error [10810005]: "},
   };
   for (const auto& c : cases) {
     const Result r = Exec(c.args);
     EXPECT_EQ(r.status, 1) << c.args[1];
     EXPECT_EQ(r.err.rfind(c.line, 0), 0u) << r.err;
+    if (c.args[1] == Path("long.dat")) EXPECT_NE(r.err.find("2121 bytes"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
   }
 }

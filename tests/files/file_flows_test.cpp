@@ -42,7 +42,7 @@ class Flows : public ::testing::Test {
   std::string OtherFile(const std::string& name) {
     RadioImage other = FreshImage(0);
     other.working[area::EmbeddedMessage.offset] = 'O';
-    other.working[area::Features.offset + feature::kByte0] = 13;  // corrected on load
+    other.working[area::Features.offset + feature::kTimeOutTimer] = 13;  // corrected on load
     const std::string path = dir / name;
     EXPECT_EQ(WriteDataFile(other, path), kFileOk);
     return path;
@@ -129,7 +129,7 @@ TEST_F(Flows, OpenReplacesTheDataSetAndMarksItSaved) {
   EXPECT_EQ(ui.lastFilter, "EN 10100001 (*.dat)");
   EXPECT_EQ(image.working[area::EmbeddedMessage.offset], 'O');
   EXPECT_EQ(ModelNameIndex(image.Model()), 0);
-  EXPECT_EQ(image.working[area::Features.offset + feature::kByte0], 12) << "post-load fix-up";
+  EXPECT_EQ(image.working[area::Features.offset + feature::kTimeOutTimer], 12) << "post-load fix-up";
   EXPECT_FALSE(image.IsModified());
   EXPECT_EQ(doc.path, dir / "other.dat");
   EXPECT_EQ(doc.title, "other.dat");
