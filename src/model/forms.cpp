@@ -2,10 +2,12 @@
 
 #include <array>
 
+#include "model/key_assignment.h"
+
 namespace qrt {
 
 std::span<const FormPage* const> FormPages() {
-  static const std::array<const FormPage*, 1> pages{&FeaturesPage()};
+  static const std::array<const FormPage*, 2> pages{&FeaturesPage(), &KeyPage()};
   return pages;
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "model/channels.h"
+#include "model/key_assignment.h"
 #include "model/test_frequencies.h"
 #include "model/tone_table.h"
 
@@ -58,7 +59,8 @@ std::string CellText(const RadioImage& image, const TablePage&, int row, const T
 const TablePage& ChannelTable() { return kChannels; }
 
 std::span<const TablePage* const> TablePages() {
-  static const std::array<const TablePage*, 3> pages{&kChannels, &TestFrequencyTable(), &ToneTablePage()};
+  static const std::array<const TablePage*, 4> pages{&kChannels, &KeyTable(), &TestFrequencyTable(),
+                                                      &ToneTablePage()};
   return pages;
 }
 

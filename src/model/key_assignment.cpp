@@ -1,0 +1,221 @@
+// The key-assignment editor's rows and grid. The key has one programmable button; the
+// bytes of its block after the two function bytes are the channel masks and passwords,
+// so every change here stays on bytes 0, 1, 12 and 14-15 of the block.
+#include "model/key_assignment.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+
+#include "lang/lang_text.h"
+#include "model/encoding.h"
+
+namespace qrt {
+namespace {
+
+constexpr Area K = area::Key;
+
+// The functions in list order, with the stored code.
+constexpr ItemOption kFunctions[] = {
+    {10307501, nullptr, key_function::kNone}, {10307502, nullptr, 18}, {10307503, nullptr, 3},
+    {10307504, nullptr, 4},                   {10307505, nullptr, 5},  {10307506, nullptr, key_function::kScan},
+    {10307507, nullptr, 7},                   {10307508, nullptr, 9},  {10307509, nullptr, 10},
+};
+// Functions that act only while the key is pressed: they leave no held press.
+constexpr int kMomentaryFunctions[] = {1, 5, 10, 18, 85};
+// Functions a held press cannot run, and the one a short press cannot run.
+constexpr int kFirstOnly[] = {5, 10, 18};
+constexpr int kSecondOnly = 3;
+
+std::uint8_t* Key(RadioImage& image) { return image.At(K.offset); }
+const std::uint8_t* Key(const RadioImage& image) { return image.At(K.offset); }
+
+int First(const RadioImage& image) { return Key(image)[key::kFirstFunction]; }
+int Second(const RadioImage& image) { return Key(image)[key::kSecondFunction]; }
+int HoldTimeMs(const RadioImage& image) { return GetU16(Key(image) + key::kHoldTime); }
+void SetHoldTimeMs(RadioImage& image, int ms) { SetU16(Key(image) + key::kHoldTime, static_cast<std::uint16_t>(ms)); }
+
+template <std::size_t N>
+bool In(const int (&list)[N], int code) {
+  return std::find(std::begin(list), std::end(list), code) != std::end(list);
+}
+
+// A new short press starts the key over: no held press, the default hold time.
+void ChooseFirst(RadioImage& image, int code) {
+  Key(image)[key::kFirstFunction] = static_cast<std::uint8_t>(code);
+  Key(image)[key::kSecondFunction] = key_function::kNone;
+  SetHoldTimeMs(image, kHoldTimeResetMs);
+}
+
+void ChooseSecond(RadioImage& image, int code) {
+  Key(image)[key::kSecondFunction] = static_cast<std::uint8_t>(code);
+  SetHoldTimeMs(image, kHoldTimeResetMs);
+}
+
+// Scan block option values the selector knob's use for scanning rules out or brings in.
+constexpr std::uint8_t kPriorityNone = 0;
+constexpr std::uint8_t kPrioritySelected = 2;
+constexpr std::uint8_t kRevertSelected = 0;
+constexpr std::uint8_t kRevertSelectedTalkback = 1;
+constexpr std::uint8_t kRevertLastUsed = 4;
+constexpr std::uint8_t kRevertFixed = 5;
+
+// While the knob scans no channel is selected: priority on the selected channel goes, and
+// reverting to the selected or last used channel becomes reverting to the fixed one.
+// Without it, the fixed channel gives way to the last used one.
+void AdjustScanBlock(RadioImage& image, bool selectorScans) {
+  std::uint8_t* s = image.At(area::Scan.offset);
+  std::uint8_t& revert = s[scan::kRevertChannel];
+  if (selectorScans) {
+    if (s[scan::kPriority] == kPrioritySelected) s[scan::kPriority] = kPriorityNone;
+    if (revert == kRevertSelected || revert == kRevertSelectedTalkback || revert == kRevertLastUsed)
+      revert = kRevertFixed;
+  } else if (revert == kRevertFixed) {
+    revert = kRevertLastUsed;
+  }
+}
+
+void ScanSelectorChanged(RadioImage& image) {
+  const bool checked = KeyScanSelectorChecked(image);
+  if (checked) RemoveKeyFunction(image, key_function::kScan);
+  AdjustScanBlock(image, checked);
+}
+
+FormItem Switch(const char* label, int labelMsg, int help, BitField bit, void (*afterChange)(RadioImage&)) {
+  FormItem i;
+  i.label = label;
+  i.labelMessage = labelMsg;
+  i.helpMessage = help;
+  i.kind = ItemKind::kCheck;
+  i.store = {K, bit.byte, bit.shift, bit.bits, true};
+  i.afterChange = afterChange;
+  return i;
+}
+
+FormItem Grid() {
+  FormItem i;
+  i.kind = ItemKind::kGrid;
+  return i;
+}
+
+const FormItem kItems[] = {
+    Switch("Hold", 10307105, 14030003, key::HoldOff, nullptr),
+    Switch("S-Selector (Scan)", 10307106, 14030004, key::ScanSelectorOff, ScanSelectorChanged),
+    Grid(),
+};
+
+const FormPage kKeyPage{"key", 10307000, kItems};
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+  a = Trim(a);
+  b = Trim(b);
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool KeyText(const RadioImage& image, int, int code, const LangText& t, std::string& out) {
+  out.clear();
+  if (code == kKeyHoldTime) {
+    const int ms = HoldTimeMs(image);
+    if (ms >= kHoldTimeMinMs && ms <= kHoldTimeMaxMs) out = FormatFixed(ms / 1000.0, 1);
+    return true;
+  }
+  const int stored = code == kKeyFirstFunction ? First(image) : Second(image);
+  for (const ItemOption& f : kFunctions)
+    if (f.value == stored) out = t.Text(f.textMessage);
+  return true;
+}
+
+int CommitHoldTime(RadioImage& image, std::string_view text) {
+  std::string typed(text);
+  const double seconds = ClampDecimalText(typed, kHoldTimeMaxMs / 1000.0, kHoldTimeMinMs / 1000.0,
+                                          kHoldTimeStepMs / 1000.0);
+  SetHoldTimeMs(image, static_cast<int>(seconds * 1000.0 + 0.5));
+  return 0;
+}
+
+int SetCell(RadioImage& image, int, int code, std::string_view text, const LangText& t) {
+  if (!KeyCellEditable(image, code)) return kCellRefused;
+  if (code == kKeyHoldTime) return CommitHoldTime(image, text);
+  for (const ItemOption& f : kFunctions) {
+    if (!KeyFunctionOffered(image, code, f.value) || !SameText(t.Text(f.textMessage), text)) continue;
+    if (code == kKeyFirstFunction)
+      ChooseFirst(image, f.value);
+    else
+      ChooseSecond(image, f.value);
+    return 0;
+  }
+  return kCellRefused;
+}
+
+// Built afresh for each opening: the offer follows the S-Selector (Scan) box.
+std::vector<std::string> Choices(const RadioImage& image, int, int code, const LangText& t) {
+  std::vector<std::string> out;
+  for (const ItemOption& f : kFunctions)
+    if (KeyFunctionOffered(image, code, f.value)) out.push_back(t.Text(f.textMessage));
+  return out;
+}
+
+bool Editable(const RadioImage& image, int, int code) { return KeyCellEditable(image, code); }
+
+constexpr TableColumn kColumns[] = {
+    {"first-function", 10307102, 14030005, kKeyFirstFunction, KeyText, SetCell, Choices, Editable},
+    {"second-function", 10307101, 14030006, kKeySecondFunction, KeyText, SetCell, Choices, Editable},
+    {"hold-time", 10307103, 14030007, kKeyHoldTime, KeyText, SetCell, nullptr, Editable},
+};
+
+const TablePage kKeyTable{"key", 10307104, 1, TableKeys::kSingleRow, kColumns};
+
+}  // namespace
+
+const FormPage& KeyPage() { return kKeyPage; }
+const TablePage& KeyTable() { return kKeyTable; }
+
+bool KeyHoldChecked(const RadioImage& image) { return GetBits(Key(image), key::HoldOff) == 0; }
+bool KeyScanSelectorChecked(const RadioImage& image) { return GetBits(Key(image), key::ScanSelectorOff) == 0; }
+
+bool KeyFunctionOffered(const RadioImage& image, int column, int code) {
+  if (column != kKeyFirstFunction && column != kKeySecondFunction) return false;
+  if (code == key_function::kReserved) return false;
+  if (code == kSecondOnly) return column == kKeySecondFunction;
+  if (In(kFirstOnly, code)) return column == kKeyFirstFunction;
+  if (code == key_function::kScan) return !KeyScanSelectorChecked(image);
+  return true;
+}
+
+bool KeyCellEditable(const RadioImage& image, int column) {
+  switch (column) {
+    case kKeyFirstFunction:
+      return Second(image) != key_function::kReserved;
+    case kKeySecondFunction:
+      return KeyHoldChecked(image) && !In(kMomentaryFunctions, First(image));
+    case kKeyHoldTime:
+      return KeyHoldChecked(image) || Second(image) == key_function::kReserved;
+    default:
+      return false;
+  }
+}
+
+int SpinKeyHoldTime(RadioImage& image, std::string_view text, int direction) {
+  if (!KeyCellEditable(image, kKeyHoldTime)) return kCellRefused;
+  CommitHoldTime(image, text);
+  SetHoldTimeMs(image, StepValue(HoldTimeMs(image), kHoldTimeMaxMs, kHoldTimeMinMs, kHoldTimeStepMs, direction));
+  return 0;
+}
+
+void RemoveKeyFunction(RadioImage& image, int code) {
+  if (code == key_function::kNone) return;  // "no function" is nothing to remove
+  if (First(image) == code) ChooseFirst(image, key_function::kNone);
+  if (Second(image) == code) ChooseSecond(image, key_function::kNone);
+}
+
+bool KeyHasFunction(const RadioImage& image, int code) { return First(image) == code || Second(image) == code; }
+
+}  // namespace qrt
