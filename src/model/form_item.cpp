@@ -13,7 +13,16 @@ constexpr int kMsgOff = 10300003;
 constexpr int kMsgOn = 10300002;
 constexpr std::size_t kMaxTyped = 99;  // characters a numeric field hands on
 
-int ShownValue(const RadioImage& image, const FormItem& item) { return StoredValue(image, item) * item.unit; }
+int ShownValue(const RadioImage& image, const FormItem& item) {
+  return (StoredValue(image, item) - item.bias) * item.unit;
+}
+
+int DecimalScale(const FormItem& item) { return item.decimals >= 2 ? 100 : item.decimals == 1 ? 10 : 1; }
+
+std::string NumberText(const FormItem& item, int shown) {
+  if (item.decimals == 0) return std::to_string(shown);
+  return FormatFixed(static_cast<double>(shown) / DecimalScale(item), item.decimals);
+}
 
 bool InRange(const FormItem& item, int shown) { return shown >= item.min && shown <= item.max; }
 
@@ -40,16 +49,27 @@ std::string Trimmed(std::string_view s) {
 }
 
 void StoreShown(RadioImage& image, const FormItem& item, int shown) {
-  Store(image, item, item.unit > 1 ? shown / item.unit : shown);
+  Store(image, item, (item.unit > 1 ? shown / item.unit : shown) + item.bias);
   if (item.afterChange != nullptr) item.afterChange(image);
 }
 
 }  // namespace
 
-bool ItemHasValue(const FormItem& item) { return item.store.bits != 0; }
+bool ItemHasValue(const FormItem& item) { return item.store.bits != 0 || item.setText != nullptr; }
 
 bool ItemEnabled(const RadioImage& image, const FormItem& item) {
   return item.enabled == nullptr || item.enabled(image);
+}
+
+bool ValueOffered(const RadioImage& image, const FormItem& item, int value) {
+  return item.offered == nullptr || item.offered(image, value);
+}
+
+std::vector<ItemOption> OfferedOptions(const RadioImage& image, const FormItem& item) {
+  std::vector<ItemOption> out;
+  for (const ItemOption& o : item.options)
+    if (ValueOffered(image, item, o.value)) out.push_back(o);
+  return out;
 }
 
 int StoredValue(const RadioImage& image, const FormItem& item) {
@@ -80,7 +100,7 @@ std::string ItemText(const RadioImage& image, const FormItem& item, const LangTe
       const int stored = StoredValue(image, item);
       if (item.offAllowed && stored == 0) return t.Text(kMsgOff);
       const int shown = ShownValue(image, item);
-      return InRange(item, shown) ? std::to_string(shown) : std::string();
+      return InRange(item, shown) ? NumberText(item, shown) : std::string();
     }
     case ItemKind::kSelection:
     case ItemKind::kList:
@@ -92,6 +112,8 @@ std::string ItemText(const RadioImage& image, const FormItem& item, const LangTe
     }
     case ItemKind::kCheck:
       return StoredValue(image, item) != 0 ? "1" : "0";
+    case ItemKind::kText:
+      return item.text != nullptr ? item.text(image) : std::string();
     default:
       return {};
   }
@@ -110,14 +132,20 @@ int CommitNumberText(RadioImage& image, const FormItem& item, std::string_view t
     return kItemStored;
   }
   std::string typed(text.substr(0, kMaxTyped));
-  StoreShown(image, item, ClampIntText(typed, item.max, item.min, item.step));
+  if (item.decimals == 0) {
+    StoreShown(image, item, ClampIntText(typed, item.max, item.min, item.step));
+    return kItemStored;
+  }
+  const double scale = DecimalScale(item);
+  const double value = ClampDecimalText(typed, item.max / scale, item.min / scale, item.step / scale);
+  StoreShown(image, item, static_cast<int>(value * scale + 0.5));
   return kItemStored;
 }
 
 int SpinItem(RadioImage& image, const FormItem& item, std::string_view text, int direction) {
   if (const int r = CommitNumberText(image, item, text); r != kItemStored) return r;
   const int stored = StoredValue(image, item);
-  const int shown = item.offAllowed && stored == 0 ? 0 : stored * item.unit;
+  const int shown = item.offAllowed && stored == 0 ? 0 : ShownValue(image, item);
   const int next = item.offAllowed ? StepValueWithOff(shown, item.max, item.min, item.step, 0, direction)
                                    : StepValue(shown, item.max, item.min, item.step, direction);
   StoreShown(image, item, next);
@@ -127,8 +155,31 @@ int SpinItem(RadioImage& image, const FormItem& item, std::string_view text, int
 int ChooseOption(RadioImage& image, const FormItem& item, std::size_t index) {
   if (item.options.empty() || !ItemHasValue(item) || !ItemEnabled(image, item)) return kItemNotEditable;
   if (index >= item.options.size()) return kItemBadValue;
+  if (!ValueOffered(image, item, item.options[index].value)) return kItemNotOffered;
   StoreShown(image, item, item.options[index].value);
   return kItemStored;
+}
+
+int CommitListText(RadioImage& image, const FormItem& item, std::string_view text, const LangText& t) {
+  if (item.kind != ItemKind::kListOrText || item.options.empty() || !ItemHasValue(item) || !ItemEnabled(image, item))
+    return kItemNotEditable;
+  const std::string first = OptionText(item.options.front(), t);
+  int value = item.options.front().value;
+  if (!text.empty() && (first.empty() || text.front() != first.front())) {
+    std::string typed(text.substr(0, kMaxTyped));
+    value = ClampIntText(typed, item.max, item.min, 1);
+  }
+  if (!ValueOffered(image, item, value)) return kItemNotOffered;
+  StoreShown(image, item, value);
+  return kItemStored;
+}
+
+int CommitText(RadioImage& image, const FormItem& item, std::string_view text) {
+  if (item.kind != ItemKind::kText || item.setText == nullptr || !ItemEnabled(image, item)) return kItemNotEditable;
+  if (item.maxLength > 0 && text.size() > static_cast<std::size_t>(item.maxLength)) return kItemBadValue;
+  const int r = item.setText(image, text);
+  if (r == kItemStored && item.afterChange != nullptr) item.afterChange(image);
+  return r;
 }
 
 int SetChecked(RadioImage& image, const FormItem& item, bool checked) {
@@ -143,6 +194,12 @@ int SetItemFromText(RadioImage& image, const FormItem& item, std::string_view te
   switch (item.kind) {
     case ItemKind::kNumber:
       return CommitNumberText(image, item, text);
+    case ItemKind::kText:
+      return CommitText(image, item, text);
+    case ItemKind::kListOrText:
+      for (std::size_t i = 0; i < item.options.size(); ++i)
+        if (Lower(OptionText(item.options[i], t)) == want) return ChooseOption(image, item, i);
+      return CommitListText(image, item, Trimmed(text), t);
     case ItemKind::kCheck: {
       if (want == "1" || want == "on" || want == Lower(t.Text(kMsgOn)) || want == Lower(t.Text(item.reportOn)))
         return SetChecked(image, item, true);
@@ -183,7 +240,7 @@ std::string KeyOfLabel(std::string_view label) {
 }
 
 std::string ItemKey(const FormPage& page, const FormItem& item) {
-  return std::string(page.section) + "." + KeyOfLabel(item.label);
+  return std::string(page.section) + "." + (item.key != nullptr ? std::string(item.key) : KeyOfLabel(item.label));
 }
 
 }  // namespace qrt

@@ -27,6 +27,7 @@ enum class ItemKind : std::uint8_t {
   kGrid = 6,       // a grid of its own
   kGroup = 7,      // group heading
   kButton = 8,     // push button that opens a dialog
+  kText = 9,       // text box of at most maxLength characters
 };
 
 // Where a value lives: `bits` of one byte of an area (8 = the whole byte), or a 16-bit
@@ -49,16 +50,30 @@ struct ItemOption {
 
 struct FormItem {
   const char* label = "";  // English label; also the source of the item's key
+  const char* key = nullptr;  // the key's last part where the label does not give it
   int labelMessage = 0;
   int helpMessage = 0;
   ItemKind kind = ItemKind::kStatic;
   ItemStore store;
   // Numeric rows, in the unit shown: the stored number is the shown one divided by
-  // `unit` (the time-out timer stores seconds / 15).
+  // `unit`, plus `bias` (the time-out timer stores seconds / 15). With `decimals` the
+  // shown number counts hundredths (2) or tenths (1) and is typed and shown as a decimal
+  // number. List rows with typing take a number within min-max.
   int min = 0, max = 0, step = 1;
-  bool offAllowed = false;  // 0 is also taken, shown as the Off text
+  bool offAllowed = false;  // 0 is also taken, shown as the Off text (whole numbers only)
   int unit = 1;
+  int bias = 0;
+  int decimals = 0;
   std::span<const ItemOption> options;
+  // Which option values (and typed numbers of a list with typing) may be chosen now
+  // (nullptr: all); the message that refuses a typed one (0: none).
+  bool (*offered)(const RadioImage&, int value) = nullptr;
+  int refusedMessage = 0;
+  // Text rows, and the typing of lists: the most characters the field takes.
+  int maxLength = 0;
+  // Text rows: the shown text, and the store of a typed one (an ItemResult).
+  std::string (*text)(const RadioImage&) = nullptr;
+  int (*setText)(RadioImage&, std::string_view) = nullptr;
   // Check boxes in the printed report and in get: the texts for checked and unchecked.
   int reportOn = 10300006, reportOff = 10300007;
   // Greyed while this returns false (nullptr: always enabled).
@@ -78,10 +93,14 @@ enum ItemResult : int {
   kItemStored = 0,
   kItemNotEditable = 1,  // the row stores nothing, or is greyed out
   kItemBadValue = 2,     // not an option, or not a check box state
+  kItemNotOffered = 3,   // not offered in the present state (the row's refusedMessage says why)
 };
 
 bool ItemHasValue(const FormItem& item);
 bool ItemEnabled(const RadioImage& image, const FormItem& item);
+bool ValueOffered(const RadioImage& image, const FormItem& item, int value);
+// The options the row's list holds now, in list order.
+std::vector<ItemOption> OfferedOptions(const RadioImage& image, const FormItem& item);
 
 // The stored number of the row (0 for rows without storage).
 int StoredValue(const RadioImage& image, const FormItem& item);
@@ -102,14 +121,21 @@ int CommitNumberText(RadioImage& image, const FormItem& item, std::string_view t
 int SpinItem(RadioImage& image, const FormItem& item, std::string_view text, int direction);
 // Choosing the option at `index` of the row's options.
 int ChooseOption(RadioImage& image, const FormItem& item, std::size_t index);
+// Typing into a list with typing (kListOrText), taken when the box loses the focus: an
+// empty text, or one that begins as the first option's text does, chooses the first
+// option; anything else is a number clamped into the row's range.
+int CommitListText(RadioImage& image, const FormItem& item, std::string_view text, const LangText& t);
+// Typing into a text row.
+int CommitText(RadioImage& image, const FormItem& item, std::string_view text);
 // Clicking a check box to `checked`.
 int SetChecked(RadioImage& image, const FormItem& item, bool checked);
 // Any of the above from a text a user could type or choose there: a number, an option's
-// text, or a check box state ("1"/"0", "on"/"off", or the report texts).
+// text, a check box state ("1"/"0", "on"/"off", or the report texts), or a row's text.
 int SetItemFromText(RadioImage& image, const FormItem& item, std::string_view text, const LangText& t);
 
 // "features.time-out-timer": the page's section and the English label in lower case, with
-// text in parentheses or brackets dropped and each run of other characters one hyphen.
+// text in parentheses or brackets dropped and each run of other characters one hyphen (or
+// the item's own key).
 std::string ItemKey(const FormPage& page, const FormItem& item);
 std::string KeyOfLabel(std::string_view label);
 
