@@ -7,6 +7,7 @@
 #include "comm/operations.h"
 #include "lang/format.h"
 #include "lang/lang_text.h"
+#include "model/forms.h"
 #include "model/model_info.h"
 #include "model/text_bytes.h"
 
@@ -128,9 +129,10 @@ int CheckScanSettings(const RadioImage& image, const LangText& t, std::string& t
   text.clear();
   const auto scanBlock = image.Area(area::Scan);
   std::string items;
-  if (scanBlock[0] == 1 && scanBlock[scan::kPriorityChannel] == scan::kNone)
+  if (scanBlock[scan::kPriority] == scan_option::kPriorityFixed && scanBlock[scan::kPriorityChannel] == scan::kNone)
     items += "\n\"" + t.Text(msg::kScanPriorityItem) + "\"";
-  if (scanBlock[4] == 5 && scanBlock[scan::kFixedChannel] == scan::kNone)
+  if (scanBlock[scan::kRevertChannel] == scan_option::kRevertFixedChannel &&
+      scanBlock[scan::kFixedChannel] == scan::kNone)
     items += "\n\"" + t.Text(msg::kScanFixedItem) + "\"";
   if (items.empty()) return 0;
   text = t.Text(msg::kScanSettings) + "\n" + items;

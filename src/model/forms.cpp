@@ -7,7 +7,7 @@
 namespace qrt {
 
 std::span<const FormPage* const> FormPages() {
-  static const std::array<const FormPage*, 2> pages{&FeaturesPage(), &KeyPage()};
+  static const std::array<const FormPage*, 3> pages{&FeaturesPage(), &KeyPage(), &ScanPage()};
   return pages;
 }
 

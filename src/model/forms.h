@@ -17,6 +17,30 @@ inline constexpr std::size_t kAllResetMode = 13;
 inline constexpr std::size_t kVoxFunction = 19;
 }  // namespace features_row
 
+// Scan information: "scan.priority", "scan.priority-channel", "scan.revert-channel",
+// "scan.fixed-channel", "scan.dropout-delay-time", "scan.dwell-time", "scan.lookback-time-a"
+// and "scan.lookback-time-b".
+const FormPage& ScanPage();
+// The stored values of the scan area's choices.
+namespace scan_option {
+inline constexpr int kPriorityNone = 0;
+inline constexpr int kPriorityFixed = 1;     // the priority channel row names the channel
+inline constexpr int kPrioritySelected = 2;  // the selected channel has priority
+inline constexpr int kRevertSelected = 0;
+inline constexpr int kRevertSelectedTalkback = 1;
+inline constexpr int kRevertPriority = 2;
+inline constexpr int kRevertPriorityTalkback = 3;
+inline constexpr int kRevertLastUsed = 4;
+inline constexpr int kRevertFixedChannel = 5;  // the fixed channel row names the channel
+}  // namespace scan_option
+// The radio allows channels 1-15 only as the fixed revert channel.
+inline constexpr int kLastFixedChannel = 15;
+// What the key's S-Selector (Scan) switch does to the scan settings when it changes to
+// `checked` (the caller stores the switch itself): the knob then selects the channel, so
+// priority on the selected channel goes and the revert channel becomes the fixed one;
+// unchecked, a fixed revert channel becomes the last used one.
+void ApplyScanSelector(RadioImage& image, bool checked);
+
 // Every form page, in the order of the editors' tree.
 std::span<const FormPage* const> FormPages();
 

@@ -147,7 +147,8 @@ TEST(FeaturesPage, BatteryWarningOffGreysItsToneWithoutChangingIt) {
 TEST(FormPages, EveryItemRoundTripsThroughItsText) {
   for (const FormPage* page : FormPages()) {
     for (const FormItem& item : page->items) {
-      if (!ItemHasValue(item)) continue;
+      // Text rows have tests of their own: a password shows whether it is set, not its digits.
+      if (!ItemHasValue(item) || item.kind == ItemKind::kText) continue;
       std::vector<int> values;
       if (!item.options.empty()) {
         for (const ItemOption& o : item.options) values.push_back(o.value);
@@ -155,21 +156,25 @@ TEST(FormPages, EveryItemRoundTripsThroughItsText) {
         values = {0, 1};
       } else {
         if (item.offAllowed) values.push_back(0);
-        for (int v = item.min; v <= item.max; v += item.step) values.push_back(v / item.unit);
+        for (int v = item.min; v <= item.max; v += item.step) values.push_back(v / item.unit + item.bias);
       }
       for (int value : values) {
         RadioImage image = NewImage();
         // Rows greyed by another row's state are opened up first (all switches on).
         for (BitField b : {feature::SelfProgramming, feature::VoxFunction, feature::PttProceedTone})
           SetBits(image.At(area::Features.offset), b, 1);
-        const auto put = [&](int v) {
-          Store(image, item, v);
-          if (item.afterChange != nullptr) item.afterChange(image);
-        };
-        put(value);
+        // Every channel programmed, a priority channel watched and a fixed revert channel.
+        SetU16(image.At(area::ChannelMap.offset), 0xFFFF);
+        image.At(area::Scan.offset)[scan::kPriority] = scan_option::kPriorityFixed;
+        image.At(area::Scan.offset)[scan::kRevertChannel] = scan_option::kRevertFixedChannel;
+        if (!ValueOffered(image, item, value)) continue;
+        Store(image, item, value);
+        if (item.afterChange != nullptr) item.afterChange(image);
         const ImageBytes expected = image.working;
         const std::string text = ItemReportText(image, item, Texts());
-        put(values.front() == value && values.size() > 1 ? values.back() : values.front());
+        // Only the row's own bytes change here (a side effect need not undo itself); the text
+        // must bring back the value and its side effects.
+        Store(image, item, values.front() == value && values.size() > 1 ? values.back() : values.front());
         ASSERT_EQ(SetItemFromText(image, item, text, Texts()), kItemStored) << ItemKey(*page, item) << " " << text;
         EXPECT_EQ(image.working, expected) << ItemKey(*page, item) << " = " << text;
       }

@@ -1,0 +1,182 @@
+// The scan information editor's rows: the first ten bytes of the 16-byte scan area. Which
+// priority modes and revert channels may be chosen depends on the key's S-Selector (Scan)
+// switch and on the priority mode; which channels, on the channels that exist.
+#include <iterator>
+
+#include "model/channels.h"
+#include "model/forms.h"
+
+namespace qrt {
+namespace {
+
+constexpr Area S = area::Scan;
+constexpr int kMsgNone = 10300001;
+constexpr int kMsgChannelNotProgrammed = 10007049;
+
+constexpr ItemStore Byte(std::uint8_t byte) { return {S, byte, 0, 8, false}; }
+constexpr ItemStore Word(std::uint8_t byte) { return {S, byte, 0, 16, false}; }
+
+int ScanByte(const RadioImage& image, std::uint8_t byte) { return image.At(S.offset)[byte]; }
+int Priority(const RadioImage& image) { return ScanByte(image, scan::kPriority); }
+int Revert(const RadioImage& image) { return ScanByte(image, scan::kRevertChannel); }
+void SetRevert(RadioImage& image, int value) {
+  image.At(S.offset)[scan::kRevertChannel] = static_cast<std::uint8_t>(value);
+}
+
+// The S-Selector (Scan) switch is stored inverted: 0 = checked.
+bool ScanSelectorChecked(const RadioImage& image) {
+  return GetBits(image.At(area::Key.offset), key::ScanSelectorOff) == 0;
+}
+
+// The priority modes that watch a priority channel (3 is not a mode of this model, but the
+// radio treats a stored 3 as one that does).
+bool WatchesPriorityChannel(int priority) { return priority == scan_option::kPriorityFixed || priority == 3; }
+bool IsPriorityRevert(int revert) {
+  return revert == scan_option::kRevertPriority || revert == scan_option::kRevertPriorityTalkback;
+}
+
+bool PriorityOffered(const RadioImage& image, int value) {
+  // With the selector knob scanning, the knob selects the channel: no priority on the selected one.
+  return !(value == scan_option::kPrioritySelected && ScanSelectorChecked(image));
+}
+
+bool RevertOffered(const RadioImage& image, int value) {
+  const int priority = Priority(image);
+  if (IsPriorityRevert(value) && !WatchesPriorityChannel(priority)) return false;
+  if (ScanSelectorChecked(image)) {
+    if (value == scan_option::kRevertSelected || value == scan_option::kRevertSelectedTalkback ||
+        value == scan_option::kRevertLastUsed)
+      return false;
+    if (value == scan_option::kRevertFixedChannel) return priority != scan_option::kPrioritySelected;
+    return true;
+  }
+  return value != scan_option::kRevertFixedChannel;
+}
+
+// A revert channel that named the priority channel cannot stay when no priority channel is
+// watched; nor can a fixed revert channel with priority on the selected channel.
+void PriorityChanged(RadioImage& image) {
+  const int priority = Priority(image);
+  if (!WatchesPriorityChannel(priority) && IsPriorityRevert(Revert(image)))
+    SetRevert(image, ScanSelectorChecked(image) ? scan_option::kRevertFixedChannel : scan_option::kRevertLastUsed);
+  if (priority == scan_option::kPrioritySelected && Revert(image) == scan_option::kRevertFixedChannel)
+    SetRevert(image, scan_option::kRevertLastUsed);
+}
+
+bool ChannelOffered(const RadioImage& image, int value) {
+  return value == scan::kNone || ChannelExists(image, value - 1);
+}
+
+bool PriorityChannelEnabled(const RadioImage& image) {
+  const int priority = Priority(image);
+  return priority != scan_option::kPriorityNone && priority != scan_option::kPrioritySelected;
+}
+bool FixedChannelEnabled(const RadioImage& image) {
+  const int first = FirstChannel(image);
+  return Revert(image) == scan_option::kRevertFixedChannel && first >= 1 && first <= kLastFixedChannel;
+}
+bool LookBackEnabled(const RadioImage& image) { return Priority(image) != scan_option::kPriorityNone; }
+
+constexpr ItemOption kPriorityOptions[] = {{kMsgNone, nullptr, scan_option::kPriorityNone},
+                                           {10308501, nullptr, scan_option::kPriorityFixed},
+                                           {10308502, nullptr, scan_option::kPrioritySelected}};
+constexpr ItemOption kRevertOptions[] = {{10308502, nullptr, scan_option::kRevertSelected},
+                                         {10308505, nullptr, scan_option::kRevertSelectedTalkback},
+                                         {10308101, nullptr, scan_option::kRevertPriority},
+                                         {10308506, nullptr, scan_option::kRevertPriorityTalkback},
+                                         {10308504, nullptr, scan_option::kRevertLastUsed},
+                                         {10308507, nullptr, scan_option::kRevertFixedChannel}};
+// None, then channels 1-16; the fixed channel's list stops at 15.
+constexpr ItemOption kChannelOptions[] = {
+    {kMsgNone, nullptr, scan::kNone}, {0, "1", 1},   {0, "2", 2},   {0, "3", 3},   {0, "4", 4},   {0, "5", 5},
+    {0, "6", 6},                      {0, "7", 7},   {0, "8", 8},   {0, "9", 9},   {0, "10", 10}, {0, "11", 11},
+    {0, "12", 12},                    {0, "13", 13}, {0, "14", 14}, {0, "15", 15}, {0, "16", 16}};
+static_assert(std::size(kChannelOptions) == kChannelCount + 1);
+
+FormItem Row(const char* label, int labelMsg, int help, ItemKind kind, ItemStore store) {
+  FormItem i;
+  i.label = label;
+  i.labelMessage = labelMsg;
+  i.helpMessage = help;
+  i.kind = kind;
+  i.store = store;
+  return i;
+}
+template <typename T>
+FormItem With(FormItem i, T change) {
+  change(i);
+  return i;
+}
+
+FormItem Channel(const char* label, int labelMsg, int help, std::uint8_t byte, int last,
+                 bool (*enabled)(const RadioImage&)) {
+  return With(Row(label, labelMsg, help, ItemKind::kListOrText, Byte(byte)), [=](FormItem& i) {
+    i.min = 1;
+    i.max = last;
+    i.options = std::span<const ItemOption>(kChannelOptions, static_cast<std::size_t>(last) + 1);
+    i.offered = ChannelOffered;
+    i.refusedMessage = kMsgChannelNotProgrammed;
+    i.maxLength = 2;
+    i.enabled = enabled;
+  });
+}
+FormItem Seconds(const char* label, int labelMsg, int help, std::uint8_t byte) {
+  return With(Row(label, labelMsg, help, ItemKind::kNumber, Word(byte)), [](FormItem& i) {
+    i.min = 0;
+    i.max = 300;
+  });
+}
+// Stored as the time in 50 ms units less 9 (1 = 0.50 s, 91 = 5.00 s); shown in hundredths.
+FormItem LookBack(const char* label, int labelMsg, int help, std::uint8_t byte) {
+  return With(Row(label, labelMsg, help, ItemKind::kNumber, Byte(byte)), [](FormItem& i) {
+    i.min = 50;
+    i.max = 500;
+    i.step = 5;
+    i.unit = 5;
+    i.bias = -9;
+    i.decimals = 2;
+    i.enabled = LookBackEnabled;
+  });
+}
+
+const FormItem kItems[] = {
+    With(Row("Priority", 10308101, 14040002, ItemKind::kSelection, Byte(scan::kPriority)),
+         [](FormItem& i) {
+           i.options = kPriorityOptions;
+           i.offered = PriorityOffered;
+           i.afterChange = PriorityChanged;
+         }),
+    Channel("Priority Channel", 10308102, 14040003, scan::kPriorityChannel, static_cast<int>(kChannelCount),
+            PriorityChannelEnabled),
+    With(Row("Revert Channel", 10308103, 14040004, ItemKind::kSelection, Byte(scan::kRevertChannel)),
+         [](FormItem& i) {
+           i.options = kRevertOptions;
+           i.offered = RevertOffered;
+         }),
+    Channel("Fixed Channel", 10308104, 14040005, scan::kFixedChannel, kLastFixedChannel, FixedChannelEnabled),
+    Seconds("Dropout Delay Time [s]", 10308105, 14040006, scan::kDropoutDelay),
+    Seconds("Dwell Time [s]", 10308106, 14040007, scan::kDwellTime),
+    LookBack("Lookback Time A [s]", 10308107, 14040008, scan::kLookBackA),
+    LookBack("Lookback Time B [s]", 10308108, 14040009, scan::kLookBackB),
+};
+
+const FormPage kScan{"scan", 10308000, kItems};
+
+}  // namespace
+
+const FormPage& ScanPage() { return kScan; }
+
+void ApplyScanSelector(RadioImage& image, bool checked) {
+  if (checked) {
+    if (Priority(image) == scan_option::kPrioritySelected)
+      image.At(S.offset)[scan::kPriority] = scan_option::kPriorityNone;
+    const int revert = Revert(image);
+    if (revert == scan_option::kRevertSelected || revert == scan_option::kRevertSelectedTalkback ||
+        revert == scan_option::kRevertLastUsed)
+      SetRevert(image, scan_option::kRevertFixedChannel);
+  } else if (Revert(image) == scan_option::kRevertFixedChannel) {
+    SetRevert(image, scan_option::kRevertLastUsed);
+  }
+}
+
+}  // namespace qrt
