@@ -7,7 +7,7 @@
 namespace qrt {
 
 std::span<const FormPage* const> FormPages() {
-  static const std::array<const FormPage*, 3> pages{&FeaturesPage(), &KeyPage(), &ScanPage()};
+  static const std::array<const FormPage*, 4> pages{&FeaturesPage(), &KeyPage(), &ScanPage(), &MessagePage()};
   return pages;
 }
 

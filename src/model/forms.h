@@ -41,6 +41,12 @@ inline constexpr int kLastFixedChannel = 15;
 // unchecked, a fixed revert channel becomes the last used one.
 void ApplyScanSelector(RadioImage& image, bool checked);
 
+// The embedded message: "message.line1" and "message.line2".
+const FormPage& MessagePage();
+// Stores line 0 or 1 as the editor does: at most 32 characters, trailing spaces cut (a line
+// of spaces is empty), the rest of the line zero. The shown text is EmbeddedLineText's.
+void StoreEmbeddedLine(RadioImage& image, int line, std::string_view text);
+
 // Every form page, in the order of the editors' tree.
 std::span<const FormPage* const> FormPages();
 

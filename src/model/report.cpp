@@ -8,6 +8,7 @@
 #include "lang/lang_text.h"
 #include "model/channels.h"
 #include "model/encoding.h"
+#include "model/forms.h"
 #include "model/layout.h"
 #include "model/model_info.h"
 #include "model/table_item.h"
@@ -26,14 +27,11 @@ constexpr int kMsgChannelTitle = 10305000;
 constexpr int kMsgToneHeading = 10305002;
 constexpr int kMsgModelType = 10200003;
 constexpr int kMsgFrequencyBand = 10200004;
-constexpr int kMsgEmbeddedTitle = 10403002;
 // Texts this report adds.
 constexpr int kMsgModelTitle = 10851001;
 constexpr int kMsgUnknownModel = 10851006;
 constexpr int kMsgFixedTitle = 10851002;
 constexpr int kMsgFixedFrequency = 10851003;
-constexpr int kMsgLine1 = 10851004;
-constexpr int kMsgLine2 = 10851005;
 
 // Dialog labels carry mnemonic markers ("&Model Type:"); a report shows them plain.
 std::string Label(const LangText& t, int number) {
@@ -210,9 +208,10 @@ ReportSection TestFrequencySection(const RadioImage& image, const LangText& t) {
 
 ReportSection EmbeddedMessageSection(const RadioImage& image, const LangText& t) {
   ReportSection s;
-  s.title = t.Text(kMsgEmbeddedTitle);
-  s.fields.emplace_back(t.Text(kMsgLine1), "\"" + EmbeddedLineText(image, 0) + "\"");
-  s.fields.emplace_back(t.Text(kMsgLine2), "\"" + EmbeddedLineText(image, 1) + "\"");
+  const FormPage& page = MessagePage();
+  s.title = t.Text(page.titleMessage);
+  for (const FormItem& item : page.items)
+    s.fields.emplace_back(t.Text(item.labelMessage), "\"" + ItemText(image, item, t) + "\"");
   return s;
 }
 
