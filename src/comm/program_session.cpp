@@ -9,19 +9,6 @@ namespace qrt {
 
 using Clock = std::chrono::steady_clock;
 
-std::array<std::uint8_t, 3> PackPassword(const std::string& digits) {
-  std::array<std::uint8_t, 3> out{0xFF, 0xFF, 0xFF};
-  const std::size_t n = std::min<std::size_t>(digits.size(), 6);
-  for (std::size_t i = 0; i < n; ++i) {
-    const char c = digits[i];
-    const std::uint8_t nibble = (c >= '0' && c <= '9') ? static_cast<std::uint8_t>(c - '0') : 0x0F;
-    std::uint8_t& b = out[i / 2];
-    b = (i % 2 == 0) ? static_cast<std::uint8_t>((nibble << 4) | 0x0F)
-                     : static_cast<std::uint8_t>((b & 0xF0) | nibble);
-  }
-  return out;
-}
-
 bool StepBytes(int steps, bool wide, std::vector<std::uint8_t>& out) {
   out.clear();
   if (steps == 0) return true;

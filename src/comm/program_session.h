@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "comm/serial_port.h"
+#include "model/data_password.h"
 
 namespace qrt {
 
@@ -28,9 +29,6 @@ struct EntryRate {
 };
 inline constexpr std::array<EntryRate, 7> kEntryRates{
     {{9600, 15}, {19200, 5}, {4800, 23}, {2400, 38}, {1200, 70}, {38400, 2}, {57600, 1}}};
-
-// Packs up to six decimal digits into three BCD bytes, high nibble first, 0xF padded.
-std::array<std::uint8_t, 3> PackPassword(const std::string& digits);
 
 class ProgramSession : public KeyedSerialPort {
  public:

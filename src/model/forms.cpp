@@ -7,7 +7,8 @@
 namespace qrt {
 
 std::span<const FormPage* const> FormPages() {
-  static const std::array<const FormPage*, 4> pages{&FeaturesPage(), &KeyPage(), &ScanPage(), &MessagePage()};
+  static const std::array<const FormPage*, 5> pages{&FeaturesPage(), &KeyPage(), &ScanPage(), &MessagePage(),
+                                                    &PasswordsPage()};
   return pages;
 }
 

@@ -47,6 +47,11 @@ const FormPage& MessagePage();
 // of spaces is empty), the rest of the line zero. The shown text is EmbeddedLineText's.
 void StoreEmbeddedLine(RadioImage& image, int line, std::string_view text);
 
+// The data passwords: "passwords.read" and "passwords.overwrite" read "set" or "none" and
+// take up to six digits, or an empty text that clears the password (data_password.h has
+// the dialog's rules and the digits).
+const FormPage& PasswordsPage();
+
 // Every form page, in the order of the editors' tree.
 std::span<const FormPage* const> FormPages();
 

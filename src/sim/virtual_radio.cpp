@@ -19,6 +19,7 @@
 #include <fstream>
 
 #include "files/atomic_file.h"
+#include "model/data_password.h"
 #include "model/model_info.h"
 #include "sim/radio_wire.h"
 
@@ -165,16 +166,6 @@ std::array<std::uint8_t, 32> MakeSerialBlock(const ModelRecord& model, const std
   for (std::size_t i = 0; variant[i]; ++i) s[12 + i] = static_cast<std::uint8_t>(variant[i]);
   for (std::size_t i = 0; i < digits.size() && i < 12; ++i) s[16 + i] = static_cast<std::uint8_t>(digits[i]);
   return s;
-}
-
-std::array<std::uint8_t, 3> RadioPasswordBytes(const std::string& digits) {
-  std::array<std::uint8_t, 3> out{0xFF, 0xFF, 0xFF};
-  for (std::size_t i = 0; i < digits.size() && i < 6; ++i) {
-    const auto d = static_cast<std::uint8_t>(digits[i] - '0');
-    auto& b = out[i / 2];
-    b = (i % 2 == 0) ? static_cast<std::uint8_t>((d << 4) | 0x0F) : static_cast<std::uint8_t>((b & 0xF0) | d);
-  }
-  return out;
 }
 
 namespace {
@@ -385,11 +376,11 @@ void VirtualRadio::ApplyConfigToMemory() {
     std::copy(s.begin(), s.end(), m + kSerialBlock.offset);
   }
   if (config_.readPassword) {
-    const auto p = RadioPasswordBytes(*config_.readPassword);
+    const auto p = PackPassword(*config_.readPassword);
     std::copy(p.begin(), p.end(), m + area::ReadPassword.offset);
   }
   if (config_.overwritePassword) {
-    const auto p = RadioPasswordBytes(*config_.overwritePassword);
+    const auto p = PackPassword(*config_.overwritePassword);
     std::copy(p.begin(), p.end(), m + area::OverwritePassword.offset);
   }
   std::uint8_t* rec = m + area::ModelRecord.offset;

@@ -100,8 +100,6 @@ ModelRecord ModelRecordForIndex(int nameIndex);
 // The radio's 32-byte serial-number block: model name (12, 0xFF padded), variant text (4),
 // serial digits (12), 0xFF.
 std::array<std::uint8_t, 32> MakeSerialBlock(const ModelRecord& model, const std::string& digits);
-// Packs up to six digits as the radio stores and expects them (0xF / 0xFF padded).
-std::array<std::uint8_t, 3> RadioPasswordBytes(const std::string& digits);
 // A factory-fresh memory for the model: a new data set of the core's defaults, the radio's
 // identity, serial number and alignment data in place.
 ImageBytes MakeFactoryMemory(const ModelRecord& model, const std::string& serialDigits);

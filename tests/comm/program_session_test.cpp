@@ -149,18 +149,6 @@ TEST_F(ProgramSessionTest, IdentifyFailsWithoutTheFinalAck) {
   EXPECT_EQ(1, result);
 }
 
-TEST(PackPassword, TwoDigitsPerByteHighNibbleFirstPaddedWithF) {
-  struct Case {
-    const char* text;
-    std::array<std::uint8_t, 3> bcd;
-  };
-  const Case cases[] = {
-      {"", {0xFF, 0xFF, 0xFF}},       {"7", {0x7F, 0xFF, 0xFF}},      {"1234", {0x12, 0x34, 0xFF}},
-      {"12345", {0x12, 0x34, 0x5F}}, {"123456", {0x12, 0x34, 0x56}}, {"090", {0x09, 0x0F, 0xFF}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(c.bcd, PackPassword(c.text)) << c.text;
-}
-
 TEST_F(ProgramSessionTest, PasswordsTravelAsBcdAndOnlyAckAccepts) {
   session_.SetReadTimeout(150);
   EXPECT_EQ(2, Exchange(

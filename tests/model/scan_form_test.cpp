@@ -267,5 +267,17 @@ TEST(ScanPage, EveryOfferedOptionRoundTripsUnderBothSelectorStates) {
       }
 }
 
+// The tree's order, the password dialog of the features editor last (the key page is the
+// key editor's own and may come later).
+TEST(FormPages, FollowTheEditorsTreeOrder) {
+  const std::vector<std::string> tree{"features", "key", "scan", "message", "passwords"};
+  std::vector<std::string> sections;
+  for (const FormPage* page : FormPages()) sections.emplace_back(page->section);
+  std::vector<std::string> expected;
+  for (const std::string& s : tree)
+    if (s != "key" || std::find(sections.begin(), sections.end(), s) != sections.end()) expected.push_back(s);
+  EXPECT_EQ(sections, expected);
+}
+
 }  // namespace
 }  // namespace qrt

@@ -238,13 +238,6 @@ TEST_F(SimTest, PasswordsGuardTheUserDataButNotTheEmbeddedMessage) {
   }
 }
 
-TEST(RadioPassword, PacksDigitsAsTheRadioStoresThem) {
-  EXPECT_EQ(RadioPasswordBytes(""), (std::array<std::uint8_t, 3>{0xFF, 0xFF, 0xFF}));
-  EXPECT_EQ(RadioPasswordBytes("1234"), (std::array<std::uint8_t, 3>{0x12, 0x34, 0xFF}));
-  EXPECT_EQ(RadioPasswordBytes("12345"), (std::array<std::uint8_t, 3>{0x12, 0x34, 0x5F}));
-  EXPECT_EQ(RadioPasswordBytes("902468"), (std::array<std::uint8_t, 3>{0x90, 0x24, 0x68}));
-}
-
 TEST_F(SimTest, ProductInformationSerialNumberAndChecksum) {
   config_.model = ModelRecordForIndex(0);
   config_.serialDigits = "123456789012";
