@@ -9,10 +9,7 @@
 #include "app/app_context.h"
 #include "app/commands.h"
 
-#if __has_include("editors/chinfo_view.h")
 #include "editors/chinfo_view.h"
-#define QRT_HAVE_CHINFO_VIEW 1
-#endif
 
 namespace qrt {
 
@@ -82,11 +79,9 @@ void CChildFrame::showEvent(QShowEvent* event) {
 const std::vector<EditorKind>& EditorKinds() {
   static const std::vector<EditorKind> kinds = [] {
     std::vector<EditorKind> k;
-#ifdef QRT_HAVE_CHINFO_VIEW
     k.push_back({cmd::kChannelInfo, FrameKind::ZoneInfo,
                  [](MainServices& s, QWidget* parent) -> QWidget* { return new CChInfoView(s, parent); },
                  [](QWidget* w) { static_cast<CChInfoView*>(w)->Refresh(); }});
-#endif
     return k;
   }();
   return kinds;

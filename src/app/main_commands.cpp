@@ -21,10 +21,7 @@
 #include "comm/operations.h"
 #include "lang/format.h"
 
-#if __has_include("tools/radio_dialogs.h")
 #include "tools/radio_dialogs.h"
-#define QRT_HAVE_RADIO_DIALOGS 1
-#endif
 
 namespace qrt {
 namespace {
@@ -164,7 +161,6 @@ void CMainFrame::OnReadRadio() {
   StoreDoc(doc);
   UpdateTitle();
   if (stop) return;
-#ifdef QRT_HAVE_RADIO_DIALOGS
   if (!RunReadDialog(*this, this)) return;
   CloseAllEditors();
   FinishRead(ctx_.image);
@@ -172,28 +168,21 @@ void CMainFrame::OnReadRadio() {
   ResetDocumentName(doc);
   StoreDoc(doc);
   AfterWholeImageChange(false);
-#endif
 }
 
 void CMainFrame::OnWriteRadio() {
-#ifdef QRT_HAVE_RADIO_DIALOGS
   RunWriteDialog(*this, this);
   RefreshAllEditors();  // a write may change the data where the radio demands it
   UpdateTitle();
   RebuildMenus();
-#endif
 }
 
 void CMainFrame::OnRadioInfo() {
-#ifdef QRT_HAVE_RADIO_DIALOGS
   RunRadioInfoDialog(*this, this);
-#endif
 }
 
 void CMainFrame::OnCommPort() {
-#ifdef QRT_HAVE_RADIO_DIALOGS
   RunPortDialog(*this, this);
-#endif
   UpdatePortPane();
 }
 

@@ -27,10 +27,7 @@
 #include "lang/format.h"
 #include "model/model_info.h"
 
-#if __has_include("tools/radio_dialogs.h")
 #include "tools/radio_dialogs.h"
-#define QRT_HAVE_RADIO_DIALOGS 1
-#endif
 
 namespace qrt {
 
@@ -357,13 +354,11 @@ void CMainFrame::SavePlacement() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-#ifdef QRT_HAVE_RADIO_DIALOGS
   if (RadioOperationBusy()) {
     // A transfer is talking to the radio; it ends by itself or by its own Cancel.
     event->ignore();
     return;
   }
-#endif
   // Whatever the save question below offers to save includes a value still being typed.
   if (!CommitEditors()) {
     event->ignore();

@@ -16,9 +16,6 @@
 #include "app/pictures.h"
 #include "model/layout.h"
 
-#if __has_include("tools/radio_dialogs.h")
-#define QRT_HAVE_RADIO_DIALOGS 1
-#endif
 
 namespace qrt {
 namespace {
@@ -161,11 +158,7 @@ bool CMainFrame::CommandAvailable(int command) const {
     case cmd::kWrite:
     case cmd::kCommPort:
     case cmd::kRadioInfo:
-#ifdef QRT_HAVE_RADIO_DIALOGS
       return true;
-#else
-      return false;
-#endif
     case cmd::kPrint:
     case cmd::kPrintPreview:
     case cmd::kTestMode:
