@@ -28,8 +28,8 @@ bool ScanSelectorChecked(const RadioImage& image) {
   return GetBits(image.At(area::Key.offset), key::ScanSelectorOff) == 0;
 }
 
-// The priority modes that watch a priority channel (3 is not a mode of this model, but the
-// radio treats a stored 3 as one that does).
+// The priority modes that watch a priority channel; a stored 3, which no option offers,
+// counts as one of them.
 bool WatchesPriorityChannel(int priority) { return priority == scan_option::kPriorityFixed || priority == 3; }
 bool IsPriorityRevert(int revert) {
   return revert == scan_option::kRevertPriority || revert == scan_option::kRevertPriorityTalkback;
