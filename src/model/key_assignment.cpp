@@ -1,6 +1,6 @@
 // The key-assignment editor's rows and grid. The key has one programmable button; the
 // bytes of its block after the two function bytes are the channel masks and passwords,
-// so every change here stays on bytes 0, 1, 12 and 14-15 of the block.
+// so the key's own changes stay on bytes 0, 1, 12 and 14-15 of the block.
 #include "model/key_assignment.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include "lang/lang_text.h"
 #include "model/encoding.h"
+#include "model/forms.h"
 
 namespace qrt {
 namespace {
@@ -52,33 +53,10 @@ void ChooseSecond(RadioImage& image, int code) {
   SetHoldTimeMs(image, kHoldTimeResetMs);
 }
 
-// Scan block option values the selector knob's use for scanning rules out or brings in.
-constexpr std::uint8_t kPriorityNone = 0;
-constexpr std::uint8_t kPrioritySelected = 2;
-constexpr std::uint8_t kRevertSelected = 0;
-constexpr std::uint8_t kRevertSelectedTalkback = 1;
-constexpr std::uint8_t kRevertLastUsed = 4;
-constexpr std::uint8_t kRevertFixed = 5;
-
-// While the knob scans no channel is selected: priority on the selected channel goes, and
-// reverting to the selected or last used channel becomes reverting to the fixed one.
-// Without it, the fixed channel gives way to the last used one.
-void AdjustScanBlock(RadioImage& image, bool selectorScans) {
-  std::uint8_t* s = image.At(area::Scan.offset);
-  std::uint8_t& revert = s[scan::kRevertChannel];
-  if (selectorScans) {
-    if (s[scan::kPriority] == kPrioritySelected) s[scan::kPriority] = kPriorityNone;
-    if (revert == kRevertSelected || revert == kRevertSelectedTalkback || revert == kRevertLastUsed)
-      revert = kRevertFixed;
-  } else if (revert == kRevertFixed) {
-    revert = kRevertLastUsed;
-  }
-}
-
 void ScanSelectorChanged(RadioImage& image) {
   const bool checked = KeyScanSelectorChecked(image);
   if (checked) RemoveKeyFunction(image, key_function::kScan);
-  AdjustScanBlock(image, checked);
+  ApplyScanSelector(image, checked);
 }
 
 FormItem Switch(const char* label, int labelMsg, int help, BitField bit, void (*afterChange)(RadioImage&)) {
