@@ -12,6 +12,8 @@
 #include "model/layout.h"
 #include "model/model_info.h"
 #include "model/table_item.h"
+#include "model/test_frequencies.h"
+#include "model/tone_table.h"
 #include "model/text_bytes.h"
 
 namespace qrt {
@@ -19,12 +21,6 @@ namespace {
 
 constexpr int kMsgNone = 10300001;
 constexpr int kMsgNumber = 10301001;
-constexpr int kMsgTestTitle = 10301000;
-constexpr int kMsgTestRx = 10301002;
-constexpr int kMsgTestTx = 10301003;
-constexpr int kMsgToneTableTitle = 10303200;
-constexpr int kMsgChannelTitle = 10305000;
-constexpr int kMsgToneHeading = 10305002;
 constexpr int kMsgModelType = 10200003;
 constexpr int kMsgFrequencyBand = 10200004;
 // Texts this report adds.
@@ -90,6 +86,22 @@ void AppendTable(std::string& out, const ReportTable& table) {
   for (const auto& row : table.rows) line(row);
 }
 
+// A grid page as a table: the row numbers, then each described column's cells.
+ReportSection GridSection(const RadioImage& image, const LangText& t, const TablePage& grid) {
+  ReportSection s;
+  s.title = t.Text(grid.titleMessage);
+  ReportTable table;
+  table.headings.push_back(Label(t, kMsgNumber));
+  for (const TableColumn& c : grid.columns) table.headings.push_back(Label(t, c.headerMessage));
+  for (int row = 0; row < grid.rows; ++row) {
+    std::vector<std::string> cells{Number(row + 1)};
+    for (const TableColumn& c : grid.columns) cells.push_back(CellText(image, grid, row, c, t));
+    table.rows.push_back(std::move(cells));
+  }
+  s.tables.push_back(std::move(table));
+  return s;
+}
+
 constexpr ReportSectionFn kSections[] = {ModelSection,         ChannelSection,        FixedChannelSection,
                                          ToneTableSection,     TestFrequencySection,  EmbeddedMessageSection};
 
@@ -150,19 +162,7 @@ ReportSection ModelSection(const RadioImage& image, const LangText& t) {
 }
 
 ReportSection ChannelSection(const RadioImage& image, const LangText& t) {
-  ReportSection s;
-  s.title = t.Text(kMsgChannelTitle);
-  ReportTable table;
-  const TablePage& grid = ChannelTable();
-  table.headings.push_back(Label(t, kMsgNumber));
-  for (const TableColumn& c : grid.columns) table.headings.push_back(Label(t, c.headerMessage));
-  for (int ch = 0; ch < grid.rows; ++ch) {
-    std::vector<std::string> row{std::to_string(ch + 1)};
-    for (const TableColumn& c : grid.columns) row.push_back(CellText(image, grid, ch, c, t));
-    table.rows.push_back(std::move(row));
-  }
-  s.tables.push_back(std::move(table));
-  return s;
+  return GridSection(image, t, ChannelTable());
 }
 
 ReportSection FixedChannelSection(const RadioImage& image, const LangText& t) {
@@ -180,30 +180,11 @@ ReportSection FixedChannelSection(const RadioImage& image, const LangText& t) {
 }
 
 ReportSection ToneTableSection(const RadioImage& image, const LangText& t) {
-  ReportSection s;
-  s.title = t.Text(kMsgToneTableTitle);
-  ReportTable table;
-  table.headings = {Label(t, kMsgNumber), Label(t, kMsgToneHeading)};
-  const std::string none = t.Text(kMsgNone);
-  for (int i = 0; i < static_cast<int>(kToneTableEntries); ++i) {
-    const std::uint16_t code = GetU16(image.At(area::ToneTable.offset + 2u * static_cast<unsigned>(i)));
-    table.rows.push_back({Number(i + 1), FormatTone(code, none)});
-  }
-  s.tables.push_back(std::move(table));
-  return s;
+  return GridSection(image, t, ToneTablePage());
 }
 
 ReportSection TestFrequencySection(const RadioImage& image, const LangText& t) {
-  ReportSection s;
-  s.title = t.Text(kMsgTestTitle);
-  ReportTable table;
-  table.headings = {Label(t, kMsgNumber), Label(t, kMsgTestRx), Label(t, kMsgTestTx)};
-  for (int i = 0; i < static_cast<int>(kTestChannelCount); ++i) {
-    const std::uint8_t* pair = image.At(area::TestPairs.offset + 8u * static_cast<unsigned>(i));
-    table.rows.push_back({Number(i + 1), DecodeFrequency(pair), DecodeFrequency(pair + 4)});
-  }
-  s.tables.push_back(std::move(table));
-  return s;
+  return GridSection(image, t, TestFrequencyTable());
 }
 
 ReportSection EmbeddedMessageSection(const RadioImage& image, const LangText& t) {
