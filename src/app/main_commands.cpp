@@ -21,12 +21,12 @@
 #include "comm/operations.h"
 #include "lang/format.h"
 
+#include "lang/messages.h"
 #include "tools/radio_dialogs.h"
 
 namespace qrt {
 namespace {
 
-constexpr int kSavedMessage = 10830020;
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
 
@@ -140,7 +140,7 @@ void CMainFrame::OnFileSaveAs() {
 
 void CMainFrame::ReportSaved() {
   // The title names the file only; where it went is worth saying once.
-  statusBar()->showMessage(Q(FormatText(ctx_.texts.Text(kSavedMessage), {ctx_.filePath})));
+  statusBar()->showMessage(Q(FormatText(ctx_.texts.Text(msg::kSavedTo), {ctx_.filePath})));
 }
 
 bool CMainFrame::CommitEditors() {

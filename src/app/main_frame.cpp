@@ -25,6 +25,7 @@
 #include "app/qt_prompt.h"
 #include "app/settings_store.h"
 #include "lang/format.h"
+#include "lang/messages.h"
 #include "model/model_info.h"
 
 #include "tools/radio_dialogs.h"
@@ -32,7 +33,6 @@
 namespace qrt {
 
 namespace {
-constexpr int kPortPaneTip = 10830030;
 QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
 }  // namespace
 
@@ -212,7 +212,7 @@ void CMainFrame::CreateStatusBar() {
 void CMainFrame::UpdatePortPane() {
   const std::string& port = ctx_.session.Port();
   portPane_->setText(Q(PortShortName(port)));
-  portPane_->setToolTip(Q(FormatText(ctx_.texts.Text(kPortPaneTip), {port})));
+  portPane_->setToolTip(Q(FormatText(ctx_.texts.Text(msg::kPortPaneTip), {port})));
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {

@@ -14,6 +14,7 @@
 #include "files/file_flows.h"
 #include "files/file_layout.h"
 #include "lang/format.h"
+#include "lang/messages.h"
 #include "model/channels.h"
 #include "model/model_info.h"
 #include "model/radio_image.h"
@@ -22,11 +23,6 @@
 namespace qrt::cli {
 namespace {
 
-constexpr int kMsgCheckOk = 10810001;
-constexpr int kMsgCheckSize = 10810005;  // "%s" path, its size, the size of a data file
-constexpr int kMsgNeedsYes = 10810002;
-constexpr int kMsgCreated = 10810003;
-constexpr int kMsgShowFile = 10810004;
 
 class CliFileUi : public FileUi {
  public:
@@ -62,7 +58,7 @@ class CliFileUi : public FileUi {
   // The exit status of a flow that did not finish, with its message on stderr.
   int Report() const {
     if (failure_) return Fail(c_, failure_->number, failure_->text);
-    if (refused_) return Fail(c_, refused_->number, FormatText(c_.texts.Text(kMsgNeedsYes), {refused_->text}));
+    if (refused_) return Fail(c_, refused_->number, FormatText(c_.texts.Text(msg::kAddYes), {refused_->text}));
     return kExitFailure;
   }
 
@@ -117,7 +113,7 @@ int CmdNew(Context& c, const Args& args) {
   doc.title = FileNameOf(output);
   CliFileUi ui(c);
   if (FileSave(image, doc, c.texts, ui) != FlowResult::kDone) return ui.Report();
-  Print(FormatText(c.texts.Text(kMsgCreated), {output, ModelDisplayName(nameIndex)}));
+  Print(FormatText(c.texts.Text(msg::kCreated), {output, ModelDisplayName(nameIndex)}));
   return kExitOk;
 }
 
@@ -128,7 +124,7 @@ int CmdShow(Context& c, const Args& args) {
   RadioImage image;
   int status = kExitFailure;
   if (!Load(c, p.positional[0], image, status)) return status;
-  Print(FormatText(c.texts.Text(kMsgShowFile), {p.positional[0]}) + "\n");
+  Print(FormatText(c.texts.Text(msg::kShowFile), {p.positional[0]}) + "\n");
   // The report holds texts of the data file itself (the embedded message, for one).
   std::fputs(TerminalText(RenderReportText(BuildReport(image, c.texts)), true).c_str(), stdout);
   return kExitOk;
@@ -147,11 +143,11 @@ int CmdCheck(Context& c, const Args& args) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   if (!ec && size != datafile::kSize)
-    return Fail(c, kMsgCheckSize,
-                FormatText(c.texts.Text(kMsgCheckSize),
+    return Fail(c, msg::kCheckSize,
+                FormatText(c.texts.Text(msg::kCheckSize),
                            {path, std::to_string(size), std::to_string(datafile::kSize)}));
   const ModelRecord model = image.Model();
-  Print(FormatText(c.texts.Text(kMsgCheckOk), {p.positional[0], ModelDisplayName(model), BandText(TypeCode(model)),
+  Print(FormatText(c.texts.Text(msg::kCheckOk), {p.positional[0], ModelDisplayName(model), BandText(TypeCode(model)),
                                                 std::to_string(ChannelCount(image))}));
   return kExitOk;
 }

@@ -11,7 +11,7 @@
 #include "cli/output_target.h"
 #include "cli/password_source.h"
 #include "cli/terminal_text.h"
-#include "comm/op_messages.h"
+#include "lang/messages.h"
 #include "comm/operations.h"
 #include "comm/program_session.h"
 #include "files/data_file.h"
@@ -137,7 +137,7 @@ int CmdWrite(Context& c, const Args& args) {
   PostLoadFixup(image);
   image.MarkSaved();
   // The desktop program greys Write out for such data; --yes does not override it.
-  if (!image.WriteAllowed()) return Fail(c, kMsgWriteLocked);
+  if (!image.WriteAllowed()) return Fail(c, msg::kWriteLocked);
 
   RadioRun run(c, p.Value("--port"), p.Has("--yes"));
   if (password) run.ui.SetPassword(msg::kOverwritePasswordLabel, std::move(*password));
@@ -206,7 +206,7 @@ int CmdTuningRestore(Context& c, const Args& args) {
   if (!p.positional.empty()) return Usage("unexpected argument", "tuning-restore");
   RadioRun run(c, p.Value("--port"), false);
   if (!RestoreSrgurnOnRadio(run.session, c.texts, run.ui).ok()) return kExitFailure;
-  Print(c.texts.Text(kMsgRestored));
+  Print(c.texts.Text(msg::kRestored));
   return kExitOk;
 }
 
@@ -217,7 +217,7 @@ int CmdPorts(Context& c, const Args& args) {
   const std::vector<PortInfo> ports = ListPorts();
   // A USB adapter names itself: its maker and product texts come from the device.
   for (const PortInfo& port : ports) Print(TerminalText(port.path) + "\t" + TerminalText(port.description));
-  if (ports.empty()) Print(c.texts.Text(kMsgNoPorts), stderr);
+  if (ports.empty()) Print(c.texts.Text(msg::kNoPorts), stderr);
   return kExitOk;
 }
 

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "cli/terminal_text.h"
-#include "comm/op_messages.h"
+#include "lang/messages.h"
 #include "lang/format.h"
 
 namespace qrt::cli {
@@ -107,10 +107,10 @@ Answer TerminalUi::Show(const MessageBox& box) {
     case Buttons::YesNo:
     case Buttons::YesNoCancel:
       if (yes_) {
-        PrintNumbered("note", box.number, box.text + "\n" + t_.Text(kMsgAnsweredByYes));
+        PrintNumbered("note", box.number, box.text + "\n" + t_.Text(msg::kAnsweredByYes));
         return box.buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
       }
-      Fail(c_, box.number, FormatText(t_.Text(kMsgAddYes), {box.text}));
+      Fail(c_, box.number, FormatText(t_.Text(msg::kAddYes), {box.text}));
       return Answer::Cancel;
     case Buttons::RetryCancel:
       Fail(c_, box.number, box.text);
@@ -152,7 +152,7 @@ std::optional<std::string> TerminalUi::AskPassword(int titleMessage, const std::
     return *given;
   }
   if (isatty(STDIN_FILENO) != 1) {
-    missingPassword_ = read ? kMsgNoReadPassword : kMsgNoOverwritePassword;
+    missingPassword_ = read ? msg::kNoReadPassword : msg::kNoOverwritePassword;
     Fail(c_, missingPassword_);
     return std::nullopt;
   }
@@ -163,12 +163,12 @@ std::optional<std::string> TerminalUi::AskPassword(int titleMessage, const std::
   if (!line1.empty() || !line2.empty())
     std::fprintf(stderr, "  %s\n  %s\n", TerminalText(line1).c_str(), TerminalText(line2).c_str());
   for (;;) {
-    std::fprintf(stderr, "%s: ", OneLine(FormatText(t_.Text(kMsgPasswordPrompt), {t_.Text(titleMessage)})).c_str());
+    std::fprintf(stderr, "%s: ", OneLine(FormatText(t_.Text(msg::kPasswordPrompt), {t_.Text(titleMessage)})).c_str());
     std::fflush(stderr);
     std::optional<std::string> typed = ReadHidden(STDIN_FILENO);
     if (!typed) {
       // Ctrl+C is reported by the operation itself; end of input is a failure of its own.
-      if (!InterruptGuard::Raised()) Fail(c_, kMsgNoPasswordEntered);
+      if (!InterruptGuard::Raised()) Fail(c_, msg::kNoPasswordEntered);
       return std::nullopt;
     }
     if (IsDigits(*typed)) {
@@ -176,7 +176,7 @@ std::optional<std::string> TerminalUi::AskPassword(int titleMessage, const std::
       return typed;
     }
     std::fill(typed->begin(), typed->end(), '\0');
-    std::fprintf(stderr, "%s\n", OneLine(t_.Text(kMsgDigitsOnly)).c_str());
+    std::fprintf(stderr, "%s\n", OneLine(t_.Text(msg::kDigitsOnly)).c_str());
   }
 }
 

@@ -17,17 +17,6 @@
 
 namespace qrt::cli {
 
-// Texts of the radio verbs (built-in English in lang/builtin_texts.cpp).
-inline constexpr int kMsgNoReadPassword = 10815001;
-inline constexpr int kMsgNoOverwritePassword = 10815002;
-inline constexpr int kMsgAnsweredByYes = 10815003;
-inline constexpr int kMsgPasswordPrompt = 10815004;
-inline constexpr int kMsgRestored = 10815005;
-inline constexpr int kMsgNoPorts = 10815006;
-inline constexpr int kMsgWriteLocked = 10815009;
-inline constexpr int kMsgDigitsOnly = 10815007;
-inline constexpr int kMsgNoPasswordEntered = 10815008;
-inline constexpr int kMsgAddYes = 10810002;  // "%s (Add --yes to answer yes.)"
 
 // While alive, SIGINT and SIGTERM set a flag instead of ending the process; the operation
 // sees it through OperationUi::Interrupted and ends the connection before returning.

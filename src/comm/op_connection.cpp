@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "comm/op_messages.h"
+#include "lang/messages.h"
 #include "lang/format.h"
 #include "lang/lang_text.h"
 #include "model/model_info.h"

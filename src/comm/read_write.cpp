@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "comm/op_connection.h"
-#include "comm/op_messages.h"
+#include "lang/messages.h"
 #include "comm/operations.h"
 #include "lang/format.h"
 #include "lang/lang_text.h"

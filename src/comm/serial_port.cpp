@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "comm/line_mode.h"
+#include "lang/messages.h"
 
 namespace qrt {
 
@@ -194,14 +195,14 @@ std::string PortPathFromSetting(const std::string& value) {
 int PortOpenHint(int openError) {
   switch (openError) {
     case EACCES:
-    case EPERM: return 10820001;
+    case EPERM: return msg::kPortNoPermission;
     case EBUSY:
-    case EWOULDBLOCK: return 10820002;
+    case EWOULDBLOCK: return msg::kPortInUse;
     case ENOENT:
     case ENODEV:
-    case ENXIO: return 10820003;
+    case ENXIO: return msg::kPortMissing;
     case ENOTTY:
-    case EISDIR: return 10820004;
+    case EISDIR: return msg::kPortNotSerial;
     default: return 0;
   }
 }

@@ -1,7 +1,7 @@
 // The srgurn (alignment) block of the radio: read, write and restore, each a programming
 // connection of its own. The program's data image is not involved.
 #include "comm/op_connection.h"
-#include "comm/op_messages.h"
+#include "lang/messages.h"
 #include "comm/operations.h"
 #include "lang/format.h"
 #include "lang/lang_text.h"

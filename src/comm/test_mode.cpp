@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "comm/op_connection.h"
-#include "comm/op_messages.h"
+#include "lang/messages.h"
 #include "comm/operations.h"
 #include "model/encoding.h"
 #include "model/model_info.h"

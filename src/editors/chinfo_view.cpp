@@ -13,6 +13,7 @@
 
 #include "app/commands.h"
 #include "lang/format.h"
+#include "lang/messages.h"
 #include "model/channels.h"
 #include "model/encoding.h"
 #include "model/layout.h"
@@ -30,9 +31,6 @@ constexpr int kFiller = 10000002;
 constexpr int kCloseText = 10002003;
 constexpr int kHelpText = 10002004;
 constexpr int kTitle = 10305000;
-constexpr int kValueRefused = 10840001;
-constexpr int kPasteOutOfBand = 10840002;
-constexpr int kFrequencyRefused = 10840003;
 // The longest text the frequency cell shows or its list offers: "(nn) " and a frequency of
 // three digits, a point and five digits.
 constexpr int kFrequencyTextMax = 14;
@@ -237,14 +235,14 @@ bool CChInfoView::CommitCell(int row, int column, const QString& text, int) {
   if (status != kStored && CodeOf(column) == kChRxFrequency) {
     // The core's text for a frequency says the value was stored, which a cell that keeps
     // its old value contradicts; this one says what the band takes and how to get out.
-    const std::string why = FormatText(Ctx().texts.Text(kFrequencyRefused),
+    const std::string why = FormatText(Ctx().texts.Text(msg::kFrequencyRefused),
                                        {text.toStdString(), MHz(image.band.min), MHz(image.band.max),
                                         BandExample(image)});
-    prompt_.Show(ErrorBox(Ctx().texts, kFrequencyRefused, why));
+    prompt_.Show(ErrorBox(Ctx().texts, msg::kFrequencyRefused, why));
     return false;
   }
   if (status != kStored) {
-    prompt_.Show(ErrorBox(Ctx().texts, message != 0 ? message : kValueRefused));
+    prompt_.Show(ErrorBox(Ctx().texts, message != 0 ? message : msg::kValueRefused));
     return false;
   }
   FillRow(row);
@@ -277,8 +275,8 @@ void CChInfoView::Paste() {
   Refresh();
   if (image.working != before) AfterRowsChanged(true);
   if (result.refused > 0) {
-    prompt_.Show(ErrorBox(Ctx().texts, kPasteOutOfBand,
-                          FormatText(Ctx().texts.Text(kPasteOutOfBand), {std::to_string(result.refused)})));
+    prompt_.Show(ErrorBox(Ctx().texts, msg::kPasteOutOfBand,
+                          FormatText(Ctx().texts.Text(msg::kPasteOutOfBand), {std::to_string(result.refused)})));
   }
   // The rows written stay selected.
   const int end = first + count - 1;

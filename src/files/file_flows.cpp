@@ -8,6 +8,7 @@
 #include "files/file_layout.h"
 #include "lang/format.h"
 #include "lang/lang_text.h"
+#include "lang/messages.h"
 #include "model/layout.h"
 #include "model/model_info.h"
 #include "model/text_bytes.h"
@@ -15,21 +16,11 @@
 namespace qrt {
 namespace {
 
-constexpr int kMsgCannotOpen = 10007001;
-constexpr int kMsgSaveChanges = 10007010;
-constexpr int kMsgFileExists = 10007011;
-constexpr int kMsgReplaceQuestion = 10007012;
-constexpr int kMsgNewDataSet = 10007013;
-constexpr int kMsgNotValid = 10007014;
-constexpr int kMsgOtherProduct = 10007025;
-constexpr int kMsgNotOurFile = 10007026;
-constexpr int kMsgDataFileType = 10100001;
-constexpr int kMsgTuningFileType = 10406101;
 
 MessageBox SaveChangesBox(const LangText& t, const std::string& path) {
   MessageBox box;
-  box.number = kMsgSaveChanges;
-  box.text = FormatText("%s \"%s\" ?", {t.Text(kMsgSaveChanges), path});
+  box.number = msg::kSaveChanges;
+  box.text = FormatText("%s \"%s\" ?", {t.Text(msg::kSaveChanges), path});
   box.caption = kAppCaption;
   box.icon = Icon::Question;
   box.buttons = Buttons::YesNoCancel;
@@ -41,8 +32,8 @@ MessageBox SaveChangesBox(const LangText& t, const std::string& path) {
 bool MayReplace(const std::string& path, const LangText& t, Prompt& ui) {
   if (!PathExists(path)) return true;
   const std::string text =
-      FormatText("%s\n\n%s : %s", {t.Text(kMsgFileExists), t.Text(kMsgReplaceQuestion), path});
-  return ui.Show(WarningBox(t, kMsgFileExists, Buttons::OkCancel, text)) == Answer::Ok;
+      FormatText("%s\n\n%s : %s", {t.Text(msg::kFileExists), t.Text(msg::kReplaceQuestion), path});
+  return ui.Show(WarningBox(t, msg::kFileExists, Buttons::OkCancel, text)) == Answer::Ok;
 }
 
 bool HasDot(const std::string& path) { return FileNameOf(path).find('.') != std::string::npos; }
@@ -87,8 +78,8 @@ void ResetDocumentName(Document& doc) {
   doc.title = kDefaultDataFileName;
 }
 
-std::string DataFileFilter(const LangText& t) { return FormatText("%s (*.dat)", {t.Text(kMsgDataFileType)}); }
-std::string TuningFileFilter(const LangText& t) { return FormatText("%s (*.tun)", {t.Text(kMsgTuningFileType)}); }
+std::string DataFileFilter(const LangText& t) { return FormatText("%s (*.dat)", {t.Text(msg::kDataFileType)}); }
+std::string TuningFileFilter(const LangText& t) { return FormatText("%s (*.tun)", {t.Text(msg::kTuningFileType)}); }
 
 void NewDataSet(RadioImage& image, const ModelRecord& model) {
   ModelRecord record = model;
@@ -107,27 +98,27 @@ std::string SignatureText(const FileSignature& signature) {
 MessageBox ReadFailureBox(int result, const FileSignature& signature, const std::string& path, const LangText& t) {
   switch (result) {
     case kFileCannotOpen:
-      return ErrorBox(t, kMsgCannotOpen);
+      return ErrorBox(t, msg::kCannotOpenFile);
     case kFileForeign: {
       const std::string sig = SignatureText(signature);
-      const int number = sig.find(filehdr::kFamilyPrefix) != std::string::npos ? kMsgOtherProduct : kMsgNotOurFile;
+      const int number = sig.find(filehdr::kFamilyPrefix) != std::string::npos ? msg::kOtherProduct : msg::kNotOurFile;
       return ErrorBox(t, number, FormatText(t.Text(number), {sig}));
     }
     case kFileTruncated:
-      return ErrorBox(t, kMsgFileTruncated, FormatText(t.Text(kMsgFileTruncated), {path}));
+      return ErrorBox(t, msg::kFileTruncated, FormatText(t.Text(msg::kFileTruncated), {path}));
     case kFileNotRegular:
-      return ErrorBox(t, kMsgNotRegularOpen, FormatText(t.Text(kMsgNotRegularOpen), {path}));
+      return ErrorBox(t, msg::kNotRegularOpen, FormatText(t.Text(msg::kNotRegularOpen), {path}));
     case kFileModelInvalid:
     case kFileMarkerMissing:
     default:
-      return ErrorBox(t, kMsgNotValid);
+      return ErrorBox(t, msg::kNotValid);
   }
 }
 
 MessageBox WriteFailureBox(int sysError, const std::string& path, const LangText& t) {
   if (sysError == kNotRegularFile)
-    return ErrorBox(t, kMsgNotRegularSave, FormatText(t.Text(kMsgNotRegularSave), {path}));
-  return ErrorBox(t, kMsgCannotSave, FormatText(t.Text(kMsgCannotSave), {path, std::strerror(sysError)}));
+    return ErrorBox(t, msg::kNotRegularSave, FormatText(t.Text(msg::kNotRegularSave), {path}));
+  return ErrorBox(t, msg::kCannotSave, FormatText(t.Text(msg::kCannotSave), {path, std::strerror(sysError)}));
 }
 
 bool PromptSaveChanges(RadioImage& image, Document& doc, const LangText& t, FileUi& ui) {
@@ -145,7 +136,7 @@ bool PromptSaveChanges(RadioImage& image, Document& doc, const LangText& t, File
 }
 
 FlowResult FileNew(RadioImage& image, Document& doc, const LangText& t, FileUi& ui) {
-  MessageBox ask = WarningBox(t, kMsgNewDataSet, Buttons::OkCancel);
+  MessageBox ask = WarningBox(t, msg::kNewDataSet, Buttons::OkCancel);
   ask.caption = kAppCaption;  // the file prompts carry the program's name
   if (ui.Show(ask) != Answer::Ok) return FlowResult::kCancelled;
   if (PromptSaveChanges(image, doc, t, ui)) return FlowResult::kCancelled;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "files/data_file.h"
+#include "lang/messages.h"
 #include "files/tuning_file.h"
 #include "lang/message_box.h"
 #include "model/radio_image.h"
@@ -22,11 +23,6 @@ inline constexpr const char* kDefaultTuningFileName = "qrt506M.tun";
 inline constexpr const char* kDataFileExt = "dat";
 inline constexpr const char* kTuningFileExt = "tun";
 
-// Texts this subsystem adds.
-inline constexpr int kMsgFileTruncated = 10850001;  // "%s" path
-inline constexpr int kMsgCannotSave = 10850002;     // "%s" path, "%s" system error text
-inline constexpr int kMsgNotRegularOpen = 10850003; // "%s" path
-inline constexpr int kMsgNotRegularSave = 10850004; // "%s" path
 
 // The document: which file the data set belongs to. It is modified exactly when the
 // image is (RadioImage::IsModified).

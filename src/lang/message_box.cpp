@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "lang/lang_text.h"
+#include "lang/messages.h"
 
 namespace qrt {
 
@@ -21,7 +22,7 @@ MessageBox ErrorBox(const LangText& t, int number, std::string text) {
   MessageBox box;
   box.number = number;
   box.text = text.empty() ? t.Text(number) : std::move(text);
-  box.caption = t.Text(kErrorCaption);
+  box.caption = t.Text(msg::kErrorCaption);
   box.icon = Icon::Error;
   box.buttons = Buttons::Ok;
   box.defaultAnswer = Answer::Ok;
@@ -32,7 +33,7 @@ MessageBox WarningBox(const LangText& t, int number, Buttons buttons, std::strin
   MessageBox box;
   box.number = number;
   box.text = text.empty() ? t.Text(number) : std::move(text);
-  box.caption = t.Text(kWarningCaption);
+  box.caption = t.Text(msg::kWarningCaption);
   box.icon = Icon::Warning;
   box.buttons = buttons;
   // A warning asks before something that cannot be undone: Enter must not confirm it, so

@@ -21,8 +21,6 @@ struct MessageBox {
 };
 
 inline constexpr const char* kAppCaption = "QRT-506M";
-inline constexpr int kErrorCaption = 10006001;
-inline constexpr int kWarningCaption = 10006002;
 
 // Standard boxes; `text` empty means the text of `number`.
 MessageBox InfoBox(const LangText& t, int number, int captionNumber = 0, std::string text = {});

@@ -19,6 +19,7 @@
 
 #include "lang/format.h"
 #include "lang/lang_text.h"
+#include "lang/messages.h"
 #include "sim/virtual_port.h"
 #include "sim/virtual_radio.h"
 
@@ -26,12 +27,6 @@ namespace {
 
 using qrt::FormatText;
 
-constexpr int kUsageText = 10829001;
-constexpr int kBadOption = 10829002;
-constexpr int kCannotStart = 10829003;
-constexpr int kBadFault = 10829004;
-constexpr int kReady = 10829005;
-constexpr int kNotSaved = 10829006;
 
 bool ParseInt(const std::string& s, int base, long lo, long hi, long& out) {
   if (s.empty()) return false;
@@ -72,7 +67,7 @@ int main(int argc, char** argv) {
     long n = 0;
     bool ok = true;
     if (a == "--help" || a == "-h") {
-      std::cout << texts.Text(kUsageText) << '\n';
+      std::cout << texts.Text(qrt::msg::kRadioUsage) << '\n';
       return 0;
     } else if (a == "--memory") {
       ok = value(v) && !v.empty();
@@ -103,7 +98,7 @@ int main(int argc, char** argv) {
       if (!value(v)) {
         ok = false;
       } else if (!qrt::ParseFault(v, f)) {
-        say(kBadFault, {v});
+        say(qrt::msg::kRadioBadFault, {v});
         return 2;
       } else {
         config.faults.push_back(f);
@@ -126,8 +121,8 @@ int main(int argc, char** argv) {
       ok = false;
     }
     if (!ok) {
-      say(kBadOption, {a});
-      std::cerr << texts.Text(kUsageText) << '\n';
+      say(qrt::msg::kRadioBadOption, {a});
+      std::cerr << texts.Text(qrt::msg::kRadioUsage) << '\n';
       return 2;
     }
   }
@@ -167,11 +162,11 @@ int main(int argc, char** argv) {
   const int entryBaud = config.entryBaud;
   qrt::VirtualRadio radio(std::move(config));
   if (radio.Start() != qrt::VirtualRadio::kStarted) {
-    say(kCannotStart, {radio.StartError()});
+    say(qrt::msg::kRadioCannotStart, {radio.StartError()});
     return 1;
   }
   std::cout << radio.SlavePath() << std::endl;  // endl: whoever started us waits for this line
-  if (!quiet) say(kReady, {radio.SlavePath(), memoryFile, std::to_string(entryBaud)});
+  if (!quiet) say(qrt::msg::kRadioReady, {radio.SlavePath(), memoryFile, std::to_string(entryBaud)});
 
   for (;;) {
     pollfd fds[2] = {{sigFd, POLLIN, 0}, {watchStdin ? STDIN_FILENO : -1, POLLIN, 0}};
@@ -188,7 +183,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!radio.Stop()) {
-    say(kNotSaved, {memoryFile});
+    say(qrt::msg::kRadioNotSaved, {memoryFile});
     return 1;
   }
   return 0;

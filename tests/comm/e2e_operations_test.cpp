@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "comm/op_messages.h"
+#include "lang/messages.h"
 #include "e2e_support.h"
 #include "model/model_info.h"
 
@@ -239,7 +239,7 @@ TEST_P(OperationFailures, ShowsTheMessageAndLeavesTheStateAsExpected) {
   EXPECT_FALSE(session.IsOpen()) << "the port must be closed after every operation";
   if (row.missingPort) {
     ASSERT_FALSE(ui.boxes.empty());
-    EXPECT_NE(ui.boxes.front().text.find(texts.Text(10820003)), std::string::npos)
+    EXPECT_NE(ui.boxes.front().text.find(texts.Text(msg::kPortMissing)), std::string::npos)
         << "the message says what to do about a port that does not exist";
   }
   if (!row.radioKeepsSession) {

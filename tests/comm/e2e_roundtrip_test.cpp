@@ -3,7 +3,7 @@
 // dialogs show it. Plus the start-up of test mode against the virtual radio.
 #include <random>
 
-#include "comm/op_messages.h"
+#include "lang/messages.h"
 #include "e2e_support.h"
 #include "model/model_info.h"
 

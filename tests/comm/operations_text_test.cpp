@@ -2,7 +2,7 @@
 // before a write, and the scan-settings refusal.
 #include <gtest/gtest.h>
 
-#include "comm/op_messages.h"
+#include "lang/messages.h"
 #include "comm/operations.h"
 #include "lang/format.h"
 #include "lang/lang_text.h"

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "comm/line_mode.h"
+#include "lang/messages.h"
 #include "pty_peer.h"
 
 namespace qrt {
@@ -129,7 +130,7 @@ TEST(SerialPortOpen, SecondOpenOfTheSameDeviceFails) {
   ASSERT_EQ(1, a.Open());
   EXPECT_EQ(0, b.Open());
   EXPECT_FALSE(b.IsOpen());
-  EXPECT_EQ(10820002, PortOpenHint(b.OpenError())) << "the user learns the port is in use";
+  EXPECT_EQ(msg::kPortInUse, PortOpenHint(b.OpenError())) << "the user learns the port is in use";
   a.Close();
   EXPECT_EQ(1, b.Open());
   EXPECT_EQ(0, b.OpenError());
@@ -139,11 +140,11 @@ TEST(SerialPortOpen, FailureTellsWhatToDo) {
   SerialPort port;
   port.SetPort("/nonexistent/ttyUSB7");
   EXPECT_EQ(0, port.Open());
-  EXPECT_EQ(10820003, PortOpenHint(port.OpenError()));
+  EXPECT_EQ(msg::kPortMissing, PortOpenHint(port.OpenError()));
   port.SetPort("/dev/null");
   EXPECT_EQ(0, port.Open());
-  EXPECT_EQ(10820004, PortOpenHint(port.OpenError()));
-  EXPECT_EQ(10820001, PortOpenHint(EACCES));
+  EXPECT_EQ(msg::kPortNotSerial, PortOpenHint(port.OpenError()));
+  EXPECT_EQ(msg::kPortNoPermission, PortOpenHint(EACCES));
   EXPECT_EQ(0, PortOpenHint(0));
 }
 

@@ -18,6 +18,7 @@
 #include "files/tuning_file.h"
 #include "files/file_layout.h"
 #include "files_test_util.h"
+#include "lang/messages.h"
 
 namespace qrt {
 namespace {
@@ -155,7 +156,7 @@ TEST(DataFile, ShortFilesNeverReachTheTransferImage) {
         << length;
   }
   const MessageBox box = ReadFailureBox(kFileTruncated, {}, "s.dat", Texts());
-  EXPECT_EQ(box.number, kMsgFileTruncated);
+  EXPECT_EQ(box.number, msg::kFileTruncated);
   EXPECT_NE(box.text.find("s.dat"), std::string::npos);
 }
 
@@ -177,7 +178,7 @@ TEST(DataFile, OnlyRegularFilesAreOpenedAndNothingElseBlocks) {
     EXPECT_EQ(ReadTuningFile(tuning, path), kFileNotRegular) << path;
   }
   const MessageBox box = ReadFailureBox(kFileNotRegular, {}, "fifo.dat", Texts());
-  EXPECT_EQ(box.number, kMsgNotRegularOpen);
+  EXPECT_EQ(box.number, msg::kNotRegularOpen);
   EXPECT_NE(box.text.find("fifo.dat"), std::string::npos);
 }
 
@@ -259,7 +260,7 @@ TEST_F(AtomicSave, FolderInTheWayIsReportedAndLeavesNothingBehind) {
   EXPECT_EQ(WriteDataFile(FreshImage(), dir / "missing/x.dat", &err), kFileCannotOpen);
   EXPECT_EQ(err, ENOENT);
   const MessageBox box = WriteFailureBox(err, dir / "missing/x.dat", Texts());
-  EXPECT_EQ(box.number, kMsgCannotSave);
+  EXPECT_EQ(box.number, msg::kCannotSave);
   EXPECT_NE(box.text.find(std::strerror(ENOENT)), std::string::npos);
 }
 
@@ -304,7 +305,7 @@ TEST_F(AtomicSave, SpecialFilesAreRefusedAndLeftAsTheyAre) {
   EXPECT_EQ(dir.Entries().size(), 4u) << "no temporary file left";
 
   const MessageBox box = WriteFailureBox(kNotRegularFile, "fifo", Texts());
-  EXPECT_EQ(box.number, kMsgNotRegularSave);
+  EXPECT_EQ(box.number, msg::kNotRegularSave);
   EXPECT_NE(box.text.find("fifo"), std::string::npos);
 }
 

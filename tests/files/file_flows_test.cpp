@@ -7,6 +7,7 @@
 
 #include "files/file_layout.h"
 #include "files_test_util.h"
+#include "lang/messages.h"
 #include "model/channels.h"
 
 namespace qrt {
@@ -106,7 +107,7 @@ TEST_F(Flows, YesWithFailedSaveStopsTheOperation) {
   ui.answers = {Answer::Ok, Answer::Yes};  // FileNew's question, then the prompt
   ui.savePath = dir / "no/such/folder/x.dat";
   EXPECT_EQ(FileNew(image, doc, Texts(), ui), FlowResult::kCancelled);
-  EXPECT_EQ(ui.Numbers(), (std::vector<int>{10007013, 10007010, kMsgCannotSave}));
+  EXPECT_EQ(ui.Numbers(), (std::vector<int>{10007013, 10007010, msg::kCannotSave}));
   ExpectUntouched();
 }
 
@@ -150,7 +151,7 @@ TEST_F(Flows, FailedOpenChangesNothing) {
 
   const std::pair<std::string, int> cases[] = {{dir / "foreign.dat", 10007025},
                                                {dir / "invalid.dat", 10007014},
-                                               {dir / "short.dat", kMsgFileTruncated},
+                                               {dir / "short.dat", msg::kFileTruncated},
                                                {dir / "none.dat", 10007001}};
   for (const auto& [path, message] : cases) {
     FakeUi fresh;
@@ -334,7 +335,7 @@ TEST_F(TuningFlows, SaveAsksBeforeReplacingAndReportsWriteFailures) {
   doc.path = dir / "gone/x.tun";
   FakeUi fail;
   EXPECT_EQ(SaveTuningFile(doc, Texts(), fail), FlowResult::kFailed);
-  EXPECT_EQ(fail.Numbers(), std::vector<int>{kMsgCannotSave});
+  EXPECT_EQ(fail.Numbers(), std::vector<int>{msg::kCannotSave});
   EXPECT_TRUE(doc.Modified());
 }
 

@@ -1,0 +1,105 @@
+#pragma once
+// Message numbers the program shows in boxes and lines, named once so that the desktop
+// program, the command-line tool and the tests speak of the same messages. (Labels of
+// one dialog stay with its layout.)
+namespace qrt::msg {
+
+
+inline constexpr int kCannotOpenPort = 10007002;
+inline constexpr int kCommunication = 10007003;
+inline constexpr int kModelMismatch = 10007004;
+inline constexpr int kTestFreqMismatch = 10007005;
+inline constexpr int kModelInfoMismatch = 10007006;
+inline constexpr int kWrongPassword = 10007009;
+inline constexpr int kAccessoryModel = 10007021;
+inline constexpr int kTestActionFailed = 10007023;
+inline constexpr int kBandLimitMismatch = 10007034;
+inline constexpr int kSrgurnWriteIntro = 10007044;
+inline constexpr int kSrgurnWriteQuestion = 10007045;
+inline constexpr int kScanSettings = 10007054;
+inline constexpr int kPasswordWriteIntro = 10007055;
+inline constexpr int kPasswordWriteOverwrite = 10007056;
+inline constexpr int kPasswordWriteClose = 10007057;
+inline constexpr int kRestrictedChannels = 10007077;
+inline constexpr int kRestrictedTestFreqs = 10007078;
+inline constexpr int kScanPriorityItem = 10308102;
+inline constexpr int kScanFixedItem = 10308104;
+inline constexpr int kReadPasswordLabel = 10306702;
+inline constexpr int kOverwritePasswordLabel = 10306703;
+inline constexpr int kReadDone = 10401003;
+inline constexpr int kReadDoneCaption = 10401005;
+inline constexpr int kWriteDone = 10402003;
+inline constexpr int kWriteDoneCaption = 10402005;
+inline constexpr int kSrgurnCaption = 10406000;
+inline constexpr int kSrgurnFileSerial = 10406005;
+inline constexpr int kSrgurnRadioSerial = 10406006;
+inline constexpr int kErrorCaption = 10006001;
+
+// Texts this edition adds (built-in English defaults in lang/builtin_texts.cpp).
+// The user stopped a transfer (Ctrl+C, closing the program): the connection was ended.
+inline constexpr int kInterrupted = 10825001;
+// Added to the failure of a write that had begun to send blocks.
+inline constexpr int kPartlyWritten = 10825002;
+// The virtual radio would not open: "%s" is one of the two reasons below, each with the
+// memory file's name or its fault.
+inline constexpr int kDeviceCannotOpen = 10820005;
+inline constexpr int kVirtualMemoryInUse = 10820006;
+inline constexpr int kVirtualMemoryDamaged = 10820007;
+
+// Captions of the message boxes.
+inline constexpr int kWarningCaption = 10006002;
+
+// Files.
+inline constexpr int kCannotOpenFile = 10007001;
+inline constexpr int kSaveChanges = 10007010;
+inline constexpr int kFileExists = 10007011;
+inline constexpr int kReplaceQuestion = 10007012;
+inline constexpr int kNewDataSet = 10007013;
+inline constexpr int kNotValid = 10007014;
+inline constexpr int kOtherProduct = 10007025;
+inline constexpr int kNotOurFile = 10007026;
+inline constexpr int kDataFileType = 10100001;
+inline constexpr int kTuningFileType = 10406101;
+inline constexpr int kFileTruncated = 10850001;   // "%s" path
+inline constexpr int kCannotSave = 10850002;      // "%s" path, "%s" system error text
+inline constexpr int kNotRegularOpen = 10850003;  // "%s" path
+inline constexpr int kNotRegularSave = 10850004;  // "%s" path
+
+// What to do about a port that would not open.
+inline constexpr int kPortNoPermission = 10820001;
+inline constexpr int kPortInUse = 10820002;
+inline constexpr int kPortMissing = 10820003;
+inline constexpr int kPortNotSerial = 10820004;
+
+// The command-line tool.
+inline constexpr int kCheckOk = 10810001;
+inline constexpr int kAddYes = 10810002;  // "%s (Add --yes to answer yes.)"
+inline constexpr int kCreated = 10810003;
+inline constexpr int kShowFile = 10810004;
+inline constexpr int kCheckSize = 10810005;  // "%s" path, its size, the size of a data file
+inline constexpr int kNoReadPassword = 10815001;
+inline constexpr int kNoOverwritePassword = 10815002;
+inline constexpr int kAnsweredByYes = 10815003;
+inline constexpr int kPasswordPrompt = 10815004;
+inline constexpr int kRestored = 10815005;
+inline constexpr int kNoPorts = 10815006;
+inline constexpr int kDigitsOnly = 10815007;
+inline constexpr int kNoPasswordEntered = 10815008;
+inline constexpr int kWriteLocked = 10815009;
+
+// The virtual radio program.
+inline constexpr int kRadioUsage = 10829001;
+inline constexpr int kRadioBadOption = 10829002;
+inline constexpr int kRadioCannotStart = 10829003;
+inline constexpr int kRadioBadFault = 10829004;
+inline constexpr int kRadioReady = 10829005;
+inline constexpr int kRadioNotSaved = 10829006;
+
+// The desktop program.
+inline constexpr int kSavedTo = 10830020;    // "%s" path
+inline constexpr int kPortPaneTip = 10830030;
+inline constexpr int kValueRefused = 10840001;
+inline constexpr int kPasteOutOfBand = 10840002;
+inline constexpr int kFrequencyRefused = 10840003;
+
+}  // namespace qrt::msg
