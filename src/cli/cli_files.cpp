@@ -78,16 +78,16 @@ constexpr OptionSpec kFileOptions[] = {
     {"--yes", "-y"},
 };
 
+}  // namespace
+
 // Reads a data file as the desktop program opens it; false after printing the failure.
-bool Load(Context& c, const std::string& path, RadioImage& image, int& status) {
+bool LoadDataFile(Context& c, const std::string& path, RadioImage& image, int& status) {
   Document doc = NewDocument(FolderOf(path));
   CliFileUi ui(c);
   if (OpenDataFile(image, doc, path, c.texts, ui) == FlowResult::kDone) return true;
   status = ui.Report();
   return false;
 }
-
-}  // namespace
 
 int CmdNew(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kNewOptions);
@@ -123,7 +123,7 @@ int CmdShow(Context& c, const Args& args) {
   if (p.positional.size() != 1) return Usage("give exactly one data file", "show");
   RadioImage image;
   int status = kExitFailure;
-  if (!Load(c, p.positional[0], image, status)) return status;
+  if (!LoadDataFile(c, p.positional[0], image, status)) return status;
   Print(FormatText(c.texts.Text(msg::kShowFile), {p.positional[0]}) + "\n");
   // The report holds texts of the data file itself (the embedded message, for one).
   std::fputs(TerminalText(RenderReportText(BuildReport(image, c.texts)), true).c_str(), stdout);
@@ -137,7 +137,7 @@ int CmdCheck(Context& c, const Args& args) {
   RadioImage image;
   int status = kExitFailure;
   const std::string& path = p.positional[0];
-  if (!Load(c, path, image, status)) return status;
+  if (!LoadDataFile(c, path, image, status)) return status;
   // The desktop program opens a longer file and ignores what follows the data set; a check
   // says so, since such a file is not what this program writes.
   std::error_code ec;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lang/lang_text.h"
+#include "model/radio_image.h"
 
 namespace qrt::cli {
 
@@ -27,12 +28,20 @@ struct Command {
   const char* name;
   CommandFn run;
   const char* usage;  // one line, shown by --help and on usage errors
+  void (*details)() = nullptr;  // more for "COMMAND --help"
 };
 
 // File verbs (cli_files.cpp)
 int CmdNew(Context&, const Args&);
 int CmdShow(Context&, const Args&);
 int CmdCheck(Context&, const Args&);
+// Value verbs (cli_items.cpp)
+int CmdGet(Context&, const Args&);
+int CmdSet(Context&, const Args&);
+void PrintKeysHelp();
+// Reads a data file as the desktop program opens it; false after printing the failure
+// (status is then the exit status).
+bool LoadDataFile(Context& c, const std::string& path, RadioImage& image, int& status);
 // Radio verbs (cli_radio.cpp)
 int CmdRead(Context&, const Args&);
 int CmdWrite(Context&, const Args&);

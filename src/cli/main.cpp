@@ -26,6 +26,8 @@ constexpr Command kCommands[] = {
     {"new", CmdNew, "new -o FILE [--model 0|1] [--yes]"},
     {"show", CmdShow, "show FILE"},
     {"check", CmdCheck, "check FILE"},
+    {"get", CmdGet, "get FILE [KEY...] [--show-passwords]", PrintKeysHelp},
+    {"set", CmdSet, "set FILE KEY=VALUE... [-o OUT] [--yes]", PrintKeysHelp},
     {"read", CmdRead, "read --port PORT -o FILE|- [--password-file FILE|-]"},
     {"write", CmdWrite, "write --port PORT FILE [--overwrite-password-file FILE|-] [--yes]"},
     {"info", CmdInfo, "info --port PORT"},
@@ -167,6 +169,7 @@ int main(int argc, char** argv) {
   const Args rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
   if (rest.size() == 1 && IsHelp(rest[0])) {
     std::printf("usage: %s %s\n", kProgram, cmd->usage);
+    if (cmd->details != nullptr) cmd->details();
     return kExitOk;
   }
   if (!LoadLanguage(c, globals.Value("--lang"))) return kExitFailure;

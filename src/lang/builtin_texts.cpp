@@ -113,6 +113,12 @@ constexpr Entry kTexts[] = {
     {10840301, "Password (up to 6 digits):"},
     {10840302, "Message in the radio:"},
 
+    {10845001, "%s cannot be set now: the editor shows it greyed because of another setting (%s was not "
+               "stored)."},
+    {10845002, "\"%s\" is not a value of %s. Nothing was changed."},
+    {10845003, "\"%s\" is not offered for %s in the present settings. Nothing was changed."},
+    {10845004, "There is no value named %s. \"qrt506m-cli get FILE\" lists every key."},
+
     // 1085xxxx: data files
     {10850001, "The file %s ends before the end of its data: it is damaged or was not saved completely. "
                "Nothing was loaded."},

@@ -102,4 +102,10 @@ inline constexpr int kValueRefused = 10840001;
 inline constexpr int kPasteOutOfBand = 10840002;
 inline constexpr int kFrequencyRefused = 10840003;
 
+// Values set by key (get and set of the command-line tool): "%s" the key, "%s" the value.
+inline constexpr int kItemGreyed = 10845001;
+inline constexpr int kItemBadValue = 10845002;
+inline constexpr int kItemNotOffered = 10845003;
+inline constexpr int kUnknownKey = 10845004;
+
 }  // namespace qrt::msg

@@ -212,4 +212,55 @@ TEST_F(Cli, HelpVersionAndAMissingLanguageFile) {
   EXPECT_EQ(noLang.err.rfind("error [1080000", 0), 0u) << noLang.err;
 }
 
+// get and set go through the editors' descriptions: the same texts, clamping, side effects
+// and refusals as typing in the editor.
+TEST_F(Cli, SetAppliesValuesAsTheEditorsDoAndGetShowsThem) {
+  const std::string file = Path("v.dat"), out = Path("w.dat");
+  ASSERT_EQ(Exec({"new", "-o", file}, false).status, 0);
+  const Result set = Exec({"set", file, "features.time-out-timer=20", "features.vox-function=on",
+                           "channels.3.rx-frequency=446.1", "passwords.read=1234", "-o", out},
+                          false);
+  ASSERT_EQ(set.status, 0) << set.err;
+  const Result got = Exec({"get", out, "features.time-out-timer", "features.vox-function", "channels.16.vox",
+                           "channels.3.rx-frequency", "passwords.read"},
+                          false);
+  EXPECT_EQ(got.status, 0) << got.err;
+  EXPECT_EQ(got.out,
+            "features.time-out-timer = 15\n"
+            "features.vox-function = On\n"
+            "channels.16.vox = Enabled\n"
+            "channels.3.rx-frequency = (--) 446.10000\n"
+            "passwords.read = set\n");
+  EXPECT_EQ(Exec({"get", out, "passwords.read", "--show-passwords"}, false).out, "passwords.read = 1234\n");
+  // Without keys: every value, one line each.
+  const Result all = Exec({"get", out}, false);
+  EXPECT_NE(all.out.find("\ntones.38 = "), std::string::npos);
+  EXPECT_EQ(all.out.find("1234"), std::string::npos) << "no password digits without --show-passwords";
+}
+
+TEST_F(Cli, AValueTheEditorWouldRefuseFailsAndChangesNothing) {
+  const std::string file = Path("r.dat");
+  ASSERT_EQ(Exec({"new", "-o", file}, false).status, 0);
+  const std::string before = Slurp(file);
+  struct Case {
+    std::vector<std::string> values;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"features.mic-sense=Loud"}, "error [10845002]: \"Loud\" is not a value of features.mic-sense."},
+      {{"features.nothing=1"}, "error [10845004]: "},
+      {{"channels.2.rx-frequency=123.4"}, "error [10007015]: "},
+      // The first value would be taken: nothing is saved when a later one is refused.
+      {{"features.squelch-level=3", "features.vox-function=maybe"}, "error [10845002]: "},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"set", file};
+    args.insert(args.end(), c.values.begin(), c.values.end());
+    const Result r = Exec(args, false);
+    EXPECT_EQ(r.status, 1) << c.values.front();
+    EXPECT_EQ(r.err.rfind(c.error, 0), 0u) << r.err;
+    EXPECT_EQ(Slurp(file), before) << c.values.front();
+  }
+}
+
 }  // namespace

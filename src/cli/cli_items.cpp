@@ -1,0 +1,135 @@
+// The value verbs: get prints values by key, set changes them as typing or choosing them
+// in the editor would. Both go through the editors' item descriptions.
+#include <cstdio>
+#include <string>
+
+#include "cli/arg_parser.h"
+#include "cli/cli_terminal.h"
+#include "cli/commands.h"
+#include "files/atomic_file.h"
+#include "files/data_file.h"
+#include "files/file_flows.h"
+#include "lang/format.h"
+#include "lang/messages.h"
+#include "model/data_password.h"
+#include "model/item_access.h"
+
+namespace qrt::cli {
+namespace {
+
+constexpr OptionSpec kGetOptions[] = {
+    {"--show-passwords"},
+    {"--yes", "-y"},
+};
+
+constexpr OptionSpec kSetOptions[] = {
+    {"-o", "--output", true, "a file name"},
+    {"--yes", "-y"},
+};
+
+// Passwords are shown as set or none unless the user asks for the digits.
+std::string ShownValue(const RadioImage& image, const ItemRef& ref, const LangText& t, bool showPasswords) {
+  if (showPasswords && (ref.key == "passwords.read" || ref.key == "passwords.overwrite"))
+    return PasswordDigits(image, ref.key == "passwords.overwrite");
+  return GetItemText(image, ref, t);
+}
+
+int Refused(const Context& c, int number, const std::string& key, const std::string& value) {
+  switch (number) {
+    case msg::kItemGreyed:
+      return Fail(c, number, FormatText(c.texts.Text(number), {key, value}));
+    case msg::kItemBadValue:
+    case msg::kItemNotOffered:
+      return Fail(c, number, FormatText(c.texts.Text(number), {value, key}));
+    default:
+      return Fail(c, number);
+  }
+}
+
+}  // namespace
+
+void PrintKeysHelp() {
+  std::printf(
+      "\nget prints \"KEY = text\" for the keys named, or for every value when none is named,\n"
+      "as the editors show them (check boxes as their report texts). Passwords print as\n"
+      "\"set\" or \"none\" unless --show-passwords is given.\n"
+      "set applies each KEY=VALUE as typing or choosing it in the editor would (the same\n"
+      "clamping, stepping, Off, options and side effects), then saves to OUT, else FILE in\n"
+      "place; a value the editor would refuse fails with its message and nothing is saved.\n"
+      "Check boxes take what the editor shows or 1/0, on/off.\n\nkeys:\n");
+  std::string lastPattern;
+  for (const ItemRef& ref : AllItems()) {
+    std::string shown = ref.key;
+    if (ref.table != nullptr && ref.table->keys == TableKeys::kPerRow) {
+      // One line per column: "channels.N.vox (N = 1-16)".
+      shown = CellKey(*ref.table, 0, *ref.column);
+      shown.replace(std::string(ref.table->section).size() + 1, 1, "N");
+      shown += " (N = 1-" + std::to_string(ref.table->rows) + ")";
+    }
+    if (shown == lastPattern) continue;
+    if (ref.table != nullptr && ref.table->keys == TableKeys::kPerRow && ref.row != 0) continue;
+    lastPattern = shown;
+    std::printf("  %s\n", shown.c_str());
+  }
+}
+
+int CmdGet(Context& c, const Args& args) {
+  const ParsedArgs p = ParseArgs(args, kGetOptions);
+  if (!p.problem.empty()) return Usage(p.problem, "get");
+  if (p.positional.empty()) return Usage("give a data file, then the keys to print", "get");
+  RadioImage image;
+  int status = kExitFailure;
+  if (!LoadDataFile(c, p.positional[0], image, status)) return status;
+  const bool digits = p.Has("--show-passwords");
+
+  std::vector<ItemRef> refs;
+  if (p.positional.size() == 1) {
+    refs = AllItems();
+  } else {
+    for (std::size_t i = 1; i < p.positional.size(); ++i) {
+      ItemRef ref;
+      if (!FindItemRef(p.positional[i], ref))
+        return Fail(c, msg::kUnknownKey, FormatText(c.texts.Text(msg::kUnknownKey), {p.positional[i]}));
+      refs.push_back(std::move(ref));
+    }
+  }
+  for (const ItemRef& ref : refs) Print(ref.key + " = " + ShownValue(image, ref, c.texts, digits));
+  return kExitOk;
+}
+
+int CmdSet(Context& c, const Args& args) {
+  const ParsedArgs p = ParseArgs(args, kSetOptions);
+  if (!p.problem.empty()) return Usage(p.problem, "set");
+  if (p.positional.size() < 2) return Usage("give a data file and at least one KEY=VALUE", "set");
+  const std::string& path = p.positional[0];
+  RadioImage image;
+  int status = kExitFailure;
+  if (!LoadDataFile(c, path, image, status)) return status;
+
+  for (std::size_t i = 1; i < p.positional.size(); ++i) {
+    const std::string& assignment = p.positional[i];
+    const auto eq = assignment.find('=');
+    if (eq == std::string::npos || eq == 0) return Usage("write each value as KEY=VALUE", "set");
+    const std::string key = assignment.substr(0, eq);
+    const std::string value = assignment.substr(eq + 1);
+    ItemRef ref;
+    if (!FindItemRef(key, ref)) return Fail(c, msg::kUnknownKey, FormatText(c.texts.Text(msg::kUnknownKey), {key}));
+    int warning = 0;
+    // Nothing is saved unless every value was taken: a refusal ends the command here.
+    if (const int refused = SetItemText(image, ref, value, c.texts, &warning)) return Refused(c, refused, key, value);
+    if (warning != 0) PrintNumbered("warning", warning, c.texts.Text(warning));
+  }
+
+  const std::string out = p.Has("-o") ? p.Value("-o") : path;
+  if (out != path && PathExists(out) && !(c.yes || p.Has("--yes")))
+    return Fail(c, msg::kFileExists,
+                FormatText(c.texts.Text(msg::kAddYes), {c.texts.Text(msg::kFileExists) + " " + out}));
+  int sysError = 0;
+  if (WriteDataFile(image, out, &sysError) != kFileOk) {
+    const MessageBox box = WriteFailureBox(sysError, out, c.texts);
+    return Fail(c, box.number, box.text);
+  }
+  return kExitOk;
+}
+
+}  // namespace qrt::cli

@@ -1,0 +1,41 @@
+#pragma once
+// Every value of the editors by its key, for get, set and comparisons: form rows and grid
+// cells alike, read and written through their descriptions (form_item.h, table_item.h)
+// exactly as the editors do.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/form_item.h"
+#include "model/radio_image.h"
+#include "model/table_item.h"
+
+namespace qrt {
+
+class LangText;
+
+struct ItemRef {
+  std::string key;
+  const FormPage* page = nullptr;  // a form row ...
+  const FormItem* item = nullptr;
+  const TablePage* table = nullptr;  // ... or a grid cell
+  int row = -1;
+  const TableColumn* column = nullptr;
+};
+
+// Every key, in the order of the editors' tree (channels, features, data passwords, key,
+// scan, test frequencies, message, QT/DQT table).
+std::vector<ItemRef> AllItems();
+bool FindItemRef(std::string_view key, ItemRef& out);
+
+// The value as the editor shows it; check boxes as their report texts.
+std::string GetItemText(const RadioImage& image, const ItemRef& ref, const LangText& t);
+
+// Applies `text` as typing or choosing it in the editor would (same clamping, stepping,
+// Off handling, options and side effects). Returns 0, or the message number that refuses
+// it; the data is then unchanged. A value stored with a message of its own (a test
+// frequency kept outside the band) sets *warning to that message.
+int SetItemText(RadioImage& image, const ItemRef& ref, std::string_view text, const LangText& t,
+                int* warning = nullptr);
+
+}  // namespace qrt
