@@ -9,6 +9,7 @@
 #include "model/channels.h"
 #include "model/encoding.h"
 #include "model/forms.h"
+#include "model/key_assignment.h"
 #include "model/layout.h"
 #include "model/model_info.h"
 #include "model/table_item.h"
@@ -102,8 +103,19 @@ ReportSection GridSection(const RadioImage& image, const LangText& t, const Tabl
   return s;
 }
 
-constexpr ReportSectionFn kSections[] = {ModelSection,         ChannelSection,        FixedChannelSection,
-                                         ToneTableSection,     TestFrequencySection,  EmbeddedMessageSection};
+// Every value row of a form page as "label: text", check boxes as their report texts.
+ReportSection FormSection(const RadioImage& image, const LangText& t, const FormPage& page) {
+  ReportSection s;
+  s.title = t.Text(page.titleMessage);
+  for (const FormItem& item : page.items)
+    if (ItemHasValue(item)) s.fields.emplace_back(Label(t, item.labelMessage), ItemReportText(image, item, t));
+  return s;
+}
+
+// In the order of the editors' tree; the data passwords follow the features they are set from.
+constexpr ReportSectionFn kSections[] = {
+    ModelSection,         ChannelSection,   FixedChannelSection, FeatureSection,         PasswordSection,
+    KeySection,           ScanSection,      TestFrequencySection, EmbeddedMessageSection, ToneTableSection};
 
 }  // namespace
 
@@ -163,6 +175,25 @@ ReportSection ModelSection(const RadioImage& image, const LangText& t) {
 
 ReportSection ChannelSection(const RadioImage& image, const LangText& t) {
   return GridSection(image, t, ChannelTable());
+}
+
+ReportSection FeatureSection(const RadioImage& image, const LangText& t) {
+  return FormSection(image, t, FeaturesPage());
+}
+
+ReportSection PasswordSection(const RadioImage& image, const LangText& t) {
+  return FormSection(image, t, PasswordsPage());
+}
+
+ReportSection KeySection(const RadioImage& image, const LangText& t) {
+  ReportSection s = FormSection(image, t, KeyPage());
+  ReportSection grid = GridSection(image, t, KeyTable());
+  s.tables = std::move(grid.tables);
+  return s;
+}
+
+ReportSection ScanSection(const RadioImage& image, const LangText& t) {
+  return FormSection(image, t, ScanPage());
 }
 
 ReportSection FixedChannelSection(const RadioImage& image, const LangText& t) {

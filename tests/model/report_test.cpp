@@ -72,10 +72,26 @@ TEST(Report, EmptyEntriesAndMissingChannelsAreMarked) {
   EXPECT_EQ(Find(sections, "R10301000").tables.at(0).rows[1], (std::vector<std::string>{"2", "", ""}));
 }
 
+// After the channels, one section per form editor with every value row as the editor
+// formats it (check boxes as their report texts).
+TEST(Report, FormEditorsHaveSectionsWithTheirRowsTexts) {
+  const RadioImage image = NewDataSet();
+  const auto sections = BuildReport(image, Texts());
+  ASSERT_GE(sections.size(), 4u);
+  EXPECT_EQ(sections[1].title, "R10305000") << "channels come first";
+  const auto& features = Find(sections, "R10306000");
+  ASSERT_EQ(features.fields.size(), 23u) << "every value row of the features page";
+  EXPECT_EQ(features.fields[0], (std::pair<std::string, std::string>{"R10306101", "60"}));
+  EXPECT_EQ(features.fields[1].second, "R10300003") << "Off";
+  for (const char* title : {"R10307000", "R10308000"}) EXPECT_FALSE(Find(sections, title).fields.empty()) << title;
+  EXPECT_EQ(Find(sections, "R10307000").tables.size(), 1u) << "the key grid";
+}
+
 TEST(Report, AnUnknownModelNameIsShownAsUnknownNotAsAKnownModel) {
   RadioImage image = NewDataSet();
   std::memcpy(image.At(area::ModelRecord.offset), "AB\x01-1234", 8);
-  const auto& model = Find(BuildReport(image, Texts()), "Model");
+  const auto sections = BuildReport(image, Texts());
+  const auto& model = Find(sections, "Model");
   ASSERT_FALSE(model.fields.empty());
   EXPECT_EQ(model.fields[0].second, "unknown model \"AB?-1234\"");
 }
@@ -88,7 +104,8 @@ TEST(Report, EmbeddedLinesStopAtTheirFirstZeroAndShowFullLines) {
   EXPECT_EQ(EmbeddedLineText(image, 1), "0123456789ABCDEF0123456789ABCDEF");
   image.At(area::EmbeddedMessage.offset)[1] = 0x07;
   EXPECT_EQ(EmbeddedLineText(image, 0), "A?C");
-  const auto& msg = Find(BuildReport(image, Texts()), "R10403002");
+  const auto sections = BuildReport(image, Texts());
+  const auto& msg = Find(sections, "R10403002");
   ASSERT_EQ(msg.fields.size(), 2u);
   EXPECT_EQ(msg.fields[1].second, "\"0123456789ABCDEF0123456789ABCDEF\"");
 }
