@@ -10,6 +10,7 @@
 #include "app/commands.h"
 
 #include "editors/chinfo_view.h"
+#include "editors/form_editors.h"
 
 namespace qrt {
 
@@ -82,6 +83,15 @@ const std::vector<EditorKind>& EditorKinds() {
     k.push_back({cmd::kChannelInfo, FrameKind::ZoneInfo,
                  [](MainServices& s, QWidget* parent) -> QWidget* { return new CChInfoView(s, parent); },
                  [](QWidget* w) { static_cast<CChInfoView*>(w)->Refresh(); }});
+    k.push_back({cmd::kFeatures, FrameKind::Special,
+                 [](MainServices& s, QWidget* parent) -> QWidget* { return new CFeatureView(s, parent); },
+                 [](QWidget* w) { static_cast<CFeatureView*>(w)->Refresh(); }});
+    k.push_back({cmd::kScanInfo, FrameKind::Special,
+                 [](MainServices& s, QWidget* parent) -> QWidget* { return new CScanView(s, parent); },
+                 [](QWidget* w) { static_cast<CScanView*>(w)->Refresh(); }});
+    k.push_back({cmd::kEmbMessage, FrameKind::Special,
+                 [](MainServices& s, QWidget* parent) -> QWidget* { return new CEmbView(s, parent); },
+                 [](QWidget* w) { static_cast<CEmbView*>(w)->Refresh(); }});
     return k;
   }();
   return kinds;

@@ -1,0 +1,116 @@
+#include "editors/form_editors.h"
+
+#include <QAbstractSpinBox>
+#include <QFileInfo>
+#include <QSoundEffect>
+#include <QStyle>
+#include <QToolButton>
+#include <QUrl>
+
+#include "model/forms.h"
+#include "tools/data_password_dialog.h"
+
+namespace qrt {
+namespace {
+
+constexpr int kMsgToneOpenFailed = 10007083;
+constexpr int kMsgTonePlayFailed = 10007084;
+constexpr int kMsgToneStopFailed = 10007085;
+
+FormViewSetup FeaturesSetup() {
+  FormViewSetup s;
+  s.objectName = "optionalFeatures";
+  s.helpTopic = 16000002;
+  s.otherHelpMessage = 14020001;
+  s.firstColumnRows = 14;  // the general rows and the mode group; the battery group starts the second
+  return s;
+}
+
+FormViewSetup ScanSetup() {
+  FormViewSetup s;
+  s.objectName = "scanInformation";
+  s.helpTopic = 16000004;
+  s.otherHelpMessage = 14040001;
+  return s;
+}
+
+FormViewSetup MessageSetup(const AppContext& ctx) {
+  FormViewSetup s;
+  s.objectName = "embeddedMessage";
+  s.helpTopic = 16000006;
+  s.otherHelpMessage = 14060001;
+  s.passCtrlTab = true;
+  s.valueFont = ctx.fonts[3];
+  s.hasValueFont = true;
+  return s;
+}
+
+}  // namespace
+
+CFeatureView::CFeatureView(MainServices& services, QWidget* parent)
+    : CFormView(services, FeaturesPage(), FeaturesSetup(), parent) {
+  play_ = new QToolButton(this);
+  play_->setObjectName(QStringLiteral("playButton"));
+  play_->setAutoRaise(false);
+  ShowPlaying(false);
+  connect(play_, &QToolButton::clicked, this, &CFeatureView::PlayOrStop);
+  AddRowWidget(features_row::kCallingAlertTone, play_);
+  SetButtonHandler(features_row::kDataPassword, [this] { OpenPasswords(); });
+}
+
+QString CFeatureView::ToneFile() const {
+  const auto* field = static_cast<QAbstractSpinBox*>(ValueWidget(features_row::kCallingAlertTone));
+  return QString::fromStdString(Ctx().resourceDir) + QStringLiteral("sounds/Call Tone %1.wav").arg(field->text());
+}
+
+void CFeatureView::ShowPlaying(bool playing) {
+  play_->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
+}
+
+void CFeatureView::PlayOrStop() {
+  if (sound_ != nullptr && sound_->isPlaying()) {
+    sound_->stop();
+    if (sound_->isPlaying()) {
+      Prompter().Show(ErrorBox(Ctx().texts, kMsgToneStopFailed));
+      return;
+    }
+    ShowPlaying(false);
+    return;
+  }
+  const QString file = ToneFile();
+  if (!QFileInfo(file).isReadable()) {
+    Prompter().Show(ErrorBox(Ctx().texts, kMsgToneOpenFailed));
+    return;
+  }
+  delete sound_;
+  sound_ = new QSoundEffect(this);
+  connect(sound_, &QSoundEffect::playingChanged, this, [this] {
+    if (sound_ != nullptr) ShowPlaying(sound_->isPlaying());
+  });
+  connect(sound_, &QSoundEffect::statusChanged, this, [this] {
+    if (sound_ == nullptr) return;
+    if (sound_->status() == QSoundEffect::Error) {
+      ShowPlaying(false);
+      sound_->deleteLater();
+      sound_ = nullptr;
+      Prompter().Show(ErrorBox(Ctx().texts, kMsgTonePlayFailed));
+    } else if (sound_->status() == QSoundEffect::Ready) {
+      sound_->play();
+    }
+  });
+  sound_->setSource(QUrl::fromLocalFile(file));
+  ShowPlaying(true);
+}
+
+void CFeatureView::OpenPasswords() {
+  CDataPasswordDialog dialog(Services(), this);
+  dialog.exec();
+}
+
+CScanView::CScanView(MainServices& services, QWidget* parent)
+    : CFormView(services, ScanPage(), ScanSetup(), parent) {}
+
+CEmbView::CEmbView(MainServices& services, QWidget* parent)
+    : CFormView(services, MessagePage(), MessageSetup(services.Context()), parent) {}
+
+}  // namespace qrt

@@ -1,0 +1,41 @@
+#pragma once
+// The editors laid out from a form page: the optional features (with the calling alert
+// tone's play button and the data-password dialog), the scan settings and the embedded
+// message.
+#include "editors/form_view.h"
+
+class QSoundEffect;
+class QToolButton;
+
+namespace qrt {
+
+class CFeatureView : public CFormView {
+  Q_OBJECT
+ public:
+  CFeatureView(MainServices& services, QWidget* parent = nullptr);
+  QToolButton* PlayButton() const { return play_; }
+  // The sound of the calling alert tone now in its field.
+  QString ToneFile() const;
+
+ private:
+  void PlayOrStop();
+  void ShowPlaying(bool playing);
+  void OpenPasswords();
+
+  QToolButton* play_ = nullptr;
+  QSoundEffect* sound_ = nullptr;
+};
+
+class CScanView : public CFormView {
+  Q_OBJECT
+ public:
+  CScanView(MainServices& services, QWidget* parent = nullptr);
+};
+
+class CEmbView : public CFormView {
+  Q_OBJECT
+ public:
+  CEmbView(MainServices& services, QWidget* parent = nullptr);
+};
+
+}  // namespace qrt

@@ -1,0 +1,443 @@
+#include "editors/form_view.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qrt {
+namespace {
+
+constexpr int kCloseText = 10002003;
+constexpr int kHelpText = 10002004;
+constexpr int kColumnsPerBlock = 3;  // label, value, the editor's own widgets
+
+bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+bool IsCtrlTab(const QKeyEvent* key) {
+  return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+         (key->modifiers() & Qt::ControlModifier);
+}
+
+}  // namespace
+
+FormSpinBox::FormSpinBox(QWidget* parent) : QAbstractSpinBox(parent) {
+  setKeyboardTracking(false);
+  setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+}
+
+void FormSpinBox::stepBy(int steps) {
+  if (steps != 0 && onStep) onStep(steps > 0 ? 1 : -1);
+}
+
+void FormSpinBox::SetText(const QString& text) { lineEdit()->setText(text); }
+void FormSpinBox::SelectAll() { lineEdit()->selectAll(); }
+
+CFormView::CFormView(MainServices& services, const FormPage& page, const FormViewSetup& setup, QWidget* parent)
+    : QWidget(parent), services_(services), prompt_(services, this), page_(page), setup_(setup) {
+  setObjectName(QString::fromLatin1(setup.objectName));
+  setWindowTitle(Ctx().Tr(page.titleMessage));
+
+  rows_.resize(page.items.size());
+  buttonHandlers_.resize(page.items.size());
+  grid_ = new QGridLayout;
+  const std::size_t split = setup.firstColumnRows > 0 ? static_cast<std::size_t>(setup.firstColumnRows) : rows_.size();
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const bool first = i < split;
+    BuildRow(i, grid_, static_cast<int>(first ? i : i - split), first ? 0 : kColumnsPerBlock + 1);
+  }
+  if (split < rows_.size()) grid_->setColumnMinimumWidth(kColumnsPerBlock, 24);
+  grid_->setRowStretch(grid_->rowCount(), 1);
+
+  // The shared list is made last and takes no Tab stop: it is reached only through the
+  // selection row it lies over.
+  sharedList_ = new QComboBox(this);
+  sharedList_->setObjectName(QStringLiteral("sharedList"));
+  sharedList_->setFocusPolicy(Qt::ClickFocus);
+  sharedList_->hide();
+  sharedList_->installEventFilter(this);
+  connect(sharedList_, &QComboBox::activated, this, [this](int index) {
+    if (sharedRow_ < 0 || index < 0) return;
+    const std::size_t row = static_cast<std::size_t>(sharedRow_);
+    const FormItem& item = page_.items[row];
+    const int value = sharedList_->itemData(index).toInt();
+    for (std::size_t o = 0; o < item.options.size(); ++o)
+      if (item.options[o].value == value) {
+        AfterEdit(row, ChooseOption(Ctx().image, item, o));
+        return;
+      }
+  });
+
+  close_ = new QPushButton(Ctx().Tr(kCloseText), this);
+  close_->setObjectName(QStringLiteral("closeButton"));
+  help_ = new QPushButton(Ctx().Tr(kHelpText), this);
+  help_->setObjectName(QStringLiteral("helpButton"));
+  for (QPushButton* b : {close_, help_}) {
+    b->setAutoDefault(false);
+    b->installEventFilter(this);
+  }
+  connect(close_, &QPushButton::clicked, this, [this] {
+    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
+      if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
+        frame->close();
+        return;
+      }
+    close();
+  });
+  connect(help_, &QPushButton::clicked, this, [this] { services_.ShowHelp(setup_.helpTopic); });
+
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch(1);
+  bottom->addWidget(close_);
+  bottom->addWidget(help_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid_);
+  layout->addStretch(1);
+  layout->addLayout(bottom);
+
+  Refresh();
+}
+
+QString CFormView::OptionText(const ItemOption& option) const {
+  return option.textMessage != 0 ? Ctx().Tr(option.textMessage) : QString::fromUtf8(option.text ? option.text : "");
+}
+
+void CFormView::BuildRow(std::size_t index, QGridLayout* grid, int line, int column) {
+  const FormItem& item = page_.items[index];
+  Row& row = rows_[index];
+  row.line = line;
+  row.column = column;
+  const QString label = item.labelMessage != 0 ? Ctx().Tr(item.labelMessage) : QString::fromUtf8(item.label);
+  const QString name = QString::fromStdString(KeyOfLabel(item.key ? item.key : item.label));
+  auto addLabel = [&] {
+    row.label = new QLabel(label, this);
+    grid->addWidget(row.label, line, column);
+  };
+  switch (item.kind) {
+    case ItemKind::kStatic:
+      row.label = new QLabel(label, this);
+      grid->addWidget(row.label, line, column, 1, kColumnsPerBlock);
+      break;
+    case ItemKind::kGroup: {
+      row.label = new QLabel(label, this);
+      QFont bold = row.label->font();
+      bold.setBold(true);
+      row.label->setFont(bold);
+      grid->addWidget(row.label, line, column, 1, kColumnsPerBlock);
+      break;
+    }
+    case ItemKind::kSelection: {
+      addLabel();
+      auto* box = new QLineEdit(this);
+      box->setReadOnly(true);
+      row.value = box;
+      break;
+    }
+    case ItemKind::kNumber: {
+      addLabel();
+      auto* spin = new FormSpinBox(this);
+      spin->onStep = [this, index, spin](int direction) {
+        const FormItem& it = page_.items[index];
+        AfterEdit(index, SpinItem(Ctx().image, it, spin->text().toStdString(), direction));
+        spin->SelectAll();
+      };
+      row.value = spin;
+      break;
+    }
+    case ItemKind::kList:
+    case ItemKind::kListOrText: {
+      addLabel();
+      auto* box = new QComboBox(this);
+      if (item.kind == ItemKind::kListOrText) {
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        if (item.maxLength > 0) box->lineEdit()->setMaxLength(item.maxLength);
+      } else {
+        connect(box, &QComboBox::activated, this, [this, index, box](int choice) {
+          const int value = box->itemData(choice).toInt();
+          const FormItem& it = page_.items[index];
+          for (std::size_t o = 0; o < it.options.size(); ++o)
+            if (it.options[o].value == value) {
+              AfterEdit(index, ChooseOption(Ctx().image, it, o));
+              return;
+            }
+        });
+      }
+      row.value = box;
+      break;
+    }
+    case ItemKind::kCheck: {
+      auto* check = new QCheckBox(label, this);
+      connect(check, &QCheckBox::clicked, this,
+              [this, index](bool checked) { AfterEdit(index, SetChecked(Ctx().image, page_.items[index], checked)); });
+      row.value = check;
+      grid->addWidget(check, line, column, 1, 2);
+      break;
+    }
+    case ItemKind::kButton: {
+      auto* button = new QPushButton(label, this);
+      button->setAutoDefault(false);
+      connect(button, &QPushButton::clicked, this, [this, index] {
+        if (buttonHandlers_[index]) buttonHandlers_[index]();
+      });
+      row.value = button;
+      grid->addWidget(button, line, column, 1, 2);
+      break;
+    }
+    case ItemKind::kText: {
+      addLabel();
+      auto* edit = new QLineEdit(this);
+      if (item.maxLength > 0) edit->setMaxLength(item.maxLength);
+      if (setup_.hasValueFont) edit->setFont(setup_.valueFont);
+      row.value = edit;
+      break;
+    }
+    case ItemKind::kGrid:
+      break;  // a grid is an editor of its own
+  }
+  if (row.value != nullptr) {
+    // Room for the longest option or number the rows show.
+    if (item.kind != ItemKind::kCheck && item.kind != ItemKind::kButton && item.kind != ItemKind::kText)
+      row.value->setMinimumWidth(row.value->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12);
+    row.value->setObjectName(name);
+    row.value->installEventFilter(this);
+    if (row.label != nullptr) row.label->setBuddy(row.value);
+    if (item.kind != ItemKind::kCheck && item.kind != ItemKind::kButton) grid->addWidget(row.value, line, column + 1);
+  }
+}
+
+QWidget* CFormView::ValueWidget(std::size_t row) const {
+  if (row >= rows_.size()) return nullptr;
+  return rows_[row].value != nullptr ? rows_[row].value : rows_[row].label;
+}
+
+QWidget* CFormView::LabelWidget(std::size_t row) const { return row < rows_.size() ? rows_[row].label : nullptr; }
+
+void CFormView::AddRowWidget(std::size_t row, QWidget* widget) {
+  if (row >= rows_.size()) return;
+  rows_[row].extras.push_back(widget);
+  widget->installEventFilter(this);
+  grid_->addWidget(widget, rows_[row].line, rows_[row].column + 2);
+  widget->setEnabled(ItemEnabled(Ctx().image, page_.items[row]));
+}
+
+void CFormView::SetButtonHandler(std::size_t row, std::function<void()> handler) {
+  if (row < buttonHandlers_.size()) buttonHandlers_[row] = std::move(handler);
+}
+
+void CFormView::FillList(QComboBox* box, std::size_t index) {
+  const FormItem& item = page_.items[index];
+  const QString current = Q(ItemText(Ctx().image, item, Ctx().texts));
+  const QSignalBlocker block(box);
+  box->clear();
+  for (const ItemOption& o : OfferedOptions(Ctx().image, item)) box->addItem(OptionText(o), o.value);
+  const int match = box->findText(current, Qt::MatchExactly);
+  if (box->isEditable()) {
+    box->setCurrentIndex(-1);
+    box->setEditText(current);
+  } else {
+    box->setCurrentIndex(match);
+  }
+}
+
+void CFormView::RefreshRow(std::size_t index) {
+  const FormItem& item = page_.items[index];
+  QWidget* w = rows_[index].value;
+  if (w == nullptr) return;
+  const QString text = Q(ItemText(Ctx().image, item, Ctx().texts));
+  switch (item.kind) {
+    case ItemKind::kSelection:
+      static_cast<QLineEdit*>(w)->setText(text);
+      if (sharedRow_ == static_cast<int>(index)) FillList(sharedList_, index);
+      break;
+    case ItemKind::kNumber:
+      static_cast<FormSpinBox*>(w)->SetText(text);
+      break;
+    case ItemKind::kList:
+    case ItemKind::kListOrText:
+      FillList(static_cast<QComboBox*>(w), index);
+      break;
+    case ItemKind::kCheck: {
+      auto* check = static_cast<QCheckBox*>(w);
+      const QSignalBlocker block(check);
+      check->setChecked(StoredValue(Ctx().image, item) != 0);
+      break;
+    }
+    case ItemKind::kText:
+      static_cast<QLineEdit*>(w)->setText(text);
+      break;
+    default:
+      break;
+  }
+}
+
+void CFormView::ApplyEnableRules() {
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const bool enabled = ItemEnabled(Ctx().image, page_.items[i]);
+    Row& row = rows_[i];
+    if (!enabled && sharedRow_ == static_cast<int>(i)) CloseSharedList();
+    // A greyed row gives the focus on to the next control (Qt moves it on disabling).
+    if (row.label != nullptr) row.label->setEnabled(enabled);
+    if (row.value != nullptr) row.value->setEnabled(enabled);
+    for (QWidget* w : row.extras) w->setEnabled(enabled);
+  }
+}
+
+void CFormView::Refresh() {
+  for (std::size_t i = 0; i < rows_.size(); ++i) RefreshRow(i);
+  ApplyEnableRules();
+}
+
+void CFormView::AfterEdit(std::size_t index, int result) {
+  const FormItem& item = page_.items[index];
+  // Other rows may follow the change (a cleared switch, a corrected choice), so every row
+  // shows the stored data again.
+  Refresh();
+  if (result == kItemNotOffered && item.refusedMessage != 0) {
+    prompt_.Show(ErrorBox(Ctx().texts, item.refusedMessage));
+    return;
+  }
+  if (result != kItemStored) return;
+  services_.DataChanged();
+  // The change reached data that other editors show.
+  if (item.afterChange != nullptr) services_.RefreshAllEditors();
+}
+
+void CFormView::CommitRow(std::size_t index) {
+  const FormItem& item = page_.items[index];
+  QWidget* w = rows_[index].value;
+  if (w == nullptr || !w->isEnabled()) return;
+  QString text;
+  switch (item.kind) {
+    case ItemKind::kNumber: text = static_cast<FormSpinBox*>(w)->text(); break;
+    case ItemKind::kListOrText: text = static_cast<QComboBox*>(w)->currentText(); break;
+    case ItemKind::kText: text = static_cast<QLineEdit*>(w)->text(); break;
+    default: return;
+  }
+  // Unchanged text is not typing: a stored value out of range stays as it is.
+  if (text == Q(ItemText(Ctx().image, item, Ctx().texts))) return;
+  const std::string typed = text.toStdString();
+  int result = kItemNotEditable;
+  switch (item.kind) {
+    case ItemKind::kNumber: result = CommitNumberText(Ctx().image, item, typed); break;
+    case ItemKind::kListOrText: result = CommitListText(Ctx().image, item, typed, Ctx().texts); break;
+    default: result = CommitText(Ctx().image, item, typed); break;
+  }
+  AfterEdit(index, result);
+}
+
+bool CFormView::CommitEdits() {
+  const int row = RowOf(focusWidget());
+  if (row >= 0) CommitRow(static_cast<std::size_t>(row));
+  return true;
+}
+
+int CFormView::RowOf(QObject* widget) const {
+  if (widget == nullptr) return -1;
+  if (widget == sharedList_) return sharedRow_;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const Row& row = rows_[i];
+    if (row.value == widget || row.label == widget) return static_cast<int>(i);
+    for (QWidget* w : row.extras)
+      if (w == widget) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void CFormView::ShowHelpOf(QObject* widget) {
+  const int row = RowOf(widget);
+  int message = setup_.otherHelpMessage;
+  if (row >= 0 && page_.items[static_cast<std::size_t>(row)].helpMessage != 0)
+    message = page_.items[static_cast<std::size_t>(row)].helpMessage;
+  services_.ShowStatusMessage(message != 0 ? Ctx().Tr(message) : QString());
+}
+
+void CFormView::OpenSharedList(std::size_t index) {
+  QWidget* box = rows_[index].value;
+  sharedRow_ = static_cast<int>(index);
+  FillList(sharedList_, index);
+  sharedList_->setGeometry(box->geometry());
+  sharedList_->show();
+  sharedList_->raise();
+  sharedList_->setFocus(Qt::OtherFocusReason);
+}
+
+void CFormView::CloseSharedList() {
+  if (sharedRow_ < 0) return;
+  sharedRow_ = -1;
+  sharedList_->hide();
+}
+
+bool CFormView::eventFilter(QObject* watched, QEvent* event) {
+  const int row = RowOf(watched);
+  switch (event->type()) {
+    case QEvent::FocusIn: {
+      ShowHelpOf(watched);
+      if (hopping_ || row < 0 || watched == sharedList_) break;
+      const FormItem& item = page_.items[static_cast<std::size_t>(row)];
+      if (item.kind == ItemKind::kSelection && watched == rows_[static_cast<std::size_t>(row)].value)
+        OpenSharedList(static_cast<std::size_t>(row));
+      else if (item.kind == ItemKind::kListOrText || item.kind == ItemKind::kList)
+        // The offered entries follow the other rows (the programmed channels, the priority).
+        FillList(static_cast<QComboBox*>(watched), static_cast<std::size_t>(row));
+      break;
+    }
+    case QEvent::FocusOut: {
+      const auto reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason == Qt::PopupFocusReason) break;
+      if (watched == sharedList_) {
+        if (!sharedList_->view()->isVisible()) CloseSharedList();
+      } else if (row >= 0 && watched == rows_[static_cast<std::size_t>(row)].value) {
+        CommitRow(static_cast<std::size_t>(row));
+      }
+      break;
+    }
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (IsCtrlTab(key)) {
+        if (setup_.passCtrlTab) break;
+        return true;  // the form has one page: Ctrl+Tab keeps it
+      }
+      const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+      const bool enter = IsEnter(key) && qobject_cast<QPushButton*>(watched) == nullptr;
+      if (watched == sharedList_ && (tab || enter)) {
+        // On from the row the list lies over, not from the list's own place.
+        QWidget* box = rows_[static_cast<std::size_t>(sharedRow_)].value;
+        const bool forward = !(key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier));
+        CloseSharedList();
+        hopping_ = true;
+        box->setFocus(Qt::OtherFocusReason);
+        hopping_ = false;
+        focusNextPrevChild(enter || forward);
+        return true;
+      }
+      if (enter) {
+        focusNextPrevChild(true);
+        return true;
+      }
+      break;
+    }
+    case QEvent::ShortcutOverride: {
+      // Ctrl+Tab belongs to the form's pages before the window's shortcuts.
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (IsCtrlTab(key) && !setup_.passCtrlTab) {
+        event->accept();
+        return true;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace qrt

@@ -1,0 +1,99 @@
+#include "tools/data_password_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "model/data_password.h"
+
+namespace qrt {
+namespace {
+
+constexpr int kTitle = 10306701;
+constexpr int kReadLabel = 10306702;
+constexpr int kOverwriteLabel = 10306703;
+constexpr int kConfirmationLabel = 10104002;
+constexpr int kOkText = 10002001;
+constexpr int kCancelText = 10002002;
+constexpr int kHelpText = 10002004;
+constexpr int kMaxDigits = 6;
+constexpr int kHelpTopic = 16000002;  // the optional features' page
+
+}  // namespace
+
+CDataPasswordDialog::CDataPasswordDialog(MainServices& services, QWidget* parent)
+    : QDialog(parent), services_(services), prompt_(services, this) {
+  AppContext& ctx = services.Context();
+  setObjectName(QStringLiteral("dataPasswordDialog"));
+  setWindowTitle(ctx.Tr(kTitle));
+  auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), this);
+  auto field = [&](const char* name, const std::string& text) {
+    auto* edit = new QLineEdit(QString::fromStdString(text), this);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(kMaxDigits);
+    edit->setValidator(digits);
+    edit->installEventFilter(this);
+    return edit;
+  };
+  read_ = field("readPassword", PasswordDigits(ctx.image, false));
+  overwrite_ = field("overwritePassword", PasswordDigits(ctx.image, true));
+  confirmation_ = field("confirmation", PasswordDigits(ctx.image, true));
+  connect(overwrite_, &QLineEdit::editingFinished, this, &CDataPasswordDialog::UpdateConfirmation);
+
+  auto* form = new QFormLayout;
+  form->addRow(ctx.Tr(kReadLabel), read_);
+  form->addRow(ctx.Tr(kOverwriteLabel), overwrite_);
+  form->addRow(ctx.Tr(kConfirmationLabel), confirmation_);
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* ok = buttons->addButton(ctx.Tr(kOkText), QDialogButtonBox::AcceptRole);
+  ok->setObjectName(QStringLiteral("okButton"));
+  buttons->addButton(ctx.Tr(kCancelText), QDialogButtonBox::RejectRole);
+  QPushButton* help = buttons->addButton(ctx.Tr(kHelpText), QDialogButtonBox::HelpRole);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(help, &QPushButton::clicked, this, [this] { services_.ShowHelp(kHelpTopic); });
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+  UpdateConfirmation();
+}
+
+void CDataPasswordDialog::UpdateConfirmation() {
+  const bool typed = !overwrite_->text().isEmpty();
+  if (!typed) confirmation_->clear();
+  confirmation_->setEnabled(typed);
+}
+
+bool CDataPasswordDialog::eventFilter(QObject* watched, QEvent* event) {
+  // Enter in a text box moves on, as Tab does.
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      if (watched == overwrite_) UpdateConfirmation();
+      focusNextChild();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void CDataPasswordDialog::accept() {
+  UpdateConfirmation();
+  AppContext& ctx = services_.Context();
+  const int result = ApplyPasswordDialog(ctx.image, read_->text().toStdString(), overwrite_->text().toStdString(),
+                                         confirmation_->text().toStdString());
+  if (result == kPasswordsDiffer) {
+    prompt_.Show(ErrorBox(ctx.texts, kMsgPasswordsDiffer));
+    confirmation_->setFocus();
+    return;
+  }
+  if (result != kPasswordStored) return;
+  services_.DataChanged();
+  QDialog::accept();
+}
+
+}  // namespace qrt

@@ -1,0 +1,290 @@
+// The editors laid out from form descriptions, driven through their widgets as a user
+// would: typing and leaving a field, spin buttons, the shared drop-down list, check boxes
+// with their enable rules and effects on other editors, Enter as Tab and the status-bar help.
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+#include "editors/chinfo_view.h"
+#include "editors/form_editors.h"
+#include "editors_test_support.h"
+#include "model/channels.h"
+#include "model/forms.h"
+#include "model/layout.h"
+#include "tools/data_password_dialog.h"
+
+using namespace qrt;
+
+namespace {
+
+class StatusServices : public test::TestServices {
+ public:
+  void ShowStatusMessage(const QString& text) override { status = text; }
+  QString status;
+};
+
+const FormItem& Item(const char* key) {
+  const FormPage* page = nullptr;
+  const FormItem* item = nullptr;
+  if (!FindItem(key, page, item)) qFatal("no item %s", key);
+  return *item;
+}
+
+std::size_t RowOf(const FormPage& page, const char* key) {
+  for (std::size_t i = 0; i < page.items.size(); ++i)
+    if (ItemKey(page, page.items[i]) == key) return i;
+  qFatal("no row %s", key);
+  return 0;
+}
+
+void SaveShot(QWidget* w, const char* name) {
+  QVERIFY(w->grab().save(QString(QRT_TEST_OUTPUT_DIR) + "/" + name));
+}
+
+}  // namespace
+
+class FormEditorsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { services = std::make_unique<StatusServices>(); }
+  void cleanup() {
+    view.reset();
+    services.reset();
+  }
+
+  void typedTimeOutTimerIsForcedOntoItsStep_data();
+  void typedTimeOutTimerIsForcedOntoItsStep();
+  void spinUpFromTheMaximumGivesOffThenTheMinimum();
+  void enterMovesOnAndTheStatusBarShowsTheRowHelp();
+  void voxOffGreysTheVoxRowsAndRefreshesTheChannelEditor();
+  void batteryWarningOffGreysItsToneWithoutChangingIt();
+  void scanPriorityNoneCorrectsTheRevertChannelAndGreysItsRows();
+  void messageLineOfSpacesIsStoredAsZeros();
+  void dataPasswordsThatDifferAreRefused();
+  void missingToneFileIsReported();
+
+ private:
+  template <typename View>
+  View* Open() {
+    auto* v = new View(*services);
+    view.reset(v);
+    v->show();
+    QApplication::setActiveWindow(v);
+    return v;
+  }
+  QWidget* Field(const char* key) const {
+    const FormPage& page = static_cast<CFormView*>(view.get())->Page();
+    return static_cast<CFormView*>(view.get())->ValueWidget(RowOf(page, key));
+  }
+  void TypeAndLeave(QWidget* field, const QString& text) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Tab);
+  }
+  static QString FieldText(QWidget* w) {
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) return spin->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+    return {};
+  }
+  RadioImage& Image() { return services->ctx.image; }
+  QString Tr(int n) const { return services->ctx.Tr(n); }
+
+  std::unique_ptr<StatusServices> services;
+  std::unique_ptr<QWidget> view;
+};
+
+void FormEditorsTest::typedTimeOutTimerIsForcedOntoItsStep_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<int>("stored");
+  QTest::newRow("between steps") << "20" << "15" << 1;
+  QTest::newRow("below the minimum") << "7" << "15" << 1;
+  QTest::newRow("maximum") << "180" << "180" << 12;
+  QTest::newRow("above the maximum") << "999" << "180" << 12;
+}
+
+void FormEditorsTest::typedTimeOutTimerIsForcedOntoItsStep() {
+  QFETCH(QString, typed);
+  QFETCH(QString, shown);
+  QFETCH(int, stored);
+  Open<CFeatureView>();
+  Store(Image(), Item("features.time-out-timer"), 5);
+  static_cast<CFormView*>(view.get())->Refresh();
+  QWidget* tot = Field("features.time-out-timer");
+  TypeAndLeave(tot, typed);
+  QCOMPARE(FieldText(tot), shown);
+  QCOMPARE(StoredValue(Image(), Item("features.time-out-timer")), stored);
+  QCOMPARE(services->changes, 1);
+}
+
+void FormEditorsTest::spinUpFromTheMaximumGivesOffThenTheMinimum() {
+  auto* v = Open<CFeatureView>();
+  const FormItem& preAlert = Item("features.tot-pre-alert");
+  Store(Image(), preAlert, 10);
+  v->Refresh();
+  QWidget* field = Field("features.tot-pre-alert");
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_Up);
+  QCOMPARE(FieldText(field), Tr(10300003));
+  QCOMPARE(StoredValue(Image(), preAlert), 0);
+  QCOMPARE(field->focusProxy() ? field->focusProxy() : field, QApplication::focusWidget());
+  QTest::keyClick(field, Qt::Key_Up);
+  QCOMPARE(FieldText(field), QStringLiteral("1"));
+  QCOMPARE(StoredValue(Image(), preAlert), 1);
+}
+
+void FormEditorsTest::enterMovesOnAndTheStatusBarShowsTheRowHelp() {
+  Open<CFeatureView>();
+  QWidget* tot = Field("features.time-out-timer");
+  tot->setFocus();
+  QCOMPARE(services->status, Tr(14020002));
+  QTest::keyClick(tot, Qt::Key_Return);
+  QCOMPARE(QApplication::focusWidget(), Field("features.tot-pre-alert"));
+  QCOMPARE(services->status, Tr(14020003));
+  // The play button belongs to the calling alert tone's row.
+  auto* v = static_cast<CFeatureView*>(view.get());
+  v->PlayButton()->setFocus();
+  QCOMPARE(services->status, Tr(14020008));
+  v->findChild<QPushButton*>(QStringLiteral("closeButton"))->setFocus();
+  QCOMPARE(services->status, Tr(14020001));
+  SaveShot(v, "features_editor.png");
+}
+
+void FormEditorsTest::voxOffGreysTheVoxRowsAndRefreshesTheChannelEditor() {
+  SetChecked(Image(), Item("features.vox-function"), true);
+  SetChecked(Image(), Item("features.self-programming"), false);
+  SetChecked(Image(), Item("features.all-reset-mode"), true);
+  CChInfoView channels(*services);
+  services->onRefresh = [&] { channels.Refresh(); };
+  const QString voxOn = channels.Grid()->TextMatrix(0, kChVox - kChNumber);
+  auto* v = Open<CFeatureView>();
+  const char* voxRows[] = {"features.vox-gain-level", "features.vox-delay-time", "features.cancel-operation",
+                           "features.vox-proceed-tone", "features.transmit-inhibit-while-receive"};
+  for (const char* key : voxRows) QVERIFY2(Field(key)->isEnabled(), key);
+
+  auto* vox = qobject_cast<QCheckBox*>(Field("features.vox-function"));
+  QVERIFY(vox != nullptr);
+  QVERIFY(vox->isChecked());
+  vox->setFocus();
+  QTest::keyClick(vox, Qt::Key_Space);
+  QVERIFY(!vox->isChecked());
+  for (const char* key : voxRows) QVERIFY2(!Field(key)->isEnabled(), key);
+  // Neither switch left on: All reset mode goes off and grey.
+  auto* allReset = qobject_cast<QCheckBox*>(Field("features.all-reset-mode"));
+  QVERIFY(!allReset->isChecked());
+  QVERIFY(!allReset->isEnabled());
+  QCOMPARE(services->refreshes, 1);
+  std::string text;
+  for (int row = 0; row < static_cast<int>(kChannelCount); ++row) {
+    GetChannelText(Image(), row, kChVox, services->ctx.texts, text);
+    QCOMPARE(channels.Grid()->TextMatrix(row, kChVox - kChNumber), QString::fromStdString(text));
+  }
+  QVERIFY(channels.Grid()->TextMatrix(0, kChVox - kChNumber) != voxOn);
+  SaveShot(v, "features_editor_vox_off.png");
+}
+
+void FormEditorsTest::batteryWarningOffGreysItsToneWithoutChangingIt() {
+  SetChecked(Image(), Item("features.battery-warning-tone"), true);
+  Store(Image(), Item("features.battery-warning"), 48);
+  auto* v = Open<CFeatureView>();
+  QWidget* warning = Field("features.battery-warning");
+  warning->setFocus();
+  // The shared list lies over the selection box and counts as its row.
+  QComboBox* list = v->SharedList();
+  QVERIFY(list->isVisible());
+  QCOMPARE(list->geometry(), warning->geometry());
+  QCOMPARE(QApplication::focusWidget(), list);
+  QCOMPARE(services->status, Tr(14020015));
+  QCOMPARE(list->currentText(), Tr(10306504));
+  QTest::keyClick(list, Qt::Key_Home);  // the first entry: Off
+  QCOMPARE(StoredValue(Image(), Item("features.battery-warning")), 255);
+  QCOMPARE(FieldText(warning), Tr(10300003));
+  auto* tone = qobject_cast<QCheckBox*>(Field("features.battery-warning-tone"));
+  QVERIFY(!tone->isEnabled());
+  QVERIFY(tone->isChecked());
+  QCOMPARE(StoredValue(Image(), Item("features.battery-warning-tone")), 1);
+  // Tab goes on from the row the list lay over, and the list goes.
+  QTest::keyClick(list, Qt::Key_Tab);
+  QVERIFY(!list->isVisible());
+  QVERIFY(QApplication::focusWidget() != list && QApplication::focusWidget() != warning);
+}
+
+void FormEditorsTest::scanPriorityNoneCorrectsTheRevertChannelAndGreysItsRows() {
+  SetItemFromText(Image(), Item("key.s-selector"), "0", services->ctx.texts);
+  Store(Image(), Item("scan.priority"), scan_option::kPriorityFixed);
+  Store(Image(), Item("scan.revert-channel"), scan_option::kRevertPriorityTalkback);
+  auto* v = Open<CScanView>();
+  QVERIFY(Field("scan.priority-channel")->isEnabled());
+  QVERIFY(Field("scan.lookback-time-a")->isEnabled());
+  QWidget* priority = Field("scan.priority");
+  priority->setFocus();
+  QCOMPARE(services->status, Tr(14040002));
+  QTest::keyClick(v->SharedList(), Qt::Key_Home);  // None
+  QCOMPARE(StoredValue(Image(), Item("scan.priority")), scan_option::kPriorityNone);
+  QCOMPARE(StoredValue(Image(), Item("scan.revert-channel")), scan_option::kRevertLastUsed);
+  QCOMPARE(FieldText(Field("scan.revert-channel")), Tr(10308504));
+  QVERIFY(!Field("scan.priority-channel")->isEnabled());
+  QVERIFY(!Field("scan.lookback-time-a")->isEnabled());
+  QVERIFY(!Field("scan.lookback-time-b")->isEnabled());
+  SaveShot(v, "scan_editor.png");
+}
+
+void FormEditorsTest::messageLineOfSpacesIsStoredAsZeros() {
+  auto* v = Open<CEmbView>();
+  QWidget* line1 = Field("message.line1");
+  QWidget* line2 = Field("message.line2");
+  TypeAndLeave(line1, QString(32, QLatin1Char('x')));
+  TypeAndLeave(line2, QStringLiteral("ABC   "));
+  const std::uint8_t* area = Image().At(area::EmbeddedMessage.offset);
+  QCOMPARE(QByteArray(reinterpret_cast<const char*>(area), 32), QByteArray(32, 'x'));
+  QCOMPARE(FieldText(line1), QString(32, QLatin1Char('x')));
+  QCOMPARE(QByteArray(reinterpret_cast<const char*>(area + 32), 32), QByteArray("ABC") + QByteArray(29, '\0'));
+  QCOMPARE(FieldText(line2), QStringLiteral("ABC"));
+  TypeAndLeave(line1, QString(32, QLatin1Char(' ')));
+  QCOMPARE(QByteArray(reinterpret_cast<const char*>(area), 32), QByteArray(32, '\0'));
+  QCOMPARE(FieldText(line1), QString());
+  SaveShot(v, "message_editor.png");
+}
+
+void FormEditorsTest::dataPasswordsThatDifferAreRefused() {
+  CDataPasswordDialog dialog(*services);
+  dialog.show();
+  dialog.ReadField()->setText(QStringLiteral("12345"));
+  dialog.OverwriteField()->setText(QStringLiteral("1234"));
+  dialog.ConfirmationField()->setText(QStringLiteral("1243"));
+  dialog.accept();
+  QVERIFY(services->prompt.Saw(kMsgPasswordsDiffer));
+  QVERIFY(dialog.isVisible());
+  QCOMPARE(PasswordDigits(Image(), false), std::string());
+  dialog.ConfirmationField()->setText(QStringLiteral("1234"));
+  dialog.accept();
+  QVERIFY(!dialog.isVisible());
+  QCOMPARE(PasswordDigits(Image(), false), std::string("12345"));
+  QCOMPARE(PasswordDigits(Image(), true), std::string("1234"));
+  // An emptied overwrite password empties and greys its confirmation.
+  CDataPasswordDialog again(*services);
+  again.show();
+  QCOMPARE(again.ConfirmationField()->text(), QStringLiteral("1234"));
+  again.OverwriteField()->clear();
+  again.accept();
+  QCOMPARE(PasswordDigits(Image(), true), std::string());
+  QVERIFY(!again.ConfirmationField()->isEnabled());
+}
+
+void FormEditorsTest::missingToneFileIsReported() {
+  services->ctx.resourceDir = QDir::tempPath().toStdString() + "/no-such-folder/";
+  auto* v = Open<CFeatureView>();
+  QTest::mouseClick(v->PlayButton(), Qt::LeftButton);
+  QVERIFY(services->prompt.Saw(10007083));
+  QVERIFY(v->ToneFile().endsWith(QStringLiteral("/sounds/Call Tone ") + FieldText(Field("features.calling-alert-tone")) +
+                                 QStringLiteral(".wav")));
+}
+
+QTEST_MAIN(FormEditorsTest)
+#include "form_editors_test.moc"
