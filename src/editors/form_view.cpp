@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qrt {
 namespace {
 
@@ -159,7 +161,13 @@ void CFormView::BuildRow(std::size_t index, QGridLayout* grid, int line, int col
       if (item.kind == ItemKind::kListOrText) {
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
-        if (item.maxLength > 0) box->lineEdit()->setMaxLength(item.maxLength);
+        if (item.maxLength > 0) {
+          box->lineEdit()->setMaxLength(item.maxLength);
+          // Once the typing is within the limit, the limit holds again.
+          connect(box->lineEdit(), &QLineEdit::textEdited, this, [box, limit = item.maxLength](const QString& text) {
+            if (text.size() <= limit) box->lineEdit()->setMaxLength(limit);
+          });
+        }
       } else {
         connect(box, &QComboBox::activated, this, [this, index, box](int choice) {
           const int value = box->itemData(choice).toInt();
@@ -241,6 +249,8 @@ void CFormView::FillList(QComboBox* box, std::size_t index) {
   for (const ItemOption& o : OfferedOptions(Ctx().image, item)) box->addItem(OptionText(o), o.value);
   const int match = box->findText(current, Qt::MatchExactly);
   if (box->isEditable()) {
+    // The typing limit must not cut a longer shown text (the none text).
+    if (item.maxLength > 0) box->lineEdit()->setMaxLength(std::max(item.maxLength, static_cast<int>(current.size())));
     box->setCurrentIndex(-1);
     box->setEditText(current);
   } else {

@@ -64,6 +64,8 @@ class FormEditorsTest : public QObject {
   void voxOffGreysTheVoxRowsAndRefreshesTheChannelEditor();
   void batteryWarningOffGreysItsToneWithoutChangingIt();
   void scanPriorityNoneCorrectsTheRevertChannelAndGreysItsRows();
+  void scanChannelNotProgrammedIsRefused();
+  void ctrlTabStaysInTheFormButPassesOnFromTheMessage();
   void messageLineOfSpacesIsStoredAsZeros();
   void dataPasswordsThatDifferAreRefused();
   void missingToneFileIsReported();
@@ -84,6 +86,7 @@ class FormEditorsTest : public QObject {
   void TypeAndLeave(QWidget* field, const QString& text) {
     field->setFocus();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, text);
     QTest::keyClick(field, Qt::Key_Tab);
   }
@@ -233,6 +236,46 @@ void FormEditorsTest::scanPriorityNoneCorrectsTheRevertChannelAndGreysItsRows() 
   QVERIFY(!Field("scan.lookback-time-a")->isEnabled());
   QVERIFY(!Field("scan.lookback-time-b")->isEnabled());
   SaveShot(v, "scan_editor.png");
+}
+
+void FormEditorsTest::scanChannelNotProgrammedIsRefused() {
+  Store(Image(), Item("scan.revert-channel"), scan_option::kRevertFixedChannel);
+  Store(Image(), Item("scan.fixed-channel"), 3);
+  DeleteChannel(Image(), 14);
+  Open<CScanView>();
+  auto* fixed = qobject_cast<QComboBox*>(Field("scan.fixed-channel"));
+  QVERIFY(fixed != nullptr && fixed->isEnabled());
+  fixed->setFocus();
+  // The list holds none and the programmed channels only.
+  QCOMPARE(fixed->itemText(0), Tr(10300001));
+  QCOMPARE(fixed->findText(QStringLiteral("15")), -1);
+  QVERIFY(fixed->findText(QStringLiteral("14")) > 0);
+  // 16 is beyond the fixed channels: it becomes 15, which is not programmed.
+  TypeAndLeave(fixed, QStringLiteral("16"));
+  QVERIFY(services->prompt.Saw(10007049));
+  QCOMPARE(StoredValue(Image(), Item("scan.fixed-channel")), 3);
+  QCOMPARE(fixed->currentText(), QStringLiteral("3"));
+  TypeAndLeave(fixed, QStringLiteral("14"));
+  QCOMPARE(StoredValue(Image(), Item("scan.fixed-channel")), 14);
+  TypeAndLeave(fixed, QString());
+  QCOMPARE(StoredValue(Image(), Item("scan.fixed-channel")), 255);
+  QCOMPARE(fixed->currentText(), Tr(10300001));
+}
+
+void FormEditorsTest::ctrlTabStaysInTheFormButPassesOnFromTheMessage() {
+  Open<CFeatureView>();
+  QWidget* tot = Field("features.time-out-timer");
+  tot->setFocus();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+  QVERIFY(QApplication::sendEvent(tot, &press));
+  QVERIFY(press.isAccepted());
+  QCOMPARE(QApplication::focusWidget(), tot);
+  Open<CEmbView>();
+  QWidget* line = Field("message.line1");
+  line->setFocus();
+  QKeyEvent again(QEvent::ShortcutOverride, Qt::Key_Tab, Qt::ControlModifier);
+  QApplication::sendEvent(line, &again);
+  QVERIFY(!again.isAccepted());
 }
 
 void FormEditorsTest::messageLineOfSpacesIsStoredAsZeros() {
