@@ -11,6 +11,9 @@
 
 #include "editors/chinfo_view.h"
 #include "editors/form_editors.h"
+#include "editors/key_view.h"
+#include "editors/qtdqt_table_view.h"
+#include "editors/test_freq_view.h"
 
 namespace qrt {
 
@@ -92,6 +95,18 @@ const std::vector<EditorKind>& EditorKinds() {
     k.push_back({cmd::kEmbMessage, FrameKind::Special,
                  [](MainServices& s, QWidget* parent) -> QWidget* { return new CEmbView(s, parent); },
                  [](QWidget* w) { static_cast<CEmbView*>(w)->Refresh(); }});
+    k.push_back({cmd::kKeyAssign, FrameKind::Special,
+                 [](MainServices& s, QWidget* parent) -> QWidget* { return new CKeyView(s, parent); },
+                 [](QWidget* w) { static_cast<CKeyView*>(w)->Refresh(); }});
+    k.push_back({cmd::kTestFreq, FrameKind::Special,
+                 [](MainServices& s, QWidget* parent) -> QWidget* { return new CTestFreqView(s, parent); },
+                 [](QWidget* w) { static_cast<CTestFreqView*>(w)->Refresh(); }});
+    k.push_back({cmd::kQtDqtTable, FrameKind::Special,
+                 [](MainServices& s, QWidget* parent) -> QWidget* { return new CQtDqtTableView(s, parent); },
+                 [](QWidget* w) { static_cast<CQtDqtTableView*>(w)->Refresh(); }});
+    k.push_back({cmd::kKeyImage, FrameKind::Special,
+                 [](MainServices& s, QWidget* parent) -> QWidget* { return new CKeyImageView(s, parent); },
+                 [](QWidget* w) { static_cast<CKeyImageView*>(w)->Refresh(); }});
     return k;
   }();
   return kinds;

@@ -151,6 +151,49 @@ QImage DrawSplash(bool rich) {
   return img;
 }
 
+QImage DrawKeyRadio(int picture) {
+  const int w = 200, h = 340;
+  QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+  img.fill(QColor(236, 236, 236));
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF body(50, 110, 110, 210);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(40, 40, 44));
+  // VHF radios carry the long antenna.
+  const qreal antennaTop = picture == 1 ? 12 : picture == 2 ? 60 : 40;
+  p.drawRoundedRect(QRectF(68, antennaTop, 16, body.top() - antennaTop + 10), 6, 6);
+  p.drawRoundedRect(QRectF(120, 92, 18, 24), 4, 4);  // volume knob
+  QLinearGradient g(body.topLeft(), body.topRight());
+  g.setColorAt(0, QColor(70, 74, 82));
+  g.setColorAt(0.5, QColor(38, 41, 47));
+  g.setColorAt(1, QColor(22, 24, 28));
+  p.setBrush(g);
+  p.drawRoundedRect(body, 16, 16);
+  // The programmable key on the left side, below the PTT bar.
+  p.setBrush(QColor(45, 48, 54));
+  p.drawRoundedRect(QRectF(40, 150, 14, 50), 4, 4);
+  p.setBrush(QColor(255, 140, 0));
+  p.drawRoundedRect(QRectF(40, 214, 14, 24), 4, 4);
+  p.setPen(QPen(QColor(255, 140, 0), 2));
+  p.drawLine(QPointF(38, 226), QPointF(12, 226));
+  p.setPen(Qt::NoPen);
+  // The speaker grille, and the display and keypad of the UHF radio.
+  p.setBrush(QColor(90, 94, 102));
+  const qreal grilleTop = picture == 2 ? 250 : 140;
+  for (int i = 0; i < 5; ++i) p.drawRoundedRect(QRectF(72, grilleTop + i * 12, 66, 5), 2, 2);
+  if (picture == 2) {
+    p.setBrush(QColor(150, 205, 120));
+    p.drawRoundedRect(QRectF(66, 128, 78, 40), 4, 4);
+    p.setBrush(QColor(200, 200, 205));
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 3; ++col) p.drawRoundedRect(QRectF(68 + col * 26, 180 + row * 20, 20, 14), 3, 3);
+  }
+  return img;
+}
+
+QString KeyPictureFile(int picture) { return QStringLiteral("images/key_radio%1.png").arg(picture); }
+
 QIcon AppIcon() {
   const QString file = ResourceDir() + QStringLiteral("images/qrt506m.png");
   if (QFile::exists(file)) return QIcon(file);

@@ -13,6 +13,13 @@ QIcon AppIcon();
 // `rich` chooses gradients; a display with fewer than 16 bits a pixel gets flat colours.
 QImage DrawSplash(bool rich);
 
+// The key editor's pictures of the radio with its programmable side key marked: 0 a plain
+// radio (a model the program does not know), 1 a VHF one with its long antenna, 2 a UHF one
+// with the short antenna and the keypad. KeyPictureFile is the file under the data folder.
+inline constexpr int kKeyPictureCount = 3;
+QImage DrawKeyRadio(int picture);
+QString KeyPictureFile(int picture);
+
 enum class ToolSymbol { Print, ReadRadio, WriteRadio };
 QIcon ToolIcon(ToolSymbol symbol);
 

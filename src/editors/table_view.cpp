@@ -1,0 +1,182 @@
+#include "editors/table_view.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "lang/messages.h"
+
+namespace qrt {
+namespace {
+
+constexpr int kCloseText = 10002003;
+constexpr int kHelpText = 10002004;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+CTableView::CTableView(MainServices& services, const TablePage& page, TableViewLayout layout, QWidget* parent)
+    : QWidget(parent), services_(services), prompt_(services, this), page_(page), layout_(std::move(layout)) {
+  setObjectName(QString::fromLatin1(layout_.objectName));
+  setWindowTitle(Ctx().Tr(page_.titleMessage));
+
+  grid_ = new CMSFlexGrid(this);
+  grid_->setObjectName(QStringLiteral("grid"));
+  grid_->SetClient(this);
+  if (Ctx().header.gridFontSize > 0) {
+    QFont font = grid_->font();
+    font.setPointSizeF(Ctx().header.gridFontSize);
+    grid_->setFont(font);
+  }
+  QStringList headings{Ctx().Tr(layout_.numberHeading)};
+  QList<int> widths{layout_.numberWidth};
+  for (std::size_t c = 0; c < page_.columns.size(); ++c) {
+    headings << Ctx().Tr(page_.columns[c].headerMessage);
+    widths << (c < layout_.widths.size() ? layout_.widths[c] : 100);
+  }
+  grid_->Setup(page_.rows, headings, widths);
+  for (int row = 0; row < page_.rows; ++row)
+    grid_->SetTextMatrix(row, 0, layout_.rowLabel != 0 ? Ctx().Tr(layout_.rowLabel) : QString::number(row + 1));
+  grid_->verticalHeader()->hide();
+  // Every row and column in sight without scrolling.
+  grid_->ensurePolished();
+  const int rowHeight = std::max(grid_->fontMetrics().height() + 8, QComboBox().sizeHint().height());
+  grid_->verticalHeader()->setDefaultSectionSize(rowHeight);
+  const int visibleRows = std::min(page_.rows, 20);
+  int width = 2 * grid_->frameWidth();
+  for (int w : widths) width += w;
+  if (visibleRows < page_.rows) width += grid_->verticalScrollBar()->sizeHint().width();
+  grid_->setMinimumSize(width, 2 * grid_->frameWidth() + grid_->horizontalHeader()->sizeHint().height() +
+                                   visibleRows * rowHeight);
+  if (page_.rows <= 20) grid_->setMaximumHeight(grid_->minimumHeight());
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this] { ShowCellHelp(); });
+
+  close_ = new QPushButton(Ctx().Tr(kCloseText), this);
+  close_->setObjectName(QStringLiteral("closeButton"));
+  help_ = new QPushButton(Ctx().Tr(kHelpText), this);
+  help_->setObjectName(QStringLiteral("helpButton"));
+  for (QPushButton* b : {close_, help_}) b->setAutoDefault(false);
+  connect(close_, &QPushButton::clicked, this, [this] {
+    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget()) {
+      if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
+        frame->close();
+        return;
+      }
+    }
+    close();
+  });
+  connect(help_, &QPushButton::clicked, this, [this] { ShowCellHelp(); });
+
+  top_ = new QVBoxLayout;
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch(1);
+  bottom->addWidget(close_);
+  bottom->addWidget(help_);
+  auto* main = new QVBoxLayout(this);
+  main->addLayout(top_);
+  main->addWidget(grid_, 1);
+  main->addLayout(bottom);
+
+  setFocusProxy(grid_);
+  Refresh();
+  grid_->setCurrentCell(0, 1);
+}
+
+QSize CTableView::sizeHint() const { return QWidget::sizeHint().expandedTo(minimumSizeHint()); }
+
+void CTableView::Refresh() {
+  grid_->SetRedraw(false);
+  for (int row = 0; row < page_.rows; ++row)
+    for (int c = 1; c < grid_->columnCount(); ++c) FillCell(row, c);
+  grid_->SetRedraw(true);
+}
+
+void CTableView::FillCell(int row, int gridColumn) {
+  const TableColumn& column = ColumnAt(gridColumn);
+  grid_->SetTextMatrix(row, gridColumn, Q(CellText(Ctx().image, page_, row, column, Ctx().texts)));
+  // A read-only cell takes the window's colour.
+  if (QTableWidgetItem* item = grid_->item(row, gridColumn)) {
+    const bool editable = column.editable == nullptr || column.editable(Ctx().image, row, column.code);
+    item->setBackground(editable ? QBrush() : palette().brush(QPalette::Window));
+  }
+}
+
+void CTableView::ShowCellHelp() {
+  const int c = grid_->currentColumn();
+  const int message = c >= 1 && c < grid_->columnCount() ? ColumnAt(c).helpMessage : layout_.helpMessage;
+  services_.ShowStatusMessage(Ctx().Tr(message));
+}
+
+CellEditorSetup CTableView::EditorFor(int row, int gridColumn) {
+  CellEditorSetup setup;
+  if (gridColumn < 1 || gridColumn >= grid_->columnCount() || row < 0 || row >= page_.rows) return setup;
+  const TableColumn& column = ColumnAt(gridColumn);
+  if (column.editable != nullptr && !column.editable(Ctx().image, row, column.code)) return setup;
+  if (column.choices != nullptr) {
+    setup.kind = CellEditorSetup::Kind::List;
+    for (const std::string& s : column.choices(Ctx().image, row, column.code, Ctx().texts)) setup.choices << Q(s);
+  } else {
+    setup.kind = CellEditorSetup::Kind::Edit;
+  }
+  AdjustEditor(column, setup);
+  return setup;
+}
+
+int CTableView::Store(int row, const TableColumn& column, const std::string& text) {
+  return column.set(Ctx().image, row, column.code, text, Ctx().texts);
+}
+
+void CTableView::AfterStore(int, const TableColumn&) { services_.DataChanged(); }
+
+bool CTableView::CommitCell(int row, int gridColumn, const QString& text, int) {
+  const TableColumn& column = ColumnAt(gridColumn);
+  const int result = Store(row, column, text.toStdString());
+  const int message = CellMessage(result);
+  if (!CellStored(result)) {
+    prompt_.Show(ErrorBox(Ctx().texts, message != 0 ? message : msg::kValueRefused));
+    return false;
+  }
+  // A change may touch other cells of the table (a cleared receive frequency, a reset
+  // second function), so the whole grid is read again.
+  Refresh();
+  AfterStore(row, column);
+  if (message != 0) prompt_.Show(ErrorBox(Ctx().texts, message));
+  return true;
+}
+
+void CTableView::closeEvent(QCloseEvent* event) {
+  // A refused value keeps the window open so the user can correct it or press Escape.
+  if (!CommitPendingEdit()) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+void CTableView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (sized_) return;
+  sized_ = true;
+  // The frame takes the editor's whole size once the editor shows in its final fonts.
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    frame->resize(frame->size().expandedTo(frame->sizeHint()));
+  }
+}
+
+void CTableView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    ShowCellHelp();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace qrt

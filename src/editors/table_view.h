@@ -1,0 +1,83 @@
+#pragma once
+// CTableView: a grid editor built from a table description. Column 0 numbers the rows (or
+// names the one row of a single-row table); every further column is one TableColumn, whose
+// callbacks alone give a cell's text, what typing or choosing stores, the drop-down's
+// entries and whether the cell is read-only. The QT/DQT table, the test frequencies and
+// the key editor add only what is their own (editor details, what a change touches).
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "app/app_context.h"
+#include "editors/flex_grid.h"
+#include "model/table_item.h"
+#include "tools/ui_prompt.h"
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace qrt {
+
+struct TableViewLayout {
+  const char* objectName;
+  int numberHeading;        // column 0's heading
+  int numberWidth;          // column 0's width
+  std::vector<int> widths;  // one per TableColumn
+  int helpMessage;          // the status-bar help outside the columns
+  int rowLabel = 0;         // column 0's text of a single-row table (0: row numbers)
+};
+
+class CTableView : public QWidget, public GridClient, public CommandTarget {
+  Q_OBJECT
+ public:
+  CTableView(MainServices& services, const TablePage& page, TableViewLayout layout, QWidget* parent);
+
+  // Fills every cell again from the radio image.
+  virtual void Refresh();
+  // Commits an open in-cell edit; false when its value was refused (the edit stays open).
+  bool CommitPendingEdit() { return grid_->CommitPendingEdit(); }
+  CMSFlexGrid* Grid() const { return grid_; }
+  const TablePage& Page() const { return page_; }
+
+  // GridClient
+  CellEditorSetup EditorFor(int row, int column) override;
+  bool CommitCell(int row, int column, const QString& text, int choice) override;
+  // CommandTarget
+  bool CommitEdits() override { return CommitPendingEdit(); }
+
+  QSize sizeHint() const override;
+
+ protected:
+  // The details of a cell's editor (filter, length, an editable list); the kind and the
+  // choices are already set from the column.
+  virtual void AdjustEditor(const TableColumn& column, CellEditorSetup& setup) const {}
+  // Stores a committed text; by default through the column's set callback.
+  virtual int Store(int row, const TableColumn& column, const std::string& text);
+  // After a stored cell: what else the change touches (by default the title and states).
+  virtual void AfterStore(int row, const TableColumn& column);
+  // The layout above the grid, for the controls of a derived editor.
+  QVBoxLayout* TopArea() const { return top_; }
+  const TableColumn& ColumnAt(int gridColumn) const { return page_.columns[gridColumn - 1]; }
+  AppContext& Ctx() const { return services_.Context(); }
+
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+  MainServices& services_;
+  ServicesPrompt prompt_;
+
+ private:
+  void FillCell(int row, int gridColumn);
+  void ShowCellHelp();
+
+  const TablePage& page_;
+  TableViewLayout layout_;
+  CMSFlexGrid* grid_ = nullptr;
+  QVBoxLayout* top_ = nullptr;
+  QPushButton* close_ = nullptr;
+  QPushButton* help_ = nullptr;
+  bool sized_ = false;
+};
+
+}  // namespace qrt

@@ -1,0 +1,35 @@
+#pragma once
+// CTestFreqView: the receive and transmit frequencies of the 16 test channels. Whole
+// entries are copied, pasted and deleted through the grid's menu and the Edit menu; the
+// table never ends up empty (the core writes the model's defaults back).
+#include <vector>
+
+#include "editors/table_view.h"
+#include "model/test_frequencies.h"
+
+namespace qrt {
+
+class CTestFreqView : public CTableView {
+  Q_OBJECT
+ public:
+  CTestFreqView(MainServices& services, QWidget* parent = nullptr);
+
+  void Copy();
+  void Paste();
+  void Delete();
+
+  // The entries Copy took, shared by every opening of the editor.
+  static std::vector<TestEntry>& Clipboard();
+
+  bool CommandEnabled(int command) const override;
+  void RunCommand(int command) override;
+
+ protected:
+  void AdjustEditor(const TableColumn& column, CellEditorSetup& setup) const override;
+
+ private:
+  void AfterRowsChanged();
+  bool GridHasFocus() const;
+};
+
+}  // namespace qrt

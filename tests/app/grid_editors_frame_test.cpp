@@ -1,0 +1,106 @@
+// The grid editors in the main window: opened from the Edit menu and the tree at most
+// once, and a change in one shown by the others.
+#include <QMdiArea>
+#include <QTreeWidget>
+#include <QtTest>
+#include <memory>
+
+#include "app_test_support.h"
+#include "editors/key_view.h"
+#include "editors/qtdqt_table_view.h"
+#include "window_driver.h"
+
+using namespace qrt;
+using namespace qrt::test;
+
+class GridEditorsFrameTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init();
+  void cleanup();
+  void eachGridEditorOpensOnceFromTheMenuAndTheTree();
+  void toneChangedInTheTableShowsInTheChannelEditor();
+
+ private:
+  CMainFrame* Frame() const { return app->MainFrame(); }
+  int FramesOf(int command) const {
+    int n = 0;
+    for (CChildFrame* f : Frame()->Editors()) n += f->Command() == command ? 1 : 0;
+    return n;
+  }
+  std::unique_ptr<ScriptedUi> ui;
+  std::unique_ptr<CRadioApp> app;
+};
+
+void GridEditorsFrameTest::init() {
+  ClearSettings();
+  ui = std::make_unique<ScriptedUi>();
+  app = std::make_unique<CRadioApp>();
+  QVERIFY(StartUp(*app));
+  Frame()->SetUi(ui.get());
+}
+
+void GridEditorsFrameTest::cleanup() {
+  app.reset();
+  ui.reset();
+}
+
+void GridEditorsFrameTest::eachGridEditorOpensOnceFromTheMenuAndTheTree() {
+  CMainFrame* f = Frame();
+  for (int command : {cmd::kKeyAssign, cmd::kTestFreq, cmd::kQtDqtTable}) {
+    QVERIFY2(f->Action(command)->isEnabled(), qPrintable(QString::number(command)));
+    QVERIFY(ChooseMenuItem(f, command));
+    QTRY_VERIFY(f->FindEditor(command) != nullptr);
+    CChildFrame* frame = f->FindEditor(command);
+    QVERIFY(ChooseMenuItem(f, command));
+    QCoreApplication::processEvents();
+    QCOMPARE(f->FindEditor(command), frame);
+    QCOMPARE(FramesOf(command), 1);
+  }
+  // The key editor brought its picture with it, once.
+  QTRY_VERIFY(f->FindEditor(cmd::kKeyImage) != nullptr);
+  QCOMPARE(FramesOf(cmd::kKeyImage), 1);
+  QCOMPARE(SaveShot(f, "main_frame_grid_editors.png"), QString());
+
+  QVERIFY(ChooseMenuItem(f, cmd::kCloseAll));
+  QTRY_VERIFY(f->Editors().isEmpty());
+  QVERIFY(ChooseMenuItem(f, cmd::kTreeView));
+  QTreeWidget* tree = f->Tree();
+  QTRY_VERIFY(tree->isVisible());
+  for (int i = 0; i < tree->topLevelItem(0)->childCount(); ++i) {
+    QTreeWidgetItem* item = tree->topLevelItem(0)->child(i);
+    const int command = item->data(0, Qt::UserRole).toInt();
+    if (command != cmd::kTestFreq && command != cmd::kQtDqtTable) continue;
+    tree->setCurrentItem(item);
+    QTest::keyClick(tree, Qt::Key_Return);
+    QTRY_VERIFY(f->FindEditor(command) != nullptr);
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(FramesOf(command), 1);
+  }
+}
+
+void GridEditorsFrameTest::toneChangedInTheTableShowsInTheChannelEditor() {
+  CMainFrame* f = Frame();
+  auto* channels = qobject_cast<CChInfoView*>(f->FindEditor(cmd::kChannelInfo)->Editor());
+  QVERIFY(channels != nullptr);
+  QCOMPARE(channels->Grid()->TextMatrix(0, 2), QString("(10) 94.8"));
+  QVERIFY(ChooseMenuItem(f, cmd::kQtDqtTable));
+  QTRY_VERIFY(f->FindEditor(cmd::kQtDqtTable) != nullptr);
+  auto* tones = qobject_cast<CQtDqtTableView*>(f->FindEditor(cmd::kQtDqtTable)->Editor());
+  QVERIFY(tones != nullptr);
+  CMSFlexGrid* grid = tones->Grid();
+  grid->setFocus();
+  grid->setCurrentCell(9, 1);
+  QTest::keyClick(grid, Qt::Key_1);
+  QVERIFY(grid->OpenEditor() != nullptr);
+  QTest::keyClicks(grid->OpenEditor(), "00.0");
+  QTest::keyClick(grid->OpenEditor(), Qt::Key_Return);
+  QCOMPARE(grid->TextMatrix(9, 1), QString("100.0"));
+  QCOMPARE(channels->Grid()->TextMatrix(0, 2), QString("(10) 100.0"));
+  QVERIFY(app->Context().image.IsModified());
+}
+
+QRT_QTEST_MAIN(GridEditorsFrameTest)
+#include "grid_editors_frame_test.moc"

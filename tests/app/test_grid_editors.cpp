@@ -1,0 +1,336 @@
+// The grid editors built from their table descriptions (QT/DQT table, test frequencies,
+// key assignment and its picture), driven through their real widgets as a user would.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+#include <memory>
+
+#include "app/pictures.h"
+#include "editors/chinfo_view.h"
+#include "editors/key_view.h"
+#include "editors/qtdqt_table_view.h"
+#include "editors/test_freq_view.h"
+#include "editors_test_support.h"
+#include "model/channels.h"
+#include "model/encoding.h"
+#include "model/key_assignment.h"
+#include "model/test_frequencies.h"
+#include "model/tone_table.h"
+#include "window_driver.h"
+
+using namespace qrt;
+
+namespace {
+
+constexpr int kMsgNoFunction = 10307501;
+constexpr int kMsgFunction3 = 10307503;
+constexpr int kMsgFunction4 = 10307504;
+constexpr int kMsgFunction5 = 10307505;
+constexpr int kMsgScanFunction = 10307506;
+constexpr int kMsgFunction7 = 10307507;
+constexpr int kMsgFunction9 = 10307508;
+constexpr int kMsgRxOutOfBand = 10007015;
+
+// Shows `w` and gives it the focus, as the main window does for a new editor.
+void ShowActive(QWidget* w) {
+  w->show();
+  QApplication::setActiveWindow(w);
+  QVERIFY(QTest::qWaitForWindowActive(w));
+}
+
+// Types the first character on the grid (which opens the cell's editor with it) and the
+// rest into the editor, then Enter; returns false when no editor opened.
+bool TypeInto(CMSFlexGrid* grid, int row, int column, const QString& text) {
+  grid->setFocus();
+  grid->setCurrentCell(row, column);
+  QTest::keyClick(grid, text.at(0).toLatin1());
+  QWidget* editor = grid->OpenEditor();
+  if (editor == nullptr) return false;
+  QTest::keyClicks(editor, text.mid(1));
+  QTest::keyClick(editor, Qt::Key_Return);
+  return grid->OpenEditor() == nullptr;
+}
+
+// Opens the list of a cell and picks the entry with `text`, as a click in the list does.
+bool Choose(CMSFlexGrid* grid, int row, int column, const QString& text) {
+  grid->setFocus();
+  grid->setCurrentCell(row, column);
+  if (!grid->EditCurrent(false)) return false;
+  auto* combo = qobject_cast<QComboBox*>(grid->OpenEditor());
+  if (combo == nullptr) return false;
+  const int index = combo->findText(text);
+  if (index < 0) {
+    grid->CancelPendingEdit();
+    return false;
+  }
+  combo->setCurrentIndex(index);
+  emit combo->activated(index);
+  return grid->OpenEditor() == nullptr;
+}
+
+QStringList OfferedIn(CMSFlexGrid* grid, int row, int column) {
+  grid->setCurrentCell(row, column);
+  QStringList out;
+  if (!grid->EditCurrent(false)) return out;
+  if (auto* combo = qobject_cast<QComboBox*>(grid->OpenEditor()))
+    for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
+  grid->CancelPendingEdit();
+  return out;
+}
+
+}  // namespace
+
+class GridEditorsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init();
+  void cleanup();
+
+  void toneTypedIntoTheTableChangesTheChannelsThatUseIt();
+  void toneChosenFromTheListIsStoredAndShown();
+  void testFrequencyOutsideTheBandIsKeptWithItsMessage();
+  void testFrequencyInAnEmptyEntryFillsTransmitToo();
+  void testEntriesAreCopiedPastedAndDeleted();
+  void transmitCellWithoutReceiveFrequencyIsReadOnly();
+  void choosingAFirstFunctionResetsTheSecond();
+  void holdTimeIsClampedToItsLimits_data();
+  void holdTimeIsClampedToItsLimits();
+  void uncheckingHoldMakesTheHeldPressReadOnly();
+  void checkingScanSelectorRemovesTheScanFunctionAndRefreshesTheOthers();
+  void keyPictureFollowsTheModel();
+
+ private:
+  std::unique_ptr<test::TestServices> services;
+};
+
+void GridEditorsTest::init() {
+  services = std::make_unique<test::TestServices>();
+  QVERIFY(services->loaded);
+  CTestFreqView::Clipboard().clear();
+}
+
+void GridEditorsTest::cleanup() { services.reset(); }
+
+void GridEditorsTest::toneTypedIntoTheTableChangesTheChannelsThatUseIt() {
+  CChInfoView channels(*services);
+  CQtDqtTableView tones(*services);
+  services->onRefresh = [&] {
+    channels.Refresh();
+    tones.Refresh();
+  };
+  ShowActive(&tones);
+  // Channel 1 of a new data set takes its tone from entry 10.
+  const QString before = channels.Grid()->TextMatrix(0, 2);
+  QVERIFY(before.startsWith("(10) "));
+  QVERIFY(TypeInto(tones.Grid(), 9, 1, "D023N"));
+  QCOMPARE(tones.Grid()->TextMatrix(9, 1), QString("D023N"));
+  QCOMPARE(channels.Grid()->TextMatrix(0, 2), QString("(10) D023N"));
+  QVERIFY(channels.Grid()->TextMatrix(0, 2) != before);
+  QVERIFY(services->refreshes > 0);
+  QVERIFY(services->ctx.image.IsModified());
+  QVERIFY(services->prompt.boxes.empty());
+  QCOMPARE(test::SaveShot(&tones, "grid_qtdqt_table.png"), QString());
+
+  // An entry no channel uses changes the table alone.
+  const int refreshes = services->refreshes;
+  for (int ch = 0; ch < 16; ++ch) QVERIFY(!channels.Grid()->TextMatrix(ch, 2).startsWith("(38)"));
+  QVERIFY(TypeInto(tones.Grid(), 37, 1, "67.0"));
+  QCOMPARE(tones.Grid()->TextMatrix(37, 1), QString("67.0"));
+  QCOMPARE(services->refreshes, refreshes);
+}
+
+void GridEditorsTest::toneChosenFromTheListIsStoredAndShown() {
+  CQtDqtTableView tones(*services);
+  ShowActive(&tones);
+  const QString none = services->ctx.Tr(10300001);
+  QVERIFY(Choose(tones.Grid(), 4, 1, none));
+  QCOMPARE(tones.Grid()->TextMatrix(4, 1), none);
+  QCOMPARE(ToneEntry(services->ctx.image, 5), kNoTone);
+}
+
+void GridEditorsTest::testFrequencyOutsideTheBandIsKeptWithItsMessage() {
+  CTestFreqView view(*services);
+  ShowActive(&view);
+  QVERIFY(TypeInto(view.Grid(), 0, 1, "447"));
+  QVERIFY(services->prompt.Saw(kMsgRxOutOfBand));
+  QCOMPARE(view.Grid()->TextMatrix(0, 1), QString::fromStdString(CellText(
+      services->ctx.image, TestFrequencyTable(), 0, TestFrequencyTable().columns[0], services->ctx.texts)));
+  // Far outside the band the value is pulled to the band's edge, and kept there.
+  QCOMPARE(view.Grid()->TextMatrix(0, 1), QString("446.60625"));
+  QCOMPARE(test::SaveShot(&view, "grid_test_frequencies.png"), QString());
+}
+
+void GridEditorsTest::testFrequencyInAnEmptyEntryFillsTransmitToo() {
+  CTestFreqView view(*services);
+  ShowActive(&view);
+  // Find an empty entry, or make one.
+  DeleteTestEntries(services->ctx.image, 15, 15);
+  view.Refresh();
+  QCOMPARE(view.Grid()->TextMatrix(15, 1), QString());
+  QVERIFY(TypeInto(view.Grid(), 15, 1, "446.1"));
+  QCOMPARE(view.Grid()->TextMatrix(15, 1), QString("446.10000"));
+  QCOMPARE(view.Grid()->TextMatrix(15, 2), QString("446.10000"));
+  QVERIFY(services->prompt.boxes.empty());
+}
+
+void GridEditorsTest::testEntriesAreCopiedPastedAndDeleted() {
+  CTestFreqView view(*services);
+  ShowActive(&view);
+  CMSFlexGrid* grid = view.Grid();
+  QVERIFY(TypeInto(grid, 0, 1, "446.1"));
+  QVERIFY(TypeInto(grid, 1, 1, "446.2"));
+  grid->clearSelection();
+  grid->setCurrentCell(0, 1);
+  grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 2), true);
+  grid->setFocus();
+  QVERIFY(view.CommandEnabled(cmd::kCopy));
+  QVERIFY(!view.CommandEnabled(cmd::kPaste));
+  view.RunCommand(cmd::kCopy);
+  QVERIFY(view.CommandEnabled(cmd::kPaste));
+
+  // Pasted at one current row: as many rows as were copied.
+  grid->clearSelection();
+  grid->setCurrentCell(9, 1);
+  view.RunCommand(cmd::kPaste);
+  for (int c = 1; c <= 2; ++c) {
+    QCOMPARE(grid->TextMatrix(9, c), grid->TextMatrix(0, c));
+    QCOMPARE(grid->TextMatrix(10, c), grid->TextMatrix(1, c));
+  }
+  // Pasted at the last row: nothing runs past entry 16.
+  grid->setCurrentCell(15, 1);
+  view.RunCommand(cmd::kPaste);
+  QCOMPARE(grid->TextMatrix(15, 1), QString("446.10000"));
+
+  grid->clearSelection();
+  grid->setCurrentCell(9, 1);
+  grid->setRangeSelected(QTableWidgetSelectionRange(9, 0, 10, 2), true);
+  view.RunCommand(cmd::kDelete);
+  for (int r : {9, 10})
+    for (int c = 1; c <= 2; ++c) QCOMPARE(grid->TextMatrix(r, c), QString());
+  QVERIFY(services->changes > 0);
+
+  // Deleting every entry brings the model's defaults back instead of an empty table.
+  grid->clearSelection();
+  grid->setCurrentCell(0, 1);
+  grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 15, 2), true);
+  view.RunCommand(cmd::kDelete);
+  QVERIFY(!grid->TextMatrix(0, 1).isEmpty());
+}
+
+void GridEditorsTest::transmitCellWithoutReceiveFrequencyIsReadOnly() {
+  CTestFreqView view(*services);
+  ShowActive(&view);
+  DeleteTestEntries(services->ctx.image, 14, 14);
+  view.Refresh();
+  view.Grid()->setCurrentCell(14, 2);
+  QVERIFY(!view.Grid()->EditCurrent(false));
+  QCOMPARE(view.Grid()->item(14, 2)->background().color(), view.palette().color(QPalette::Window));
+}
+
+void GridEditorsTest::choosingAFirstFunctionResetsTheSecond() {
+  CKeyView view(*services);
+  ShowActive(&view);
+  CMSFlexGrid* grid = view.Grid();
+  QCOMPARE(grid->rowCount(), 1);
+  QCOMPARE(grid->columnCount(), 4);
+  QCOMPARE(grid->TextMatrix(0, 0), services->ctx.Tr(10307104));
+  if (!view.HoldBox()->isChecked()) QTest::mouseClick(view.HoldBox(), Qt::LeftButton, {}, QPoint(5, 5));
+  QVERIFY(view.HoldBox()->isChecked());
+  QVERIFY(KeyHoldChecked(services->ctx.image));
+
+  // A short press that leaves the held press free, a held-press function and a hold time
+  // of their own, then a new short press.
+  QVERIFY(Choose(grid, 0, 1, services->ctx.Tr(kMsgFunction4)));
+  const QStringList second = OfferedIn(grid, 0, 2);
+  QVERIFY(second.contains(services->ctx.Tr(kMsgFunction3)));      // held press only
+  QVERIFY(!second.contains(services->ctx.Tr(kMsgFunction5)));     // short press only
+  const QString held = services->ctx.Tr(kMsgFunction7);
+  QVERIFY(Choose(grid, 0, 2, held));
+  QCOMPARE(grid->TextMatrix(0, 2), held);
+  QVERIFY(TypeInto(grid, 0, 3, "2.5"));
+  QCOMPARE(grid->TextMatrix(0, 3), QString("2.5"));
+
+  const QString shortPress = services->ctx.Tr(kMsgFunction9);
+  QVERIFY(Choose(grid, 0, 1, shortPress));
+  QCOMPARE(grid->TextMatrix(0, 1), shortPress);
+  QCOMPARE(grid->TextMatrix(0, 2), services->ctx.Tr(kMsgNoFunction));
+  QCOMPARE(grid->TextMatrix(0, 3), QString("1.0"));
+
+  // A momentary short press leaves nothing for the held press.
+  QVERIFY(Choose(grid, 0, 1, services->ctx.Tr(kMsgFunction5)));
+  grid->setCurrentCell(0, 2);
+  QVERIFY(!grid->EditCurrent(false));
+  QCOMPARE(test::SaveShot(&view, "grid_key_assignment.png"), QString());
+}
+
+void GridEditorsTest::holdTimeIsClampedToItsLimits_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("below the minimum") << "0.04" << "0.1";
+  QTest::newRow("above the maximum") << "7" << "5.0";
+  QTest::newRow("inside") << "3.2" << "3.2";
+}
+
+void GridEditorsTest::holdTimeIsClampedToItsLimits() {
+  QFETCH(QString, typed);
+  QFETCH(QString, shown);
+  CKeyView view(*services);
+  ShowActive(&view);
+  if (!view.HoldBox()->isChecked()) QTest::mouseClick(view.HoldBox(), Qt::LeftButton, {}, QPoint(5, 5));
+  QVERIFY(TypeInto(view.Grid(), 0, 3, typed));
+  QCOMPARE(view.Grid()->TextMatrix(0, 3), shown);
+}
+
+void GridEditorsTest::uncheckingHoldMakesTheHeldPressReadOnly() {
+  CKeyView view(*services);
+  ShowActive(&view);
+  if (!view.HoldBox()->isChecked()) QTest::mouseClick(view.HoldBox(), Qt::LeftButton, {}, QPoint(5, 5));
+  const auto before = services->ctx.image.Area(area::Key);
+  const std::vector<std::uint8_t> functions(before.begin(), before.begin() + 2);
+  QTest::mouseClick(view.HoldBox(), Qt::LeftButton, {}, QPoint(5, 5));
+  QVERIFY(!KeyHoldChecked(services->ctx.image));
+  view.Grid()->setCurrentCell(0, 2);
+  QVERIFY(!view.Grid()->EditCurrent(false));
+  view.Grid()->setCurrentCell(0, 3);
+  QVERIFY(!view.Grid()->EditCurrent(false));
+  const auto after = services->ctx.image.Area(area::Key);
+  QCOMPARE(std::vector<std::uint8_t>(after.begin(), after.begin() + 2), functions);
+}
+
+void GridEditorsTest::checkingScanSelectorRemovesTheScanFunctionAndRefreshesTheOthers() {
+  CKeyView view(*services);
+  services->onRefresh = [&] { view.Refresh(); };
+  ShowActive(&view);
+  if (view.ScanSelectorBox()->isChecked())
+    QTest::mouseClick(view.ScanSelectorBox(), Qt::LeftButton, {}, QPoint(5, 5));
+  QVERIFY(!KeyScanSelectorChecked(services->ctx.image));
+  const QString scan = services->ctx.Tr(kMsgScanFunction);
+  QVERIFY(Choose(view.Grid(), 0, 1, scan));
+  QVERIFY(KeyHasFunction(services->ctx.image, key_function::kScan));
+
+  const int refreshes = services->refreshes;
+  QTest::mouseClick(view.ScanSelectorBox(), Qt::LeftButton, {}, QPoint(5, 5));
+  QVERIFY(KeyScanSelectorChecked(services->ctx.image));
+  QVERIFY(!KeyHasFunction(services->ctx.image, key_function::kScan));
+  QCOMPARE(view.Grid()->TextMatrix(0, 1), services->ctx.Tr(kMsgNoFunction));
+  // The scan and channel editors read the image again.
+  QVERIFY(services->refreshes > refreshes);
+  // Scan is no longer offered while the knob scans.
+  QVERIFY(!OfferedIn(view.Grid(), 0, 1).contains(scan));
+}
+
+void GridEditorsTest::keyPictureFollowsTheModel() {
+  CKeyImageView picture(*services);
+  ShowActive(&picture);
+  QCOMPARE(picture.Picture(), KeyPictureFor(services->ctx.image));
+  QCOMPARE(picture.Picture(), 2);  // a new data set is of the UHF model
+  QCOMPARE(test::SaveShot(&picture, "grid_key_image.png"), QString());
+  // Three different pictures.
+  QVERIFY(DrawKeyRadio(0) != DrawKeyRadio(1));
+  QVERIFY(DrawKeyRadio(1) != DrawKeyRadio(2));
+}
+
+QTEST_MAIN(GridEditorsTest)
+#include "test_grid_editors.moc"
