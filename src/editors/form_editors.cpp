@@ -64,13 +64,22 @@ QString CFeatureView::ToneFile() const {
 }
 
 void CFeatureView::ShowPlaying(bool playing) {
+  playing_ = playing;
   play_->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
 }
 
+CFeatureView::~CFeatureView() {
+  // The tone's end would reach a button that is already gone.
+  if (sound_ != nullptr) {
+    sound_->disconnect(this);
+    delete sound_;
+  }
+}
+
 void CFeatureView::PlayOrStop() {
-  if (sound_ != nullptr && sound_->isPlaying()) {
-    sound_->stop();
-    if (sound_->isPlaying()) {
+  if (playing_) {
+    if (sound_ != nullptr) sound_->stop();
+    if (sound_ != nullptr && sound_->isPlaying()) {
       Prompter().Show(ErrorBox(Ctx().texts, kMsgToneStopFailed));
       return;
     }
@@ -82,24 +91,26 @@ void CFeatureView::PlayOrStop() {
     Prompter().Show(ErrorBox(Ctx().texts, kMsgToneOpenFailed));
     return;
   }
-  delete sound_;
+  if (sound_ != nullptr) {
+    sound_->disconnect(this);
+    sound_->deleteLater();
+  }
   sound_ = new QSoundEffect(this);
   connect(sound_, &QSoundEffect::playingChanged, this, [this] {
-    if (sound_ != nullptr) ShowPlaying(sound_->isPlaying());
+    // The end of the tone.
+    if (sound_ != nullptr && !sound_->isPlaying() && playing_) ShowPlaying(false);
   });
   connect(sound_, &QSoundEffect::statusChanged, this, [this] {
     if (sound_ == nullptr) return;
     if (sound_->status() == QSoundEffect::Error) {
       ShowPlaying(false);
-      sound_->deleteLater();
-      sound_ = nullptr;
       Prompter().Show(ErrorBox(Ctx().texts, kMsgTonePlayFailed));
-    } else if (sound_->status() == QSoundEffect::Ready) {
+    } else if (sound_->status() == QSoundEffect::Ready && playing_) {
       sound_->play();
     }
   });
-  sound_->setSource(QUrl::fromLocalFile(file));
   ShowPlaying(true);
+  sound_->setSource(QUrl::fromLocalFile(file));
 }
 
 void CFeatureView::OpenPasswords() {

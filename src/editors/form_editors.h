@@ -13,7 +13,10 @@ class CFeatureView : public CFormView {
   Q_OBJECT
  public:
   CFeatureView(MainServices& services, QWidget* parent = nullptr);
+  ~CFeatureView() override;
   QToolButton* PlayButton() const { return play_; }
+  // A tone plays (the button shows stop).
+  bool Playing() const { return playing_; }
   // The sound of the calling alert tone now in its field.
   QString ToneFile() const;
 
@@ -24,6 +27,7 @@ class CFeatureView : public CFormView {
 
   QToolButton* play_ = nullptr;
   QSoundEffect* sound_ = nullptr;
+  bool playing_ = false;  // from the press that starts a tone until it ends or is stopped
 };
 
 class CScanView : public CFormView {

@@ -69,6 +69,8 @@ class FormEditorsTest : public QObject {
   void messageLineOfSpacesIsStoredAsZeros();
   void dataPasswordsThatDifferAreRefused();
   void missingToneFileIsReported();
+  void playButtonPlaysTheToneOfTheField();
+  void dataPasswordButtonOpensTheDialog();
 
  private:
   template <typename View>
@@ -327,6 +329,41 @@ void FormEditorsTest::missingToneFileIsReported() {
   QVERIFY(services->prompt.Saw(10007083));
   QVERIFY(v->ToneFile().endsWith(QStringLiteral("/sounds/Call Tone ") + FieldText(Field("features.calling-alert-tone")) +
                                  QStringLiteral(".wav")));
+}
+
+void FormEditorsTest::playButtonPlaysTheToneOfTheField() {
+  services->ctx.resourceDir = QRT_SOURCE_DATA_DIR "/";
+  auto* v = Open<CFeatureView>();
+  QVERIFY(QFileInfo(v->ToneFile()).isReadable());
+  QVERIFY(!v->Playing());
+  QTest::mouseClick(v->PlayButton(), Qt::LeftButton);
+  QVERIFY(!services->prompt.Saw(10007083));
+  // Without a sound device the machine says so (10007084) and the button shows play again;
+  // with one it shows stop until a second press stops the tone.
+  if (!services->prompt.Saw(10007084)) {
+    QVERIFY(v->Playing());
+    QTest::mouseClick(v->PlayButton(), Qt::LeftButton);
+  }
+  QVERIFY(!v->Playing());
+}
+
+void FormEditorsTest::dataPasswordButtonOpensTheDialog() {
+  auto* v = Open<CFeatureView>();
+  auto* button = qobject_cast<QPushButton*>(v->ValueWidget(features_row::kDataPassword));
+  QVERIFY(button != nullptr);
+  button->setFocus();
+  QCOMPARE(services->status, Tr(14021001));
+  bool opened = false;
+  QTimer::singleShot(0, this, [&] {
+    auto* dialog = qobject_cast<CDataPasswordDialog*>(QApplication::activeModalWidget());
+    opened = dialog != nullptr;
+    if (!dialog) return;
+    dialog->ReadField()->setText(QStringLiteral("42"));
+    dialog->accept();
+  });
+  QTest::mouseClick(button, Qt::LeftButton);
+  QVERIFY(opened);
+  QCOMPARE(PasswordDigits(Image(), false), std::string("42"));
 }
 
 QTEST_MAIN(FormEditorsTest)
