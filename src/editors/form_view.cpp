@@ -205,6 +205,9 @@ void CFormView::BuildRow(std::size_t index, QGridLayout* grid, int line, int col
       auto* edit = new QLineEdit(this);
       if (item.maxLength > 0) edit->setMaxLength(item.maxLength);
       if (setup_.hasValueFont) edit->setFont(setup_.valueFont);
+      // The whole text in view: the radio's line is as long as the field takes.
+      if (item.maxLength > 0)
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(item.maxLength, QLatin1Char('W'))) + 16);
       row.value = edit;
       break;
     }
