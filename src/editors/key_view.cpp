@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QVBoxLayout>
 
@@ -50,8 +52,17 @@ CKeyView::CKeyView(MainServices& services, QWidget* parent)
   setTabOrder(hold_, scanSelector_);
   setTabOrder(scanSelector_, Grid());
   Refresh();
-  // The picture of the radio opens beside the editor.
+  // The picture of the radio opens beside the editor, which stays the window worked in.
   services_.PostCommand(cmd::kKeyImage);
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea()) {
+          frame->mdiArea()->setActiveSubWindow(frame);
+          Grid()->setFocus();
+        }
+      },
+      Qt::QueuedConnection);
 }
 
 void CKeyView::Refresh() {

@@ -1,5 +1,6 @@
 // The grid editors in the main window: opened from the Edit menu and the tree at most
 // once, and a change in one shown by the others.
+#include <QCheckBox>
 #include <QMdiArea>
 #include <QTreeWidget>
 #include <QtTest>
@@ -8,6 +9,9 @@
 #include "app_test_support.h"
 #include "editors/key_view.h"
 #include "editors/qtdqt_table_view.h"
+#include "editors/test_freq_view.h"
+#include "model/key_assignment.h"
+#include "model/tone_table.h"
 #include "window_driver.h"
 
 using namespace qrt;
@@ -20,6 +24,8 @@ class GridEditorsFrameTest : public QObject {
   void cleanup();
   void eachGridEditorOpensOnceFromTheMenuAndTheTree();
   void toneChangedInTheTableShowsInTheChannelEditor();
+  void keyEditorStaysInFrontOfItsPicture();
+  void gridEditorsReloadWhenTheDataIsReplaced();
 
  private:
   CMainFrame* Frame() const { return app->MainFrame(); }
@@ -100,6 +106,33 @@ void GridEditorsFrameTest::toneChangedInTheTableShowsInTheChannelEditor() {
   QCOMPARE(grid->TextMatrix(9, 1), QString("100.0"));
   QCOMPARE(channels->Grid()->TextMatrix(0, 2), QString("(10) 100.0"));
   QVERIFY(app->Context().image.IsModified());
+}
+
+void GridEditorsFrameTest::keyEditorStaysInFrontOfItsPicture() {
+  CMainFrame* f = Frame();
+  QVERIFY(ChooseMenuItem(f, cmd::kKeyAssign));
+  QTRY_VERIFY(f->FindEditor(cmd::kKeyImage) != nullptr);
+  QTRY_COMPARE(f->MdiArea()->activeSubWindow(), f->FindEditor(cmd::kKeyAssign));
+}
+
+void GridEditorsFrameTest::gridEditorsReloadWhenTheDataIsReplaced() {
+  CMainFrame* f = Frame();
+  for (int command : {cmd::kKeyAssign, cmd::kTestFreq, cmd::kQtDqtTable}) QVERIFY(ChooseMenuItem(f, command));
+  QTRY_VERIFY(f->FindEditor(cmd::kQtDqtTable) != nullptr);
+  auto* tones = qobject_cast<CQtDqtTableView*>(f->FindEditor(cmd::kQtDqtTable)->Editor());
+  auto* tests = qobject_cast<CTestFreqView*>(f->FindEditor(cmd::kTestFreq)->Editor());
+  auto* key = qobject_cast<CKeyView*>(f->FindEditor(cmd::kKeyAssign)->Editor());
+  QVERIFY(tones && tests && key);
+  RadioImage& image = app->Context().image;
+  const std::string none = app->Context().texts.Text(10300001);
+  CommitToneEntry(image, 1, none, app->Context().texts);
+  DeleteTestEntries(image, 0, 0);
+  const bool hold = KeyHoldChecked(image);
+  SetChecked(image, KeyPage().items[0], !hold);
+  f->RefreshAllEditors();
+  QCOMPARE(tones->Grid()->TextMatrix(0, 1), QString::fromStdString(none));
+  QCOMPARE(tests->Grid()->TextMatrix(0, 1), QString());
+  QCOMPARE(key->HoldBox()->isChecked(), !hold);
 }
 
 QRT_QTEST_MAIN(GridEditorsFrameTest)
