@@ -108,6 +108,15 @@ CFormView::CFormView(MainServices& services, const FormPage& page, const FormVie
   Refresh();
 }
 
+void CFormView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (sized_) return;
+  sized_ = true;
+  // The frame takes the form's size once the form shows in its final fonts.
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    frame->resize(frame->size().expandedTo(frame->sizeHint()));
+}
+
 QString CFormView::OptionText(const ItemOption& option) const {
   return option.textMessage != 0 ? Ctx().Tr(option.textMessage) : QString::fromUtf8(option.text ? option.text : "");
 }

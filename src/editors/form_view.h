@@ -73,6 +73,7 @@ class CFormView : public QWidget, public CommandTarget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
   MainServices& Services() { return services_; }
   AppContext& Ctx() const { return services_.Context(); }
@@ -107,6 +108,7 @@ class CFormView : public QWidget, public CommandTarget {
   std::vector<std::function<void()>> buttonHandlers_;
   QComboBox* sharedList_ = nullptr;
   int sharedRow_ = -1;
+  bool sized_ = false;
   bool hopping_ = false;  // the focus passes through a selection row without opening its list
   QPushButton* close_ = nullptr;
   QPushButton* help_ = nullptr;

@@ -60,6 +60,11 @@ void FormEditorsFrameTest::eachFormEditorOpensFromTheEditMenuOnce() {
   QVERIFY(ChooseMenuItem(f, command));
   QCOMPARE(f->FindEditor(command), editor);
   QCOMPARE(f->Editors().size(), 2);  // and the channel editor of the start
+  // The frame takes the whole form.
+  QWidget* form = editor->Editor();
+  QVERIFY(form->width() >= form->minimumSizeHint().width());
+  QVERIFY(form->height() >= form->minimumSizeHint().height());
+  QCOMPARE(SaveShot(f, QStringLiteral("main_frame_%1.png").arg(QTest::currentDataTag())), QString());
 }
 
 void FormEditorsFrameTest::voxOffInTheFeaturesReachesTheOpenChannelEditor() {
