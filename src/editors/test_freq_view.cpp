@@ -1,6 +1,7 @@
 #include "editors/test_freq_view.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 
 #include "app/commands.h"
 
@@ -28,6 +29,37 @@ CTestFreqView::CTestFreqView(MainServices& services, QWidget* parent)
   connect(Grid(), &CMSFlexGrid::CopyRequested, this, &CTestFreqView::Copy);
   connect(Grid(), &CMSFlexGrid::PasteRequested, this, &CTestFreqView::Paste);
   connect(Grid(), &CMSFlexGrid::DeleteRequested, this, &CTestFreqView::Delete);
+  Grid()->installEventFilter(this);
+}
+
+bool CTestFreqView::TransmitLocked(int row, int column) const {
+  return column == 1 + kTestTx && row >= 0 && !TestCellEditable(Ctx().image, row, kTestTx);
+}
+
+bool CTestFreqView::eventFilter(QObject* watched, QEvent* event) {
+  // A character typed on such a transmit cell starts the receive cell's editor with it.
+  if (watched == Grid() && event->type() == QEvent::KeyPress && !Grid()->OpenEditor()) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && TransmitLocked(Grid()->currentRow(), Grid()->currentColumn()))
+      Grid()->setCurrentCell(Grid()->currentRow(), 1 + kTestRx);
+  }
+  return CTableView::eventFilter(watched, event);
+}
+
+CellEditorSetup CTestFreqView::EditorFor(int row, int column) {
+  if (TransmitLocked(row, column)) {
+    // A click on it: the receive cell's editor opens instead, once this one is refused.
+    QMetaObject::invokeMethod(
+        this,
+        [this, row] {
+          if (Grid()->OpenEditor()) return;
+          Grid()->setCurrentCell(row, 1 + kTestRx);
+          Grid()->EditCurrent(false);
+        },
+        Qt::QueuedConnection);
+  }
+  return CTableView::EditorFor(row, column);
 }
 
 void CTestFreqView::AdjustEditor(const TableColumn&, CellEditorSetup& setup) const {

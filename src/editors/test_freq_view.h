@@ -23,13 +23,18 @@ class CTestFreqView : public CTableView {
 
   bool CommandEnabled(int command) const override;
   void RunCommand(int command) override;
+  CellEditorSetup EditorFor(int row, int column) override;
 
  protected:
   void AdjustEditor(const TableColumn& column, CellEditorSetup& setup) const override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void AfterRowsChanged();
   bool GridHasFocus() const;
+  // The transmit cell of an entry without receive frequency hands its editing on to the
+  // receive cell.
+  bool TransmitLocked(int row, int column) const;
 };
 
 }  // namespace qrt

@@ -222,11 +222,21 @@ void GridEditorsTest::testEntriesAreCopiedPastedAndDeleted() {
 void GridEditorsTest::transmitCellWithoutReceiveFrequencyIsReadOnly() {
   CTestFreqView view(*services);
   ShowActive(&view);
+  CMSFlexGrid* grid = view.Grid();
   DeleteTestEntries(services->ctx.image, 14, 14);
   view.Refresh();
-  view.Grid()->setCurrentCell(14, 2);
-  QVERIFY(!view.Grid()->EditCurrent(false));
-  QCOMPARE(view.Grid()->item(14, 2)->background().color(), view.palette().color(QPalette::Window));
+  QCOMPARE(grid->item(14, 2)->background().color(), view.palette().color(QPalette::Window));
+  // A click on it opens the receive cell's editor instead.
+  grid->setCurrentCell(14, 2);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(14, 2)).center());
+  QTRY_VERIFY(grid->OpenEditor() != nullptr);
+  QCOMPARE(grid->currentColumn(), 1);
+  grid->CancelPendingEdit();
+  // Typing on it types into the receive cell, which fills both.
+  QVERIFY(TypeInto(grid, 14, 2, "446.2"));
+  QCOMPARE(grid->TextMatrix(14, 1), QString("446.20000"));
+  QCOMPARE(grid->TextMatrix(14, 2), QString("446.20000"));
+  QCOMPARE(grid->item(14, 2)->background(), QBrush());
 }
 
 void GridEditorsTest::choosingAFirstFunctionResetsTheSecond() {
