@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -47,6 +48,7 @@ CKeyView::CKeyView(MainServices& services, QWidget* parent)
   connect(hold_, &QCheckBox::clicked, this, [this, holdItem](bool on) { SwitchClicked(hold_, *holdItem, on); });
   connect(scanSelector_, &QCheckBox::clicked, this,
           [this, scanItem](bool on) { SwitchClicked(scanSelector_, *scanItem, on); });
+  Grid()->installEventFilter(this);
   TopArea()->addWidget(hold_);
   TopArea()->addWidget(scanSelector_);
   setTabOrder(hold_, scanSelector_);
@@ -88,6 +90,24 @@ void CKeyView::SwitchClicked(QCheckBox* box, const FormItem& item, bool checked)
     services_.RefreshAllEditors();
   }
   Refresh();
+}
+
+bool CKeyView::eventFilter(QObject* watched, QEvent* event) {
+  // The grid has one row, so Up and Down on the hold time are its spin button: a step of
+  // 0.1 s, round from one limit to the other.
+  if (watched == Grid() && event->type() == QEvent::KeyPress && !Grid()->OpenEditor() &&
+      Grid()->currentColumn() == kKeyHoldTime) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+      const std::string shown = Grid()->TextMatrix(0, kKeyHoldTime).toStdString();
+      if (SpinKeyHoldTime(Ctx().image, shown, key == Qt::Key_Up ? 1 : -1) == 0) {
+        Refresh();
+        services_.DataChanged();
+      }
+      return true;
+    }
+  }
+  return CTableView::eventFilter(watched, event);
 }
 
 void CKeyView::AdjustEditor(const TableColumn& column, CellEditorSetup& setup) const {

@@ -23,6 +23,7 @@ class CKeyView : public CTableView {
 
  protected:
   void AdjustEditor(const TableColumn& column, CellEditorSetup& setup) const override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void SwitchClicked(QCheckBox* box, const FormItem& item, bool checked);

@@ -98,6 +98,7 @@ class GridEditorsTest : public QObject {
   void holdTimeIsClampedToItsLimits_data();
   void holdTimeIsClampedToItsLimits();
   void uncheckingHoldMakesTheHeldPressReadOnly();
+  void upAndDownSpinTheHoldTimeRound();
   void checkingScanSelectorRemovesTheScanFunctionAndRefreshesTheOthers();
   void keyPictureFollowsTheModel();
 
@@ -291,6 +292,28 @@ void GridEditorsTest::holdTimeIsClampedToItsLimits() {
   if (!view.HoldBox()->isChecked()) QTest::mouseClick(view.HoldBox(), Qt::LeftButton, {}, QPoint(5, 5));
   QVERIFY(TypeInto(view.Grid(), 0, 3, typed));
   QCOMPARE(view.Grid()->TextMatrix(0, 3), shown);
+}
+
+void GridEditorsTest::upAndDownSpinTheHoldTimeRound() {
+  CKeyView view(*services);
+  ShowActive(&view);
+  if (!view.HoldBox()->isChecked()) QTest::mouseClick(view.HoldBox(), Qt::LeftButton, {}, QPoint(5, 5));
+  CMSFlexGrid* grid = view.Grid();
+  QVERIFY(TypeInto(grid, 0, 3, "4.9"));
+  grid->setCurrentCell(0, 3);
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Up);
+  QCOMPARE(grid->TextMatrix(0, 3), QString("5.0"));
+  QTest::keyClick(grid, Qt::Key_Up);
+  QCOMPARE(grid->TextMatrix(0, 3), QString("0.1"));
+  QTest::keyClick(grid, Qt::Key_Down);
+  QCOMPARE(grid->TextMatrix(0, 3), QString("5.0"));
+  // Read-only while Hold is unchecked: the keys change nothing.
+  QTest::mouseClick(view.HoldBox(), Qt::LeftButton, {}, QPoint(5, 5));
+  grid->setCurrentCell(0, 3);
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Down);
+  QCOMPARE(grid->TextMatrix(0, 3), QString("5.0"));
 }
 
 void GridEditorsTest::uncheckingHoldMakesTheHeldPressReadOnly() {
