@@ -49,6 +49,8 @@ CKeyView::CKeyView(MainServices& services, QWidget* parent)
   connect(scanSelector_, &QCheckBox::clicked, this,
           [this, scanItem](bool on) { SwitchClicked(scanSelector_, *scanItem, on); });
   Grid()->installEventFilter(this);
+  hold_->installEventFilter(this);
+  scanSelector_->installEventFilter(this);
   TopArea()->addWidget(hold_);
   TopArea()->addWidget(scanSelector_);
   setTabOrder(hold_, scanSelector_);
@@ -93,6 +95,10 @@ void CKeyView::SwitchClicked(QCheckBox* box, const FormItem& item, bool checked)
 }
 
 bool CKeyView::eventFilter(QObject* watched, QEvent* event) {
+  // Each switch's own help line while it has the focus.
+  if (event->type() == QEvent::FocusIn && (watched == hold_ || watched == scanSelector_)) {
+    services_.ShowStatusMessage(Ctx().Tr(Switch(watched == hold_ ? 0 : 1)->helpMessage));
+  }
   // The grid has one row, so Up and Down on the hold time are its spin button: a step of
   // 0.1 s, round from one limit to the other.
   if (watched == Grid() && event->type() == QEvent::KeyPress && !Grid()->OpenEditor() &&

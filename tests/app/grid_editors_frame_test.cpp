@@ -2,6 +2,7 @@
 // once, and a change in one shown by the others.
 #include <QCheckBox>
 #include <QMdiArea>
+#include <QStatusBar>
 #include <QTreeWidget>
 #include <QtTest>
 #include <memory>
@@ -113,6 +114,12 @@ void GridEditorsFrameTest::keyEditorStaysInFrontOfItsPicture() {
   QVERIFY(ChooseMenuItem(f, cmd::kKeyAssign));
   QTRY_VERIFY(f->FindEditor(cmd::kKeyImage) != nullptr);
   QTRY_COMPARE(f->MdiArea()->activeSubWindow(), f->FindEditor(cmd::kKeyAssign));
+  // Each column shows its own help line.
+  auto* key = qobject_cast<CKeyView*>(f->FindEditor(cmd::kKeyAssign)->Editor());
+  QVERIFY(key != nullptr);
+  key->Grid()->setFocus();
+  key->Grid()->setCurrentCell(0, 3);
+  QTRY_COMPARE(f->statusBar()->currentMessage(), app->Context().Tr(14030007));
 }
 
 void GridEditorsFrameTest::gridEditorsReloadWhenTheDataIsReplaced() {
