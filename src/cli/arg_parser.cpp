@@ -53,7 +53,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, std::span<const Optio
       p.flags.insert(key);
       continue;
     }
-    if (p.values.count(key) > 0) {
+    if (p.values.contains(key)) {
       p.problem = name + " given twice";
       break;
     }

@@ -27,7 +27,7 @@ struct ParsedArgs {
   // With stopAtPositional: the index of the first argument left for the caller.
   std::size_t next = 0;
 
-  bool Has(std::string_view name) const { return values.count(name) > 0 || flags.count(name) > 0; }
+  bool Has(std::string_view name) const { return values.contains(name) || flags.contains(name); }
   // The option's value; empty when it was not given.
   const std::string& Value(std::string_view name) const;
 };

@@ -51,6 +51,8 @@ struct RadioRun {
     }
   }
   ~RadioRun() { session.SetTrace(nullptr); }
+  RadioRun(const RadioRun&) = delete;
+  RadioRun& operator=(const RadioRun&) = delete;
 
   ProgramSession session;
   StderrTrace trace;

@@ -1,6 +1,5 @@
 #include "cli/cli_terminal.h"
 
-#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -38,7 +37,7 @@ std::optional<std::string> ReadHidden(int fd) {
   std::string text;
   bool ok = false;
   for (;;) {
-    char c;
+    char c = 0;
     const ssize_t n = ::read(fd, &c, 1);
     if (n == 1) {
       if (c == '\n' || c == '\r') {

@@ -25,9 +25,9 @@ using Args = std::vector<std::string>;  // the verb's arguments, without the ver
 using CommandFn = int (*)(Context&, const Args&);
 
 struct Command {
-  const char* name;
-  CommandFn run;
-  const char* usage;  // one line, shown by --help and on usage errors
+  const char* name = "";
+  CommandFn run = nullptr;
+  const char* usage = "";  // one line, shown by --help and on usage errors
   void (*details)() = nullptr;  // more for "COMMAND --help"
 };
 

@@ -1,4 +1,5 @@
 #include "cli/password_source.h"
+#include "lang/format.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -33,7 +34,7 @@ int ReadPasswordLine(const std::string& path, std::string& out) {
   int err = 0;
   // One byte at a time: standard input is not read past the line the password is on.
   for (;;) {
-    char c;
+    char c = 0;
     const ssize_t n = ::read(fd, &c, 1);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -69,7 +70,7 @@ std::optional<std::string> GivenPassword(const ParsedArgs& p, const PasswordSour
     const std::string shown = path == "-" ? std::string("standard input") : "\"" + path + "\"";
     if (const int err = ReadPasswordLine(path, text); err != 0) {
       problem = err == EFBIG ? "the first line of " + shown + " is far too long for a password"
-                             : "cannot read the password from " + shown + ": " + std::strerror(err);
+                             : "cannot read the password from " + shown + ": " + SystemErrorText(err);
     } else if (!IsPasswordText(text)) {
       problem = "the first line of " + shown + " must hold up to 6 decimal digits (none for an empty password)";
     }

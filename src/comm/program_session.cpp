@@ -230,7 +230,7 @@ int ProgramSession::ReadSrgurn(std::uint8_t out[64]) { return ReadBlock(out, 0x7
 int ProgramSession::WriteSrgurn(const std::uint8_t in[64], const std::function<void(int done)>& progress) {
   for (int i = 0; i < 4; ++i) {
     PumpOneMessage();
-    if (WriteBlock(in + 16 * i, static_cast<std::uint16_t>(0x7C0 + 16 * i), 16)) return 1;
+    if (WriteBlock(in + std::ptrdiff_t{16} * i, static_cast<std::uint16_t>(0x7C0 + 16 * i), 16)) return 1;
     if (progress) progress(i + 1);
   }
   return 0;

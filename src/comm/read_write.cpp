@@ -45,7 +45,7 @@ bool FirmwareFits(const ModelRecord& data, const std::uint8_t product[14]) {
 bool ReportsRestrictedRange(const std::uint8_t product[14]) { return (product[10] & 0xC0) == 0xC0; }
 
 int CheckRadioForWrite(const ModelRecord& radio, const ModelRecord& data) {
-  bool fits;
+  bool fits = false;
   if (detail::IsAccessoryModel(radio)) {
     fits = ModelNameIndex(data) >= 0 && ModelNameIndex(radio) == ModelNameIndex(data);
   } else {
@@ -153,13 +153,16 @@ OpResult WriteRadio(ProgramSession& s, RadioImage& image, const LangText& t, Ope
   // Only the range-restriction step and the model-variant bit may change the program's
   // data, and only a write that went through keeps those changes.
   struct Restore {
+    explicit Restore(RadioImage& i) : image(i), before(i.working) {}
     RadioImage& image;
     ImageBytes before;
     bool keep = false;
     ~Restore() {
       if (!keep) image.working = before;
     }
-  } restore{image, image.working};
+    Restore(const Restore&) = delete;
+    Restore& operator=(const Restore&) = delete;
+  } restore{image};
 
   Connection c(s, t, ui);
   if (int m = c.Open()) return {m};

@@ -177,7 +177,7 @@ std::string PortPathFromSetting(const std::string& value) {
   std::size_t b = 0, e = value.size();
   while (b < e && std::isspace(static_cast<unsigned char>(value[b]))) ++b;
   while (e > b && std::isspace(static_cast<unsigned char>(value[e - 1]))) --e;
-  const std::string v = value.substr(b, e - b);
+  std::string v = value.substr(b, e - b);
   const bool number = !v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (!v.empty() && !number) return v;
   long n = 1;

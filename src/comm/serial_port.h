@@ -51,6 +51,8 @@ class SerialPort {
  public:
   SerialPort();
   virtual ~SerialPort();
+  SerialPort(const SerialPort&) = delete;
+  SerialPort& operator=(const SerialPort&) = delete;
 
   int SetPort(const std::string& path);   // empty keeps the current path; reopens when open
   const std::string& Port() const { return path_; }

@@ -54,7 +54,10 @@ bool ModemIoctl(int fd, unsigned long request, int bits) {
 
 class TermiosDevice final : public SerialDevice {
  public:
+  TermiosDevice() = default;
   ~TermiosDevice() override { Close(); }
+  TermiosDevice(const TermiosDevice&) = delete;
+  TermiosDevice& operator=(const TermiosDevice&) = delete;
 
   int Open(const std::string& path) override {
     Close();
@@ -106,7 +109,7 @@ class TermiosDevice final : public SerialDevice {
 
   int SetLine(int baud, char parity, int dataBits, int stopBits) override {
     if (fd_ < 0) return 0;
-    speed_t speed;
+    speed_t speed = B9600;
     if (!SpeedConstant(baud, speed)) return 0;
     termios t{};
     if (tcgetattr(fd_, &t) != 0) return 0;

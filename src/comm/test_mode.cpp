@@ -23,6 +23,8 @@ class TestConnection {
       if (ui_.Interrupted()) stopped_ = true;
     });
   }
+  TestConnection(const TestConnection&) = delete;
+  TestConnection& operator=(const TestConnection&) = delete;
   ~TestConnection() {
     if (!keepOpen_ && s_.IsOpen()) s_.Close();
     s_.SetPump({});

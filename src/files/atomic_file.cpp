@@ -22,10 +22,12 @@ mode_t CurrentUmask() {
   if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
     char line[256];
     while (std::fgets(line, sizeof line, f) != nullptr) {
-      unsigned mask = 0;
-      if (std::sscanf(line, "Umask: %o", &mask) == 1) {
+      static constexpr char kKey[] = "Umask:";
+      if (std::strncmp(line, kKey, sizeof kKey - 1) == 0) {
+        char* end = nullptr;
+        const unsigned long mask = std::strtoul(line + sizeof kKey - 1, &end, 8);
         std::fclose(f);
-        return static_cast<mode_t>(mask & 0777);
+        return end != line + sizeof kKey - 1 ? static_cast<mode_t>(mask & 0777) : mode_t{022};
       }
     }
     std::fclose(f);
@@ -85,7 +87,8 @@ void RemoveStaleTemps(const std::string& folder, const std::string& target, std:
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
   const int dirFd = ::dirfd(dir);
-  while (const dirent* e = ::readdir(dir)) {
+  // Each call has a directory stream of its own, which glibc's readdir serves safely.
+  while (const dirent* e = ::readdir(dir)) {  // NOLINT(concurrency-mt-unsafe)
     const std::string name = e->d_name;
     if (IsSaveTempName(name)) {
       RemoveIfStale(dirFd, e->d_name);

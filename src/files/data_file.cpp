@@ -12,7 +12,7 @@
 namespace qrt {
 
 std::array<std::uint8_t, datafile::kSize> BuildDataFile(const RadioImage& image) {
-  std::array<std::uint8_t, datafile::kSize> file;
+  std::array<std::uint8_t, datafile::kSize> file{};
   file.fill(0xFF);
   WriteFileHeader(file.data(), filehdr::kDataMarker);
   const auto model = image.Area(area::ModelRecord);

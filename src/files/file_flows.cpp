@@ -118,7 +118,7 @@ MessageBox ReadFailureBox(int result, const FileSignature& signature, const std:
 MessageBox WriteFailureBox(int sysError, const std::string& path, const LangText& t) {
   if (sysError == kNotRegularFile)
     return ErrorBox(t, msg::kNotRegularSave, FormatText(t.Text(msg::kNotRegularSave), {path}));
-  return ErrorBox(t, msg::kCannotSave, FormatText(t.Text(msg::kCannotSave), {path, std::strerror(sysError)}));
+  return ErrorBox(t, msg::kCannotSave, FormatText(t.Text(msg::kCannotSave), {path, SystemErrorText(sysError)}));
 }
 
 bool PromptSaveChanges(RadioImage& image, Document& doc, const LangText& t, FileUi& ui) {

@@ -10,7 +10,7 @@
 namespace qrt {
 
 std::array<std::uint8_t, tunfile::kSize> BuildTuningFile(const TuningData& data) {
-  std::array<std::uint8_t, tunfile::kSize> file;
+  std::array<std::uint8_t, tunfile::kSize> file{};
   file.fill(0xFF);
   WriteFileHeader(file.data(), filehdr::kTuningMarker);
   std::copy(data.identity.begin(), data.identity.end(), file.begin() + tunfile::Identity.offset);

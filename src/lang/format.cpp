@@ -1,5 +1,7 @@
 #include "lang/format.h"
 
+#include <cstring>
+
 namespace qrt {
 
 std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args) {
@@ -26,6 +28,13 @@ std::string FormatText(std::string_view format, std::initializer_list<std::strin
     }
   }
   return out;
+}
+
+std::string SystemErrorText(int err) {
+  char buf[256] = {};
+  // The GNU strerror_r returns the text, in `buf` or in static storage.
+  const char* text = strerror_r(err, buf, sizeof buf);
+  return text != nullptr ? std::string(text) : std::string();
 }
 
 }  // namespace qrt

@@ -10,4 +10,8 @@ namespace qrt {
 
 std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args);
 
+// The system's text for an errno value. Unlike strerror it may be called from any thread
+// (the virtual radio reports from its own).
+std::string SystemErrorText(int err);
+
 }  // namespace qrt

@@ -20,7 +20,7 @@ namespace {
 
 // A language file is a few hundred kilobytes; anything far larger is not one, and reading
 // it whole would only waste memory.
-constexpr std::size_t kMaxFileSize = 16u * 1024u * 1024u;
+constexpr std::size_t kMaxFileSize = std::size_t{16} * 1024 * 1024;
 
 // Character tests on raw 8-bit bytes: the C library's isspace would be undefined for the
 // bytes of UTF-8 texts (negative chars).
@@ -83,7 +83,7 @@ ReadResult ReadWholeFile(const std::string& path, std::string& out) {
     ::close(fd);
     return ReadResult::kCannotOpen;
   }
-  std::array<char, 65536> buf;
+  std::array<char, 65536> buf{};
   bool tooLarge = false;
   for (;;) {
     const std::size_t n = std::fread(buf.data(), 1, buf.size(), f);
@@ -142,7 +142,8 @@ SplitLine SplitFields(std::string_view s) {
 // A real number of the header, written with "." as every decimal text of the program is;
 // the C library parses with the locale's decimal point, so the "." is turned into it.
 double ParseReal(const std::string& value) {
-  const lconv* lc = std::localeconv();
+  // The decimal point is read on the one thread that also sets the locale (start-up).
+  const lconv* lc = std::localeconv();  // NOLINT(concurrency-mt-unsafe)
   const char* point = (lc && lc->decimal_point && *lc->decimal_point) ? lc->decimal_point : ".";
   std::string local;
   for (char c : value) {
@@ -331,7 +332,7 @@ class LangTextLoader {
     if (split.quoteInFirst) return false;
     std::int32_t number = 0;
     if (!ParseNumber(split.fields.front(), number)) return true;
-    if (t_.records_.count(number) != 0) return true;  // the first occurrence wins
+    if (t_.records_.contains(number)) return true;  // the first occurrence wins
     LangText::Record rec;
     rec.key = std::move(split.fields.front());
     rec.texts.assign(std::make_move_iterator(split.fields.begin() + 1),
@@ -404,7 +405,7 @@ bool LangText::Load(const std::string& fileName, LangHeader& header) {
     return false;
   }
   for (const std::int32_t number : RequiredNumbers()) {
-    if (records_.count(number) == 0) {
+    if (!records_.contains(number)) {
       missing_ = number;
       error_ = kMissingRequired;
       return false;
@@ -454,7 +455,7 @@ std::string LangText::Text(int number) const {
 
 bool LangText::Has(int number) const {
   if (number == 0) number = 10000001;
-  return records_.count(number) != 0;
+  return records_.contains(number);
 }
 
 const char* BuiltinLanguageFile(int code) {

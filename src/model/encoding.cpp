@@ -132,7 +132,8 @@ bool FrequencyUnits(const std::uint8_t in[4], std::uint32_t& units) {
 }
 
 std::string LocaliseDecimal(std::string_view text) {
-  const lconv* lc = std::localeconv();
+  // The decimal point is read on the one thread that also sets the locale (start-up).
+  const lconv* lc = std::localeconv();  // NOLINT(concurrency-mt-unsafe)
   const char* point = (lc && lc->decimal_point && *lc->decimal_point) ? lc->decimal_point : ".";
   std::string out;
   out.reserve(text.size());
@@ -150,7 +151,8 @@ bool ParseDecimal(std::string_view text, double& value) {
   if (text.empty()) return false;
   // Only the characters of a plain decimal number: this keeps out "nan", "inf" and
   // hexadecimal floats that strtod would otherwise accept.
-  const lconv* lc = std::localeconv();
+  // The decimal point is read on the one thread that also sets the locale (start-up).
+  const lconv* lc = std::localeconv();  // NOLINT(concurrency-mt-unsafe)
   const char* point = (lc && lc->decimal_point && *lc->decimal_point) ? lc->decimal_point : ".";
   for (char c : text) {
     const bool ok = (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E' ||
@@ -172,6 +174,7 @@ int EncodeFrequency(std::string_view mhz, std::uint8_t out[4]) {
   if (!ParseDecimal(mhz, v)) return kStepNotFrequency;
   if (v == 0.0) return -1;
   if (v < 0.0 || v * 1e6 + 0.5 > static_cast<double>(kMaxFrequencyHz) + 5000.0) return kStepNotFrequency;
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings): the encoding truncates v + 0.5; v is never negative here
   long long hz = static_cast<long long>(v * 1e6 + 0.5);
   int step = 0;
   if (hz % 6250 == 0) {
@@ -263,6 +266,7 @@ std::uint16_t EncodeTone(std::string text, std::string_view noToneText) {
   }
   double v = 0.0;
   if (!ParseDecimal(text, v)) return kNoTone;  // cannot happen after normalising
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings): tenths are v * 10 + 0.5 truncated; v is never negative here
   return static_cast<std::uint16_t>(static_cast<int>(v * 10.0 + 0.5));
 }
 
@@ -315,6 +319,7 @@ double ClampDecimalText(std::string& text, double max, double min, double step) 
   if (std::isfinite(scaled) && std::fabs(scaled) < 1e15 && unit >= 1.0 && unit < 1e15) {
     const long long s = static_cast<long long>(scaled);
     const long long u = static_cast<long long>(unit);
+    // NOLINTNEXTLINE(bugprone-integer-division): truncates to a whole number of steps on purpose
     v = static_cast<double>(s / u * u) / scale;
   }
   text = FormatFixed(v, d);

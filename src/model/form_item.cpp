@@ -1,5 +1,6 @@
 #include "model/form_item.h"
 
+#include <cmath>
 #include <cctype>
 #include <cstdlib>
 
@@ -138,7 +139,7 @@ int CommitNumberText(RadioImage& image, const FormItem& item, std::string_view t
   }
   const double scale = DecimalScale(item);
   const double value = ClampDecimalText(typed, item.max / scale, item.min / scale, item.step / scale);
-  StoreShown(image, item, static_cast<int>(value * scale + 0.5));
+  StoreShown(image, item, static_cast<int>(std::lround(value * scale)));
   return kItemStored;
 }
 

@@ -3,6 +3,7 @@
 // so the key's own changes stay on bytes 0, 1, 12 and 14-15 of the block.
 #include "model/key_assignment.h"
 
+#include <cmath>
 #include <algorithm>
 #include <cctype>
 #include <iterator>
@@ -115,7 +116,7 @@ int CommitHoldTime(RadioImage& image, std::string_view text) {
   std::string typed(text);
   const double seconds = ClampDecimalText(typed, kHoldTimeMaxMs / 1000.0, kHoldTimeMinMs / 1000.0,
                                           kHoldTimeStepMs / 1000.0);
-  SetHoldTimeMs(image, static_cast<int>(seconds * 1000.0 + 0.5));
+  SetHoldTimeMs(image, static_cast<int>(std::lround(seconds * 1000.0)));
   return 0;
 }
 

@@ -94,6 +94,7 @@ ReportSection GridSection(const RadioImage& image, const LangText& t, const Tabl
   ReportTable table;
   table.headings.push_back(Label(t, kMsgNumber));
   for (const TableColumn& c : grid.columns) table.headings.push_back(Label(t, c.headerMessage));
+  table.rows.reserve(static_cast<std::size_t>(grid.rows));
   for (int row = 0; row < grid.rows; ++row) {
     std::vector<std::string> cells{Number(row + 1)};
     for (const TableColumn& c : grid.columns) cells.push_back(CellText(image, grid, row, c, t));

@@ -14,17 +14,17 @@ namespace qrt {
 class LangText;
 
 struct TableColumn {
-  const char* key;  // "rx-frequency"; empty in a table of one column ("tones.N")
-  int headerMessage;
-  int helpMessage;
-  int code;  // handed to the callbacks (the channel grid's column code)
+  const char* key = "";  // "rx-frequency"; empty in a table of one column ("tones.N")
+  int headerMessage = 0;
+  int helpMessage = 0;
+  int code = 0;  // handed to the callbacks (the channel grid's column code)
   // The cell text; false when the row has no value here (a missing channel).
-  bool (*text)(const RadioImage& image, int row, int code, const LangText& t, std::string& out);
+  bool (*text)(const RadioImage& image, int row, int code, const LangText& t, std::string& out) = nullptr;
   // Typing or choosing `text`: 0 stored, else the message number that refuses it (the
   // data is then unchanged). A refusal without a message of its own returns -1. A value
   // that is stored but still calls for a message (kept although outside the band) returns
   // that message number negated; CellStored and CellMessage read the result.
-  int (*set)(RadioImage& image, int row, int code, std::string_view text, const LangText& t);
+  int (*set)(RadioImage& image, int row, int code, std::string_view text, const LangText& t) = nullptr;
   // The drop-down's entries, or nullptr for a typed cell.
   std::vector<std::string> (*choices)(const RadioImage& image, int row, int code, const LangText& t) = nullptr;
   // False for a read-only cell (nullptr: always editable).

@@ -3,12 +3,12 @@
 // until a pipe on its standard input ends (so a test that started it through a pipe stops
 // it by closing the pipe), and saves its memory on the way out.
 #include <poll.h>
-#include <signal.h>
 #include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
   sigaddset(&sigs, SIGTERM);
   sigaddset(&sigs, SIGHUP);
   sigprocmask(SIG_BLOCK, &sigs, nullptr);
-  signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);  // NOLINT(concurrency-mt-unsafe): set before the radio's thread starts
   const int sigFd = signalfd(-1, &sigs, SFD_CLOEXEC);
 
   const std::string memoryFile = config.memoryFile;

@@ -301,7 +301,7 @@ VirtualRadio::Outcome VirtualRadio::Identify() {
     Served("identify: silent");
     return Outcome::Drop;
   }
-  std::array<std::uint8_t, 48> id;
+  std::array<std::uint8_t, 48> id{};
   id.fill(0xFF);
   {
     std::lock_guard lk(mu_);
@@ -343,7 +343,7 @@ VirtualRadio::Outcome VirtualRadio::Password(bool overwrite) {
     Served(std::string(what) + ": silent");
     return Outcome::Drop;
   }
-  bool ok;
+  bool ok = false;
   {
     std::lock_guard lk(mu_);
     const auto* stored = memory_.data() + (overwrite ? area::OverwritePassword.offset : area::ReadPassword.offset);
@@ -389,7 +389,7 @@ VirtualRadio::Outcome VirtualRadio::SerialNumberCmd() {
     Served("serial number: silent");
     return Outcome::Drop;
   }
-  std::array<std::uint8_t, 34> reply;
+  std::array<std::uint8_t, 34> reply{};
   reply[0] = 0x55;
   std::uint8_t sum = 0;
   {

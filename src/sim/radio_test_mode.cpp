@@ -41,10 +41,10 @@ VirtualRadio::Outcome VirtualRadio::TestCommand(std::uint8_t cmd, bool& ended) {
         Send({kNak});
         return Outcome::Continue;
       }
-      std::array<std::uint8_t, 8> pair;
+      std::array<std::uint8_t, 8> pair{};
       {
         std::lock_guard lk(mu_);
-        const auto at = memory_.begin() + area::TestPairs.offset + 8 * (n - 1);
+        const auto at = memory_.begin() + area::TestPairs.offset + std::ptrdiff_t{8} * (n - 1);
         std::copy(at, at + 8, pair.begin());
       }
       if (!Send(pair.data(), pair.size()) || !ExpectPcAck("test channel")) return Outcome::Continue;
@@ -143,7 +143,7 @@ VirtualRadio::Outcome VirtualRadio::TestCommand(std::uint8_t cmd, bool& ended) {
         for (const auto& [item, value] : adjust_) {
           const std::size_t off = item % area::Srgurn.size;
           memory_[area::Srgurn.offset + off] = static_cast<std::uint8_t>(value & 0xFF);
-          if (value > 0xFF || config_.wideItems.count(item) || learnedWide_.count(item))
+          if (value > 0xFF || config_.wideItems.contains(item) || learnedWide_.contains(item))
             memory_[area::Srgurn.offset + (off + 1) % area::Srgurn.size] = static_cast<std::uint8_t>(value >> 8);
         }
       }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace qrt {
 
@@ -16,9 +17,12 @@ namespace {
 // programs on "virtual" take turns instead of each undoing what the other wrote.
 constexpr std::chrono::milliseconds kClaimWait{5000};
 
-class VirtualPortDevice : public SerialDevice {
+class VirtualPortDevice final : public SerialDevice {
  public:
+  VirtualPortDevice() = default;
   ~VirtualPortDevice() override { Close(); }
+  VirtualPortDevice(const VirtualPortDevice&) = delete;
+  VirtualPortDevice& operator=(const VirtualPortDevice&) = delete;
   int Open(const std::string&) override {
     Close();
     error_ = 0;
@@ -83,11 +87,17 @@ std::string VirtualRadioHost::DefaultMemoryFile() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/') {
     base = x;
   } else {
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-      if (const passwd* pw = getpwuid(getuid())) home = pw->pw_dir;
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h != nullptr) home = h;
+    if (home.empty()) {
+      // The reentrant form: the radio may be started from any thread.
+      passwd pw{};
+      passwd* found = nullptr;
+      std::vector<char> buf(16384);
+      if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found != nullptr && found->pw_dir)
+        home = found->pw_dir;
     }
-    base = std::string(home ? home : ".") + "/.local/share";
+    base = (home.empty() ? std::string(".") : home) + "/.local/share";
   }
   return base + "/qrt506m/virtual-radio.bin";
 }

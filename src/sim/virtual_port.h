@@ -36,6 +36,8 @@ class VirtualRadioHost {
   // Release). Claim returns VirtualRadio::kStarted or the reason, with *why set.
   int Claim(std::chrono::milliseconds wait, std::string* why);
   void Release();
+  VirtualRadioHost(const VirtualRadioHost&) = delete;
+  VirtualRadioHost& operator=(const VirtualRadioHost&) = delete;
 
  private:
   VirtualRadioHost() = default;

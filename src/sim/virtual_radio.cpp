@@ -19,6 +19,7 @@
 #include <fstream>
 
 #include "files/atomic_file.h"
+#include "lang/format.h"
 #include "model/data_password.h"
 #include "model/model_info.h"
 #include "sim/radio_wire.h"
@@ -159,7 +160,7 @@ ModelRecord ModelRecordForIndex(int nameIndex) {
 }
 
 std::array<std::uint8_t, 32> MakeSerialBlock(const ModelRecord& model, const std::string& digits) {
-  std::array<std::uint8_t, 32> s;
+  std::array<std::uint8_t, 32> s{};
   s.fill(0xFF);
   for (std::size_t i = 0; i < model::Name.size; ++i) s[i] = model[i];
   const char* variant = ModelNameIndex(model) == 0 ? "V1" : "V2";
@@ -189,7 +190,7 @@ ImageBytes MakeFactoryMemory(const ModelRecord& model, const std::string& serial
   std::copy(kIdentity, kIdentity + 8, m.begin() + area::Identity.offset);
 
   // Alignment values of a radio fresh from the factory: near mid-scale, each a little off.
-  std::array<std::uint8_t, 64> srgurn;
+  std::array<std::uint8_t, 64> srgurn{};
   for (std::size_t i = 0; i < srgurn.size(); ++i) srgurn[i] = static_cast<std::uint8_t>(0x68 + (i * 37) % 61);
   std::copy(srgurn.begin(), srgurn.end(), m.begin() + area::Srgurn.offset);
   std::copy(srgurn.begin(), srgurn.end(), m.begin() + kFactorySrgurnCopy.offset);
@@ -312,7 +313,7 @@ int VirtualRadio::LockMemoryFile(std::chrono::milliseconds wait, std::string* wh
   const std::string lockPath = config_.memoryFile + ".lock";
   const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
   if (fd < 0) {
-    if (why != nullptr) *why = lockPath + ": " + std::strerror(errno);
+    if (why != nullptr) *why = lockPath + ": " + SystemErrorText(errno);
     return kBadMemoryFile;
   }
   const auto deadline = Clock::now() + wait;
@@ -346,7 +347,7 @@ bool VirtualRadio::ReadMemoryFile(ImageBytes& out, bool& exists, std::string* wh
     // A file of another size is not the radio's memory: leave it alone rather than replace it.
     if (why != nullptr)
       *why = path + ": " + (err == kNotRegularFile ? std::string("not a file")
-                            : err != 0          ? std::string(std::strerror(err))
+                            : err != 0          ? SystemErrorText(err)
                                                 : "not a 2048-byte radio memory file");
     return false;
   }
@@ -391,13 +392,13 @@ void VirtualRadio::ApplyConfigToMemory() {
 bool VirtualRadio::OpenPty() {
   master_ = posix_openpt(O_RDWR | O_NOCTTY);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
-    startError_ = std::string("pseudo-terminal: ") + std::strerror(errno);
+    startError_ = std::string("pseudo-terminal: ") + SystemErrorText(errno);
     ClosePty();
     return false;
   }
   char name[128];
   if (ptsname_r(master_, name, sizeof name) != 0) {
-    startError_ = std::string("pseudo-terminal name: ") + std::strerror(errno);
+    startError_ = std::string("pseudo-terminal name: ") + SystemErrorText(errno);
     ClosePty();
     return false;
   }
@@ -417,7 +418,7 @@ bool VirtualRadio::OpenPty() {
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   if (wake_ < 0) {
-    startError_ = std::string("eventfd: ") + std::strerror(errno);
+    startError_ = std::string("eventfd: ") + SystemErrorText(errno);
     ClosePty();
     return false;
   }
@@ -458,7 +459,7 @@ void VirtualRadio::ClearLog() {
   log_ = RadioLog{};
 }
 
-void VirtualRadio::SetFaults(std::vector<Fault> faults) {
+void VirtualRadio::SetFaults(const std::vector<Fault>& faults) {
   std::lock_guard lk(mu_);
   faults_.clear();
   for (const auto& f : faults) faults_.push_back({f, f.times > 0 ? f.times : -1});
@@ -483,7 +484,7 @@ bool VirtualRadio::SaveLocked() {
 }
 
 std::array<std::uint8_t, 14> VirtualRadio::ProductInfo() const {
-  std::array<std::uint8_t, 14> p;
+  std::array<std::uint8_t, 14> p{};
   p.fill(0xFF);
   std::string fw = config_.firmware;
   if (fw.empty()) {

@@ -176,7 +176,7 @@ class VirtualRadio {
   RadioLog Log() const;
   void ClearLog();
   Mode CurrentMode() const { return mode_.load(); }
-  void SetFaults(std::vector<Fault> faults);
+  void SetFaults(const std::vector<Fault>& faults);
   void SetPacing(bool on) { pace_.store(on); }
   // Saves the memory file now (atomic: temp file + rename). False on failure or when no
   // file is configured.
@@ -279,7 +279,7 @@ class VirtualRadio {
   RadioLog log_;
   struct ArmedFault {
     Fault fault;
-    int left;  // strikes left; <0 = unlimited
+    int left = 0;  // strikes left; <0 = unlimited
   };
   std::vector<ArmedFault> faults_;
 
