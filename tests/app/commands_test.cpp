@@ -302,7 +302,7 @@ void CommandsTest::saveTakesTheValueStillBeingTypedAndSaysWhereItWent() {
   QCOMPARE(frame->toolTip(), Q(path));
   const auto tipAt = [](QWidget* w, QPoint at) {
     QToolTip::hideText();
-    QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+    (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); });  // best effort: the next event shows it anew
     QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
     QCoreApplication::sendEvent(w, &help);
     return QToolTip::isVisible() ? QToolTip::text() : QString();

@@ -772,7 +772,7 @@ void MainFrameTest::helpFromAModalDialogIsUsableWhileTheDialogIsUp() {
     QTest::keyClick(help, Qt::Key_Escape);
     seen.escCloses = QTest::qWaitFor([help] { return !help->isVisible(); }, 2000);
     QTest::mouseClick(HelpButtonOf(d), Qt::LeftButton);
-    QTest::qWaitFor(helpActive, 2000);
+    QVERIFY(QTest::qWaitFor(helpActive, 2000));
     QTest::keyClick(help, Qt::Key_W, Qt::ControlModifier);
     seen.ctrlWCloses = QTest::qWaitFor([help] { return !help->isVisible(); }, 2000);
     seen.dialogStays = d->isVisible() && QApplication::activeModalWidget() == d;

@@ -87,6 +87,7 @@ void ModelDialogTest::changingTheModelAsksAndResetsWhatItSaid() {
   QCOMPARE(ModelNameIndex(Ctx().image.Model()), 0);
   QCOMPARE(FixedChannelCount(Ctx().image.Model()), 8);
   QVERIFY(Cell(3, 1) != editedCell);  // the editor shows the reset channel
+  QVERIFY(Ctx().image.working != edited);
   QCOMPARE(Frame()->Tree()->topLevelItem(0)->text(0), QString::fromStdString(ModelDisplayName(0)));
 
   // Back to 16: only the fixed table is rebuilt; a channel typed now stays.

@@ -155,7 +155,7 @@ class SettingsTest : public QObject {
     const QStringList de = QDir(root + "de").entryList({"*.html"}, QDir::Files);
     QVERIFY(en.contains("index.html"));
     QCOMPARE(de, en);
-    for (const QString& topic : {"15010001.html", "15020001.html", "16000001.html", "17000002.html"})
+    for (const char* topic : {"15010001.html", "15020001.html", "16000001.html", "17000002.html"})
       QVERIFY2(en.contains(topic), qPrintable(topic));
   }
 };

@@ -127,7 +127,9 @@ TEST_F(Cli, FailuresExitOneWithTheNumberedMessage) {
     const Result r = Exec(c.args);
     EXPECT_EQ(r.status, 1) << c.args[1];
     EXPECT_EQ(r.err.rfind(c.line, 0), 0u) << r.err;
-    if (c.args[1] == Path("long.dat")) EXPECT_NE(r.err.find("2121 bytes"), std::string::npos) << r.err;
+    if (c.args[1] == Path("long.dat")) {
+      EXPECT_NE(r.err.find("2121 bytes"), std::string::npos) << r.err;
+    }
     EXPECT_EQ(r.out, "");
   }
 }

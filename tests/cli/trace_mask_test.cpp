@@ -62,7 +62,7 @@ TEST(TraceMask, ReplyInPiecesAndBlocksAroundThePasswords) {
   EXPECT_EQ(Hidden(mask.Received(reply.data() + 30, reply.size() - 30)), Range(0, 2));
 
   // Blocks beside the key block show everything.
-  for (std::uint16_t address : {0x000, 0x020}) {
+  for (std::uint16_t address : {std::uint16_t{0x000}, std::uint16_t{0x020}}) {
     const Bytes read = Block(0x53, address, 16, false);
     mask.Sent(read.data(), read.size(), 0);
     const Bytes data = Block(0x57, address, 16, true);

@@ -303,7 +303,7 @@ TEST_P(OperationFailures, ShowsTheMessageAndLeavesTheStateAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OperationFailures, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
 
 // A radio answers "PROGRAM" at one rate only; each rate of the list is found and the
 // session then runs at 19200 baud without a single line violation.
@@ -333,8 +333,8 @@ TEST_P(EntryRates, RadioInformationAtEachEntryRate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllRates, EntryRates, ::testing::ValuesIn(kEntryRates),
-                         [](const ::testing::TestParamInfo<EntryRate>& info) {
-                           return "Baud" + std::to_string(info.param.baud);
+                         [](const ::testing::TestParamInfo<EntryRate>& rate) {
+                           return "Baud" + std::to_string(rate.param.baud);
                          });
 
 // A stray byte after the checksum reply is dropped by the purge before the next command,

@@ -218,7 +218,7 @@ TEST_P(TestModeStartUp, ChecksTheRadioAgainstTheData) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TestModeStartUp, ::testing::ValuesIn(kTestModeRows),
-                         [](const ::testing::TestParamInfo<TestModeRow>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<TestModeRow>& row) { return std::string(row.param.name); });
 
 TEST(TestModeActions, RetryRepeatsTheActionAndCancelGivesUp) {
   ScriptedUi ui;

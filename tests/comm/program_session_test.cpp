@@ -222,7 +222,9 @@ TEST_F(ProgramSessionTest, ReadSerialNumberNeedsLeadByteAndSum) {
         },
         [&] { return session_.ReadSerialNumber(out); });
     EXPECT_EQ(c.want, result) << c.name;
-    if (c.want == 0) EXPECT_TRUE(std::equal(out, out + 32, serial.begin())) << c.name;
+    if (c.want == 0) {
+      EXPECT_TRUE(std::equal(out, out + 32, serial.begin())) << c.name;
+    }
   }
 }
 

@@ -176,7 +176,9 @@ TEST(StepCoding, OneStepIsAByteMoreStepsCarryTheCount) {
   for (const Case& c : cases) {
     std::vector<std::uint8_t> code{0x99};
     EXPECT_EQ(c.ok, StepBytes(c.steps, c.wide, code)) << c.steps << (c.wide ? " wide" : "");
-    if (c.ok) EXPECT_EQ(c.code, code) << c.steps << (c.wide ? " wide" : "");
+    if (c.ok) {
+      EXPECT_EQ(c.code, code) << c.steps << (c.wide ? " wide" : "");
+    }
   }
 }
 

@@ -71,7 +71,7 @@ TEST_P(ShippedLanguage, LoadsAndDefinesEveryNeededNumber) {
 INSTANTIATE_TEST_SUITE_P(Files, ShippedLanguage,
                          ::testing::Values(Shipped{"qrt506M_en.lng", "English", "help/en"},
                                            Shipped{"qrt506M_gr.lng", "Deutsch", "help/de"}),
-                         [](const auto& info) { return std::string(info.param.file).substr(8, 2); });
+                         [](const auto& row) { return std::string(row.param.file).substr(8, 2); });
 
 TEST(ShippedLanguages, TranslationHasTheSameNumbersAndPlaceholders) {
   LangText en, gr;

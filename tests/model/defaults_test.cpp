@@ -67,7 +67,9 @@ TEST(NewDataSet, EveryByteNoDefaultNamesStaysErased) {
   for (std::size_t i = 0; i < kImageSize; ++i) {
     bool named = false;
     for (const auto& r : touched) named = named || (i >= r.from && i < r.to);
-    if (!named) EXPECT_EQ(image.working[i], 0xFF) << "offset 0x" << std::hex << i;
+    if (!named) {
+      EXPECT_EQ(image.working[i], 0xFF) << "offset 0x" << std::hex << i;
+    }
   }
 }
 

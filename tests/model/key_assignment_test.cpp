@@ -191,7 +191,9 @@ TEST(KeyGrid, UncheckingHoldLocksTheHeldPressWithoutChangingIt) {
   EXPECT_EQ(SpinKeyHoldTime(image, "2.5", +1), kCellRefused);
   // Only the switch's own bit moved, and it stores unchecked as 1.
   for (std::size_t i = 0; i < kImageSize; ++i)
-    if (i != area::Key.offset + key::HoldOff.byte) EXPECT_EQ(image.working[i], before[i]) << i;
+    if (i != area::Key.offset + key::HoldOff.byte) {
+      EXPECT_EQ(image.working[i], before[i]) << i;
+    }
   EXPECT_EQ(GetBits(image.At(area::Key.offset), key::HoldOff), 1);
 }
 
@@ -274,8 +276,9 @@ TEST(KeySwitches, ScanSelectorWithdrawsScanAndAdjustsTheScanBlock) {
     EXPECT_EQ(image.At(area::Scan.offset)[scan::kRevertChannel], c.revertAfter) << c.what;
     // Nothing else of the key block (channel masks, passwords, the other switch) moves.
     for (std::size_t i = 2; i < area::Key.size; ++i)
-      if (i != key::ScanSelectorOff.byte && i != key::kHoldTime && i != key::kHoldTime + 1u)
+      if (i != key::ScanSelectorOff.byte && i != key::kHoldTime && i != key::kHoldTime + 1u) {
         EXPECT_EQ(image.working[area::Key.offset + i], before[area::Key.offset + i]) << c.what << " byte " << i;
+      }
   }
 }
 

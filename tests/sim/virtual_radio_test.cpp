@@ -500,8 +500,8 @@ TEST_P(FaultTest, TheProgramSeesTheFault) {
   GetParam().check(*this, *pc, *radio_);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, FaultTest, ::testing::ValuesIn(kFaultCases), [](const auto& info) {
-  std::string n = info.param.fault;
+INSTANTIATE_TEST_SUITE_P(Kinds, FaultTest, ::testing::ValuesIn(kFaultCases), [](const auto& row) {
+  std::string n = row.param.fault;
   std::replace_if(n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
   return n;
 });
