@@ -1,18 +1,27 @@
 # The two set-up commands of the README:
 #   make run   installs what is missing, builds, and starts the desktop program
 #   make test  installs what is missing, builds, and runs every test suite
+# Engineering checks (CI runs them):
+#   make format-check   the tracked C++ files are as clang-format (.clang-format) writes them
+#   make format         rewrites them so
+#   make tidy           clang-tidy (.clang-tidy) over the program's sources; any finding fails
+#   make lint           format-check and tidy
+# WERROR=ON turns compiler warnings into errors in a new build folder (CI sets it).
 BUILD     ?= build
 GENERATOR ?= Ninja
 JOBS      ?= $(shell nproc)
 CMAKE_ARGS ?=
+WERROR    ?= OFF
+CLANG_FORMAT ?= clang-format
 
-.PHONY: run test build configure bootstrap sanitize fuzz bench package install clean
+.PHONY: run test build configure bootstrap sanitize fuzz bench package install clean \
+        format format-check tidy lint lint-bootstrap
 
 bootstrap:
 	@scripts/bootstrap all
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQRT_WERROR=$(WERROR) $(CMAKE_ARGS)
 
 configure: bootstrap $(BUILD)/build.ninja
 
@@ -27,7 +36,7 @@ test: build
 
 # Core tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: bootstrap
-	cmake -S . -B $(BUILD)-asan -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DQRT_SANITIZE=ON -DQRT_GUI=OFF
+	cmake -S . -B $(BUILD)-asan -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DQRT_SANITIZE=ON -DQRT_GUI=OFF -DQRT_WERROR=$(WERROR)
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS)
 
@@ -46,6 +55,22 @@ package: build
 
 install: build
 	cmake --install $(BUILD)
+
+# The tracked C++ files; clang-format is the Debian 12 one (14), whose output the tree keeps.
+lint-bootstrap:
+	@scripts/bootstrap lint
+
+format: lint-bootstrap
+	git ls-files -z '*.cpp' '*.h' | xargs -0 -r $(CLANG_FORMAT) -i
+
+format-check: lint-bootstrap
+	git ls-files -z '*.cpp' '*.h' | xargs -0 -r $(CLANG_FORMAT) --dry-run --Werror
+
+# Needs the build: its compile_commands.json and Qt's generated headers.
+tidy: lint-bootstrap build
+	@scripts/run-tidy $(BUILD) $(JOBS)
+
+lint: format-check tidy
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz
