@@ -59,8 +59,8 @@ void BM_SetChannelFrequency(benchmark::State& state) {
   qrt::NewDataSet(image, qrt::DefaultModelRecord());
   std::size_t i = 0;
   for (auto _ : state) {
-    const int status = qrt::SetChannelValue(image, static_cast<int>(i % 16), qrt::kChRxFrequency,
-                                            kFrequencies[i % 4], f.texts);
+    const int status =
+        qrt::SetChannelValue(image, static_cast<int>(i % 16), qrt::kChRxFrequency, kFrequencies[i % 4], f.texts);
     if (status != qrt::kStored) state.SkipWithError("frequency refused");
     ++i;
   }

@@ -43,10 +43,18 @@ struct Run {
 // The parent's environment less what would reach the user's real settings or display,
 // plus a fresh home below `home`.
 std::vector<std::string> ChildEnvironment(const fs::path& home) {
-  static const char* const kReplaced[] = {"HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME=",
-                                          "XDG_RUNTIME_DIR=", "XDG_STATE_HOME=", "QT_QPA_PLATFORM=",
-                                          "QRT506M_EXIT_AFTER_SHOWN=", "QRT506M_DATA_DIR=",
-                                          "QRT506M_LAUNCH_NS=", "DISPLAY=", "WAYLAND_DISPLAY="};
+  static const char* const kReplaced[] = {"HOME=",
+                                          "XDG_CONFIG_HOME=",
+                                          "XDG_DATA_HOME=",
+                                          "XDG_CACHE_HOME=",
+                                          "XDG_RUNTIME_DIR=",
+                                          "XDG_STATE_HOME=",
+                                          "QT_QPA_PLATFORM=",
+                                          "QRT506M_EXIT_AFTER_SHOWN=",
+                                          "QRT506M_DATA_DIR=",
+                                          "QRT506M_LAUNCH_NS=",
+                                          "DISPLAY=",
+                                          "WAYLAND_DISPLAY="};
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     bool replaced = false;
@@ -90,8 +98,8 @@ Run StartOnce(const fs::path& home) {
   // start time in /proc, which has only 10 ms resolution.
   timespec launch{};
   clock_gettime(CLOCK_REALTIME, &launch);
-  std::string launchNs = "QRT506M_LAUNCH_NS=" + std::to_string(static_cast<long long>(launch.tv_sec) * 1000000000LL +
-                                                                launch.tv_nsec);
+  std::string launchNs =
+      "QRT506M_LAUNCH_NS=" + std::to_string(static_cast<long long>(launch.tv_sec) * 1000000000LL + launch.tv_nsec);
   envp.insert(envp.end() - 1, launchNs.data());
 
   const auto start = std::chrono::steady_clock::now();
@@ -110,9 +118,9 @@ Run StartOnce(const fs::path& home) {
   bool lineSeen = false;
   while (!lineSeen) {
     pollfd p{out[0], POLLIN, 0};
-    const int left = kTimeoutMs - static_cast<int>(std::chrono::duration<double, std::milli>(
-                                                       std::chrono::steady_clock::now() - start)
-                                                       .count());
+    const int left =
+        kTimeoutMs -
+        static_cast<int>(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     if (left <= 0 || poll(&p, 1, left) <= 0) break;
     char buf[256];
     const ssize_t n = read(out[0], buf, sizeof buf);

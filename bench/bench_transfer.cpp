@@ -29,14 +29,14 @@ constexpr int kEntryBaud = 9600;       // the radio answers the first rate tried
 constexpr int kSessionBaud = 19200;
 
 // Characters of each exchange, both directions.
-constexpr int kEntryChars = 7 + 1;            // "PROGRAM", SYN (at the entry rate)
-constexpr int kEntryAckChars = 1;             // ACK after the switch (at the session rate)
-constexpr int kIdentifyChars = 1 + 48 + 2 + 1;  // STX, identification, challenge + ACK, ACK
-constexpr int kProductChars = 1 + 14 + 1 + 1;   // "P", reply, ACK, ACK
-constexpr int kSerialChars = 3 + 34 + 1 + 1;    // "URK", reply, ACK, ACK
-constexpr int kReadBlockChars = 4 + 20 + 1 + 1;   // "S" addr len, header + 16 bytes, ACK, ACK
-constexpr int kWriteBlockChars = 4 + 16 + 1;      // "X" addr len, 16 bytes, ACK
-constexpr int kEndChars = 1 + 1;                  // "E", ACK
+constexpr int kEntryChars = 7 + 1;               // "PROGRAM", SYN (at the entry rate)
+constexpr int kEntryAckChars = 1;                // ACK after the switch (at the session rate)
+constexpr int kIdentifyChars = 1 + 48 + 2 + 1;   // STX, identification, challenge + ACK, ACK
+constexpr int kProductChars = 1 + 14 + 1 + 1;    // "P", reply, ACK, ACK
+constexpr int kSerialChars = 3 + 34 + 1 + 1;     // "URK", reply, ACK, ACK
+constexpr int kReadBlockChars = 4 + 20 + 1 + 1;  // "S" addr len, header + 16 bytes, ACK, ACK
+constexpr int kWriteBlockChars = 4 + 16 + 1;     // "X" addr len, 16 bytes, ACK
+constexpr int kEndChars = 1 + 1;                 // "E", ACK
 // Pauses the protocol prescribes: after opening the port, before identification, before
 // acknowledging the product information; and the radio's own time from SYN to its entry
 // ACK (the virtual radio's default).
@@ -52,8 +52,8 @@ struct Minimum {
   }
 };
 
-constexpr Minimum kReadMinimum{kEntryChars, kEntryAckChars + kIdentifyChars + kProductChars + kSerialChars +
-                                                118 * kReadBlockChars + kEndChars};
+constexpr Minimum kReadMinimum{
+    kEntryChars, kEntryAckChars + kIdentifyChars + kProductChars + kSerialChars + 118 * kReadBlockChars + kEndChars};
 constexpr Minimum kWriteMinimum{kEntryChars,
                                 kEntryAckChars + kIdentifyChars + kProductChars + 114 * kWriteBlockChars + kEndChars};
 
@@ -141,8 +141,14 @@ void BM_Transfer(benchmark::State& state, Transfer which, int latencyMs) {
   state.counters["cpu_share"] = cpu / wall;
 }
 
-BENCHMARK_CAPTURE(BM_Transfer, FullRead, Transfer::Read, 0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK_CAPTURE(BM_Transfer, FullWrite, Transfer::Write, 0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_Transfer, FullRead, Transfer::Read, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_Transfer, FullWrite, Transfer::Write, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK_CAPTURE(BM_Transfer, FullReadAdapterLatency16ms, Transfer::Read, 16)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

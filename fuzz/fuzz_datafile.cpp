@@ -88,8 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Decoding is the XOR with the file's key, byte for byte.
   const std::uint8_t key = bytes[qrt::datafile::kKey];
   for (std::size_t i = 0; i < qrt::kImageSize; ++i) {
-    const std::size_t at = i < qrt::datafile::kImageSplit ? qrt::datafile::ImageLow.offset + i
-                                                           : qrt::datafile::ImageHigh.offset + i - qrt::datafile::kImageSplit;
+    const std::size_t at = i < qrt::datafile::kImageSplit
+                               ? qrt::datafile::ImageLow.offset + i
+                               : qrt::datafile::ImageHigh.offset + i - qrt::datafile::kImageSplit;
     if (image.transfer[i] != (bytes[at] ^ key)) std::abort();
   }
 

@@ -17,8 +17,9 @@ namespace {
 
 const std::string& Prelude() {
   static const std::string prelude = [] {
-    std::string s = "*Language,fuzz.lng,other.lng\r\n*Font,F\r\n*DispLanguage,Fuzz\r\n*HelpFile,h\r\n"
-                    "*AdHelpFile,\r\n";
+    std::string s =
+        "*Language,fuzz.lng,other.lng\r\n*Font,F\r\n*DispLanguage,Fuzz\r\n*HelpFile,h\r\n"
+        "*AdHelpFile,\r\n";
     for (const std::int32_t n : qrt::RequiredNumbers()) s += "^#" + std::to_string(n) + ",t,u\r\n";
     return s;
   }();

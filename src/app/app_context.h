@@ -21,16 +21,16 @@ struct AppContext {
   RadioImage image;
   LangText texts;
   LangHeader header;
-  ProgramSession session;   // its port path is the "ComPort" setting
-  std::string dataDir;      // folder for data files, with a trailing "/"
-  std::string filePath;     // current data file path ("<dataDir>qrt506M.dat" at start)
-  std::string languageFile; // current language file name or path
+  ProgramSession session;    // its port path is the "ComPort" setting
+  std::string dataDir;       // folder for data files, with a trailing "/"
+  std::string filePath;      // current data file path ("<dataDir>qrt506M.dat" at start)
+  std::string languageFile;  // current language file name or path
   // slot 0: small interface font (Arial 8.3 pt or the nearest), 1: dialog font of the
   // language file, 2: radio display font (13 px), 3: fixed-pitch font of the language file
   QFont fonts[4];
-  bool debugTexts = false;  // "_db" argument
-  std::string resourceDir;  // folder with lang/, help/, images/ (trailing "/")
-  std::string languageDir;  // folder searched for "*.lng" (trailing "/")
+  bool debugTexts = false;               // "_db" argument
+  std::string resourceDir;               // folder with lang/, help/, images/ (trailing "/")
+  std::string languageDir;               // folder searched for "*.lng" (trailing "/")
   std::vector<LanguageEntry> languages;  // Language File Setup list (at most 20)
 
   // Text of a message number as a QString.
@@ -42,8 +42,8 @@ class MainServices {
  public:
   virtual ~MainServices() = default;
   virtual AppContext& Context() = 0;
-  virtual void RefreshAllEditors() = 0;       // after the image changed
-  virtual void DataChanged() = 0;             // title/modified state and command states
+  virtual void RefreshAllEditors() = 0;  // after the image changed
+  virtual void DataChanged() = 0;        // title/modified state and command states
   virtual void ShowHelp(int topicNumber) = 0;
   virtual QWidget* Window() = 0;
   // A line of help text in the status bar (empty clears it).

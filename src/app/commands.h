@@ -77,13 +77,13 @@ struct Menu {
   bool windowMenu;  // shown only while an editor is open
 };
 
-inline constexpr MenuItem kFileMenu[] = {
-    {kNew, 10003101},   {kOpen, 10003102},          {kSave, 10003103}, {kSaveAs, 10003104}, {kSeparator, 0},
-    {kPrint, 10003105}, {kPrintPreview, 10003106}, {kSeparator, 0},   {kExit, 10003108}};
+inline constexpr MenuItem kFileMenu[] = {{kNew, 10003101},          {kOpen, 10003102}, {kSave, 10003103},
+                                         {kSaveAs, 10003104},       {kSeparator, 0},   {kPrint, 10003105},
+                                         {kPrintPreview, 10003106}, {kSeparator, 0},   {kExit, 10003108}};
 inline constexpr MenuItem kModelMenu[] = {{kModelInfo, 10003201}};
-inline constexpr MenuItem kEditMenu[] = {
-    {kChannelInfo, 10003303}, {kFeatures, 10003304},    {kKeyAssign, 10003305}, {kScanInfo, 10003306},
-    {kQtDqtTable, 10003308},  {kSeparator, 0},          {kTestFreq, 10003301},  {kEmbMessage, 10003302}};
+inline constexpr MenuItem kEditMenu[] = {{kChannelInfo, 10003303}, {kFeatures, 10003304},   {kKeyAssign, 10003305},
+                                         {kScanInfo, 10003306},    {kQtDqtTable, 10003308}, {kSeparator, 0},
+                                         {kTestFreq, 10003301},    {kEmbMessage, 10003302}};
 inline constexpr MenuItem kProgramMenu[] = {
     {kRead, 10003401}, {kWrite, 10003402}, {kSeparator, 0}, {kTestMode, 10003403}, {kSrgurn, 10003404}};
 inline constexpr MenuItem kToolMenu[] = {{kRadioInfo, 10003501}};
@@ -107,13 +107,13 @@ inline constexpr std::array<Menu, 9> kMenuBar{{
 
 // Toolbar: command and tooltip message (kSeparator for a gap).
 inline constexpr MenuItem kToolBarButtons[] = {
-    {kNew, 10005001},  {kOpen, 10005002},  {kSave, 10005003}, {kSeparator, 0}, {kPrint, 10005004},
-    {kSeparator, 0},   {kRead, 10005005},  {kWrite, 10005006}, {kSeparator, 0}, {kAbout, 10001008}};
+    {kNew, 10005001}, {kOpen, 10005002}, {kSave, 10005003},  {kSeparator, 0}, {kPrint, 10005004},
+    {kSeparator, 0},  {kRead, 10005005}, {kWrite, 10005006}, {kSeparator, 0}, {kAbout, 10001008}};
 
 // The tree of editors under the model's name: text message and command.
-inline constexpr MenuItem kTreeItems[] = {
-    {kChannelInfo, 10305000}, {kFeatures, 10306000},   {kKeyAssign, 10307000}, {kScanInfo, 10308000},
-    {kTestFreq, 10301000},    {kEmbMessage, 10403002}, {kQtDqtTable, 10303200}};
+inline constexpr MenuItem kTreeItems[] = {{kChannelInfo, 10305000}, {kFeatures, 10306000}, {kKeyAssign, 10307000},
+                                          {kScanInfo, 10308000},    {kTestFreq, 10301000}, {kEmbMessage, 10403002},
+                                          {kQtDqtTable, 10303200}};
 inline constexpr int kTreeTitle = 10701001;
 
 // Commands that open an editor window (each at most once).
@@ -126,7 +126,7 @@ inline constexpr bool IsEditorOpenCommand(int command) {
 }
 
 // Commands the active editor takes.
-inline constexpr int kEditorCommands[] = {kCopy,   kPaste,    kDelete,      kToClip,   kToClipTitle,
+inline constexpr int kEditorCommands[] = {kCopy,   kPaste,    kDelete,      kToClip,    kToClipTitle,
                                           kZoneUp, kZoneDown, kChannelEdit, kMemoryMap, kShiftF12};
 
 // Commands that read the data set (to save, write, print it or to ask whether to save it):

@@ -5,13 +5,13 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace qrt {
 namespace {
@@ -26,8 +26,8 @@ bool HasLanguageFiles(const QString& dir) {
 }
 
 bool IsDataRoot(const QString& dir) {
-  return QFileInfo(dir).isDir() && (HasLanguageFiles(dir) || HasLanguageFiles(dir + "/lang") ||
-                                    QFileInfo(dir + "/help").isDir());
+  return QFileInfo(dir).isDir() &&
+         (HasLanguageFiles(dir) || HasLanguageFiles(dir + "/lang") || QFileInfo(dir + "/help").isDir());
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ QList<FontCandidate> FontCandidates(const AppContext& ctx, int slot) {
   const QString dialogFace = h.dialogFont.empty() ? QStringLiteral("Arial") : Face(h.dialogFont);
   switch (slot) {
     case 0:
-      return {{QStringLiteral("Arial"), 8.3}, {QStringLiteral("Liberation Sans"), 8.3},
+      return {{QStringLiteral("Arial"), 8.3},
+              {QStringLiteral("Liberation Sans"), 8.3},
               {QStringLiteral("DejaVu Sans"), 8.0}};
     case 1:
       return {{dialogFace, double(h.dialogFontSize)},

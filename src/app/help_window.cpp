@@ -69,9 +69,9 @@ CHelpWindow::CHelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(home, &QPushButton::clicked, browser_, &QTextBrowser::home);
   connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
   connect(browser_, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
-  connect(browser_, &QTextBrowser::sourceChanged, this,
-          [this] { setWindowTitle(browser_->documentTitle().isEmpty() ? QStringLiteral("QRT-506M")
-                                                                      : browser_->documentTitle()); });
+  connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+    setWindowTitle(browser_->documentTitle().isEmpty() ? QStringLiteral("QRT-506M") : browser_->documentTitle());
+  });
   back->setEnabled(false);
   forward->setEnabled(false);
   auto* bar = new QHBoxLayout;

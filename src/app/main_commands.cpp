@@ -27,7 +27,6 @@
 namespace qrt {
 namespace {
 
-
 QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
 
 }  // namespace
@@ -65,15 +64,11 @@ void CMainFrame::RunCommand(int command) {
     case cmd::kCascade:
     case cmd::kTileHorz:
     case cmd::kTileVert:
-    case cmd::kArrange:
-      ArrangeWindows(command);
-      break;
+    case cmd::kArrange: ArrangeWindows(command); break;
     case cmd::kCloseAll: CloseAllEditors(); break;
     case cmd::kHelpTopics: ShowHelp(cmd::kHelpIndexTopic); break;
     case cmd::kAbout: OnAbout(); break;
-    default:
-      OnEditorCommand(command);
-      break;
+    default: OnEditorCommand(command); break;
   }
   UpdateCommandStates();
 }
@@ -177,9 +172,7 @@ void CMainFrame::OnWriteRadio() {
   RebuildMenus();
 }
 
-void CMainFrame::OnRadioInfo() {
-  RunRadioInfoDialog(*this, this);
-}
+void CMainFrame::OnRadioInfo() { RunRadioInfoDialog(*this, this); }
 
 void CMainFrame::OnCommPort() {
   RunPortDialog(*this, this);

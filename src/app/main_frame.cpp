@@ -103,7 +103,8 @@ void CMainFrame::ShowStatusMessage(const QString& text) {
 }
 
 void CMainFrame::PostCommand(int command) {
-  QMetaObject::invokeMethod(this, [this, command] { RunCommand(command); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, command] { RunCommand(command); }, Qt::QueuedConnection);
 }
 
 void CMainFrame::ShowHelp(int topicNumber) {
@@ -111,8 +112,7 @@ void CMainFrame::ShowHelp(int topicNumber) {
   const QString folder = HelpFolder(root, Q(ctx_.header.helpFile), Q(ctx_.languageFile));
   const QString page = HelpPage(root, folder, topicNumber);
   if (page.isEmpty()) {
-    Ui().Show(ErrorBox(ctx_.texts, 10830010,
-                       FormatText(ctx_.texts.Text(10830010), {folder.toStdString()})));
+    Ui().Show(ErrorBox(ctx_.texts, 10830010, FormatText(ctx_.texts.Text(10830010), {folder.toStdString()})));
     return;
   }
   // Asked from a modal dialog, help belongs to the dialog: a window of the main window
@@ -142,9 +142,8 @@ void CMainFrame::CloseHelpWindows() {
 // ---- Title, tree, status bar ------------------------------------------------------------
 
 QString CMainFrame::TitleText() const {
-  const std::string title = FormatText("%s  [ %s ] [ %s : %s ]",
-                                       {kAppCaption, ModelDisplayName(ctx_.image.Model()),
-                                        ctx_.texts.Text(10100002), Doc().title});
+  const std::string title = FormatText("%s  [ %s ] [ %s : %s ]", {kAppCaption, ModelDisplayName(ctx_.image.Model()),
+                                                                  ctx_.texts.Text(10100002), Doc().title});
   return Q(title);
 }
 
@@ -228,7 +227,8 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (watched == portPane_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+  if (watched == portPane_ &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
     // A click is a press and a release on the pane; a release alone (its press was taken
     // by the splash window) is none.
     const bool left = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
@@ -243,9 +243,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void CMainFrame::ApplyFonts() {
-  tree_->setFont(ctx_.fonts[1]);
-}
+void CMainFrame::ApplyFonts() { tree_->setFont(ctx_.fonts[1]); }
 
 // ---- Editor windows ----------------------------------------------------------------
 

@@ -16,7 +16,6 @@
 #include "app/pictures.h"
 #include "model/layout.h"
 
-
 namespace qrt {
 namespace {
 
@@ -38,7 +37,8 @@ QList<KeyBinding> KeyTable() {
       {cmd::kCtrlM, {k(Qt::CTRL | Qt::Key_M)}},
       {cmd::kCopy, {k(Qt::CTRL | Qt::Key_C)}},
       {cmd::kPaste, {k(Qt::CTRL | Qt::Key_V)}},
-      {cmd::kTreeView, {k(Qt::CTRL | Qt::Key_0), k(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_0))}},
+      {cmd::kTreeView,
+       {k(Qt::CTRL | Qt::Key_0), k(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_0))}},
       {cmd::kAlt0, {k(Qt::ALT | Qt::Key_0), k(QKeyCombination(Qt::AltModifier | Qt::KeypadModifier, Qt::Key_0))}},
       {cmd::kCtrlShiftD, {k(Qt::CTRL | Qt::SHIFT | Qt::Key_D)}},
       {cmd::kCtrlAltL, {k(Qt::CTRL | Qt::ALT | Qt::Key_L)}},
@@ -157,15 +157,12 @@ bool CMainFrame::CommandAvailable(int command) const {
     case cmd::kRead:
     case cmd::kWrite:
     case cmd::kCommPort:
-    case cmd::kRadioInfo:
-      return true;
+    case cmd::kRadioInfo: return true;
     case cmd::kPrint:
     case cmd::kPrintPreview:
     case cmd::kTestMode:
-    case cmd::kSrgurn:
-      return false;  // not part of this edition yet
-    default:
-      return true;
+    case cmd::kSrgurn: return false;  // not part of this edition yet
+    default: return true;
   }
 }
 

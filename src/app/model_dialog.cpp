@@ -24,8 +24,7 @@ CModelInfoDlg::CModelInfoDlg(AppContext& ctx, Prompt& prompt, QWidget* parent)
 
   const ModelRecord current = ctx_.image.Model();
   int currentIndex = ModelNameIndex(current);
-  for (int i = 0; i < kModelNameCount; ++i)
-    model_->addItem(QString::fromUtf8(ModelDisplayName(i).c_str()), i);
+  for (int i = 0; i < kModelNameCount; ++i) model_->addItem(QString::fromUtf8(ModelDisplayName(i).c_str()), i);
   if (currentIndex < 0) currentIndex = kModelNameCount - 1;
   model_->setCurrentIndex(model_->findData(currentIndex));
   FillFrequencies(currentIndex);
@@ -62,8 +61,7 @@ void CModelInfoDlg::accept() {
   const int nameIndex = model_->currentData().toInt();
   const auto type = static_cast<std::uint16_t>(frequency_->currentData().toInt());
   const ModelChangePlan plan = PlanModelChange(ctx_.image, nameIndex, type, ctx_.texts);
-  if (plan.needsConfirm &&
-      prompt_.Show(WarningBox(ctx_.texts, 0, Buttons::OkCancel, plan.text)) != Answer::Ok)
+  if (plan.needsConfirm && prompt_.Show(WarningBox(ctx_.texts, 0, Buttons::OkCancel, plan.text)) != Answer::Ok)
     return;  // nothing changes; the user may choose again
   ApplyModelChange(ctx_.image, nameIndex, type, plan.flags);
   applied_ = plan.flags;

@@ -30,8 +30,8 @@ void DrawRadio(QPainter& p, const QRectF& r, bool rich) {
     p.setBrush(QColor(45, 48, 54));
   }
   p.drawRoundedRect(body, w * 0.08, w * 0.08);
-  const QRectF display(body.left() + body.width() * 0.14, body.top() + body.height() * 0.10,
-                       body.width() * 0.72, body.height() * 0.24);
+  const QRectF display(body.left() + body.width() * 0.14, body.top() + body.height() * 0.10, body.width() * 0.72,
+                       body.height() * 0.24);
   p.setBrush(QColor(150, 205, 120));
   p.drawRoundedRect(display, w * 0.02, w * 0.02);
   p.setBrush(QColor(30, 60, 30));
@@ -75,11 +75,21 @@ QPixmap Symbol(ToolSymbol s) {
       const QColor c = toPc ? QColor(30, 120, 200) : QColor(200, 80, 30);
       // Read: from the radio to the computer (pointing right); write: towards the radio.
       if (toPc) {
-        arrow.moveTo(18, 13); arrow.lineTo(25, 13); arrow.lineTo(25, 8); arrow.lineTo(31, 16);
-        arrow.lineTo(25, 24); arrow.lineTo(25, 19); arrow.lineTo(18, 19);
+        arrow.moveTo(18, 13);
+        arrow.lineTo(25, 13);
+        arrow.lineTo(25, 8);
+        arrow.lineTo(31, 16);
+        arrow.lineTo(25, 24);
+        arrow.lineTo(25, 19);
+        arrow.lineTo(18, 19);
       } else {
-        arrow.moveTo(31, 13); arrow.lineTo(24, 13); arrow.lineTo(24, 8); arrow.lineTo(18, 16);
-        arrow.lineTo(24, 24); arrow.lineTo(24, 19); arrow.lineTo(31, 19);
+        arrow.moveTo(31, 13);
+        arrow.lineTo(24, 13);
+        arrow.lineTo(24, 8);
+        arrow.lineTo(18, 16);
+        arrow.lineTo(24, 24);
+        arrow.lineTo(24, 19);
+        arrow.lineTo(31, 19);
       }
       arrow.closeSubpath();
       p.setPen(Qt::NoPen);
@@ -146,8 +156,7 @@ QImage DrawSplash(bool rich) {
   p.setPen(QColor(200, 215, 235));
   sub.setPixelSize(12);
   p.setFont(sub);
-  p.drawText(QRectF(182, 220, 290, 24), Qt::AlignLeft | Qt::AlignVCenter,
-             QStringLiteral("Version " QRT_VERSION_TEXT));
+  p.drawText(QRectF(182, 220, 290, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Version " QRT_VERSION_TEXT));
   return img;
 }
 

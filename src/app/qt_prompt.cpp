@@ -1,8 +1,8 @@
 #include "app/qt_prompt.h"
 
 #include <QAbstractButton>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
 
@@ -41,14 +41,26 @@ Answer ShowMessageBox(QWidget* parent, const MessageBox& box) {
   QMessageBox::StandardButtons buttons;
   Answer escape = Answer::Ok;
   switch (box.buttons) {
-    case Buttons::Ok: buttons = QMessageBox::Ok; escape = Answer::Ok; break;
-    case Buttons::OkCancel: buttons = QMessageBox::Ok | QMessageBox::Cancel; escape = Answer::Cancel; break;
-    case Buttons::YesNo: buttons = QMessageBox::Yes | QMessageBox::No; escape = Answer::No; break;
+    case Buttons::Ok:
+      buttons = QMessageBox::Ok;
+      escape = Answer::Ok;
+      break;
+    case Buttons::OkCancel:
+      buttons = QMessageBox::Ok | QMessageBox::Cancel;
+      escape = Answer::Cancel;
+      break;
+    case Buttons::YesNo:
+      buttons = QMessageBox::Yes | QMessageBox::No;
+      escape = Answer::No;
+      break;
     case Buttons::YesNoCancel:
       buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
       escape = Answer::Cancel;
       break;
-    case Buttons::RetryCancel: buttons = QMessageBox::Retry | QMessageBox::Cancel; escape = Answer::Cancel; break;
+    case Buttons::RetryCancel:
+      buttons = QMessageBox::Retry | QMessageBox::Cancel;
+      escape = Answer::Cancel;
+      break;
   }
   mb.setStandardButtons(buttons);
   if (mb.standardButtons() & ButtonOf(box.defaultAnswer)) mb.setDefaultButton(ButtonOf(box.defaultAnswer));

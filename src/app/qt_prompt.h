@@ -35,8 +35,12 @@ class QtFileUi : public FileUi {
   std::optional<std::string> ChooseOpenPath(const std::string& dir, const std::string& filter) override;
   std::optional<std::string> ChooseSavePath(const std::string& startPath, const std::string& filter,
                                             const std::string& defaultExt) override;
-  void ImageReplaced() override { if (onImageReplaced) onImageReplaced(); }
-  void DocumentChanged() override { if (onDocumentChanged) onDocumentChanged(); }
+  void ImageReplaced() override {
+    if (onImageReplaced) onImageReplaced();
+  }
+  void DocumentChanged() override {
+    if (onDocumentChanged) onDocumentChanged();
+  }
 
   std::function<void()> onImageReplaced;
   std::function<void()> onDocumentChanged;

@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScreen>
-#include <QTimer>
 #include <QTextStream>
+#include <QTimer>
 
 #include <clocale>
 #include <cstdio>

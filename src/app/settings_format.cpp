@@ -91,8 +91,8 @@ std::string PortShortName(std::string_view path) {
 
 std::string FormatPlacement(const WindowPlacement& p) {
   char buf[160];
-  std::snprintf(buf, sizeof buf, "%i:%i:%i:%i:%i:%i:%i:%i:%i:%i", p.flags, p.showState, p.minX, p.minY, p.maxX,
-                p.maxY, p.left, p.top, p.right, p.bottom);
+  std::snprintf(buf, sizeof buf, "%i:%i:%i:%i:%i:%i:%i:%i:%i:%i", p.flags, p.showState, p.minX, p.minY, p.maxX, p.maxY,
+                p.left, p.top, p.right, p.bottom);
   return buf;
 }
 
@@ -109,8 +109,7 @@ std::optional<WindowPlacement> ParsePlacement(std::string_view text) {
 }
 
 WindowPlacement PlacementToStore(WindowPlacement p) {
-  if (p.showState == kShowMinimized)
-    p.showState = (p.flags & kRestoreToMaximized) ? kShowMaximized : kShowNormal;
+  if (p.showState == kShowMinimized) p.showState = (p.flags & kRestoreToMaximized) ? kShowMaximized : kShowNormal;
   return p;
 }
 

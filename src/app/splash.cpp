@@ -48,8 +48,7 @@ bool CSplashWnd::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return QObject::eventFilter(watched, event);
 }
@@ -60,4 +59,3 @@ void CSplashWnd::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace qrt
-

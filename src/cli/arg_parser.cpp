@@ -19,8 +19,7 @@ const std::string& ParsedArgs::Value(std::string_view name) const {
   return it == values.end() ? kNone : it->second;
 }
 
-ParsedArgs ParseArgs(const std::vector<std::string>& args, std::span<const OptionSpec> options,
-                     bool stopAtPositional) {
+ParsedArgs ParseArgs(const std::vector<std::string>& args, std::span<const OptionSpec> options, bool stopAtPositional) {
   ParsedArgs p;
   std::size_t i = 0;
   for (; i < args.size(); ++i) {

@@ -13,15 +13,15 @@
 namespace qrt::cli {
 
 struct OptionSpec {
-  std::string_view name;               // "--port", "-o"
-  std::string_view alias{};            // another spelling ("--output", "-y"), or empty
+  std::string_view name;     // "--port", "-o"
+  std::string_view alias{};  // another spelling ("--output", "-y"), or empty
   bool takesValue = false;
   std::string_view valueName = "a value";  // in "NAME needs ..."
 };
 
 struct ParsedArgs {
   std::map<std::string, std::string, std::less<>> values;  // by OptionSpec::name
-  std::set<std::string, std::less<>> flags;                 // by OptionSpec::name
+  std::set<std::string, std::less<>> flags;                // by OptionSpec::name
   std::vector<std::string> positional;
   std::string problem;  // empty when the arguments fit the options
   // With stopAtPositional: the index of the first argument left for the caller.

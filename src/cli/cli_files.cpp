@@ -23,7 +23,6 @@
 namespace qrt::cli {
 namespace {
 
-
 class CliFileUi : public FileUi {
  public:
   explicit CliFileUi(const Context& c) : c_(c) {}
@@ -31,8 +30,10 @@ class CliFileUi : public FileUi {
   Answer Show(const MessageBox& box) override {
     switch (box.buttons) {
       case Buttons::Ok:
-        if (box.icon == Icon::Error || box.icon == Icon::Warning) failure_ = box;
-        else Print(box.text);
+        if (box.icon == Icon::Error || box.icon == Icon::Warning)
+          failure_ = box;
+        else
+          Print(box.text);
         return Answer::Ok;
       case Buttons::OkCancel:
         if (c_.yes) return Answer::Ok;
@@ -43,9 +44,7 @@ class CliFileUi : public FileUi {
         if (c_.yes) return Answer::Yes;
         refused_ = box;
         return box.buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
-      case Buttons::RetryCancel:
-        failure_ = box;
-        return Answer::Cancel;
+      case Buttons::RetryCancel: failure_ = box; return Answer::Cancel;
     }
     return Answer::Cancel;
   }
@@ -143,12 +142,12 @@ int CmdCheck(Context& c, const Args& args) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   if (!ec && size != datafile::kSize)
-    return Fail(c, msg::kCheckSize,
-                FormatText(c.texts.Text(msg::kCheckSize),
-                           {path, std::to_string(size), std::to_string(datafile::kSize)}));
+    return Fail(
+        c, msg::kCheckSize,
+        FormatText(c.texts.Text(msg::kCheckSize), {path, std::to_string(size), std::to_string(datafile::kSize)}));
   const ModelRecord model = image.Model();
   Print(FormatText(c.texts.Text(msg::kCheckOk), {p.positional[0], ModelDisplayName(model), BandText(TypeCode(model)),
-                                                std::to_string(ChannelCount(image))}));
+                                                 std::to_string(ChannelCount(image))}));
   return kExitOk;
 }
 

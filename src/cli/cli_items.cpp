@@ -36,13 +36,10 @@ std::string ShownValue(const RadioImage& image, const ItemRef& ref, const LangTe
 
 int Refused(const Context& c, int number, const std::string& key, const std::string& value) {
   switch (number) {
-    case msg::kItemGreyed:
-      return Fail(c, number, FormatText(c.texts.Text(number), {key, value}));
+    case msg::kItemGreyed: return Fail(c, number, FormatText(c.texts.Text(number), {key, value}));
     case msg::kItemBadValue:
-    case msg::kItemNotOffered:
-      return Fail(c, number, FormatText(c.texts.Text(number), {value, key}));
-    default:
-      return Fail(c, number);
+    case msg::kItemNotOffered: return Fail(c, number, FormatText(c.texts.Text(number), {value, key}));
+    default: return Fail(c, number);
   }
 }
 

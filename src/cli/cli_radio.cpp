@@ -11,12 +11,12 @@
 #include "cli/output_target.h"
 #include "cli/password_source.h"
 #include "cli/terminal_text.h"
-#include "lang/messages.h"
 #include "comm/operations.h"
 #include "comm/program_session.h"
 #include "files/data_file.h"
 #include "files/file_flows.h"
 #include "files/tuning_file.h"
+#include "lang/messages.h"
 #include "model/model_info.h"
 #include "sim/virtual_port.h"
 

@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "cli/terminal_text.h"
-#include "lang/messages.h"
 #include "lang/format.h"
+#include "lang/messages.h"
 
 namespace qrt::cli {
 namespace {
@@ -111,17 +111,14 @@ Answer TerminalUi::Show(const MessageBox& box) {
       }
       Fail(c_, box.number, FormatText(t_.Text(msg::kAddYes), {box.text}));
       return Answer::Cancel;
-    case Buttons::RetryCancel:
-      Fail(c_, box.number, box.text);
-      return Answer::Cancel;
+    case Buttons::RetryCancel: Fail(c_, box.number, box.text); return Answer::Cancel;
   }
   return Answer::Cancel;
 }
 
 void TerminalUi::Progress(int done, int total) {
   if (!stderrTty_) return;
-  const std::string text =
-      FormatText("%s %d / %d", {t_.Text(10401004), std::to_string(done), std::to_string(total)});
+  const std::string text = FormatText("%s %d / %d", {t_.Text(10401004), std::to_string(done), std::to_string(total)});
   std::fprintf(stderr, "\r%s   ", TerminalText(text).c_str());
   progressShown_ = true;
   if (done >= total) {
@@ -183,8 +180,7 @@ StderrTrace::StderrTrace() : start_(std::chrono::steady_clock::now()) {}
 
 void StderrTrace::Bytes(char direction, const std::uint8_t* data, std::size_t n, int baud) {
   const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  const std::vector<bool> secret =
-      direction == '>' ? mask_.Sent(data, n, key_ ? key_() : 0) : mask_.Received(data, n);
+  const std::vector<bool> secret = direction == '>' ? mask_.Sent(data, n, key_ ? key_() : 0) : mask_.Received(data, n);
   std::string hex;
   for (std::size_t i = 0; i < n; ++i) {
     char b[4] = "**";

@@ -17,7 +17,6 @@
 
 namespace qrt::cli {
 
-
 // While alive, SIGINT and SIGTERM set a flag instead of ending the process; the operation
 // sees it through OperationUi::Interrupted and ends the connection before returning.
 class InterruptGuard {
@@ -35,8 +34,7 @@ class TerminalUi : public OperationUi {
 
   Answer Show(const MessageBox& box) override;
   void Progress(int done, int total) override;
-  std::optional<std::string> AskPassword(int titleMessage, const std::string& line1,
-                                         const std::string& line2) override;
+  std::optional<std::string> AskPassword(int titleMessage, const std::string& line1, const std::string& line2) override;
   bool Interrupted() override { return InterruptGuard::Raised(); }
 
   // The read (10306702) or overwrite (10306703) password given by an option, a file or

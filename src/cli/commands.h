@@ -27,7 +27,7 @@ using CommandFn = int (*)(Context&, const Args&);
 struct Command {
   const char* name = "";
   CommandFn run = nullptr;
-  const char* usage = "";  // one line, shown by --help and on usage errors
+  const char* usage = "";       // one line, shown by --help and on usage errors
   void (*details)() = nullptr;  // more for "COMMAND --help"
 };
 

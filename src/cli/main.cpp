@@ -38,11 +38,7 @@ constexpr Command kCommands[] = {
 };
 
 constexpr OptionSpec kGlobalOptions[] = {
-    {"--lang", {}, true, "a file name"},
-    {"--trace"},
-    {"--yes", "-y"},
-    {"--help", "-h"},
-    {"--version"},
+    {"--lang", {}, true, "a file name"}, {"--trace"}, {"--yes", "-y"}, {"--help", "-h"}, {"--version"},
 };
 
 void PrintHelp() {
@@ -127,9 +123,7 @@ int Fail(const Context& c, int number, const std::string& text) {
   return kExitFailure;
 }
 
-void Print(const std::string& text, std::FILE* to) {
-  std::fprintf(to, "%s\n", TerminalText(text, true).c_str());
-}
+void Print(const std::string& text, std::FILE* to) { std::fprintf(to, "%s\n", TerminalText(text, true).c_str()); }
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, OneLine(problem).c_str(), kProgram);

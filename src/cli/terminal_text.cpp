@@ -50,8 +50,10 @@ std::string TerminalText(std::string_view text, bool keepLayout) {
     const auto b = static_cast<std::uint8_t>(text[i]);
     if (b < 0x80) {
       const bool layout = keepLayout && (b == '\n' || b == '\t');
-      if ((b < 0x20 || b == 0x7F) && !layout) Escape(out, b);
-      else out += static_cast<char>(b);
+      if ((b < 0x20 || b == 0x7F) && !layout)
+        Escape(out, b);
+      else
+        out += static_cast<char>(b);
       ++i;
       continue;
     }
@@ -68,8 +70,10 @@ std::string TerminalText(std::string_view text, bool keepLayout) {
     }
     // A byte outside UTF-8: 0x80-0x9F is a C1 code to an 8-bit terminal; 0xA0-0xFF is a
     // Latin-1 letter or sign.
-    if (b < 0xA0) Escape(out, b);
-    else out += static_cast<char>(b);
+    if (b < 0xA0)
+      Escape(out, b);
+    else
+      out += static_cast<char>(b);
     ++i;
   }
   return out;

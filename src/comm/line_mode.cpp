@@ -36,11 +36,16 @@ bool ParseMode(const std::string& mode, LineMode& out) {
   if (!ToInt(f[0], m.baud) || m.baud <= 0) return false;
   if (f[1].size() != 1) return false;
   switch (f[1][0]) {
-    case 'N': case 'n': m.parity = 'N'; break;
-    case 'E': case 'e': m.parity = 'E'; break;
-    case 'O': case 'o': m.parity = 'O'; break;
-    case 'M': case 'm': m.parity = 'M'; break;
-    case 'S': case 's': m.parity = 'S'; break;
+    case 'N':
+    case 'n': m.parity = 'N'; break;
+    case 'E':
+    case 'e': m.parity = 'E'; break;
+    case 'O':
+    case 'o': m.parity = 'O'; break;
+    case 'M':
+    case 'm': m.parity = 'M'; break;
+    case 'S':
+    case 's': m.parity = 'S'; break;
     default: return false;
   }
   if (!ToInt(f[2], m.dataBits) || m.dataBits < 5 || m.dataBits > 8) return false;

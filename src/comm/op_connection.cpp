@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "lang/messages.h"
 #include "lang/format.h"
 #include "lang/lang_text.h"
+#include "lang/messages.h"
 #include "model/model_info.h"
 
 namespace qrt::detail {
@@ -59,7 +59,6 @@ MessageBox CannotOpenPortBox(const LangText& t, const SerialPort& port) {
   if (const int hint = PortOpenHint(port.OpenError())) text += "\n\n" + t.Text(hint);
   return ErrorBox(t, msg::kCannotOpenPort, std::move(text));
 }
-
 
 Connection::Connection(ProgramSession& s, const LangText& t, OperationUi& ui) : s_(s), t_(t), ui_(ui) {
   s_.SetPump([this] {

@@ -11,8 +11,8 @@
 namespace qrt::detail {
 
 // Radio checks of the identified model record: 0 or the message number.
-int CheckModelForRead(const ModelRecord& radio);     // accessory 10007021, unknown 10007004
-int CheckModelForSrgurn(const ModelRecord& radio);   // accessory accepted
+int CheckModelForRead(const ModelRecord& radio);    // accessory 10007021, unknown 10007004
+int CheckModelForSrgurn(const ModelRecord& radio);  // accessory accepted
 bool IsAccessoryModel(const ModelRecord& radio);
 // True when two model records agree in every byte but the status byte 14.
 bool SameModelInfo(const ModelRecord& a, const ModelRecord& b);
@@ -64,6 +64,5 @@ class Connection {
 // Message 10007002 for a port that would not open, followed by what to do about the cause
 // the system gave (no permission, in use, missing, not a serial device) when it is known.
 MessageBox CannotOpenPortBox(const LangText& t, const SerialPort& port);
-
 
 }  // namespace qrt::detail

@@ -84,8 +84,8 @@ MessageBox SrgurnWriteQuestion(const LangText& t, const std::array<std::uint8_t,
 
 // Test mode as the test dialog holds it after start-up.
 struct TestModeState {
-  int channel = 0;            // selected test channel, 0-15
-  bool firmware140 = false;   // firmware "1.40" or later: the adjustment dialogs consult it
+  int channel = 0;           // selected test channel, 0-15
+  bool firmware140 = false;  // firmware "1.40" or later: the adjustment dialogs consult it
   std::array<std::uint8_t, 16> model{};
   std::array<std::uint8_t, 14> product{};
   std::array<std::uint8_t, 21> reference{};  // reference srgurn data read at start

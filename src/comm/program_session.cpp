@@ -63,9 +63,7 @@ int ProgramSession::ReadUntilAck(unsigned windowMs) {
   }
 }
 
-int ProgramSession::Send(std::initializer_list<std::uint8_t> bytes) {
-  return Write(bytes.begin(), bytes.size());
-}
+int ProgramSession::Send(std::initializer_list<std::uint8_t> bytes) { return Write(bytes.begin(), bytes.size()); }
 
 int ProgramSession::SendAndExpectAck(std::initializer_list<std::uint8_t> bytes) {
   if (!Send(bytes)) return 1;
@@ -77,8 +75,8 @@ int ProgramSession::SendAndExpectAckWithin(std::initializer_list<std::uint8_t> b
   return ExpectAckWithin(ms);
 }
 
-int ProgramSession::Query(std::initializer_list<std::uint8_t> command, unsigned waitBeforeMs,
-                          std::uint8_t* out, std::size_t n, unsigned waitAfterMs, bool nakEnds) {
+int ProgramSession::Query(std::initializer_list<std::uint8_t> command, unsigned waitBeforeMs, std::uint8_t* out,
+                          std::size_t n, unsigned waitAfterMs, bool nakEnds) {
   if (n == 0 || !Send(command)) return 1;
   if (waitBeforeMs) Delay(waitBeforeMs);
   std::vector<std::uint8_t> reply(n);
@@ -134,9 +132,7 @@ int ProgramSession::EnterMode(const EntryStyle& style) {
   return 0;
 }
 
-int ProgramSession::EnterProgramMode() {
-  return EnterMode({"PROGRAM", 100, 0, 19200, true, 1100});
-}
+int ProgramSession::EnterProgramMode() { return EnterMode({"PROGRAM", 100, 0, 19200, true, 1100}); }
 
 // ---- programming mode ----
 

@@ -40,7 +40,7 @@ class ProgramSession : public KeyedSerialPort {
   int SendWritePassword(const std::string& digits);
   int ReadProductInfo(std::uint8_t out[14]);
   int ReadSerialNumber(std::uint8_t out[32]);
-  int ReadBlock(std::uint8_t* buffer, std::uint16_t address, int length);   // length 1-256
+  int ReadBlock(std::uint8_t* buffer, std::uint16_t address, int length);  // length 1-256
   int WriteBlock(const std::uint8_t* buffer, std::uint16_t address, int length);
   int ReadChecksum(std::uint8_t out[2]);
   int EndSession();
@@ -51,7 +51,7 @@ class ProgramSession : public KeyedSerialPort {
   int SelectTestChannel(int channel, std::uint8_t freqs[8]);  // channel 0-15
   int SelectSignalling(int signalling);                       // 0-based
   int Transmit(bool on);
-  int SetChannelSpacing(int item);                            // 0, 1, 2
+  int SetChannelSpacing(int item);  // 0, 1, 2
   int SetMskRate(bool set);
   int SetBeatShift(bool on);
   int SetCompander(bool on);
@@ -82,25 +82,25 @@ class ProgramSession : public KeyedSerialPort {
  private:
   // How the two mode entries differ.
   struct EntryStyle {
-    const char* text;            // the 7 bytes sent at each rate
-    unsigned extraWaitMs;        // added to each rate's answer wait
-    unsigned settleMs;           // pause after the SYN before the switch
-    int sessionBaud;             // rate of the session, and of the line after a failure
-    bool skipNoise;              // bytes before the ACK are skipped (else exactly one byte)
-    unsigned sessionTimeoutMs;   // read time-out once entered
+    const char* text;           // the 7 bytes sent at each rate
+    unsigned extraWaitMs;       // added to each rate's answer wait
+    unsigned settleMs;          // pause after the SYN before the switch
+    int sessionBaud;            // rate of the session, and of the line after a failure
+    bool skipNoise;             // bytes before the ACK are skipped (else exactly one byte)
+    unsigned sessionTimeoutMs;  // read time-out once entered
   };
   int EnterMode(const EntryStyle& style);
   int ExpectAck();
   int ExpectAckOrNak();
   int ExpectAckWithin(unsigned ms);
-  int ReadUntilAck(unsigned windowMs);  // single bytes, others skipped; 0 once ACK came
+  int ReadUntilAck(unsigned windowMs);                  // single bytes, others skipped; 0 once ACK came
   int Send(std::initializer_list<std::uint8_t> bytes);  // 1 = written
   int SendAndExpectAck(std::initializer_list<std::uint8_t> bytes);
   int SendAndExpectAckWithin(std::initializer_list<std::uint8_t> bytes, unsigned ms);
   // Command, optional pause, n reply bytes, optional pause, PC's ACK, radio's ACK (or NAK
   // when nakEnds). `out` is written only when the whole exchange succeeded.
-  int Query(std::initializer_list<std::uint8_t> command, unsigned waitBeforeMs, std::uint8_t* out,
-            std::size_t n, unsigned waitAfterMs, bool nakEnds);
+  int Query(std::initializer_list<std::uint8_t> command, unsigned waitBeforeMs, std::uint8_t* out, std::size_t n,
+            unsigned waitAfterMs, bool nakEnds);
   int SendPassword(std::uint8_t command, const std::string& digits);
   std::array<std::uint8_t, 48> id_{};
 };

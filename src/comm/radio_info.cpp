@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "comm/op_connection.h"
-#include "lang/messages.h"
 #include "comm/operations.h"
+#include "lang/messages.h"
 #include "model/model_info.h"
 #include "model/text_bytes.h"
 

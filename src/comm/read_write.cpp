@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "comm/op_connection.h"
-#include "lang/messages.h"
 #include "comm/operations.h"
 #include "lang/format.h"
 #include "lang/lang_text.h"
+#include "lang/messages.h"
 #include "model/forms.h"
 #include "model/model_info.h"
 #include "model/text_bytes.h"
@@ -28,7 +28,8 @@ std::optional<MessageBox> PasswordQuestion(const ModelRecord& data, const LangTe
   if (!read && !overwrite) return std::nullopt;
   std::string text = t.Text(msg::kPasswordWriteIntro);
   if (read) text += "\n\"" + t.Text(msg::kReadPasswordLabel) + "\"";
-  if (overwrite) text += "\n\"" + t.Text(msg::kOverwritePasswordLabel) + "\"\n\n" + t.Text(msg::kPasswordWriteOverwrite);
+  if (overwrite)
+    text += "\n\"" + t.Text(msg::kOverwritePasswordLabel) + "\"\n\n" + t.Text(msg::kPasswordWriteOverwrite);
   text += "\n\n" + t.Text(msg::kPasswordWriteClose);
   return WarningBox(t, msg::kPasswordWriteIntro, Buttons::OkCancel, std::move(text));
 }

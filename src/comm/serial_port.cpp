@@ -141,9 +141,7 @@ int SerialPort::LineIsClean() {
   return dev_->LineIsClean();
 }
 
-void SerialPort::Delay(unsigned ms) {
-  std::this_thread::sleep_until(Clock::now() + std::chrono::milliseconds(ms));
-}
+void SerialPort::Delay(unsigned ms) { std::this_thread::sleep_until(Clock::now() + std::chrono::milliseconds(ms)); }
 
 void SerialPort::SetDeviceFactory(std::function<std::unique_ptr<SerialDevice>(const std::string& path)> f) {
   factory_ = std::move(f);

@@ -29,7 +29,7 @@ class SerialDevice {
   virtual int Open(const std::string& path) = 0;  // 1 ok
   virtual void Close() = 0;
   virtual int SetLine(int baud, char parity, int dataBits, int stopBits) = 0;  // also DTR on, RTS off
-  virtual int Write(const std::uint8_t* data, std::size_t n) = 0;               // 1 = all written
+  virtual int Write(const std::uint8_t* data, std::size_t n) = 0;              // 1 = all written
   // Reads exactly n bytes before the deadline; returns the count that arrived.
   virtual std::size_t ReadUntil(std::uint8_t* data, std::size_t n, std::chrono::steady_clock::time_point deadline) = 0;
   // Drops what waits in the input; returns the dropped bytes (as far as they could be
@@ -54,15 +54,15 @@ class SerialPort {
   SerialPort(const SerialPort&) = delete;
   SerialPort& operator=(const SerialPort&) = delete;
 
-  int SetPort(const std::string& path);   // empty keeps the current path; reopens when open
+  int SetPort(const std::string& path);  // empty keeps the current path; reopens when open
   const std::string& Port() const { return path_; }
   int SetOpen(int want);
   int Open();
   int Close();
   bool IsOpen() const { return open_; }
-  int SetMode(std::string mode);          // "9600,N,8,2"; spaces removed
+  int SetMode(std::string mode);  // "9600,N,8,2"; spaces removed
   const std::string& Mode() const { return mode_; }
-  std::string GetModeTail() const;        // ",N,8,2"
+  std::string GetModeTail() const;  // ",N,8,2"
   int Baud() const;
   int SetReadTimeout(unsigned ms);
   unsigned GetReadTimeout() const { return timeoutMs_; }
@@ -76,7 +76,9 @@ class SerialPort {
   static void Delay(unsigned ms);  // sleeps to a steady-clock deadline
 
   void SetPump(PumpFn pump) { pump_ = std::move(pump); }
-  void PumpOneMessage() const { if (pump_) pump_(); }
+  void PumpOneMessage() const {
+    if (pump_) pump_();
+  }
   void SetTrace(TraceSink* sink) { trace_ = sink; }
   // Replaces the device factory (the virtual radio, tests); default is termios.
   void SetDeviceFactory(std::function<std::unique_ptr<SerialDevice>(const std::string& path)> f);

@@ -1,10 +1,10 @@
 // The srgurn (alignment) block of the radio: read, write and restore, each a programming
 // connection of its own. The program's data image is not involved.
 #include "comm/op_connection.h"
-#include "lang/messages.h"
 #include "comm/operations.h"
 #include "lang/format.h"
 #include "lang/lang_text.h"
+#include "lang/messages.h"
 
 namespace qrt {
 namespace {
@@ -27,10 +27,10 @@ int SrgurnStart(Connection& c, std::array<std::uint8_t, 32>& serial) {
 
 MessageBox SrgurnWriteQuestion(const LangText& t, const std::array<std::uint8_t, 32>& fileSerial,
                                const std::array<std::uint8_t, 32>& radioSerial) {
-  const std::string text = FormatText("%s\n\n    %s: %s \n    %s: %s \n\n%s \n\n",
-                                      {t.Text(msg::kSrgurnWriteQuestion), t.Text(msg::kSrgurnFileSerial),
-                                       SerialNumberText(fileSerial), t.Text(msg::kSrgurnRadioSerial),
-                                       SerialNumberText(radioSerial), t.Text(msg::kSrgurnWriteIntro)});
+  const std::string text =
+      FormatText("%s\n\n    %s: %s \n    %s: %s \n\n%s \n\n",
+                 {t.Text(msg::kSrgurnWriteQuestion), t.Text(msg::kSrgurnFileSerial), SerialNumberText(fileSerial),
+                  t.Text(msg::kSrgurnRadioSerial), SerialNumberText(radioSerial), t.Text(msg::kSrgurnWriteIntro)});
   MessageBox box = WarningBox(t, msg::kSrgurnWriteQuestion, Buttons::OkCancel, text);
   box.defaultAnswer = Answer::Cancel;
   return box;

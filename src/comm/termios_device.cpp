@@ -131,8 +131,10 @@ class TermiosDevice final : public SerialDevice {
       case 'S': t.c_cflag |= PARENB | CMSPAR; break;
       default: return 0;
     }
-    if (stopBits == 2) t.c_cflag |= CSTOPB;
-    else if (stopBits != 1) return 0;
+    if (stopBits == 2)
+      t.c_cflag |= CSTOPB;
+    else if (stopBits != 1)
+      return 0;
     t.c_cflag |= CLOCAL | CREAD;
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;

@@ -7,9 +7,7 @@ constexpr std::uint8_t kOn = 0x0D, kOff = 0x0E;
 std::uint8_t OnOff(bool on) { return on ? kOn : kOff; }
 }  // namespace
 
-int ProgramSession::EnterTestMode() {
-  return EnterMode({"SRGURN ", 1000, 70, 9600, false, 550});
-}
+int ProgramSession::EnterTestMode() { return EnterMode({"SRGURN ", 1000, 70, 9600, false, 550}); }
 
 int ProgramSession::SelectTestChannel(int channel, std::uint8_t freqs[8]) {
   if (channel < 0 || channel > 15) return 1;

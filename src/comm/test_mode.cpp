@@ -3,8 +3,8 @@
 #include <ctime>
 
 #include "comm/op_connection.h"
-#include "lang/messages.h"
 #include "comm/operations.h"
+#include "lang/messages.h"
 #include "model/encoding.h"
 #include "model/model_info.h"
 

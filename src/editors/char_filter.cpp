@@ -20,8 +20,7 @@ bool Allowed(CharFilter kind, char32_t c) {
     case CharFilter::Dtmf: return IsDigit(c) || InRange(c, U'A', U'D') || OneOf(c, U"*#");
     case CharFilter::SignedDigit: return InRange(c, U'0', U'5') || OneOf(c, U"-+");
     case CharFilter::Name: return Printable(c) && !OneOf(c, U"\"*,/;<>?|");
-    case CharFilter::Message:
-      return IsDigit(c) || InRange(c, U'A', U'Z') || OneOf(c, U" #$%()*+,-/=\\_@");
+    case CharFilter::Message: return IsDigit(c) || InRange(c, U'A', U'Z') || OneOf(c, U" #$%()*+,-/=\\_@");
     case CharFilter::DigitsA: return IsDigit(c) || c == U'A';
     case CharFilter::DigitsC: return IsDigit(c) || c == U'C';
     case CharFilter::DigitsCO: return IsDigit(c) || c == U'C' || c == U'O';

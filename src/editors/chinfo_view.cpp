@@ -235,9 +235,9 @@ bool CChInfoView::CommitCell(int row, int column, const QString& text, int) {
   if (status != kStored && CodeOf(column) == kChRxFrequency) {
     // The core's text for a frequency says the value was stored, which a cell that keeps
     // its old value contradicts; this one says what the band takes and how to get out.
-    const std::string why = FormatText(Ctx().texts.Text(msg::kFrequencyRefused),
-                                       {text.toStdString(), MHz(image.band.min), MHz(image.band.max),
-                                        BandExample(image)});
+    const std::string why =
+        FormatText(Ctx().texts.Text(msg::kFrequencyRefused),
+                   {text.toStdString(), MHz(image.band.min), MHz(image.band.max), BandExample(image)});
     prompt_.Show(ErrorBox(Ctx().texts, msg::kFrequencyRefused, why));
     return false;
   }
@@ -309,11 +309,9 @@ bool CChInfoView::CommandEnabled(int command) const {
     // Copy, Paste and Delete come from keys of the main window too, wherever the focus is
     // in it; they take the grid's rows only while the user works in the grid (in a cell
     // editor the open edit is committed first).
-    case cmd::kPaste:
-      return !RowBuffer().Empty() && GridHasFocus();
+    case cmd::kPaste: return !RowBuffer().Empty() && GridHasFocus();
     case cmd::kCopy:
-    case cmd::kDelete:
-      return GridHasFocus();
+    case cmd::kDelete: return GridHasFocus();
     case cmd::kToClip:
     case cmd::kToClipTitle:
     // The zone, channel-edit and memory-map keys are taken here as in the family's other
@@ -322,10 +320,8 @@ bool CChInfoView::CommandEnabled(int command) const {
     case cmd::kZoneDown:
     case cmd::kChannelEdit:
     case cmd::kMemoryMap:
-    case cmd::kShiftF12:
-      return true;
-    default:
-      return false;
+    case cmd::kShiftF12: return true;
+    default: return false;
   }
 }
 

@@ -58,15 +58,13 @@ bool CharFilterKeys::eventFilter(QObject* watched, QEvent* event) {
 
 GridCellDelegate::GridCellDelegate(CMSFlexGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
-QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                        const QModelIndex& index) const {
+QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
   GridClient* client = grid_->Client();
   if (client == nullptr || index.column() == 0) return nullptr;
   const CellEditorSetup setup = client->EditorFor(index.row(), index.column());
   QWidget* editor = nullptr;
   switch (setup.kind) {
-    case CellEditorSetup::Kind::None:
-      return nullptr;
+    case CellEditorSetup::Kind::None: return nullptr;
     case CellEditorSetup::Kind::Edit: {
       auto* edit = new QLineEdit(parent);
       edit->setFrame(false);
@@ -422,7 +420,7 @@ void CMSFlexGrid::keyPressEvent(QKeyEvent* event) {
   }
   if ((k == Qt::Key_PageUp || k == Qt::Key_PageDown) && pageKeys_ && !(mods & Qt::ControlModifier)) {
     verticalScrollBar()->triggerAction(k == Qt::Key_PageUp ? QAbstractSlider::SliderPageStepSub
-                                                            : QAbstractSlider::SliderPageStepAdd);
+                                                           : QAbstractSlider::SliderPageStepAdd);
     clearSelection();
     emit PageKey(k);
     event->accept();
@@ -516,8 +514,8 @@ void CMSFlexGrid::mouseReleaseEvent(QMouseEvent* event) {
   // A plain click on a data cell puts its editor on it; a list opens with one more click,
   // so that clicking through cells to select them does not keep opening lists.
   const QModelIndex at = indexAt(event->position().toPoint());
-  if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier && at.isValid() &&
-      at == pressIndex_ && at.column() > 0 && !openEditor_ && at == currentIndex()) {
+  if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier && at.isValid() && at == pressIndex_ &&
+      at.column() > 0 && !openEditor_ && at == currentIndex()) {
     EditCurrent(false);
   }
   pressIndex_ = QModelIndex();
@@ -596,7 +594,8 @@ void CMSFlexGrid::KeepEditor(QWidget* editor) {
     if (currentIndex() != at) selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
     keep->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(keep.data())) edit->selectAll();
-    if (auto* combo = qobject_cast<QComboBox*>(keep.data()); combo && combo->isEditable()) combo->lineEdit()->selectAll();
+    if (auto* combo = qobject_cast<QComboBox*>(keep.data()); combo && combo->isEditable())
+      combo->lineEdit()->selectAll();
   });
 }
 

@@ -118,8 +118,7 @@ void CFeatureView::OpenPasswords() {
   dialog.exec();
 }
 
-CScanView::CScanView(MainServices& services, QWidget* parent)
-    : CFormView(services, ScanPage(), ScanSetup(), parent) {}
+CScanView::CScanView(MainServices& services, QWidget* parent) : CFormView(services, ScanPage(), ScanSetup(), parent) {}
 
 CEmbView::CEmbView(MainServices& services, QWidget* parent)
     : CFormView(services, MessagePage(), MessageSetup(services.Context()), parent) {}

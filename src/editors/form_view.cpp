@@ -25,8 +25,7 @@ constexpr int kColumnsPerBlock = 3;  // label, value, the editor's own widgets
 bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
 bool IsCtrlTab(const QKeyEvent* key) {
-  return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
-         (key->modifiers() & Qt::ControlModifier);
+  return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier);
 }
 
 }  // namespace
@@ -220,8 +219,7 @@ void CFormView::BuildRow(std::size_t index, QGridLayout* grid, int line, int col
       row.value = edit;
       break;
     }
-    case ItemKind::kGrid:
-      break;  // a grid is an editor of its own
+    case ItemKind::kGrid: break;  // a grid is an editor of its own
   }
   if (row.value != nullptr) {
     // Room for the longest option or number the rows show.
@@ -280,24 +278,17 @@ void CFormView::RefreshRow(std::size_t index) {
       static_cast<QLineEdit*>(w)->setText(text);
       if (sharedRow_ == static_cast<int>(index)) FillList(sharedList_, index);
       break;
-    case ItemKind::kNumber:
-      static_cast<FormSpinBox*>(w)->SetText(text);
-      break;
+    case ItemKind::kNumber: static_cast<FormSpinBox*>(w)->SetText(text); break;
     case ItemKind::kList:
-    case ItemKind::kListOrText:
-      FillList(static_cast<QComboBox*>(w), index);
-      break;
+    case ItemKind::kListOrText: FillList(static_cast<QComboBox*>(w), index); break;
     case ItemKind::kCheck: {
       auto* check = static_cast<QCheckBox*>(w);
       const QSignalBlocker block(check);
       check->setChecked(StoredValue(Ctx().image, item) != 0);
       break;
     }
-    case ItemKind::kText:
-      static_cast<QLineEdit*>(w)->setText(text);
-      break;
-    default:
-      break;
+    case ItemKind::kText: static_cast<QLineEdit*>(w)->setText(text); break;
+    default: break;
   }
 }
 
@@ -456,8 +447,7 @@ bool CFormView::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return QWidget::eventFilter(watched, event);
 }

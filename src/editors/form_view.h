@@ -38,11 +38,11 @@ class FormSpinBox : public QAbstractSpinBox {
 
 struct FormViewSetup {
   const char* objectName = "formView";
-  int helpTopic = 0;          // the Help button's topic
-  int otherHelpMessage = 0;   // status-bar help of controls outside the rows
-  bool passCtrlTab = false;   // Ctrl+Tab goes on to the main window (no pages of its own)
-  int firstColumnRows = 0;    // rows in the first column; 0 = one column
-  QFont valueFont;            // the text fields' font (an unset font: the default)
+  int helpTopic = 0;         // the Help button's topic
+  int otherHelpMessage = 0;  // status-bar help of controls outside the rows
+  bool passCtrlTab = false;  // Ctrl+Tab goes on to the main window (no pages of its own)
+  int firstColumnRows = 0;   // rows in the first column; 0 = one column
+  QFont valueFont;           // the text fields' font (an unset font: the default)
   bool hasValueFont = false;
 };
 

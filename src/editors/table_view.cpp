@@ -53,8 +53,8 @@ CTableView::CTableView(MainServices& services, const TablePage& page, TableViewL
   int width = 2 * grid_->frameWidth();
   for (int w : widths) width += w;
   if (visibleRows < page_.rows) width += grid_->verticalScrollBar()->sizeHint().width();
-  grid_->setMinimumSize(width, 2 * grid_->frameWidth() + grid_->horizontalHeader()->sizeHint().height() +
-                                   visibleRows * rowHeight);
+  grid_->setMinimumSize(
+      width, 2 * grid_->frameWidth() + grid_->horizontalHeader()->sizeHint().height() + visibleRows * rowHeight);
   if (page_.rows <= 20) grid_->setMaximumHeight(grid_->minimumHeight());
   connect(grid_, &QTableWidget::currentCellChanged, this, [this] { ShowCellHelp(); });
 

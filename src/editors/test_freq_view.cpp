@@ -106,13 +106,10 @@ bool CTestFreqView::GridHasFocus() const {
 
 bool CTestFreqView::CommandEnabled(int command) const {
   switch (command) {
-    case cmd::kPaste:
-      return !Clipboard().empty() && GridHasFocus();
+    case cmd::kPaste: return !Clipboard().empty() && GridHasFocus();
     case cmd::kCopy:
-    case cmd::kDelete:
-      return GridHasFocus();
-    default:
-      return false;
+    case cmd::kDelete: return GridHasFocus();
+    default: return false;
   }
 }
 

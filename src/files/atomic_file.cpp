@@ -68,8 +68,7 @@ void RemoveIfStale(int dirFd, const char* name) {
   const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-      ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
     ::unlinkat(dirFd, name, 0);
   ::close(fd);  // releases the lock
 }
@@ -95,8 +94,7 @@ void RemoveStaleTemps(const std::string& folder, const std::string& target, std:
     } else if (IsLegacyTempOf(name, target)) {
       // Another program may name its files alike: only one of exactly our size is ours.
       struct stat st {};
-      if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-          static_cast<std::uint64_t>(st.st_size) == size)
+      if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && static_cast<std::uint64_t>(st.st_size) == size)
         RemoveIfStale(dirFd, e->d_name);
     }
   }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "files/atomic_file.h"
-#include "files/file_layout.h"
 #include "files/file_header.h"
+#include "files/file_layout.h"
 #include "model/model_info.h"
 
 namespace qrt {

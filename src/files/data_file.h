@@ -12,12 +12,12 @@ namespace qrt {
 // Results of the file readers and writers.
 enum FileResult : int {
   kFileOk = 0,
-  kFileCannotOpen = 1,      // cannot open (read) or cannot create/write (write); errno beside it
-  kFileForeign = 2,         // the first ten bytes are not "QRT506M" FF FF FF; they are handed back
-  kFileModelInvalid = 5,    // the model record in the header is not an accepted model
-  kFileMarkerMissing = 6,   // byte 32 does not mark a file of the expected kind
-  kFileTruncated = 7,       // a valid beginning, but the file ends before its layout does
-  kFileNotRegular = 8,      // a device, pipe, socket or folder: refused before any read
+  kFileCannotOpen = 1,     // cannot open (read) or cannot create/write (write); errno beside it
+  kFileForeign = 2,        // the first ten bytes are not "QRT506M" FF FF FF; they are handed back
+  kFileModelInvalid = 5,   // the model record in the header is not an accepted model
+  kFileMarkerMissing = 6,  // byte 32 does not mark a file of the expected kind
+  kFileTruncated = 7,      // a valid beginning, but the file ends before its layout does
+  kFileNotRegular = 8,     // a device, pipe, socket or folder: refused before any read
 };
 
 using FileSignature = std::array<std::uint8_t, 10>;

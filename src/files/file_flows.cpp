@@ -16,7 +16,6 @@
 namespace qrt {
 namespace {
 
-
 MessageBox SaveChangesBox(const LangText& t, const std::string& path) {
   MessageBox box;
   box.number = msg::kSaveChanges;
@@ -31,8 +30,7 @@ MessageBox SaveChangesBox(const LangText& t, const std::string& path) {
 // Asks before a file is replaced; true when the user agreed (or nothing is there).
 bool MayReplace(const std::string& path, const LangText& t, Prompt& ui) {
   if (!PathExists(path)) return true;
-  const std::string text =
-      FormatText("%s\n\n%s : %s", {t.Text(msg::kFileExists), t.Text(msg::kReplaceQuestion), path});
+  const std::string text = FormatText("%s\n\n%s : %s", {t.Text(msg::kFileExists), t.Text(msg::kReplaceQuestion), path});
   return ui.Show(WarningBox(t, msg::kFileExists, Buttons::OkCancel, text)) == Answer::Ok;
 }
 
@@ -42,16 +40,15 @@ bool HasExtension(const std::string& path, std::string_view ext) {
   const std::string name = FileNameOf(path);
   const auto dot = name.rfind('.');
   if (dot == std::string::npos || name.size() - dot - 1 != ext.size()) return false;
-  return std::equal(ext.begin(), ext.end(), name.begin() + static_cast<std::ptrdiff_t>(dot) + 1,
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                                std::tolower(static_cast<unsigned char>(b)); });
+  return std::equal(ext.begin(), ext.end(), name.begin() + static_cast<std::ptrdiff_t>(dot) + 1, [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  });
 }
 
 // A save dialog asked before replacing the name it returned; when the program then adds
 // an extension, the final name may be another existing file, which is asked about here.
-std::optional<std::string> ChooseSaveTarget(const std::string& startPath, const std::string& filter,
-                                            const char* ext, bool appendWhenNoDot, const LangText& t,
-                                            FileUi& ui) {
+std::optional<std::string> ChooseSaveTarget(const std::string& startPath, const std::string& filter, const char* ext,
+                                            bool appendWhenNoDot, const LangText& t, FileUi& ui) {
   auto chosen = ui.ChooseSavePath(startPath, filter, ext);
   if (!chosen || chosen->empty()) return std::nullopt;
   std::string path = *chosen;
@@ -97,21 +94,17 @@ std::string SignatureText(const FileSignature& signature) {
 
 MessageBox ReadFailureBox(int result, const FileSignature& signature, const std::string& path, const LangText& t) {
   switch (result) {
-    case kFileCannotOpen:
-      return ErrorBox(t, msg::kCannotOpenFile);
+    case kFileCannotOpen: return ErrorBox(t, msg::kCannotOpenFile);
     case kFileForeign: {
       const std::string sig = SignatureText(signature);
       const int number = sig.find(filehdr::kFamilyPrefix) != std::string::npos ? msg::kOtherProduct : msg::kNotOurFile;
       return ErrorBox(t, number, FormatText(t.Text(number), {sig}));
     }
-    case kFileTruncated:
-      return ErrorBox(t, msg::kFileTruncated, FormatText(t.Text(msg::kFileTruncated), {path}));
-    case kFileNotRegular:
-      return ErrorBox(t, msg::kNotRegularOpen, FormatText(t.Text(msg::kNotRegularOpen), {path}));
+    case kFileTruncated: return ErrorBox(t, msg::kFileTruncated, FormatText(t.Text(msg::kFileTruncated), {path}));
+    case kFileNotRegular: return ErrorBox(t, msg::kNotRegularOpen, FormatText(t.Text(msg::kNotRegularOpen), {path}));
     case kFileModelInvalid:
     case kFileMarkerMissing:
-    default:
-      return ErrorBox(t, msg::kNotValid);
+    default: return ErrorBox(t, msg::kNotValid);
   }
 }
 
@@ -124,14 +117,12 @@ MessageBox WriteFailureBox(int sysError, const std::string& path, const LangText
 bool PromptSaveChanges(RadioImage& image, Document& doc, const LangText& t, FileUi& ui) {
   if (!image.IsModified()) return false;
   switch (ui.Show(SaveChangesBox(t, doc.path))) {
-    case Answer::No:
-      return false;
+    case Answer::No: return false;
     case Answer::Yes:
       // Going on after a save that did not happen would lose the changes the user just
       // asked to keep.
       return FileSaveAs(image, doc, t, ui) != FlowResult::kDone;
-    default:
-      return true;
+    default: return true;
   }
 }
 
@@ -208,12 +199,9 @@ TuningDocument NewTuningDocument(const std::string& dataDir) {
 bool PromptSaveTuningChanges(TuningDocument& doc, const LangText& t, FileUi& ui) {
   if (!doc.Modified()) return false;
   switch (ui.Show(SaveChangesBox(t, doc.path))) {
-    case Answer::No:
-      return false;
-    case Answer::Yes:
-      return SaveTuningFileAs(doc, t, ui) != FlowResult::kDone;
-    default:
-      return true;
+    case Answer::No: return false;
+    case Answer::Yes: return SaveTuningFileAs(doc, t, ui) != FlowResult::kDone;
+    default: return true;
   }
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "files/data_file.h"
-#include "lang/messages.h"
 #include "files/tuning_file.h"
 #include "lang/message_box.h"
+#include "lang/messages.h"
 #include "model/radio_image.h"
 
 namespace qrt {
@@ -22,7 +22,6 @@ inline constexpr const char* kDefaultDataFileName = "qrt506M.dat";
 inline constexpr const char* kDefaultTuningFileName = "qrt506M.tun";
 inline constexpr const char* kDataFileExt = "dat";
 inline constexpr const char* kTuningFileExt = "tun";
-
 
 // The document: which file the data set belongs to. It is modified exactly when the
 // image is (RadioImage::IsModified).
@@ -82,7 +81,7 @@ FlowResult FileSaveAs(RadioImage& image, Document& doc, const LangText& t, FileU
 struct TuningDocument {
   TuningData data;
   std::array<std::uint8_t, 64> savedValues{};  // the values at the last read, open or save
-  std::string path;                             // initially qrt506M.tun in the data folder
+  std::string path;                            // initially qrt506M.tun in the data folder
   bool Modified() const { return data.values != savedValues; }
   void MarkSaved() { savedValues = data.values; }
 };

@@ -26,7 +26,7 @@ inline constexpr char kFamilyPrefix[] = "QRT";
 namespace datafile {
 inline constexpr Area Header{0, 64};
 inline constexpr Area ModelCopy{16, 16};
-inline constexpr Area ImageLow{64, 50};      // image 0x000-0x031
+inline constexpr Area ImageLow{64, 50};  // image 0x000-0x031
 inline constexpr std::uint16_t kKey = 114;
 inline constexpr Area ImageHigh{115, 1998};  // image 0x032-0x7FF
 inline constexpr std::size_t kSize = 2113;

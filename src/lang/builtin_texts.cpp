@@ -23,12 +23,14 @@ constexpr Entry kTexts[] = {
     {10800001, "Can't read language file.  Please install this software again."},
     {10800002, "Language file has been damaged.  Please install this software again."},
     {10800003, "The language file %s was not found in these folders: %s"},
-    {10800004, "The language file %s is empty, or its header lacks one of the lines \"*Language\", "
-               "\"*Font\", \"*DispLanguage\", \"*HelpFile\" and \"*AdHelpFile\"."},
+    {10800004,
+     "The language file %s is empty, or its header lacks one of the lines \"*Language\", "
+     "\"*Font\", \"*DispLanguage\", \"*HelpFile\" and \"*AdHelpFile\"."},
     {10800005, "The language file %s names no language column on its \"*Language\" line."},
     {10800006, "The language file %s lacks the text number %s."},
-    {10800007, "The language file %s exists but cannot be opened. Check that you have permission to "
-               "read it."},
+    {10800007,
+     "The language file %s exists but cannot be opened. Check that you have permission to "
+     "read it."},
     {10800008, "The language file %s has a message number that contains a double quote."},
     {10800009, "No language file was found in %s."},
 
@@ -37,56 +39,68 @@ constexpr Entry kTexts[] = {
     {10810002, "%s (Add --yes to answer yes.)"},
     {10810003, "%s: new data set for %s saved."},
     {10810004, "Data file: %s"},
-    {10810005, "%s has %s bytes; a data file has exactly %s. The program opens it and ignores the bytes after "
-               "the data set, but it is not a file this program writes."},
-    {10815001, "The radio is protected by a read password. Give it with --password-file FILE (- for standard "
-               "input) or in QRT506M_READ_PASSWORD, or run the command on a terminal to be asked for it."},
-    {10815002, "The radio is protected by an overwrite password. Give it with --overwrite-password-file FILE "
-               "(- for standard input) or in QRT506M_OVERWRITE_PASSWORD, or run the command on a terminal to be "
-               "asked for it."},
+    {10810005,
+     "%s has %s bytes; a data file has exactly %s. The program opens it and ignores the bytes after "
+     "the data set, but it is not a file this program writes."},
+    {10815001,
+     "The radio is protected by a read password. Give it with --password-file FILE (- for standard "
+     "input) or in QRT506M_READ_PASSWORD, or run the command on a terminal to be asked for it."},
+    {10815002,
+     "The radio is protected by an overwrite password. Give it with --overwrite-password-file FILE "
+     "(- for standard input) or in QRT506M_OVERWRITE_PASSWORD, or run the command on a terminal to be "
+     "asked for it."},
     {10815003, "(Answered OK by --yes.)"},
     {10815004, "%s (up to 6 digits)"},
     {10815005, "The radio's srgurn data was restored."},
     {10815006, "No serial port was found. Connect the programming cable, or use the port \"virtual\"."},
     {10815007, "A password has 1 to 6 decimal digits. Try again."},
     {10815008, "No password was entered. The connection to the radio was ended."},
-    {10815009, "This data set is locked against writing to a radio: its radio information says so, and "
-               "the desktop program does not offer Write Data to Radio for it either. Nothing was sent."},
+    {10815009,
+     "This data set is locked against writing to a radio: its radio information says so, and "
+     "the desktop program does not offer Write Data to Radio for it either. Nothing was sent."},
 
     // 1082xxxx: serial ports and the virtual radio
-    {10820001, "You have no permission to use this serial port. Add your user to the group that owns it "
-               "(usually \"dialout\"), log out and in again, and try again."},
+    {10820001,
+     "You have no permission to use this serial port. Add your user to the group that owns it "
+     "(usually \"dialout\"), log out and in again, and try again."},
     {10820002, "The serial port is in use by another program. Close that program and try again."},
-    {10820003, "The serial port does not exist. Check that the programming cable is plugged in, then "
-               "choose the port again."},
+    {10820003,
+     "The serial port does not exist. Check that the programming cable is plugged in, then "
+     "choose the port again."},
     {10820004, "This device is not a serial port. Choose the port of the programming cable."},
     {10820005, "The virtual radio cannot be used: %s"},
-    {10820006, "its memory file %s is in use by another program. Wait until that program has finished "
-               "(or stop a running qrt506m-radio that uses the same file), then try again."},
-    {10820007, "its memory file could not be loaded (%s). Move the file away or delete it to start with a "
-               "factory-fresh virtual radio."},
-    {10825001, "The transfer was stopped. The connection to the radio was ended; if the radio does not "
-               "respond, switch it off and on again."},
-    {10825002, "The radio now holds part of the new data and part of its old data. Write the data to the "
-               "radio again to finish the transfer before you use the radio."},
+    {10820006,
+     "its memory file %s is in use by another program. Wait until that program has finished "
+     "(or stop a running qrt506m-radio that uses the same file), then try again."},
+    {10820007,
+     "its memory file could not be loaded (%s). Move the file away or delete it to start with a "
+     "factory-fresh virtual radio."},
+    {10825001,
+     "The transfer was stopped. The connection to the radio was ended; if the radio does not "
+     "respond, switch it off and on again."},
+    {10825002,
+     "The radio now holds part of the new data and part of its old data. Write the data to the "
+     "radio again to finish the transfer before you use the radio."},
 
     // 10829xxx: the virtual radio program qrt506m-radio
-    {10829001, "Usage: qrt506m-radio [--memory FILE] [--baud N] [--model 0|1] [--firmware TEXT] "
-               "[--serial DIGITS] [--read-password DIGITS] [--overwrite-password DIGITS] "
-               "[--product-flags HEX] [--fault KIND:STEP[:ADDRESS]]... [--pace] [--latency MS] [--entry-delay MS] "
-               "[--stray-byte] [--quiet] [--ignore-stdin]\n"
-               "Serves a virtual QRT-506M radio on a pseudo-terminal and prints the terminal's path on "
-               "the first line. It stops on Ctrl+C, SIGTERM or the end of a pipe on standard input and saves its "
-               "memory (default: ~/.local/share/qrt506m/virtual-radio.bin).\n"
-               "--latency MS holds each reply as a USB adapter's latency timer does; --entry-delay MS is the "
-               "time from SYN to the entry ACK (150); --stray-byte sends one stray byte after the checksum "
-               "reply. The memory file is locked while the radio runs."},
+    {10829001,
+     "Usage: qrt506m-radio [--memory FILE] [--baud N] [--model 0|1] [--firmware TEXT] "
+     "[--serial DIGITS] [--read-password DIGITS] [--overwrite-password DIGITS] "
+     "[--product-flags HEX] [--fault KIND:STEP[:ADDRESS]]... [--pace] [--latency MS] [--entry-delay MS] "
+     "[--stray-byte] [--quiet] [--ignore-stdin]\n"
+     "Serves a virtual QRT-506M radio on a pseudo-terminal and prints the terminal's path on "
+     "the first line. It stops on Ctrl+C, SIGTERM or the end of a pipe on standard input and saves its "
+     "memory (default: ~/.local/share/qrt506m/virtual-radio.bin).\n"
+     "--latency MS holds each reply as a USB adapter's latency timer does; --entry-delay MS is the "
+     "time from SYN to the entry ACK (150); --stray-byte sends one stray byte after the checksum "
+     "reply. The memory file is locked while the radio runs."},
     {10829002, "Unknown option or bad value: %s"},
     {10829003, "The virtual radio could not start: %s"},
-    {10829004, "Bad fault \"%s\". Write KIND:STEP[:ADDRESS] with KIND one of silence, nak, no-answer, "
-               "noise, bad-sum, wrong-challenge and STEP one of entry, identify, product, serial, "
-               "password, read-block, write-block, checksum, end (bad-sum only at serial, identify or "
-               "checksum; wrong-challenge only at identify; an address only at read-block or write-block)."},
+    {10829004,
+     "Bad fault \"%s\". Write KIND:STEP[:ADDRESS] with KIND one of silence, nak, no-answer, "
+     "noise, bad-sum, wrong-challenge and STEP one of entry, identify, product, serial, "
+     "password, read-block, write-block, checksum, end (bad-sum only at serial, identify or "
+     "checksum; wrong-challenge only at identify; an address only at read-block or write-block)."},
     {10829005, "Virtual radio ready on %s (memory %s, entry at %s baud). Stop it with Ctrl+C."},
     {10829006, "The radio memory could not be saved to %s. Check that the folder exists and is writable."},
 
@@ -98,34 +112,40 @@ constexpr Entry kTexts[] = {
 
     // 1084xxxx: desktop editors and dialogs
     {10840001, "This value cannot be stored in this column. Choose an entry of the list."},
-    {10840002, "%s of the copied channels were not pasted: their frequencies lie outside the band of the "
-               "model in force."},
-    {10840003, "The receive frequency %s was not stored. The model in force receives from %s to %s MHz; type a "
-               "frequency in that band, for example %s. Press Esc to restore the old value."},
+    {10840002,
+     "%s of the copied channels were not pasted: their frequencies lie outside the band of the "
+     "model in force."},
+    {10840003,
+     "The receive frequency %s was not stored. The model in force receives from %s to %s MHz; type a "
+     "frequency in that band, for example %s. Press Esc to restore the old value."},
     {10840101, "Model Type"},
     {10840102, "Frequency"},
     {10840103, "Serial Number"},
     {10840104, "Firmware Version"},
     {10840105, "Checksum"},
     {10840201, "Device path:"},
-    {10840202, "Type the full path of the serial device, such as /dev/ttyUSB0, or choose a port from the "
-               "list."},
+    {10840202,
+     "Type the full path of the serial device, such as /dev/ttyUSB0, or choose a port from the "
+     "list."},
     {10840301, "Password (up to 6 digits):"},
     {10840302, "Message in the radio:"},
 
-    {10845001, "%s cannot be set now: the editor shows it greyed because of another setting (%s was not "
-               "stored)."},
+    {10845001,
+     "%s cannot be set now: the editor shows it greyed because of another setting (%s was not "
+     "stored)."},
     {10845002, "\"%s\" is not a value of %s. Nothing was changed."},
     {10845003, "\"%s\" is not offered for %s in the present settings. Nothing was changed."},
     {10845004, "There is no value named %s. \"qrt506m-cli get FILE\" lists every key."},
 
     // 1085xxxx: data files
-    {10850001, "The file %s ends before the end of its data: it is damaged or was not saved completely. "
-               "Nothing was loaded."},
+    {10850001,
+     "The file %s ends before the end of its data: it is damaged or was not saved completely. "
+     "Nothing was loaded."},
     {10850002, "The file %s cannot be saved: %s. A file of that name that existed before was left unchanged."},
     {10850003, "%s is not a file but a device, a pipe or a folder, and was not opened. Choose a data file."},
-    {10850004, "%s is a device, a pipe or a folder, not a file, and was left as it is. Data are saved only "
-               "into files: choose another name."},
+    {10850004,
+     "%s is a device, a pipe or a folder, not a file, and was left as it is. Data are saved only "
+     "into files: choose another name."},
     {10851001, "Model"},
     {10851002, "Fixed channel table"},
     {10851003, "Frequency"},
@@ -148,7 +168,7 @@ constexpr bool NumbersValid() {
 static_assert(NumbersValid(), "built-in text numbers must be distinct and in 108xxxxx");
 
 struct Index {
-  std::vector<Entry> entries;        // sorted by number
+  std::vector<Entry> entries;         // sorted by number
   std::vector<std::int32_t> numbers;  // the same order
 };
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -24,9 +24,7 @@ constexpr std::size_t kMaxFileSize = std::size_t{16} * 1024 * 1024;
 
 // Character tests on raw 8-bit bytes: the C library's isspace would be undefined for the
 // bytes of UTF-8 texts (negative chars).
-bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 std::string_view TrimLeadingSpace(std::string_view s) {
   std::size_t i = 0;
@@ -147,8 +145,10 @@ double ParseReal(const std::string& value) {
   const char* point = (lc && lc->decimal_point && *lc->decimal_point) ? lc->decimal_point : ".";
   std::string local;
   for (char c : value) {
-    if (c == '.') local += point;
-    else local += c;
+    if (c == '.')
+      local += point;
+    else
+      local += c;
   }
   return std::strtod(local.c_str(), nullptr);
 }
@@ -175,8 +175,17 @@ bool ParseNumber(std::string_view field, std::int32_t& number) {
 }
 
 // Header keys, longer of two keys with the same beginning first.
-enum class Key { kLanguage, kFPitchFontSize, kFPitchFont, kGridFontSize, kFontSize, kFont,
-                 kDispLanguage, kHelpFile, kAdHelpFile };
+enum class Key {
+  kLanguage,
+  kFPitchFontSize,
+  kFPitchFont,
+  kGridFontSize,
+  kFontSize,
+  kFont,
+  kDispLanguage,
+  kHelpFile,
+  kAdHelpFile
+};
 struct KeyDef {
   Key key;
   std::string_view text;
@@ -314,15 +323,9 @@ class LangTextLoader {
         t_.fontFields_.assign(fields.begin() + 1, fields.end());
         break;
       }
-      case Key::kDispLanguage:
-        h_.displayName = value;
-        break;
-      case Key::kHelpFile:
-        h_.helpFile = value;
-        break;
-      case Key::kAdHelpFile:
-        h_.advancedHelpFile = value;
-        break;
+      case Key::kDispLanguage: h_.displayName = value; break;
+      case Key::kHelpFile: h_.helpFile = value; break;
+      case Key::kAdHelpFile: h_.advancedHelpFile = value; break;
     }
   }
 
@@ -335,8 +338,7 @@ class LangTextLoader {
     if (t_.records_.contains(number)) return true;  // the first occurrence wins
     LangText::Record rec;
     rec.key = std::move(split.fields.front());
-    rec.texts.assign(std::make_move_iterator(split.fields.begin() + 1),
-                     std::make_move_iterator(split.fields.end()));
+    rec.texts.assign(std::make_move_iterator(split.fields.begin() + 1), std::make_move_iterator(split.fields.end()));
     t_.records_.emplace(number, std::move(rec));
     return true;
   }
@@ -459,9 +461,8 @@ bool LangText::Has(int number) const {
 }
 
 const char* BuiltinLanguageFile(int code) {
-  static constexpr std::array<const char*, 6> kFiles = {
-      "qrt506M_en.lng", "qrt506M_fr.lng", "qrt506M_sp.lng",
-      "qrt506M_gr.lng", "qrt506M_it.lng", "qrt506M_du.lng"};
+  static constexpr std::array<const char*, 6> kFiles = {"qrt506M_en.lng", "qrt506M_fr.lng", "qrt506M_sp.lng",
+                                                        "qrt506M_gr.lng", "qrt506M_it.lng", "qrt506M_du.lng"};
   if (code < 0 || code >= static_cast<int>(kFiles.size())) return kFiles[0];
   return kFiles[code];
 }

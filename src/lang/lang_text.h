@@ -11,7 +11,7 @@ namespace qrt {
 
 // Values the header of a language file sets (defaults as before each load).
 struct LangHeader {
-  std::string dialogFont;           // empty in the file gives "Arial"
+  std::string dialogFont;  // empty in the file gives "Arial"
   int dialogFontSize = 14;
   double gridFontSize = 8.0;
   std::string fixedFont = "Courier";
@@ -24,10 +24,16 @@ struct LangHeader {
 
 class LangText {
  public:
-  enum Error : int { kNoError = -1, kNotFound = 0, kDamaged = 1, kMissingRequired = 3, kCannotOpen = 4,
-                     kQuoteInNumber = 5,
-                     // The "*Language" line names no column: nothing could be selected.
-                     kNoColumns = 2 };
+  enum Error : int {
+    kNoError = -1,
+    kNotFound = 0,
+    kDamaged = 1,
+    kMissingRequired = 3,
+    kCannotOpen = 4,
+    kQuoteInNumber = 5,
+    // The "*Language" line names no column: nothing could be selected.
+    kNoColumns = 2
+  };
 
   // Folders searched in order for a bare file name (the program's data folder first). A
   // name with a "/" is used as it stands. When the search fails, the folder of the last

@@ -12,9 +12,9 @@ enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class Answer { Ok, Cancel, Yes, No, Retry };
 
 struct MessageBox {
-  int number = 0;             // main message number (the CLI prints it in brackets)
-  std::string text;           // the full formatted text
-  std::string caption;        // "QRT-506M" unless a caption number was given
+  int number = 0;       // main message number (the CLI prints it in brackets)
+  std::string text;     // the full formatted text
+  std::string caption;  // "QRT-506M" unless a caption number was given
   Icon icon = Icon::Information;
   Buttons buttons = Buttons::Ok;
   Answer defaultAnswer = Answer::Ok;

@@ -4,7 +4,6 @@
 // one dialog stay with its layout.)
 namespace qrt::msg {
 
-
 inline constexpr int kCannotOpenPort = 10007002;
 inline constexpr int kCommunication = 10007003;
 inline constexpr int kModelMismatch = 10007004;
@@ -96,7 +95,7 @@ inline constexpr int kRadioReady = 10829005;
 inline constexpr int kRadioNotSaved = 10829006;
 
 // The desktop program.
-inline constexpr int kSavedTo = 10830020;    // "%s" path
+inline constexpr int kSavedTo = 10830020;  // "%s" path
 inline constexpr int kPortPaneTip = 10830030;
 inline constexpr int kValueRefused = 10840001;
 inline constexpr int kPasteOutOfBand = 10840002;

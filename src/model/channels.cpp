@@ -34,9 +34,9 @@ constexpr Choice kVoxChoices[] = {{kMsgVoxOn, 1}, {kMsgVoxOff, 0}};
 // Default channels of a new data set: the eight 446 MHz frequencies twice, with tones.
 constexpr const char* kDefaultChannelFrequencies[8] = {"446.00625", "446.09375", "446.03125", "446.06875",
                                                        "446.04375", "446.01875", "446.08125", "446.05625"};
-constexpr const char* kDefaultChannelTones[kChannelCount] = {
-    "94.8", "88.5", "103.5", "79.7", "118.8", "123.0", "127.3", "85.4",
-    "107.2", "110.9", "114.8", "82.5", "D132N", "D155N", "D134N", "D243N"};
+constexpr const char* kDefaultChannelTones[kChannelCount] = {"94.8",  "88.5",  "103.5", "79.7",  "118.8", "123.0",
+                                                             "127.3", "85.4",  "107.2", "110.9", "114.8", "82.5",
+                                                             "D132N", "D155N", "D134N", "D243N"};
 
 bool ValidIndex(int ch) { return ch >= 0 && ch < static_cast<int>(kChannelCount); }
 
@@ -141,8 +141,10 @@ void SetToneIndex(std::uint8_t* record, int index) {
 void UpdateSquelchMode(std::uint8_t* record) {
   const bool hasTone = GetU16(record + chan::RxTone.offset) != kNoTone;
   const std::uint8_t mode = GetBits(record, chan::SquelchMode);
-  if (mode == chan::kSquelchCarrier && hasTone) SetBits(record, chan::SquelchMode, chan::kSquelchTone);
-  else if (mode == chan::kSquelchTone && !hasTone) SetBits(record, chan::SquelchMode, chan::kSquelchCarrier);
+  if (mode == chan::kSquelchCarrier && hasTone)
+    SetBits(record, chan::SquelchMode, chan::kSquelchTone);
+  else if (mode == chan::kSquelchTone && !hasTone)
+    SetBits(record, chan::SquelchMode, chan::kSquelchCarrier);
 }
 
 void UpdateScanReferences(RadioImage& image) {
@@ -201,8 +203,7 @@ int SetToneCode(RadioImage& image, int ch, int which, std::uint16_t code, bool c
   return kStored;
 }
 
-int SetTone(RadioImage& image, int ch, int which, std::string_view text, bool copyToTransmit,
-            const LangText& texts) {
+int SetTone(RadioImage& image, int ch, int which, std::string_view text, bool copyToTransmit, const LangText& texts) {
   if (!ChannelExists(image, ch)) return kNoChannel;
   return SetToneCode(image, ch, which, EncodeTone(std::string(text), texts.Text(kMsgNoTone)), copyToTransmit);
 }
@@ -229,8 +230,7 @@ std::uint16_t UpdateChannelsReferringTo(RadioImage& image, int position) {
   return changed;
 }
 
-int SetChannelValue(RadioImage& image, int ch, int code, std::string_view text, const LangText& texts,
-                    int* message) {
+int SetChannelValue(RadioImage& image, int ch, int code, std::string_view text, const LangText& texts, int* message) {
   if (message) *message = 0;
   if (!ValidIndex(ch)) return kNoChannel;
 
@@ -298,8 +298,7 @@ int SetChannelValue(RadioImage& image, int ch, int code, std::string_view text, 
       SetBits(rec, chan::Vox, static_cast<unsigned>(v));
       return kStored;
     }
-    default:
-      return kBadValue;
+    default: return kBadValue;
   }
 }
 
@@ -333,17 +332,10 @@ bool GetChannelText(const RadioImage& image, int ch, int code, const LangText& t
         text = Numbered(0, texts.Text(kMsgNoTone));
       return true;
     }
-    case kChBusyLockout:
-      text = texts.Text(kBusyChoices[GetBits(rec, chan::BusyLockout)].message);
-      return true;
-    case kChScanAdd:
-      text = texts.Text((MapOf(image, area::ScanAddMap) & (1u << ch)) ? kMsgOn : kMsgOff);
-      return true;
-    case kChVox:
-      text = texts.Text(GetBits(rec, chan::Vox) ? kMsgVoxOn : kMsgVoxOff);
-      return true;
-    default:
-      return false;
+    case kChBusyLockout: text = texts.Text(kBusyChoices[GetBits(rec, chan::BusyLockout)].message); return true;
+    case kChScanAdd: text = texts.Text((MapOf(image, area::ScanAddMap) & (1u << ch)) ? kMsgOn : kMsgOff); return true;
+    case kChVox: text = texts.Text(GetBits(rec, chan::Vox) ? kMsgVoxOn : kMsgVoxOff); return true;
+    default: return false;
   }
 }
 
@@ -408,10 +400,8 @@ std::vector<std::string> ToneChoices(const RadioImage& image, const LangText& te
 std::vector<std::string> OptionChoices(const RadioImage& image, int code, const LangText& texts) {
   std::vector<std::string> out;
   switch (code) {
-    case kChRxFrequency:
-      return FixedChannelChoices(image);
-    case kChTone:
-      return ToneChoices(image, texts);
+    case kChRxFrequency: return FixedChannelChoices(image);
+    case kChTone: return ToneChoices(image, texts);
     case kChBusyLockout:
       for (const Choice& c : kBusyChoices) out.push_back(texts.Text(c.message));
       break;
@@ -422,8 +412,7 @@ std::vector<std::string> OptionChoices(const RadioImage& image, int code, const 
       if (VoxFeatureOn(image)) out.push_back(texts.Text(kMsgVoxOn));
       out.push_back(texts.Text(kMsgVoxOff));
       break;
-    default:
-      break;
+    default: break;
   }
   return out;
 }

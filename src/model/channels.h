@@ -24,13 +24,13 @@ enum ChannelCode : int {
 
 // Status of SetChannelValue / SetTone.
 inline constexpr int kStored = 1;
-inline constexpr int kBadValue = -1;    // not a value of the column (message 10007015 for a frequency)
-inline constexpr int kOutOfBand = -2;   // a frequency outside the band (message 10007015)
-inline constexpr int kNoChannel = -3;   // channel index outside 0-15 or channel missing
+inline constexpr int kBadValue = -1;   // not a value of the column (message 10007015 for a frequency)
+inline constexpr int kOutOfBand = -2;  // a frequency outside the band (message 10007015)
+inline constexpr int kNoChannel = -3;  // channel index outside 0-15 or channel missing
 
 bool ChannelExists(const RadioImage& image, int ch);
 int ChannelCount(const RadioImage& image);
-int FirstChannel(const RadioImage& image);  // 1-based, 0 if none
+int FirstChannel(const RadioImage& image);               // 1-based, 0 if none
 std::uint8_t* ChannelRecord(RadioImage& image, int ch);  // nullptr outside 0-15
 const std::uint8_t* ChannelRecord(const RadioImage& image, int ch);
 int ToneIndex(const std::uint8_t* record);
@@ -46,8 +46,7 @@ int SetChannelValue(RadioImage& image, int ch, int code, std::string_view text, 
                     int* message = nullptr);
 // The cell text; returns false (text empty) when the channel is missing for codes >= 3.
 bool GetChannelText(const RadioImage& image, int ch, int code, const LangText& texts, std::string& text);
-int SetTone(RadioImage& image, int ch, int which, std::string_view text, bool copyToTransmit,
-            const LangText& texts);
+int SetTone(RadioImage& image, int ch, int which, std::string_view text, bool copyToTransmit, const LangText& texts);
 void DeleteChannel(RadioImage& image, int ch);
 void ClearAllChannels(RadioImage& image);
 void UpdateScanReferences(RadioImage& image);

@@ -136,9 +136,9 @@ const FormItem kItems[] = {
          [](FormItem& i) { i.enabled = VoxOn; }),
     Plain("PTT Proceed Tone", 10306126, 0, ItemKind::kGroup),
     Check("PTT Proceed Tone", 10306126, 14020023, feature::PttProceedTone),
-    With(Number("Proceed Tone Delay Time [ms]", 10306127, 14020024, Word(feature::kProceedToneDelay), 0, 6000, 1,
-                false),
-         [](FormItem& i) { i.enabled = PttProceedToneOn; }),
+    With(
+        Number("Proceed Tone Delay Time [ms]", 10306127, 14020024, Word(feature::kProceedToneDelay), 0, 6000, 1, false),
+        [](FormItem& i) { i.enabled = PttProceedToneOn; }),
     Plain("", 0, 0, ItemKind::kStatic),
 };
 static_assert(std::size(kItems) == 29, "the features page has 29 rows");

@@ -1,7 +1,7 @@
 #include "model/form_item.h"
 
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include "lang/lang_text.h"
@@ -111,12 +111,9 @@ std::string ItemText(const RadioImage& image, const FormItem& item, const LangTe
         if (o.value == stored) return OptionText(o, t);
       return {};
     }
-    case ItemKind::kCheck:
-      return StoredValue(image, item) != 0 ? "1" : "0";
-    case ItemKind::kText:
-      return item.text != nullptr ? item.text(image) : std::string();
-    default:
-      return {};
+    case ItemKind::kCheck: return StoredValue(image, item) != 0 ? "1" : "0";
+    case ItemKind::kText: return item.text != nullptr ? item.text(image) : std::string();
+    default: return {};
   }
 }
 
@@ -193,10 +190,8 @@ int SetItemFromText(RadioImage& image, const FormItem& item, std::string_view te
   if (!ItemHasValue(item) || !ItemEnabled(image, item)) return kItemNotEditable;
   const std::string want = Lower(Trimmed(text));
   switch (item.kind) {
-    case ItemKind::kNumber:
-      return CommitNumberText(image, item, text);
-    case ItemKind::kText:
-      return CommitText(image, item, text);
+    case ItemKind::kNumber: return CommitNumberText(image, item, text);
+    case ItemKind::kText: return CommitText(image, item, text);
     case ItemKind::kListOrText:
       for (std::size_t i = 0; i < item.options.size(); ++i)
         if (Lower(OptionText(item.options[i], t)) == want) return ChooseOption(image, item, i);

@@ -18,16 +18,16 @@ class LangText;
 
 // How a row is shown and edited (the numbers are the form descriptions' own).
 enum class ItemKind : std::uint8_t {
-  kStatic = 0,     // plain text
-  kSelection = 1,  // read-only box with the view's shared drop-down list
-  kNumber = 2,     // numeric field with a spin button
-  kList = 3,       // drop-down list
-  kCheck = 4,      // check box
-  kListOrText = 5, // drop-down list that shows an unmatched value as text
-  kGrid = 6,       // a grid of its own
-  kGroup = 7,      // group heading
-  kButton = 8,     // push button that opens a dialog
-  kText = 9,       // text box of at most maxLength characters
+  kStatic = 0,      // plain text
+  kSelection = 1,   // read-only box with the view's shared drop-down list
+  kNumber = 2,      // numeric field with a spin button
+  kList = 3,        // drop-down list
+  kCheck = 4,       // check box
+  kListOrText = 5,  // drop-down list that shows an unmatched value as text
+  kGrid = 6,        // a grid of its own
+  kGroup = 7,       // group heading
+  kButton = 8,      // push button that opens a dialog
+  kText = 9,        // text box of at most maxLength characters
 };
 
 // Where a value lives: `bits` of one byte of an area (8 = the whole byte), or a 16-bit
@@ -49,7 +49,7 @@ struct ItemOption {
 };
 
 struct FormItem {
-  const char* label = "";  // English label; also the source of the item's key
+  const char* label = "";     // English label; also the source of the item's key
   const char* key = nullptr;  // the key's last part where the label does not give it
   int labelMessage = 0;
   int helpMessage = 0;

@@ -47,8 +47,8 @@ const TablePage* Table(std::string_view section) {
 
 std::vector<ItemRef> AllItems() {
   // The editors' tree: a section is listed with its form rows first, then its grid.
-  static constexpr std::array<const char*, 8> kOrder{"channels", "features", "passwords", "key",
-                                                     "scan",     "test-frequencies", "message", "tones"};
+  static constexpr std::array<const char*, 8> kOrder{"channels", "features",         "passwords", "key",
+                                                     "scan",     "test-frequencies", "message",   "tones"};
   std::vector<ItemRef> out;
   for (const char* section : kOrder) {
     if (const FormPage* f = Form(section)) AddForm(out, *f);

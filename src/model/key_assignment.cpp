@@ -3,9 +3,9 @@
 // so the key's own changes stay on bytes 0, 1, 12 and 14-15 of the block.
 #include "model/key_assignment.h"
 
-#include <cmath>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <iterator>
 
 #include "lang/lang_text.h"
@@ -19,9 +19,15 @@ constexpr Area K = area::Key;
 
 // The functions in list order, with the stored code.
 constexpr ItemOption kFunctions[] = {
-    {10307501, nullptr, key_function::kNone}, {10307502, nullptr, 18}, {10307503, nullptr, 3},
-    {10307504, nullptr, 4},                   {10307505, nullptr, 5},  {10307506, nullptr, key_function::kScan},
-    {10307507, nullptr, 7},                   {10307508, nullptr, 9},  {10307509, nullptr, 10},
+    {10307501, nullptr, key_function::kNone},
+    {10307502, nullptr, 18},
+    {10307503, nullptr, 3},
+    {10307504, nullptr, 4},
+    {10307505, nullptr, 5},
+    {10307506, nullptr, key_function::kScan},
+    {10307507, nullptr, 7},
+    {10307508, nullptr, 9},
+    {10307509, nullptr, 10},
 };
 // Functions that act only while the key is pressed: they leave no held press.
 constexpr int kMomentaryFunctions[] = {1, 5, 10, 18, 85};
@@ -114,8 +120,8 @@ bool KeyText(const RadioImage& image, int, int code, const LangText& t, std::str
 
 int CommitHoldTime(RadioImage& image, std::string_view text) {
   std::string typed(text);
-  const double seconds = ClampDecimalText(typed, kHoldTimeMaxMs / 1000.0, kHoldTimeMinMs / 1000.0,
-                                          kHoldTimeStepMs / 1000.0);
+  const double seconds =
+      ClampDecimalText(typed, kHoldTimeMaxMs / 1000.0, kHoldTimeMinMs / 1000.0, kHoldTimeStepMs / 1000.0);
   SetHoldTimeMs(image, static_cast<int>(std::lround(seconds * 1000.0)));
   return 0;
 }
@@ -171,14 +177,10 @@ bool KeyFunctionOffered(const RadioImage& image, int column, int code) {
 
 bool KeyCellEditable(const RadioImage& image, int column) {
   switch (column) {
-    case kKeyFirstFunction:
-      return Second(image) != key_function::kReserved;
-    case kKeySecondFunction:
-      return KeyHoldChecked(image) && !In(kMomentaryFunctions, First(image));
-    case kKeyHoldTime:
-      return KeyHoldChecked(image) || Second(image) == key_function::kReserved;
-    default:
-      return false;
+    case kKeyFirstFunction: return Second(image) != key_function::kReserved;
+    case kKeySecondFunction: return KeyHoldChecked(image) && !In(kMomentaryFunctions, First(image));
+    case kKeyHoldTime: return KeyHoldChecked(image) || Second(image) == key_function::kReserved;
+    default: return false;
   }
 }
 

@@ -32,16 +32,16 @@ struct BitField {
 namespace area {
 inline constexpr Area Identity{0x000, 16};
 inline constexpr Area Key{0x010, 16};
-inline constexpr Area ChannelMap{0x012, 2};    // u16 LE, bit n = channel n+1 exists
-inline constexpr Area ScanAddMap{0x014, 2};    // u16 LE, bit n = channel n+1 scanned
-inline constexpr Area Passwords{0x016, 10};    // 0-2 read, 3-5 overwrite (packed BCD)
+inline constexpr Area ChannelMap{0x012, 2};  // u16 LE, bit n = channel n+1 exists
+inline constexpr Area ScanAddMap{0x014, 2};  // u16 LE, bit n = channel n+1 scanned
+inline constexpr Area Passwords{0x016, 10};  // 0-2 read, 3-5 overwrite (packed BCD)
 inline constexpr Area ReadPassword{0x016, 3};
 inline constexpr Area OverwritePassword{0x019, 3};
-inline constexpr Area KeyHoldTime{0x01E, 2};   // u16 LE milliseconds
-inline constexpr Area Channels{0x020, 416};    // 16 records, then srgurn-related data
-inline constexpr Area ChannelRecords{0x020, kChannelCount * kChannelRecordSize};
+inline constexpr Area KeyHoldTime{0x01E, 2};  // u16 LE milliseconds
+inline constexpr Area Channels{0x020, 416};   // 16 records, then srgurn-related data
+inline constexpr Area ChannelRecords{0x020, kChannelCount* kChannelRecordSize};
 inline constexpr Area FixedChannels{0x1C0, 64};
-inline constexpr Area ToneTable{0x200, 80};    // 38 u16 LE tone codes, 4 reserved
+inline constexpr Area ToneTable{0x200, 80};  // 38 u16 LE tone codes, 4 reserved
 inline constexpr Area Features{0x250, 16};
 inline constexpr Area Scan{0x260, 16};
 inline constexpr Area Dtmf{0x270, 864};
@@ -54,14 +54,14 @@ inline constexpr Area ModelRecord{0x750, 16};
 inline constexpr Area RadioInfo{0x760, 48};
 // Left 0xFF by the radio while its data may be written back to it.
 inline constexpr Area WriteLock{0x778, 1};
-inline constexpr Area Alignment{0x790, 40};         // 3 x (rx, tx), rest 0xFF
+inline constexpr Area Alignment{0x790, 40};  // 3 x (rx, tx), rest 0xFF
 inline constexpr Area SrgurnTail{0x7B8, 72};
 inline constexpr Area Srgurn{0x7C0, 64};
 
 // The top-level map in address order; each area runs to the start of the next.
-inline constexpr std::array kMap{Identity, Key, Channels, FixedChannels, ToneTable, Features, Scan, Dtmf,
-                                 EmbeddedMessage, TestBlock, TestFrequencies, Advanced, ModelRecord,
-                                 RadioInfo, Alignment, SrgurnTail};
+inline constexpr std::array kMap{Identity,    Key,       Channels,        FixedChannels, ToneTable,       Features,
+                                 Scan,        Dtmf,      EmbeddedMessage, TestBlock,     TestFrequencies, Advanced,
+                                 ModelRecord, RadioInfo, Alignment,       SrgurnTail};
 }  // namespace area
 
 namespace detail {
@@ -79,7 +79,8 @@ static_assert(detail::Inside(area::ChannelMap, area::Key) && detail::Inside(area
 static_assert(detail::Inside(area::ChannelRecords, area::Channels));
 static_assert(detail::Inside(area::TestPairs, area::TestFrequencies));
 static_assert(detail::Inside(area::Srgurn, area::SrgurnTail));
-static_assert(detail::Inside(area::WriteLock, area::RadioInfo) && area::WriteLock.offset == area::RadioInfo.offset + 24);
+static_assert(detail::Inside(area::WriteLock, area::RadioInfo) &&
+              area::WriteLock.offset == area::RadioInfo.offset + 24);
 static_assert(area::ToneTable.size >= kToneTableEntries * 2);
 static_assert(area::FixedChannels.size == kFixedChannelEntries * 4);
 
@@ -118,9 +119,9 @@ inline constexpr BitField EightFixed{14, 2, 1};           // 1 = fixed table hol
 
 // Optional features block (image 0x250).
 namespace feature {
-inline constexpr std::uint8_t kTimeOutTimer = 0;     // seconds / 15; limited to 12 after a load
-inline constexpr std::uint8_t kTotPreAlert = 1;      // seconds, 0 = off
-inline constexpr std::uint8_t kToneDeviation = 2;    // option code
+inline constexpr std::uint8_t kTimeOutTimer = 0;   // seconds / 15; limited to 12 after a load
+inline constexpr std::uint8_t kTotPreAlert = 1;    // seconds, 0 = off
+inline constexpr std::uint8_t kToneDeviation = 2;  // option code
 inline constexpr BitField BatteryWarningTone{3, 0, 1};
 inline constexpr BitField SelfProgramming{3, 1, 1};
 inline constexpr BitField Beep{3, 2, 1};
@@ -132,13 +133,13 @@ inline constexpr BitField VoxProceedTone{4, 4, 1};
 inline constexpr BitField TxInhibitWhileReceive{4, 5, 1};
 inline constexpr BitField CancelOperation{4, 6, 1};
 inline constexpr BitField VoxFunction{4, 7, 1};
-inline constexpr std::uint8_t kVoxDelay = 5;         // index into the delay list
-inline constexpr std::uint8_t kMicSense = 6;         // option code; 0xFE/0xFF replaced after a load
-inline constexpr std::uint8_t kTotRekey = 8;         // seconds, 0 = off
-inline constexpr std::uint8_t kTotReset = 9;         // seconds, 0 = off
+inline constexpr std::uint8_t kVoxDelay = 5;           // index into the delay list
+inline constexpr std::uint8_t kMicSense = 6;           // option code; 0xFE/0xFF replaced after a load
+inline constexpr std::uint8_t kTotRekey = 8;           // seconds, 0 = off
+inline constexpr std::uint8_t kTotReset = 9;           // seconds, 0 = off
 inline constexpr std::uint8_t kProceedToneDelay = 10;  // u16 LE milliseconds
 inline constexpr std::uint8_t kCallingAlertTone = 12;
-inline constexpr std::uint8_t kVoxGain = 13;         // level, 0 = off
+inline constexpr std::uint8_t kVoxGain = 13;  // level, 0 = off
 inline constexpr std::uint8_t kSquelchLevel = 14;
 inline constexpr std::uint8_t kBatteryWarning = 15;  // option code, 255 = off
 inline constexpr std::uint8_t kBatteryWarningOff = 255;
@@ -162,10 +163,10 @@ constexpr BitField kChanFields[] = {chan::BusyLockout, chan::SquelchMode, chan::
                                     chan::Power,       chan::BeatShift,   chan::PttId,         chan::ToneIndexLow,
                                     chan::PttIdPause,  chan::Vox,         chan::PttIdMute};
 static_assert(FieldsFit(kChanFields, kChannelRecordSize));
-constexpr BitField kFeatureFields[] = {feature::BatteryWarningTone, feature::SelfProgramming, feature::Beep,
-                                       feature::BatterySaver,       feature::PttProceedTone,  feature::PttReleaseTone,
-                                       feature::AllResetMode,       feature::VoxProceedTone,  feature::TxInhibitWhileReceive,
-                                       feature::CancelOperation,    feature::VoxFunction};
+constexpr BitField kFeatureFields[] = {
+    feature::BatteryWarningTone,    feature::SelfProgramming, feature::Beep,         feature::BatterySaver,
+    feature::PttProceedTone,        feature::PttReleaseTone,  feature::AllResetMode, feature::VoxProceedTone,
+    feature::TxInhibitWhileReceive, feature::CancelOperation, feature::VoxFunction};
 static_assert(FieldsFit(kFeatureFields, 16) && feature::kBatteryWarning < 16 && feature::kProceedToneDelay + 2 <= 16);
 static_assert((chan::BusyLockout.mask() & chan::SquelchMode.mask()) == 0);
 static_assert((chan::ToneIndexHigh.mask() | chan::WideNarrow.mask() | chan::Power.mask() | chan::BeatShift.mask()) ==
@@ -210,8 +211,8 @@ constexpr void SetU16(std::uint8_t* p, std::uint16_t v) {
 
 // Descriptors added for the model layer (defaults, test frequencies, alignment points).
 namespace area {
-inline constexpr Area TestSteps{0x610, 16};        // per test channel: rx step high nibble, tx low
-inline constexpr Area AlignmentPoints{0x790, 24};  // 3 x (rx, tx) frequencies
+inline constexpr Area TestSteps{0x610, 16};          // per test channel: rx step high nibble, tx low
+inline constexpr Area AlignmentPoints{0x790, 24};    // 3 x (rx, tx) frequencies
 inline constexpr Area ChannelAreaExtra{0x120, 160};  // srgurn-related data after the records
 }  // namespace area
 static_assert(detail::Inside(area::TestSteps, area::TestBlock));
@@ -231,11 +232,11 @@ inline constexpr std::uint8_t kDwellTime = 8;     // u16 LE seconds
 // Key block (image 0x010): the programmable key's functions share it with the channel
 // masks and the passwords.
 namespace key {
-inline constexpr std::uint8_t kFirstFunction = 0;   // short press, function code (255 = none)
-inline constexpr std::uint8_t kSecondFunction = 1;  // held press
-inline constexpr BitField HoldOff{12, 0, 1};        // 0 = Hold checked
+inline constexpr std::uint8_t kFirstFunction = 0;     // short press, function code (255 = none)
+inline constexpr std::uint8_t kSecondFunction = 1;    // held press
+inline constexpr BitField HoldOff{12, 0, 1};          // 0 = Hold checked
 inline constexpr BitField ScanSelectorOff{12, 1, 1};  // 0 = S-Selector (Scan) checked
-inline constexpr std::uint8_t kHoldTime = 14;       // u16 LE milliseconds
+inline constexpr std::uint8_t kHoldTime = 14;         // u16 LE milliseconds
 inline constexpr std::uint8_t kNoFunction = 255;
 }  // namespace key
 static_assert(area::Key.offset + key::kHoldTime == area::KeyHoldTime.offset);

@@ -11,8 +11,8 @@ namespace qrt {
 
 namespace {
 
-constexpr int kMsgBandChange = 10007017;     // channels and frequencies are reset
-constexpr int kMsgTypeChange = 10007013;     // the whole data set is reset
+constexpr int kMsgBandChange = 10007017;  // channels and frequencies are reset
+constexpr int kMsgTypeChange = 10007013;  // the whole data set is reset
 constexpr int kMsgFixedTableChange = 10007022;
 
 constexpr std::uint8_t kFeatureByte0Max = 12;

@@ -17,7 +17,7 @@ struct ByteDefault {
 };
 
 // Optional features; byte 3 and byte 6 are handled apart, byte 7 keeps its value.
-constexpr ByteDefault kFeatureDefaults[] = {{0, 4},  {1, 0},  {2, 2},  {4, 0},  {5, 1},  {8, 0},  {9, 0},
+constexpr ByteDefault kFeatureDefaults[] = {{0, 4},  {1, 0},  {2, 2},  {4, 0},  {5, 1},  {8, 0},    {9, 0},
                                             {10, 0}, {11, 0}, {12, 1}, {13, 5}, {14, 5}, {15, 0x30}};
 constexpr std::uint8_t kFeature3Set = 0x05;      // bits 0 and 2
 constexpr std::uint8_t kFeature3Cleared = 0x38;  // bits 3, 4 and 5
@@ -32,8 +32,8 @@ constexpr std::uint8_t kScanPriorityDefault = 0;
 constexpr std::uint8_t kScanLookBackADefault = 1;     // 0.5 s
 constexpr std::uint8_t kScanLookBackBDefault = 0x1F;  // 2.0 s
 constexpr std::uint8_t kScanRevertDefault = 4;
-constexpr std::uint16_t kScanDropoutDefault = 3;      // seconds
-constexpr std::uint16_t kScanDwellDefault = 3;        // seconds
+constexpr std::uint16_t kScanDropoutDefault = 3;  // seconds
+constexpr std::uint16_t kScanDwellDefault = 3;    // seconds
 
 constexpr ByteDefault kAdvancedDefaults[] = {{4, 0x12}, {7, 0x1F}, {8, 0}, {9, 0}};
 

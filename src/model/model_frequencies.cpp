@@ -33,16 +33,24 @@ constexpr FrequencyPair kUhf350Test[] = {{37005000, 37010000}, {35005000, 350100
                                          {37000000, 37000000}, {37020000, 37020000}, {37040000, 37040000}};
 
 constexpr BandProfile kProfiles[] = {
-    {0x01, false, kVhfTest,
+    {0x01,
+     false,
+     kVhfTest,
      {{{13605000, 13610000}, {15505000, 15510000}, {17395000, 17390000}}},
      {{{14405000, 14410000}, {15505000, 15510000}, {17395000, 17390000}}}},
-    {0x11, true, kUhf446Test,
+    {0x11,
+     true,
+     kUhf446Test,
      {{{44600625, 44603125}, {44609375, 44611875}, {44619375, 44616875}}},
      {{{44600625, 44603125}, {44609375, 44611875}, {44619375, 44616875}}}},
-    {0x12, true, kUhf400Test,
+    {0x12,
+     true,
+     kUhf400Test,
      {{{40005000, 40010000}, {41505000, 41510000}, {42995000, 42990000}}},
      {{{40005000, 40010000}, {41505000, 41510000}, {42995000, 42990000}}}},
-    {0x13, true, kUhf350Test,
+    {0x13,
+     true,
+     kUhf350Test,
      {{{35005000, 35010000}, {37005000, 37010000}, {38995000, 38990000}}},
      {{{35005000, 35010000}, {37005000, 37010000}, {38995000, 38990000}}}},
 };
@@ -82,7 +90,8 @@ void WriteFixedChannelTable(RadioImage& image) {
   const int count = FixedChannelCount(r);
   Fill(image, area::FixedChannels, 0xFF);
   for (int n = 0; n < count; ++n)
-    PackFrequencyUnits(kFirst446 + static_cast<std::uint32_t>(n) * k12_5kHz, image.At(area::FixedChannels.offset + 4 * n));
+    PackFrequencyUnits(kFirst446 + static_cast<std::uint32_t>(n) * k12_5kHz,
+                       image.At(area::FixedChannels.offset + 4 * n));
   SetBits(image.At(area::ModelRecord.offset), model::EightFixed, count == 8 ? 1 : 0);
 }
 
@@ -145,7 +154,8 @@ void BringTestFrequenciesIntoRange(RadioImage& image) {
     std::uint8_t& steps = *image.At(area::TestSteps.offset + i / 2);
     const int shift = (i % 2 == 0) ? 4 : 0;
     if (((steps >> shift) & 0x0F) != 0x0F)
-      steps = static_cast<std::uint8_t>((steps & ~(0x0F << shift)) | (StepCodeOfUnits(kRestrictedRangeMinUnits) << shift));
+      steps =
+          static_cast<std::uint8_t>((steps & ~(0x0F << shift)) | (StepCodeOfUnits(kRestrictedRangeMinUnits) << shift));
   }
 }
 

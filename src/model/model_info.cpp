@@ -12,16 +12,16 @@ namespace qrt {
 namespace {
 
 struct ModelEntry {
-  const char* name;          // eight characters, compared over eight bytes
-  std::uint8_t variant;      // variant code the name requires
+  const char* name;      // eight characters, compared over eight bytes
+  std::uint8_t variant;  // variant code the name requires
   int fixedChannels;
-  int firstAllowedRow;       // rows of the type table this name allows: [first, end)
+  int firstAllowedRow;  // rows of the type table this name allows: [first, end)
   int endAllowedRow;
   const char* displayName;
   const char* kindText;
   const char* suffix1;
   const char* suffix2;
-  char firmwareGeneration;   // first character of the radio's firmware version
+  char firmwareGeneration;  // first character of the radio's firmware version
 };
 
 constexpr ModelEntry kModelNames[kModelNameCount] = {
@@ -30,10 +30,9 @@ constexpr ModelEntry kModelNames[kModelNameCount] = {
 };
 
 constexpr TypeRow kTypeTable[] = {
-    {0x01, 0x00, "136-174 MHz"}, {0x01, 0x01, "136-174 MHz"}, {0x01, 0x03, "136-174 MHz"},
-    {0x11, 0x00, "440-480 MHz"}, {0x12, 0x00, "400-430 MHz"}, {0x11, 0x01, "440-480 MHz"},
-    {0x12, 0x01, "400-430 MHz"}, {0x13, 0x01, "350-390 MHz"}, {0x11, 0x03, "446 MHz"},
-    {0x13, 0x02, "350-390 MHz"}, {0x11, 0x02, "440-480 MHz"}, {0x01, 0x02, "136-174 MHz"},
+    {0x01, 0x00, "136-174 MHz"}, {0x01, 0x01, "136-174 MHz"}, {0x01, 0x03, "136-174 MHz"}, {0x11, 0x00, "440-480 MHz"},
+    {0x12, 0x00, "400-430 MHz"}, {0x11, 0x01, "440-480 MHz"}, {0x12, 0x01, "400-430 MHz"}, {0x13, 0x01, "350-390 MHz"},
+    {0x11, 0x03, "446 MHz"},     {0x13, 0x02, "350-390 MHz"}, {0x11, 0x02, "440-480 MHz"}, {0x01, 0x02, "136-174 MHz"},
     {0x11, 0x02, "440-480 MHz"}, {0x12, 0x02, "400-430 MHz"},
 };
 static_assert(std::size(kTypeTable) == 14);

@@ -33,8 +33,8 @@ ModelRecord DefaultModelRecord();
 void UpdateBandFromModel(RadioImage& image);
 
 inline constexpr int kModelNameCount = 2;
-const char* ModelName(int nameIndex);          // the 8-character name
-std::string ModelDisplayName(int nameIndex);   // "MV-5130 [UHF]: E/T V2"; -1 gives the index-1 text
+const char* ModelName(int nameIndex);         // the 8-character name
+std::string ModelDisplayName(int nameIndex);  // "MV-5130 [UHF]: E/T V2"; -1 gives the index-1 text
 std::string ModelDisplayName(const ModelRecord& r);
 // The record's eight name bytes as text: 0xFF or 0 ends it, other unprintable bytes show
 // as "?" (a name from a file or a radio may hold anything).
@@ -52,9 +52,9 @@ std::vector<TypeRow> AllowedTypes(int nameIndex);
 
 // What the Model Information dialog asks before it changes the model.
 struct ModelChangePlan {
-  int flags = 0;             // 0, 2, 4, 64 or 4|64 ...
+  int flags = 0;  // 0, 2, 4, 64 or 4|64 ...
   bool needsConfirm = false;
-  std::string text;          // the confirmation text, lines joined with "\n"
+  std::string text;  // the confirmation text, lines joined with "\n"
 };
 ModelChangePlan PlanModelChange(const RadioImage& image, int newNameIndex, std::uint16_t newType,
                                 const LangText& texts);
@@ -79,10 +79,10 @@ struct FrequencyPair {
   std::uint32_t tx;
 };
 struct BandProfile {
-  std::uint8_t bandCode;                      // 0x01 VHF (also any code not listed), 0x11, 0x12, 0x13
-  bool restrictionExempt;                     // a restricted-range radio report does not apply
-  std::span<const FrequencyPair> testFrequencies;  // default test channels, in order
-  std::array<FrequencyPair, 3> alignment;          // default alignment points
+  std::uint8_t bandCode;                             // 0x01 VHF (also any code not listed), 0x11, 0x12, 0x13
+  bool restrictionExempt;                            // a restricted-range radio report does not apply
+  std::span<const FrequencyPair> testFrequencies;    // default test channels, in order
+  std::array<FrequencyPair, 3> alignment;            // default alignment points
   std::array<FrequencyPair, 3> restrictedAlignment;  // points for a restricted-range radio
 };
 const BandProfile& BandProfileOf(const ModelRecord& r);

@@ -29,11 +29,11 @@ class RadioImage {
   ImageBytes saved{};
   BandState band{};
 
-  void ClearImage();                    // working = 0xFF, copied into transfer
+  void ClearImage();  // working = 0xFF, copied into transfer
   void CommitTransfer() { working = transfer; }
   void MarkSaved() { saved = working; }
   bool IsModified() const { return working != saved; }
-  void InitDefaults(bool resetModel);   // defaults of a new data set (model_defaults.cpp)
+  void InitDefaults(bool resetModel);  // defaults of a new data set (model_defaults.cpp)
 
   std::span<std::uint8_t> Area(qrt::Area a) { return {working.data() + a.offset, a.size}; }
   std::span<const std::uint8_t> Area(qrt::Area a) const { return {working.data() + a.offset, a.size}; }

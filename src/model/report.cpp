@@ -14,8 +14,8 @@
 #include "model/model_info.h"
 #include "model/table_item.h"
 #include "model/test_frequencies.h"
-#include "model/tone_table.h"
 #include "model/text_bytes.h"
+#include "model/tone_table.h"
 
 namespace qrt {
 namespace {
@@ -49,9 +49,8 @@ std::string Number(int n) { return std::to_string(n); }
 
 // Display width of a UTF-8 text: one column per code point.
 std::size_t Width(const std::string& s) {
-  return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 void Pad(std::string& out, const std::string& cell, std::size_t width) {
@@ -115,8 +114,8 @@ ReportSection FormSection(const RadioImage& image, const LangText& t, const Form
 
 // In the order of the editors' tree; the data passwords follow the features they are set from.
 constexpr ReportSectionFn kSections[] = {
-    ModelSection,         ChannelSection,   FixedChannelSection, FeatureSection,         PasswordSection,
-    KeySection,           ScanSection,      TestFrequencySection, EmbeddedMessageSection, ToneTableSection};
+    ModelSection, ChannelSection, FixedChannelSection,  FeatureSection,         PasswordSection,
+    KeySection,   ScanSection,    TestFrequencySection, EmbeddedMessageSection, ToneTableSection};
 
 }  // namespace
 
@@ -193,9 +192,7 @@ ReportSection KeySection(const RadioImage& image, const LangText& t) {
   return s;
 }
 
-ReportSection ScanSection(const RadioImage& image, const LangText& t) {
-  return FormSection(image, t, ScanPage());
-}
+ReportSection ScanSection(const RadioImage& image, const LangText& t) { return FormSection(image, t, ScanPage()); }
 
 ReportSection FixedChannelSection(const RadioImage& image, const LangText& t) {
   ReportSection s;

@@ -80,17 +80,28 @@ bool LookBackEnabled(const RadioImage& image) { return Priority(image) != scan_o
 constexpr ItemOption kPriorityOptions[] = {{kMsgNone, nullptr, scan_option::kPriorityNone},
                                            {10308501, nullptr, scan_option::kPriorityFixed},
                                            {10308502, nullptr, scan_option::kPrioritySelected}};
-constexpr ItemOption kRevertOptions[] = {{10308502, nullptr, scan_option::kRevertSelected},
-                                         {10308505, nullptr, scan_option::kRevertSelectedTalkback},
-                                         {10308101, nullptr, scan_option::kRevertPriority},
-                                         {10308506, nullptr, scan_option::kRevertPriorityTalkback},
-                                         {10308504, nullptr, scan_option::kRevertLastUsed},
-                                         {10308507, nullptr, scan_option::kRevertFixedChannel}};
+constexpr ItemOption kRevertOptions[] = {
+    {10308502, nullptr, scan_option::kRevertSelected}, {10308505, nullptr, scan_option::kRevertSelectedTalkback},
+    {10308101, nullptr, scan_option::kRevertPriority}, {10308506, nullptr, scan_option::kRevertPriorityTalkback},
+    {10308504, nullptr, scan_option::kRevertLastUsed}, {10308507, nullptr, scan_option::kRevertFixedChannel}};
 // None, then channels 1-16; the fixed channel's list stops at 15.
-constexpr ItemOption kChannelOptions[] = {
-    {kMsgNone, nullptr, scan::kNone}, {0, "1", 1},   {0, "2", 2},   {0, "3", 3},   {0, "4", 4},   {0, "5", 5},
-    {0, "6", 6},                      {0, "7", 7},   {0, "8", 8},   {0, "9", 9},   {0, "10", 10}, {0, "11", 11},
-    {0, "12", 12},                    {0, "13", 13}, {0, "14", 14}, {0, "15", 15}, {0, "16", 16}};
+constexpr ItemOption kChannelOptions[] = {{kMsgNone, nullptr, scan::kNone},
+                                          {0, "1", 1},
+                                          {0, "2", 2},
+                                          {0, "3", 3},
+                                          {0, "4", 4},
+                                          {0, "5", 5},
+                                          {0, "6", 6},
+                                          {0, "7", 7},
+                                          {0, "8", 8},
+                                          {0, "9", 9},
+                                          {0, "10", 10},
+                                          {0, "11", 11},
+                                          {0, "12", 12},
+                                          {0, "13", 13},
+                                          {0, "14", 14},
+                                          {0, "15", 15},
+                                          {0, "16", 16}};
 static_assert(std::size(kChannelOptions) == kChannelCount + 1);
 
 FormItem Row(const char* label, int labelMsg, int help, ItemKind kind, ItemStore store) {

@@ -37,8 +37,7 @@ constexpr TableColumn kChannelColumns[] = {
     {"vox", 10305005, 0, kChVox, ChannelText, ChannelSet, ChannelChoices},
 };
 
-const TablePage kChannels{"channels", 10305000, static_cast<int>(kChannelCount), TableKeys::kPerRow,
-                          kChannelColumns};
+const TablePage kChannels{"channels", 10305000, static_cast<int>(kChannelCount), TableKeys::kPerRow, kChannelColumns};
 
 }  // namespace
 
@@ -49,8 +48,7 @@ std::string CellKey(const TablePage& page, int row, const TableColumn& column) {
   return key;
 }
 
-std::string CellText(const RadioImage& image, const TablePage&, int row, const TableColumn& column,
-                     const LangText& t) {
+std::string CellText(const RadioImage& image, const TablePage&, int row, const TableColumn& column, const LangText& t) {
   std::string text;
   if (!column.text(image, row, column.code, t, text)) text.clear();
   return text;
@@ -59,8 +57,7 @@ std::string CellText(const RadioImage& image, const TablePage&, int row, const T
 const TablePage& ChannelTable() { return kChannels; }
 
 std::span<const TablePage* const> TablePages() {
-  static const std::array<const TablePage*, 4> pages{&kChannels, &KeyTable(), &TestFrequencyTable(),
-                                                      &ToneTablePage()};
+  static const std::array<const TablePage*, 4> pages{&kChannels, &KeyTable(), &TestFrequencyTable(), &ToneTablePage()};
   return pages;
 }
 

@@ -27,7 +27,6 @@ namespace {
 
 using qrt::FormatText;
 
-
 bool ParseInt(const std::string& s, int base, long lo, long hi, long& out) {
   if (s.empty()) return false;
   char* end = nullptr;
@@ -142,7 +141,8 @@ int main(int argc, char** argv) {
       std::tm tm{};
       localtime_r(&t, &tm);
       char stamp[32];
-      std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d.%03d ", tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+      std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d.%03d ", tm.tm_hour, tm.tm_min, tm.tm_sec,
+                    static_cast<int>(ms));
       std::lock_guard lk(logMu);
       std::cerr << stamp << line << '\n';
     };

@@ -29,14 +29,11 @@ constexpr Area kProtected[] = {{0x000, 0x120}, {0x1C0, 0x410}, {0x610, 0x1B0}};
 // the serial-number part of the radio information.
 constexpr Area kFactory[] = {area::Identity, kSerialBlock};
 
-bool Overlaps(std::uint16_t address, int length, Area a) {
-  return address < a.end() && address + length > a.offset;
-}
+bool Overlaps(std::uint16_t address, int length, Area a) { return address < a.end() && address + length > a.offset; }
 template <std::size_t N>
 bool OverlapsAny(std::uint16_t address, int length, const Area (&areas)[N]) {
   return std::any_of(std::begin(areas), std::end(areas), [&](Area a) { return Overlaps(address, length, a); });
 }
-
 
 }  // namespace
 
@@ -135,14 +132,9 @@ bool VirtualRadio::EntryHandshake(int which) {
         Served(name + " entry refused (nak)");
         Send({kNak});
         return false;
-      case FaultKind::NoAnswer:
-        Served(name + " entry without ack (no-answer)");
-        return false;
-      case FaultKind::NoiseBeforeAck:
-        Send(kNoise, sizeof kNoise);
-        break;
-      default:
-        break;
+      case FaultKind::NoAnswer: Served(name + " entry without ack (no-answer)"); return false;
+      case FaultKind::NoiseBeforeAck: Send(kNoise, sizeof kNoise); break;
+      default: break;
     }
   }
   if (!Send({kAck})) return false;
@@ -195,8 +187,8 @@ void VirtualRadio::CheckPause(Clock::time_point since, milliseconds pause, const
   const auto waited = std::chrono::duration_cast<milliseconds>(Clock::now() - since);
   // A millisecond of slack for the clocks of the two ends.
   if (waited + milliseconds(1) < pause)
-    Violate(Violation::TooEarly, std::string(what) + " came " + std::to_string(waited.count()) + " ms after; the radio needs " +
-                                     std::to_string(pause.count()) + " ms");
+    Violate(Violation::TooEarly, std::string(what) + " came " + std::to_string(waited.count()) +
+                                     " ms after; the radio needs " + std::to_string(pause.count()) + " ms");
 }
 
 bool VirtualRadio::ExpectPcAck(const char* what) {
@@ -226,18 +218,11 @@ std::optional<Fault> VirtualRadio::TakeFault(FaultStep step, std::optional<std::
 VirtualRadio::Outcome VirtualRadio::FinalAck(const std::optional<Fault>& f) {
   if (f) {
     switch (f->kind) {
-      case FaultKind::Silence:
-        return Outcome::Drop;
-      case FaultKind::Nak:
-        Send({kNak});
-        return Outcome::Continue;
-      case FaultKind::NoAnswer:
-        return Outcome::Continue;
-      case FaultKind::NoiseBeforeAck:
-        Send(kNoise, sizeof kNoise);
-        break;
-      default:
-        break;
+      case FaultKind::Silence: return Outcome::Drop;
+      case FaultKind::Nak: Send({kNak}); return Outcome::Continue;
+      case FaultKind::NoAnswer: return Outcome::Continue;
+      case FaultKind::NoiseBeforeAck: Send(kNoise, sizeof kNoise); break;
+      default: break;
     }
   }
   Send({kAck});

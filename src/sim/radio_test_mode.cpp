@@ -94,8 +94,10 @@ VirtualRadio::Outcome VirtualRadio::TestCommand(std::uint8_t cmd, bool& ended) {
       std::vector<std::uint8_t> reply;
       {
         std::lock_guard lk(mu_);
-        if (cmd == 0x05) reply.assign(memory_.begin() + area::Srgurn.offset, memory_.begin() + area::Srgurn.offset + 21);
-        else reply.assign(memory_.begin() + area::Alignment.offset, memory_.begin() + area::Alignment.offset + 24);
+        if (cmd == 0x05)
+          reply.assign(memory_.begin() + area::Srgurn.offset, memory_.begin() + area::Srgurn.offset + 21);
+        else
+          reply.assign(memory_.begin() + area::Alignment.offset, memory_.begin() + area::Alignment.offset + 24);
       }
       const char* what = cmd == 0x05 ? "reference srgurn data" : "band limits";
       if (!Send(reply.data(), reply.size()) || !ExpectPcAck(what)) return Outcome::Continue;
@@ -152,8 +154,7 @@ VirtualRadio::Outcome VirtualRadio::TestCommand(std::uint8_t cmd, bool& ended) {
       if (pace_.load()) SleepUntil(Clock::now() + milliseconds(400));  // EEPROM write
       return simple("store adjustments");
     }
-    default:
-      return AdjustItemCmd(cmd);
+    default: return AdjustItemCmd(cmd);
   }
 }
 
@@ -197,8 +198,14 @@ VirtualRadio::Outcome VirtualRadio::AdjustItemCmd(std::uint8_t item) {
   switch (sub) {
     case 0x0D: Served(name + " start"); break;
     case 0x0E: Served(name + " stop"); break;
-    case 0x0A: SetAdjustValue(item, wide, value + 1); Served(name + " up"); break;
-    case 0x0B: SetAdjustValue(item, wide, value - 1); Served(name + " down"); break;
+    case 0x0A:
+      SetAdjustValue(item, wide, value + 1);
+      Served(name + " up");
+      break;
+    case 0x0B:
+      SetAdjustValue(item, wide, value - 1);
+      Served(name + " down");
+      break;
     case 0x1A:
     case 0x1B: {
       int n = 0;

@@ -4,8 +4,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/eventfd.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -42,17 +42,24 @@ struct KindName {
   const char* name;
 };
 constexpr KindName kKinds[] = {
-    {FaultKind::Silence, "silence"}, {FaultKind::Nak, "nak"},          {FaultKind::NoAnswer, "no-answer"},
-    {FaultKind::NoiseBeforeAck, "noise"}, {FaultKind::BadSum, "bad-sum"}, {FaultKind::WrongChallengeReply, "wrong-challenge"},
+    {FaultKind::Silence, "silence"},    {FaultKind::Nak, "nak"},
+    {FaultKind::NoAnswer, "no-answer"}, {FaultKind::NoiseBeforeAck, "noise"},
+    {FaultKind::BadSum, "bad-sum"},     {FaultKind::WrongChallengeReply, "wrong-challenge"},
 };
 struct StepName {
   FaultStep step;
   const char* name;
 };
 constexpr StepName kSteps[] = {
-    {FaultStep::Entry, "entry"},         {FaultStep::Identify, "identify"},     {FaultStep::Product, "product"},
-    {FaultStep::Serial, "serial"},       {FaultStep::Password, "password"},     {FaultStep::ReadBlock, "read-block"},
-    {FaultStep::WriteBlock, "write-block"}, {FaultStep::Checksum, "checksum"}, {FaultStep::End, "end"},
+    {FaultStep::Entry, "entry"},
+    {FaultStep::Identify, "identify"},
+    {FaultStep::Product, "product"},
+    {FaultStep::Serial, "serial"},
+    {FaultStep::Password, "password"},
+    {FaultStep::ReadBlock, "read-block"},
+    {FaultStep::WriteBlock, "write-block"},
+    {FaultStep::Checksum, "checksum"},
+    {FaultStep::End, "end"},
 };
 
 std::string Lower(std::string s) {
@@ -63,12 +70,9 @@ std::string Lower(std::string s) {
 // Which kinds mean something at which step.
 bool KindFitsStep(FaultKind k, FaultStep s) {
   switch (k) {
-    case FaultKind::BadSum:
-      return s == FaultStep::Serial || s == FaultStep::Identify || s == FaultStep::Checksum;
-    case FaultKind::WrongChallengeReply:
-      return s == FaultStep::Identify;
-    default:
-      return true;
+    case FaultKind::BadSum: return s == FaultStep::Serial || s == FaultStep::Identify || s == FaultStep::Checksum;
+    case FaultKind::WrongChallengeReply: return s == FaultStep::Identify;
+    default: return true;
   }
 }
 
@@ -99,10 +103,14 @@ bool ParseFault(const std::string& text, Fault& out) {
     if (kind == e.name) f.kind = e.kind, kindOk = true;
   // Accept the enum spellings too ("NoiseBeforeAck", "WrongChallengeReply").
   if (!kindOk) {
-    if (kind == "noisebeforeack") f.kind = FaultKind::NoiseBeforeAck, kindOk = true;
-    else if (kind == "noanswer") f.kind = FaultKind::NoAnswer, kindOk = true;
-    else if (kind == "badsum") f.kind = FaultKind::BadSum, kindOk = true;
-    else if (kind == "wrongchallengereply") f.kind = FaultKind::WrongChallengeReply, kindOk = true;
+    if (kind == "noisebeforeack")
+      f.kind = FaultKind::NoiseBeforeAck, kindOk = true;
+    else if (kind == "noanswer")
+      f.kind = FaultKind::NoAnswer, kindOk = true;
+    else if (kind == "badsum")
+      f.kind = FaultKind::BadSum, kindOk = true;
+    else if (kind == "wrongchallengereply")
+      f.kind = FaultKind::WrongChallengeReply, kindOk = true;
   }
   for (const auto& e : kSteps)
     if (step == e.name) f.step = e.step, stepOk = true;
@@ -346,9 +354,10 @@ bool VirtualRadio::ReadMemoryFile(ImageBytes& out, bool& exists, std::string* wh
   if (err != 0 || size != out.size()) {
     // A file of another size is not the radio's memory: leave it alone rather than replace it.
     if (why != nullptr)
-      *why = path + ": " + (err == kNotRegularFile ? std::string("not a file")
-                            : err != 0          ? SystemErrorText(err)
-                                                : "not a 2048-byte radio memory file");
+      *why = path + ": " +
+             (err == kNotRegularFile ? std::string("not a file")
+              : err != 0             ? SystemErrorText(err)
+                                     : "not a 2048-byte radio memory file");
     return false;
   }
   std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(out.size()), out.begin());

@@ -132,12 +132,12 @@ struct BlockAccess {
 
 struct RadioLog {
   std::vector<ViolationEntry> violations;
-  std::vector<std::string> commands;     // served commands in order ("program", "identify", "S 0x010 16", ...)
+  std::vector<std::string> commands;  // served commands in order ("program", "identify", "S 0x010 16", ...)
   std::vector<BlockAccess> readBlocks;
   std::vector<BlockAccess> writtenBlocks;
-  int programSessions = 0;               // entries into programming mode
-  int testSessions = 0;                  // entries into test mode
-  int saves = 0;                         // memory file writes
+  int programSessions = 0;  // entries into programming mode
+  int testSessions = 0;     // entries into test mode
+  int saves = 0;            // memory file writes
   bool Has(Violation v) const;
 };
 
@@ -215,11 +215,11 @@ class VirtualRadio {
   void ClosePty();
 
   // Line I/O (virtual_radio.cpp)
-  bool Fill(Clock::time_point deadline);   // waits for input; false on timeout or stop
+  bool Fill(Clock::time_point deadline);  // waits for input; false on timeout or stop
   bool StopRequested() const { return stop_.load(); }
   void SleepUntil(Clock::time_point t);
   bool LineNow(int& baud, bool& twoStop, bool& framingOk) const;
-  int EntryMatch();                        // 0 none, 1 "PROGRAM", 2 "SRGURN " at the queue front
+  int EntryMatch();  // 0 none, 1 "PROGRAM", 2 "SRGURN " at the queue front
   bool EntryPrefixPending() const;
   Got Next(std::uint8_t& b, Clock::time_point deadline);  // one session byte, decoded
   void PushBack(std::uint8_t decoded);

@@ -60,9 +60,7 @@ class InfoUi : public OperationUi {
     return a;
   }
   void Progress(int, int) override { BusyGuard::Pump(); }
-  std::optional<std::string> AskPassword(int, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
+  std::optional<std::string> AskPassword(int, const std::string&, const std::string&) override { return std::nullopt; }
   bool Interrupted() override {
     BusyGuard::Pump();
     return false;

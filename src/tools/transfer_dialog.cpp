@@ -95,8 +95,8 @@ CTransferDialog::CTransferDialog(MainServices& services, Kind kind, QWidget* par
 
 void CTransferDialog::SetProgress(int done, int total) {
   const AppContext& c = services_.Context();
-  label_->setText(QString::fromStdString(FormatText(
-      "%s %d / %d", {c.texts.Text(kBlockWord), std::to_string(done), std::to_string(total)})));
+  label_->setText(QString::fromStdString(
+      FormatText("%s %d / %d", {c.texts.Text(kBlockWord), std::to_string(done), std::to_string(total)})));
   bar_->setMaximum(total);
   bar_->setValue(done);
   emit Progressed(done, total);
@@ -157,7 +157,8 @@ void CTransferDialog::moveEvent(QMoveEvent* event) {
   // talking to the radio goes back where it was. Queued, because a move from inside a
   // move would cross the window system's own pending geometry.
   QMetaObject::invokeMethod(
-      this, [this] {
+      this,
+      [this] {
         if (busy_ && pos() != busyPos_) move(busyPos_);
       },
       Qt::QueuedConnection);

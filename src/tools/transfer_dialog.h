@@ -68,8 +68,7 @@ class DialogOperationUi : public OperationUi {
   DialogOperationUi(MainServices& services, QWidget* parent, CTransferDialog* progress);
   Answer Show(const MessageBox& box) override { return prompt_.Show(box); }
   void Progress(int done, int total) override;
-  std::optional<std::string> AskPassword(int titleMessage, const std::string& line1,
-                                         const std::string& line2) override;
+  std::optional<std::string> AskPassword(int titleMessage, const std::string& line1, const std::string& line2) override;
   bool Interrupted() override;
 
  private:

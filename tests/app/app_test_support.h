@@ -125,12 +125,12 @@ inline bool StartUp(CRadioApp& app, const QStringList& args = {QStringLiteral("q
 }  // namespace qrt::test
 
 // A QtTest main that prepares the private environment before the application exists.
-#define QRT_QTEST_MAIN(TestClass)                      \
-  int main(int argc, char** argv) {                    \
-    qrt::test::PrepareEnvironment();                   \
-    QApplication app(argc, argv);                      \
-    app.setAttribute(Qt::AA_Use96Dpi, true);           \
-    TestClass tc;                                      \
-    QTEST_SET_MAIN_SOURCE_PATH                         \
-    return QTest::qExec(&tc, argc, argv);              \
+#define QRT_QTEST_MAIN(TestClass)            \
+  int main(int argc, char** argv) {          \
+    qrt::test::PrepareEnvironment();         \
+    QApplication app(argc, argv);            \
+    app.setAttribute(Qt::AA_Use96Dpi, true); \
+    TestClass tc;                            \
+    QTEST_SET_MAIN_SOURCE_PATH               \
+    return QTest::qExec(&tc, argc, argv);    \
   }

@@ -35,9 +35,7 @@ namespace {
 QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
 
 // The 8-frequency variant of the model, for a file of another model than the program's.
-ModelRecord EightFrequencyModel() {
-  return *ParseModelSetting("4C:4D:56:2D:35:31:33:30:FF:FF:03:11:FF:FF:F8:FF");
-}
+ModelRecord EightFrequencyModel() { return *ParseModelSetting("4C:4D:56:2D:35:31:33:30:FF:FF:03:11:FF:FF:F8:FF"); }
 
 // The image as the program holds it after opening `path`.
 ImageBytes OpenedImage(const std::string& path) {
@@ -208,14 +206,16 @@ void CommandsTest::newAndOpenAskToSaveChanges() {
     NewDataSet(fresh, programModel);
     QVERIFY(Ctx().image.working == fresh.working);
     QCOMPARE(Cell(3, 1), QString("(06) 446.06875"));
-    QCOMPARE(f->windowTitle(), QString("QRT-506M  [ %1 ] [ %2 : qrt506M.dat ]")
-                                   .arg(Q(ModelDisplayName(programModel)), Ctx().Tr(10100002)));
+    QCOMPARE(
+        f->windowTitle(),
+        QString("QRT-506M  [ %1 ] [ %2 : qrt506M.dat ]").arg(Q(ModelDisplayName(programModel)), Ctx().Tr(10100002)));
   } else {
     QVERIFY(Ctx().image.working == OpenedImage(otherPath));
     QCOMPARE(Cell(0, 1), QString("(--) 446.01250"));
     // Title and tree name the file's model; the editor was opened anew.
-    QCOMPARE(f->windowTitle(), QString("QRT-506M  [ %1 ] [ %2 : other.dat ]")
-                                   .arg(Q(ModelDisplayName(other.Model())), Ctx().Tr(10100002)));
+    QCOMPARE(
+        f->windowTitle(),
+        QString("QRT-506M  [ %1 ] [ %2 : other.dat ]").arg(Q(ModelDisplayName(other.Model())), Ctx().Tr(10100002)));
     QCOMPARE(TreeRoot(), Q(ModelDisplayName(other.Model())));
     QVERIFY(editor.isNull());
   }

@@ -42,9 +42,7 @@ std::size_t RowOf(const FormPage& page, const char* key) {
   return 0;
 }
 
-void SaveShot(QWidget* w, const char* name) {
-  QVERIFY(w->grab().save(QString(QRT_TEST_OUTPUT_DIR) + "/" + name));
-}
+void SaveShot(QWidget* w, const char* name) { QVERIFY(w->grab().save(QString(QRT_TEST_OUTPUT_DIR) + "/" + name)); }
 
 }  // namespace
 
@@ -108,10 +106,14 @@ void FormEditorsTest::typedTimeOutTimerIsForcedOntoItsStep_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("shown");
   QTest::addColumn<int>("stored");
-  QTest::newRow("between steps") << "20" << "15" << 1;
-  QTest::newRow("below the minimum") << "7" << "15" << 1;
-  QTest::newRow("maximum") << "180" << "180" << 12;
-  QTest::newRow("above the maximum") << "999" << "180" << 12;
+  QTest::newRow("between steps") << "20"
+                                 << "15" << 1;
+  QTest::newRow("below the minimum") << "7"
+                                     << "15" << 1;
+  QTest::newRow("maximum") << "180"
+                           << "180" << 12;
+  QTest::newRow("above the maximum") << "999"
+                                     << "180" << 12;
 }
 
 void FormEditorsTest::typedTimeOutTimerIsForcedOntoItsStep() {
@@ -327,8 +329,8 @@ void FormEditorsTest::missingToneFileIsReported() {
   auto* v = Open<CFeatureView>();
   QTest::mouseClick(v->PlayButton(), Qt::LeftButton);
   QVERIFY(services->prompt.Saw(10007083));
-  QVERIFY(v->ToneFile().endsWith(QStringLiteral("/sounds/Call Tone ") + FieldText(Field("features.calling-alert-tone")) +
-                                 QStringLiteral(".wav")));
+  QVERIFY(v->ToneFile().endsWith(QStringLiteral("/sounds/Call Tone ") +
+                                 FieldText(Field("features.calling-alert-tone")) + QStringLiteral(".wav")));
 }
 
 void FormEditorsTest::playButtonPlaysTheToneOfTheField() {

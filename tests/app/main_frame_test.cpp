@@ -9,8 +9,8 @@
 #include <QMdiArea>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest>
@@ -57,12 +57,12 @@ enum class Effect {
   SaveFile,     // the data file written
   ReadDialog,
   WriteDialog,
-  TreeBar,      // the tree bar shown
-  Copy,         // the selected row copied into the row buffer
-  Paste,        // the row buffer written to the current row
-  NotBuilt,     // a command this edition leaves out: shown disabled, nothing happens
-  Unhandled,    // a key of the table whose command the main window takes and ignores
-  Inert,        // a command the channel editor accepts and does nothing with
+  TreeBar,    // the tree bar shown
+  Copy,       // the selected row copied into the row buffer
+  Paste,      // the row buffer written to the current row
+  NotBuilt,   // a command this edition leaves out: shown disabled, nothing happens
+  Unhandled,  // a key of the table whose command the main window takes and ignores
+  Inert,      // a command the channel editor accepts and does nothing with
 };
 
 // The Help button of a dialog's button box.
@@ -196,9 +196,9 @@ void MainFrameTest::treeBarIsHiddenAtStartAndToggles() {
   QVERIFY(f->TreeBar()->isVisible());
   QVERIFY(treeView->isChecked());
   QCOMPARE(f->TreeBar()->windowTitle(), Ctx().Tr(cmd::kTreeTitle));
-  QCOMPARE(TreeTexts(f), (QStringList{Q(ModelDisplayName(Ctx().image.Model())), Ctx().Tr(10305000),
-                                      Ctx().Tr(10306000), Ctx().Tr(10307000), Ctx().Tr(10308000),
-                                      Ctx().Tr(10301000), Ctx().Tr(10403002), Ctx().Tr(10303200)}));
+  QCOMPARE(TreeTexts(f), (QStringList{Q(ModelDisplayName(Ctx().image.Model())), Ctx().Tr(10305000), Ctx().Tr(10306000),
+                                      Ctx().Tr(10307000), Ctx().Tr(10308000), Ctx().Tr(10301000), Ctx().Tr(10403002),
+                                      Ctx().Tr(10303200)}));
   QVERIFY(f->Tree()->topLevelItem(0)->isExpanded());
 
   // The keys work wherever the focus is: in the tree it has just taken, in the grid.
@@ -220,8 +220,7 @@ void MainFrameTest::acceleratorKeysRunTheirCommands_data() {
   QTest::addColumn<int>("modifiers");
   QTest::addColumn<int>("command");
   QTest::addColumn<Effect>("effect");
-  const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier,
-            pad = Qt::KeypadModifier;
+  const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier, pad = Qt::KeypadModifier;
   QTest::newRow("Ctrl+N") << int(Qt::Key_N) << ctrl << cmd::kNew << Effect::NewQuestion;
   QTest::newRow("Ctrl+O") << int(Qt::Key_O) << ctrl << cmd::kOpen << Effect::OpenDialog;
   QTest::newRow("Ctrl+S") << int(Qt::Key_S) << ctrl << cmd::kSave << Effect::SaveFile;
@@ -360,8 +359,8 @@ void MainFrameTest::closeAllLeavesNoEditorAndTheTreeReopensOne() {
   QVERIFY(!f->HasWindowMenu());
   QVERIFY(!MenuTitles(f).contains(windowTitle));
   QCOMPARE(MenuTitles(f).size(), 8);
-  for (int c : {cmd::kCascade, cmd::kTileHorz, cmd::kTileVert, cmd::kArrange, cmd::kCloseAll, cmd::kCopy,
-                cmd::kDelete, cmd::kToClip})
+  for (int c : {cmd::kCascade, cmd::kTileHorz, cmd::kTileVert, cmd::kArrange, cmd::kCloseAll, cmd::kCopy, cmd::kDelete,
+                cmd::kToClip})
     QVERIFY2(!f->Action(c)->isEnabled(), qPrintable(QString::number(c)));
 
   // Enter on the tree's item opens the editor again, and with it the Window menu.
@@ -646,8 +645,9 @@ void MainFrameTest::languageSwitchRebuildsTheTexts() {
   QCOMPARE(Q(c.languageFile), Q(german.path));
   QCOMPARE(f->Action(cmd::kLanguage)->text(), Q(de.Text(10003602)));
   QCOMPARE(f->Action(cmd::kNew)->toolTip(), Q(de.Text(10005001)));
-  QCOMPARE(f->windowTitle(), QString("QRT-506M  [ %1 ] [ %2 : qrt506M.dat ]")
-                                 .arg(Q(ModelDisplayName(c.image.Model())), Q(de.Text(10100002))));
+  QCOMPARE(
+      f->windowTitle(),
+      QString("QRT-506M  [ %1 ] [ %2 : qrt506M.dat ]").arg(Q(ModelDisplayName(c.image.Model())), Q(de.Text(10100002))));
   QCOMPARE(TreeTexts(f).mid(1), texts(de, {10305000, 10306000, 10307000, 10308000, 10301000, 10403002, 10303200}));
   QCOMPARE(f->TreeBar()->windowTitle(), Q(de.Text(cmd::kTreeTitle)));
   // The editors were closed and the channel editor opened again in the new language.

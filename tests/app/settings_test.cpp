@@ -91,8 +91,7 @@ class SettingsTest : public QObject {
   void PortPaneShowsShortName() {
     QCOMPARE(QString::fromStdString(PortShortName("/dev/ttyUSB0")), QStringLiteral("ttyUSB0"));
     QCOMPARE(QString::fromStdString(PortShortName("virtual")), QStringLiteral("virtual"));
-    QCOMPARE(QString::fromStdString(PortShortName("/dev/serial/by-id/usb-FTDI-if00")),
-             QStringLiteral("usb-FTDI-if00"));
+    QCOMPARE(QString::fromStdString(PortShortName("/dev/serial/by-id/usb-FTDI-if00")), QStringLiteral("usb-FTDI-if00"));
     // A pseudo-terminal's number alone names nothing.
     QCOMPARE(QString::fromStdString(PortShortName("/dev/pts/0")), QStringLiteral("pts/0"));
     QCOMPARE(QString::fromStdString(PortShortName("pts/12")), QStringLiteral("pts/12"));
@@ -129,15 +128,20 @@ class SettingsTest : public QObject {
     QTest::addColumn<QString>("languageFile");
     QTest::addColumn<int>("topic");
     QTest::addColumn<QString>("page");
-    QTest::newRow("read, English") << "help/en" << "qrt506M_en.lng" << 15010001 << "help/en/15010001.html";
-    QTest::newRow("port, German") << "help/de" << "qrt506M_gr.lng" << 17000002 << "help/de/17000002.html";
-    QTest::newRow("unknown topic") << "help/en" << "qrt506M_en.lng" << 15990009 << "help/en/index.html";
-    QTest::newRow("topic 0") << "help/de" << "qrt506M_gr.lng" << 0 << "help/de/index.html";
-    QTest::newRow("folder from the file name") << "" << "/x/qrt506M_gr.lng" << 15020001
-                                              << "help/de/15020001.html";
-    QTest::newRow("entry outside the data folder") << "../etc" << "qrt506M_en.lng" << 15020001
-                                                  << "help/en/15020001.html";
-    QTest::newRow("language without pages") << "" << "qrt506M_fr.lng" << 15010001 << "help/en/15010001.html";
+    QTest::newRow("read, English") << "help/en"
+                                   << "qrt506M_en.lng" << 15010001 << "help/en/15010001.html";
+    QTest::newRow("port, German") << "help/de"
+                                  << "qrt506M_gr.lng" << 17000002 << "help/de/17000002.html";
+    QTest::newRow("unknown topic") << "help/en"
+                                   << "qrt506M_en.lng" << 15990009 << "help/en/index.html";
+    QTest::newRow("topic 0") << "help/de"
+                             << "qrt506M_gr.lng" << 0 << "help/de/index.html";
+    QTest::newRow("folder from the file name") << ""
+                                               << "/x/qrt506M_gr.lng" << 15020001 << "help/de/15020001.html";
+    QTest::newRow("entry outside the data folder") << "../etc"
+                                                   << "qrt506M_en.lng" << 15020001 << "help/en/15020001.html";
+    QTest::newRow("language without pages") << ""
+                                            << "qrt506M_fr.lng" << 15010001 << "help/en/15010001.html";
   }
   void HelpTopicFindsItsPageOrTheIndex() {
     QFETCH(QString, entry);

@@ -142,11 +142,16 @@ class StartupTest : public QObject {
   void ComPortSettingNamesThePort_data() {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("port");
-    QTest::newRow("path") << "/dev/ttyACM1" << "/dev/ttyACM1";
-    QTest::newRow("virtual") << "virtual" << "virtual";
-    QTest::newRow("COM3 of an older setting") << "3" << "/dev/ttyS2";
-    QTest::newRow("0 means COM1") << "0" << "/dev/ttyS0";
-    QTest::newRow("above 256 means COM1") << "300" << "/dev/ttyS0";
+    QTest::newRow("path") << "/dev/ttyACM1"
+                          << "/dev/ttyACM1";
+    QTest::newRow("virtual") << "virtual"
+                             << "virtual";
+    QTest::newRow("COM3 of an older setting") << "3"
+                                              << "/dev/ttyS2";
+    QTest::newRow("0 means COM1") << "0"
+                                  << "/dev/ttyS0";
+    QTest::newRow("above 256 means COM1") << "300"
+                                          << "/dev/ttyS0";
   }
   void ComPortSettingNamesThePort() {
     QFETCH(QString, setting);

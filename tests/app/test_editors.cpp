@@ -106,12 +106,9 @@ void EditorsTest::freshDataSetShowsSixteenNumberedRows() {
     const char* freq;
     const char* tone;
   };
-  const Expected expected[] = {{0, "(01) 446.00625", "(10) 94.8"},
-                               {1, "(08) 446.09375", "(08) 88.5"},
-                               {2, "(03) 446.03125", "(13) 103.5"},
-                               {11, "(06) 446.06875", "(06) 82.5"},
-                               {12, "(04) 446.04375", "(27) D132N"},
-                               {15, "(05) 446.05625", "(30) D243N"}};
+  const Expected expected[] = {{0, "(01) 446.00625", "(10) 94.8"},   {1, "(08) 446.09375", "(08) 88.5"},
+                               {2, "(03) 446.03125", "(13) 103.5"},  {11, "(06) 446.06875", "(06) 82.5"},
+                               {12, "(04) 446.04375", "(27) D132N"}, {15, "(05) 446.05625", "(30) D243N"}};
   for (const auto& e : expected) {
     QCOMPARE(Cell(e.row, 1), QString(e.freq));
     QCOMPARE(Cell(e.row, 2), QString(e.tone));
@@ -176,8 +173,8 @@ void EditorsTest::refusedFrequencyKeepsTheOldValue() {
   QCOMPARE(services->prompt.Numbers(), std::vector<int>{10840003});
   QCOMPARE(services->prompt.boxes[0].icon, Icon::Error);
   const QString text = QString::fromStdString(services->prompt.boxes[0].text);
-  for (const QString& part : {typed, QString("not stored"), QString("445.60625"), QString("446.60625"),
-                              QString("446.00625"), QString("Esc")})
+  for (const QString& part :
+       {typed, QString("not stored"), QString("445.60625"), QString("446.60625"), QString("446.00625"), QString("Esc")})
     QVERIFY2(text.contains(part), qPrintable(text));
   // The editor stays open with the typed text, the cell and the data keep the old value.
   QCOMPARE(view->Grid()->OpenEditor(), editor);

@@ -111,11 +111,16 @@ void EditorsLogicTest::filterText_data() {
   QTest::addColumn<int>("maxLength");
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("pasted frequency") << CharFilter::Digits << true << 0 << "446,0x0625" << "446.00625";
-  QTest::newRow("cut to length") << CharFilter::Digits << false << 6 << "123456789" << "123456";
-  QTest::newRow("dropped do not count") << CharFilter::Hex << false << 4 << "g1h2i3j4k5" << "1234";
-  QTest::newRow("name utf-8") << CharFilter::Name << false << 0 << QString::fromUtf8("K\u00f6ln*1") << QString::fromUtf8("K\u00f6ln1");
-  QTest::newRow("message upper") << CharFilter::Message << false << 0 << "call me!" << "CALL ME";
+  QTest::newRow("pasted frequency") << CharFilter::Digits << true << 0 << "446,0x0625"
+                                    << "446.00625";
+  QTest::newRow("cut to length") << CharFilter::Digits << false << 6 << "123456789"
+                                 << "123456";
+  QTest::newRow("dropped do not count") << CharFilter::Hex << false << 4 << "g1h2i3j4k5"
+                                        << "1234";
+  QTest::newRow("name utf-8") << CharFilter::Name << false << 0 << QString::fromUtf8("K\u00f6ln*1")
+                              << QString::fromUtf8("K\u00f6ln1");
+  QTest::newRow("message upper") << CharFilter::Message << false << 0 << "call me!"
+                                 << "CALL ME";
 }
 
 void EditorsLogicTest::filterText() {

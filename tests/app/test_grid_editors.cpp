@@ -156,8 +156,9 @@ void GridEditorsTest::testFrequencyOutsideTheBandIsKeptWithItsMessage() {
   ShowActive(&view);
   QVERIFY(TypeInto(view.Grid(), 0, 1, "447"));
   QVERIFY(services->prompt.Saw(kMsgRxOutOfBand));
-  QCOMPARE(view.Grid()->TextMatrix(0, 1), QString::fromStdString(CellText(
-      services->ctx.image, TestFrequencyTable(), 0, TestFrequencyTable().columns[0], services->ctx.texts)));
+  QCOMPARE(view.Grid()->TextMatrix(0, 1),
+           QString::fromStdString(CellText(services->ctx.image, TestFrequencyTable(), 0,
+                                           TestFrequencyTable().columns[0], services->ctx.texts)));
   // Far outside the band the value is pulled to the band's edge, and kept there.
   QCOMPARE(view.Grid()->TextMatrix(0, 1), QString("446.60625"));
   QCOMPARE(test::SaveShot(&view, "grid_test_frequencies.png"), QString());
@@ -255,8 +256,8 @@ void GridEditorsTest::choosingAFirstFunctionResetsTheSecond() {
   // of their own, then a new short press.
   QVERIFY(Choose(grid, 0, 1, services->ctx.Tr(kMsgFunction4)));
   const QStringList second = OfferedIn(grid, 0, 2);
-  QVERIFY(second.contains(services->ctx.Tr(kMsgFunction3)));      // held press only
-  QVERIFY(!second.contains(services->ctx.Tr(kMsgFunction5)));     // short press only
+  QVERIFY(second.contains(services->ctx.Tr(kMsgFunction3)));   // held press only
+  QVERIFY(!second.contains(services->ctx.Tr(kMsgFunction5)));  // short press only
   const QString held = services->ctx.Tr(kMsgFunction7);
   QVERIFY(Choose(grid, 0, 2, held));
   QCOMPARE(grid->TextMatrix(0, 2), held);
@@ -279,9 +280,12 @@ void GridEditorsTest::choosingAFirstFunctionResetsTheSecond() {
 void GridEditorsTest::holdTimeIsClampedToItsLimits_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("shown");
-  QTest::newRow("below the minimum") << "0.04" << "0.1";
-  QTest::newRow("above the maximum") << "7" << "5.0";
-  QTest::newRow("inside") << "3.2" << "3.2";
+  QTest::newRow("below the minimum") << "0.04"
+                                     << "0.1";
+  QTest::newRow("above the maximum") << "7"
+                                     << "5.0";
+  QTest::newRow("inside") << "3.2"
+                          << "3.2";
 }
 
 void GridEditorsTest::holdTimeIsClampedToItsLimits() {
@@ -336,8 +340,7 @@ void GridEditorsTest::checkingScanSelectorRemovesTheScanFunctionAndRefreshesTheO
   CKeyView view(*services);
   services->onRefresh = [&] { view.Refresh(); };
   ShowActive(&view);
-  if (view.ScanSelectorBox()->isChecked())
-    QTest::mouseClick(view.ScanSelectorBox(), Qt::LeftButton, {}, QPoint(5, 5));
+  if (view.ScanSelectorBox()->isChecked()) QTest::mouseClick(view.ScanSelectorBox(), Qt::LeftButton, {}, QPoint(5, 5));
   QVERIFY(!KeyScanSelectorChecked(services->ctx.image));
   const QString scan = services->ctx.Tr(kMsgScanFunction);
   QVERIFY(Choose(view.Grid(), 0, 1, scan));

@@ -95,8 +95,7 @@ inline CChInfoView* ChannelView(CMainFrame* f) {
 
 // Types `text` into a cell of the channel grid as a user does (the first key opens the
 // cell's editor) and ends it with `endKey`; false when no editor opened.
-inline bool TypeIntoCell(CChInfoView* view, int row, int column, const QString& text,
-                         Qt::Key endKey = Qt::Key_Return) {
+inline bool TypeIntoCell(CChInfoView* view, int row, int column, const QString& text, Qt::Key endKey = Qt::Key_Return) {
   CMSFlexGrid* grid = view->Grid();
   grid->setCurrentCell(row, column);
   grid->setFocus();

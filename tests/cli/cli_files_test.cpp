@@ -68,15 +68,16 @@ TEST_F(Cli, NewThenShowListsTheSixteenDefaultChannels) {
 
   const Result shown = Exec({"show", file});
   ASSERT_EQ(shown.status, 0) << shown.err;
-  const char* rows[] = {"(01) 446.00625  (10) 94.8", "(08) 446.09375  (08) 88.5", "(03) 446.03125  (13) 103.5",
-                        "(06) 446.06875  (05) 79.7", "(04) 446.04375  (17) 118.8", "(02) 446.01875  (18) 123.0",
+  const char* rows[] = {"(01) 446.00625  (10) 94.8",  "(08) 446.09375  (08) 88.5",  "(03) 446.03125  (13) 103.5",
+                        "(06) 446.06875  (05) 79.7",  "(04) 446.04375  (17) 118.8", "(02) 446.01875  (18) 123.0",
                         "(07) 446.08125  (19) 127.3", "(05) 446.05625  (07) 85.4",  "(01) 446.00625  (14) 107.2",
                         "(08) 446.09375  (15) 110.9", "(03) 446.03125  (16) 114.8", "(06) 446.06875  (06) 82.5",
                         "(04) 446.04375  (27) D132N", "(02) 446.01875  (28) D155N", "(07) 446.08125  (29) D134N",
                         "(05) 446.05625  (30) D243N"};
   std::size_t at = 0;
   for (int ch = 1; ch <= 16; ++ch) {
-    const std::regex row("\\n  " + std::to_string(ch) + " +" + std::regex_replace(rows[ch - 1], std::regex("[().]"), "\\$&"));
+    const std::regex row("\\n  " + std::to_string(ch) + " +" +
+                         std::regex_replace(rows[ch - 1], std::regex("[().]"), "\\$&"));
     std::smatch m;
     const std::string rest = shown.out.substr(at);
     ASSERT_TRUE(std::regex_search(rest, m, row)) << "channel " << ch << "\n" << shown.out;
@@ -157,9 +158,18 @@ TEST_F(Cli, UnwritableTargetReportsTheSystemError) {
 
 TEST_F(Cli, UsageErrorsExitTwo) {
   const std::vector<std::vector<std::string>> cases = {
-      {}, {"frobnicate"}, {"--bogus", "show", "x"}, {"new"}, {"new", "-o"}, {"new", "-o", "x.dat", "--model", "2"},
-      {"show"}, {"show", "a.dat", "b.dat"}, {"check", "--what", "a.dat"}, {"--lang"},
-      {"new", "-o", "a.dat", "--output=b.dat"}, {"check", "--yes=no", "a.dat"},
+      {},
+      {"frobnicate"},
+      {"--bogus", "show", "x"},
+      {"new"},
+      {"new", "-o"},
+      {"new", "-o", "x.dat", "--model", "2"},
+      {"show"},
+      {"show", "a.dat", "b.dat"},
+      {"check", "--what", "a.dat"},
+      {"--lang"},
+      {"new", "-o", "a.dat", "--output=b.dat"},
+      {"check", "--yes=no", "a.dat"},
   };
   for (const auto& args : cases) {
     const Result r = Exec(args);
@@ -188,7 +198,9 @@ TEST_F(Cli, LanguageTextsReachTheTerminalWithoutControlCodes) {
   std::string texts = Slurp(std::string(QRT_TEST_DATA_DIR) + "/lang/mini.lng");
   const std::string plain = "EN 10007001,";
   ASSERT_NE(texts.find(plain), std::string::npos);
-  texts.replace(texts.find(plain), plain.size(), "EN \x1b]0;owned\x07\x9b" "2J 10007001,");
+  texts.replace(texts.find(plain), plain.size(),
+                "EN \x1b]0;owned\x07\x9b"
+                "2J 10007001,");
   std::ofstream(Path("ctl.lng"), std::ios::binary) << texts;
   const Result r = Exec({"--lang", Path("ctl.lng"), "check", Path("missing.dat")}, false);
   EXPECT_EQ(r.status, 1);

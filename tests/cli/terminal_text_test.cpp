@@ -20,12 +20,19 @@ TEST(TerminalText, ControlCodesAreShownAndTextIsKept) {
       // UTF-8: German letters, a euro sign (continuation bytes 0x82 0xAC), a 4-byte emoji.
       {"Funkger\xc3\xa4t \xe2\x82\xac \xf0\x9f\x93\xbb", "Funkger\xc3\xa4t \xe2\x82\xac \xf0\x9f\x93\xbb"},
       // C1 codes: U+009B encoded in UTF-8, and bare bytes outside any sequence.
-      {"x\xc2\x9b" "31m", "x\\xC2\\x9B31m"},
-      {"x\x9b" "31m\x85", "x\\x9B31m\\x85"},
+      {"x\xc2\x9b"
+       "31m",
+       "x\\xC2\\x9B31m"},
+      {"x\x9b"
+       "31m\x85",
+       "x\\x9B31m\\x85"},
       // Latin-1 letters stay for a terminal that shows them; a UTF-8 lead byte cut short
       // is such a letter, its stray continuation a C1 code.
       {"Funkger\xe4t \xdf", "Funkger\xe4t \xdf"},
-      {"\xe2\x82" "a", "\xe2\\x82" "a"},
+      {"\xe2\x82"
+       "a",
+       "\xe2\\x82"
+       "a"},
       // Overlong and surrogate forms are no UTF-8.
       {"\xc0\x9b", "\xc0\\x9B"},
       {"\xed\xa0\x80", "\xed\xa0\\x80"},

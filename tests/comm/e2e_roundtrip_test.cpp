@@ -3,8 +3,8 @@
 // dialogs show it. Plus the start-up of test mode against the virtual radio.
 #include <random>
 
-#include "lang/messages.h"
 #include "e2e_support.h"
+#include "lang/messages.h"
 #include "model/model_info.h"
 
 namespace qrt::test {
@@ -170,13 +170,17 @@ const TestModeRow kTestModeRows[] = {
     {"Starts", {}, {}, 0, 0},
     {"FirstUsedTestChannelSelected", {}, [](ImageBytes& d) { std::fill_n(d.begin() + 0x620, 16, 0xFF); }, 0, 2},
     {"ModelInformationDiffers", [](VirtualRadioConfig& c) { c.model = ModelRecordForIndex(0); },
-     [](ImageBytes& d) { std::copy_n(ModelRecordForIndex(1).begin(), 16, d.begin() + 0x750); },
-     msg::kModelInfoMismatch, 0},
+     [](ImageBytes& d) { std::copy_n(ModelRecordForIndex(1).begin(), 16, d.begin() + 0x750); }, msg::kModelInfoMismatch,
+     0},
     {"TestFrequencyDiffers", {}, [](ImageBytes& d) { d[0x620 + 8 * 5 + 1] ^= 0x10; }, msg::kTestFreqMismatch, 0},
     {"BandLimitsDiffer", {}, [](ImageBytes& d) { d[0x790 + 20] ^= 0x01; }, msg::kBandLimitMismatch, 0},
     {"ProductInformationRefused",
-     [](VirtualRadioConfig& c) { c.faults.push_back({FaultKind::Nak, FaultStep::Product, {}, 0}); }, {},
-     msg::kCommunication, 0},
+     [](VirtualRadioConfig& c) {
+       c.faults.push_back({FaultKind::Nak, FaultStep::Product, {}, 0});
+     },
+     {},
+     msg::kCommunication,
+     0},
 };
 
 class TestModeStartUp : public ::testing::TestWithParam<TestModeRow> {};

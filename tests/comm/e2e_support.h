@@ -30,8 +30,9 @@ class ScriptedUi : public OperationUi {
     boxes.push_back(box);
     if (box.buttons == Buttons::Ok) return Answer::Ok;
     if (auto it = answers.find(box.number); it != answers.end()) return it->second;
-    return box.buttons == Buttons::OkCancel ? Answer::Ok : box.buttons == Buttons::RetryCancel ? Answer::Retry
-                                                                                               : Answer::Yes;
+    return box.buttons == Buttons::OkCancel      ? Answer::Ok
+           : box.buttons == Buttons::RetryCancel ? Answer::Retry
+                                                 : Answer::Yes;
   }
   void Progress(int done, int total) override {
     progress.emplace_back(done, total);

@@ -2,10 +2,10 @@
 // before a write, and the scan-settings refusal.
 #include <gtest/gtest.h>
 
-#include "lang/messages.h"
 #include "comm/operations.h"
 #include "lang/format.h"
 #include "lang/lang_text.h"
+#include "lang/messages.h"
 #include "model/model_info.h"
 
 namespace qrt {

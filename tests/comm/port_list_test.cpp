@@ -40,9 +40,7 @@ class FakeSysfs : public ::testing::Test {
   fs::path Dev() const { return root_ / "dev"; }
   fs::path Devices() const { return root_ / "sys/devices"; }
 
-  static void Write(const fs::path& p, const std::string& text) {
-    std::ofstream(p) << text << "\n";
-  }
+  static void Write(const fs::path& p, const std::string& text) { std::ofstream(p) << text << "\n"; }
   static void Touch(const fs::path& p) { std::ofstream{p}; }
 
   void UsbDevice(const std::string& rel, const std::string& vid, const std::string& pid, const std::string& maker,
@@ -80,7 +78,7 @@ TEST_F(FakeSysfs, VirtualFirstThenUsbAcmAndRealUarts) {
   std::vector<std::string> paths;
   for (const auto& p : ports) paths.push_back(p.path);
   const std::string d = Dev().string() + "/";
-  const std::vector<std::string> want{"virtual", d + "ttyUSB0", d + "ttyUSB2", d + "ttyUSB10",
+  const std::vector<std::string> want{"virtual",     d + "ttyUSB0", d + "ttyUSB2", d + "ttyUSB10",
                                       d + "ttyACM0", d + "ttyAMA0", d + "ttyS0"};
   EXPECT_EQ(want, paths);
   ASSERT_EQ(want.size(), ports.size());

@@ -161,8 +161,11 @@ TEST_F(ProgramSessionTest, PasswordsTravelAsBcdAndOnlyAckAccepts) {
                      if (p.Expect({0x04, 0x98, 0x76, 0xFF})) p.Reply({ACK});
                    },
                    [&] { return session_.SendReadPassword("9876"); }));
-  EXPECT_EQ(1, Exchange([](Peer& p) { p.Expect({0x04, 0xFF, 0xFF, 0xFF}); },
-                        [&] { return session_.SendReadPassword(""); }))
+  EXPECT_EQ(1, Exchange(
+                   [](Peer& p) {
+                     p.Expect({0x04, 0xFF, 0xFF, 0xFF});
+                   },
+                   [&] { return session_.SendReadPassword(""); }))
       << "no answer is a communication failure";
   // Text that cannot travel as BCD is refused here, never sent as another password.
   EXPECT_EQ(2, Exchange([](Peer& p) { p.ExpectSilence(50); }, [&] { return session_.SendReadPassword("12a4"); }));

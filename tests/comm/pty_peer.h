@@ -77,14 +77,17 @@ class Pty {
     Bytes out;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (out.size() < n) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
       if (left <= 0) break;
       pollfd p{master_, POLLIN, 0};
       if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
       std::uint8_t buf[512];
       const ssize_t r = read(master_, buf, std::min(sizeof buf, n - out.size()));
-      if (r > 0) out.insert(out.end(), buf, buf + r);
-      else if (r < 0 && errno != EAGAIN && errno != EINTR) break;
+      if (r > 0)
+        out.insert(out.end(), buf, buf + r);
+      else if (r < 0 && errno != EAGAIN && errno != EINTR)
+        break;
     }
     return out;
   }
@@ -93,8 +96,10 @@ class Pty {
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t r = write(master_, bytes.data() + done, bytes.size() - done);
-      if (r > 0) done += static_cast<std::size_t>(r);
-      else if (errno != EINTR && errno != EAGAIN) break;
+      if (r > 0)
+        done += static_cast<std::size_t>(r);
+      else if (errno != EINTR && errno != EAGAIN)
+        break;
     }
   }
 

@@ -1,10 +1,10 @@
 #include "files/data_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
-#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,8 +15,8 @@
 
 #include "files/atomic_file.h"
 #include "files/file_flows.h"
-#include "files/tuning_file.h"
 #include "files/file_layout.h"
+#include "files/tuning_file.h"
 #include "files_test_util.h"
 #include "lang/messages.h"
 
@@ -35,7 +35,8 @@ using testing::WriteBytes;
 RadioImage PatternImage() {
   RadioImage image = FreshImage();
   for (std::size_t i = 0; i < kImageSize; ++i)
-    if (i < area::ModelRecord.offset || i >= area::ModelRecord.end()) image.working[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    if (i < area::ModelRecord.offset || i >= area::ModelRecord.end())
+      image.working[i] = static_cast<std::uint8_t>(i * 7 + 3);
   return image;
 }
 
@@ -128,7 +129,9 @@ TEST(DataFile, MissingMarkerOrUnacceptedModelIsNotValid) {
   // The header's copy is accepted, the image's own record (which a save copies into the
   // header) is not: such a file would open once and never again after a save.
   auto imageRecordUnknown = ValidFileBytes(FreshImage());
-  std::memcpy(imageRecordUnknown.data() + datafile::ImageHigh.offset + (area::ModelRecord.offset - datafile::kImageSplit), "ABC-1234", 8);
+  std::memcpy(
+      imageRecordUnknown.data() + datafile::ImageHigh.offset + (area::ModelRecord.offset - datafile::kImageSplit),
+      "ABC-1234", 8);
 
   const std::pair<std::vector<std::uint8_t>, int> cases[] = {{noMarker, kFileMarkerMissing},
                                                              {wrongType, kFileModelInvalid},
@@ -197,9 +200,7 @@ TEST(DataFile, TheReaderReportsTheWholeSizeOfALongerFile) {
 // temporary file beside it.
 class AtomicSave : public ::testing::Test {
  protected:
-  void SetUp() override {
-    WriteBytes(path, old);
-  }
+  void SetUp() override { WriteBytes(path, old); }
   void ExpectOldFileIntact() {
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"keep.dat"});
@@ -346,9 +347,9 @@ TEST_F(AtomicSave, AKilledSaveLeavesOnlyAPrivateTempThatTheNextSaveRemoves) {
 }
 
 TEST_F(AtomicSave, OnlyStaleTempsOfOurOwnNamingAreRemoved) {
-  const std::string busy = dir / ".x.dat.Ab12Cd.qrtsave";   // a save running in another process
-  const std::string legacy = dir / ".keep.dat.Ab12Cd";      // an earlier version's, of a data file's size
-  const std::string foreign = dir / ".keep.dat.Zz99Yy";     // named alike, but not a data file
+  const std::string busy = dir / ".x.dat.Ab12Cd.qrtsave";  // a save running in another process
+  const std::string legacy = dir / ".keep.dat.Ab12Cd";     // an earlier version's, of a data file's size
+  const std::string foreign = dir / ".keep.dat.Zz99Yy";    // named alike, but not a data file
   const std::string otherApp = dir / ".notes.txt.swp";
   WriteBytes(busy, std::vector<std::uint8_t>(10, 1));
   WriteBytes(legacy, std::vector<std::uint8_t>(2113, 2));

@@ -32,7 +32,11 @@ TEST(FormatText, PlaceholdersAreFilledInOrderAndNothingElseIsInterpreted) {
 }
 
 TEST(FormatText, KeepsBytesOfUtf8TextsAndArguments) {
-  EXPECT_EQ(FormatText("\xC3\xBC" "ber %s", {"Kan\xC3\xA4le"}), "\xC3\xBC" "ber Kan\xC3\xA4le");
+  EXPECT_EQ(FormatText("\xC3\xBC"
+                       "ber %s",
+                       {"Kan\xC3\xA4le"}),
+            "\xC3\xBC"
+            "ber Kan\xC3\xA4le");
 }
 
 }  // namespace

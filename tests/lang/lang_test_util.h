@@ -62,7 +62,8 @@ inline std::string ReadAll(const std::string& path) {
 
 // The header lines of a valid file with the given column labels.
 inline std::string Header(const std::string& labels = "test.lng") {
-  return "*Language," + labels + "\r\n*Font,Arial\r\n*DispLanguage,Test\r\n*HelpFile,help/en\r\n"
+  return "*Language," + labels +
+         "\r\n*Font,Arial\r\n*DispLanguage,Test\r\n*HelpFile,help/en\r\n"
          "*AdHelpFile,\r\n";
 }
 

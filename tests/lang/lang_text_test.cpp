@@ -30,16 +30,16 @@ bool LoadBytes(const ScratchDir& dir, LangText& t, const std::string& bytes, Lan
 
 struct RecordCase {
   const char* what;
-  const char* records;   // raw bytes after the required records
+  const char* records;  // raw bytes after the required records
   std::int32_t number;
   bool present;
-  const char* text;      // expected text of column 0
+  const char* text;  // expected text of column 0
 };
 
 const RecordCase kRecordCases[] = {
     {"plain", "^#20000001,plain\r\n", 20000001, true, "plain"},
-    {"bare LF continues the record and stays in the text", "^#20000002,line one\nline two\r\n", 20000002,
-     true, "line one\nline two"},
+    {"bare LF continues the record and stays in the text", "^#20000002,line one\nline two\r\n", 20000002, true,
+     "line one\nline two"},
     {"doubled quote in a quoted field", "^#20000003,\"say \"\"hi\"\"\"\r\n", 20000003, true, "say \"hi\""},
     {"comma inside quotes belongs to the field", "^#20000004,\"a,b\",second\r\n", 20000004, true, "a,b"},
     {"backslash t is a TAB", "^#20000005,a\\tb\\t\r\n", 20000005, true, "a\tb\t"},
@@ -50,8 +50,12 @@ const RecordCase kRecordCases[] = {
     {"number with a letter is skipped", "^#2000000a,x\r\n", 2000000, false, ""},
     {"several CRs before the LF", "^#20000012,x\r\r\n", 20000012, true, "x"},
     {"empty text", "^#20000013,\r\n", 20000013, true, ""},
-    {"UTF-8 bytes pass unchanged", "^#20000014,Gr\xC3\xB6\xC3\x9F" "e\r\n", 20000014, true,
-     "Gr\xC3\xB6\xC3\x9F" "e"},
+    {"UTF-8 bytes pass unchanged",
+     "^#20000014,Gr\xC3\xB6\xC3\x9F"
+     "e\r\n",
+     20000014, true,
+     "Gr\xC3\xB6\xC3\x9F"
+     "e"},
     {"a line without the marker is ignored", "20000015,x\r\n#20000015,y\r\n", 20000015, false, ""},
     {"last record without any line end is never entered", "^#20000016,last", 20000016, false, ""},
     {"last record ending in a bare LF is never entered", "^#20000017,last\n", 20000017, false, ""},
@@ -122,15 +126,15 @@ TEST(LangTextErrors, CodesForEachFailure) {
   };
   const Case cases[] = {
       {"empty file", "", LangText::kDamaged},
-      {"no *AdHelpFile line", "*Language,x.lng\r\n*Font,\r\n*DispLanguage,X\r\n*HelpFile,h\r\n" +
-                                   RequiredRecords(), LangText::kDamaged},
+      {"no *AdHelpFile line", "*Language,x.lng\r\n*Font,\r\n*DispLanguage,X\r\n*HelpFile,h\r\n" + RequiredRecords(),
+       LangText::kDamaged},
       {"no *Language line", "*Font,\r\n*DispLanguage,X\r\n*HelpFile,h\r\n*AdHelpFile,\r\n" + RequiredRecords(),
        LangText::kDamaged},
-      {"quote in the number field", Header() + RequiredRecords() + "^#\"20000001\",x\r\n",
-       LangText::kQuoteInNumber},
+      {"quote in the number field", Header() + RequiredRecords() + "^#\"20000001\",x\r\n", LangText::kQuoteInNumber},
       {"quote after the number", Header() + RequiredRecords() + "^#2000000\"1,x\r\n", LangText::kQuoteInNumber},
-      {"no column label", "*Language\r\n*Font,\r\n*DispLanguage,X\r\n*HelpFile,h\r\n*AdHelpFile,\r\n" +
-                              RequiredRecords(), LangText::kNoColumns},
+      {"no column label",
+       "*Language\r\n*Font,\r\n*DispLanguage,X\r\n*HelpFile,h\r\n*AdHelpFile,\r\n" + RequiredRecords(),
+       LangText::kNoColumns},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -237,8 +241,10 @@ TEST(LangTextHeader, KeyCharactersAndLeadingCommasAreStrippedFromTheValue) {
   LangText t;
   LangHeader h;
   // The key works as a set of characters: "Help" after "*HelpFile" is made of them and goes too.
-  const std::string body = "*Language,a.lng,b.lng\r\n*Font,\r\n*DispLanguage,,English\r\n"
-                           "*HelpFileHelp/x\r\n*AdHelpFile,,,adv\r\n" + RequiredRecords();
+  const std::string body =
+      "*Language,a.lng,b.lng\r\n*Font,\r\n*DispLanguage,,English\r\n"
+      "*HelpFileHelp/x\r\n*AdHelpFile,,,adv\r\n" +
+      RequiredRecords();
   ASSERT_TRUE(LoadBytes(dir, t, body, h));
   EXPECT_EQ(h.dialogFont, "Arial");
   EXPECT_EQ(h.displayName, "English");
@@ -328,9 +334,10 @@ TEST(LangTextSearch, NameWithSlashIsUsedAsGiven) {
 TEST(LangTextDebug, DumpListsColumnsFontAndEveryRecordInOrder) {
   ScratchDir dir;
   // The key fields are written as the file has them.
-  const std::string body = "*Language ,d.lng,e.lng\r\n*Font,Sans,9,\"x,y\"\r\n*DispLanguage,D\r\n"
-                           "*HelpFile,h\r\n*AdHelpFile,\r\n" + RequiredRecords() +
-                           "^#20000002,two\nlines,zwei\r\n^#20000001,one\r\n";
+  const std::string body =
+      "*Language ,d.lng,e.lng\r\n*Font,Sans,9,\"x,y\"\r\n*DispLanguage,D\r\n"
+      "*HelpFile,h\r\n*AdHelpFile,\r\n" +
+      RequiredRecords() + "^#20000002,two\nlines,zwei\r\n^#20000001,one\r\n";
   dir.Write("d.lng", body);
   LangText t;
   LangHeader h;
@@ -363,8 +370,8 @@ TEST(LangTextDebug, NoDumpWithoutDebugFlag) {
 TEST(LangTables, RequiredNumbersSortedDistinctAndComplete) {
   const auto req = RequiredNumbers();
   EXPECT_TRUE(std::adjacent_find(req.begin(), req.end(), std::greater_equal<>()) == req.end());
-  for (const std::int32_t n : {10000001, 10000002, 10003001, 10003005, 10003009, 10300001, 10604003, 10701001,
-                               18900001, 19000001, 19000003, 19000006}) {
+  for (const std::int32_t n : {10000001, 10000002, 10003001, 10003005, 10003009, 10300001, 10604003, 10701001, 18900001,
+                               19000001, 19000003, 19000006}) {
     EXPECT_TRUE(std::binary_search(req.begin(), req.end(), n)) << n;
   }
   for (const std::int32_t n : req) {

@@ -121,9 +121,7 @@ TEST(LanguageList, OnlyLoadableLngFilesAtMostTwenty) {
   EXPECT_EQ(list[19].displayName, "L18");
 }
 
-TEST(LanguageList, MissingFolderGivesEmptyList) {
-  EXPECT_TRUE(ListLanguageFiles("/nonexistent/qrt/lang").empty());
-}
+TEST(LanguageList, MissingFolderGivesEmptyList) { EXPECT_TRUE(ListLanguageFiles("/nonexistent/qrt/lang").empty()); }
 
 }  // namespace
 }  // namespace qrt

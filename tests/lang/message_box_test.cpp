@@ -44,11 +44,8 @@ TEST_F(MessageBoxTest, WarningDefaultsToTheSecondButton) {
     Buttons buttons;
     Answer expected;
   } cases[] = {
-      {Buttons::Ok, Answer::Ok},
-      {Buttons::OkCancel, Answer::Cancel},
-      {Buttons::YesNo, Answer::No},
-      {Buttons::YesNoCancel, Answer::No},
-      {Buttons::RetryCancel, Answer::Cancel},
+      {Buttons::Ok, Answer::Ok},          {Buttons::OkCancel, Answer::Cancel},    {Buttons::YesNo, Answer::No},
+      {Buttons::YesNoCancel, Answer::No}, {Buttons::RetryCancel, Answer::Cancel},
   };
   for (const auto& c : cases) {
     const MessageBox box = WarningBox(t_, 10007013, c.buttons);

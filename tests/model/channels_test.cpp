@@ -66,7 +66,10 @@ TEST(Channels, CreatingSetsOptionBytesMapsAndBothFrequencies) {
   // Reserved and kept bits survive creation; VOX follows the radio-wide VOX function.
   SetBits(image.At(area::Features.offset), feature::VoxFunction, 1);
   std::uint8_t* rec7 = ChannelRecord(image, 7);
-  rec7[12] = 0xAA; rec7[13] = 0x55; rec7[14] = 0xA5; rec7[15] = 0x5A;
+  rec7[12] = 0xAA;
+  rec7[13] = 0x55;
+  rec7[14] = 0xA5;
+  rec7[15] = 0x5A;
   SetU16(rec7 + 8, kNoTone);
   EXPECT_EQ(Store(image, 7, kChRxFrequency, "446.0125"), kStored);
   EXPECT_EQ(Hex(rec7 + 12, 4), "00 05 A0 2A");
@@ -134,9 +137,9 @@ TEST(Channels, RefusedFrequencyStoresNothing) {
   struct Case {
     const char* text;
     int status;
-  } cases[] = {{"abc", kBadValue},     {"0", kBadValue},      {"nan", kBadValue},   {"-446.1", kBadValue},
-               {"440", kOutOfBand},    {"446.7", kOutOfBand}, {"145.05", kOutOfBand},
-               {"445.6063", kOutOfBand}};  // stepped down to 445.605, below the band
+  } cases[] = {{"abc", kBadValue},     {"0", kBadValue},        {"nan", kBadValue},
+               {"-446.1", kBadValue},  {"440", kOutOfBand},     {"446.7", kOutOfBand},
+               {"145.05", kOutOfBand}, {"445.6063", kOutOfBand}};  // stepped down to 445.605, below the band
   for (const auto& c : cases) {
     int message = 0;
     EXPECT_EQ(Store(image, 0, kChRxFrequency, c.text, &message), c.status) << c.text;
@@ -150,10 +153,10 @@ TEST(Channels, ReceiveFrequencyMovesASimplexTransmitFrequencyOnly) {
   RadioImage image = NewDataSet();
   EXPECT_EQ(Store(image, 0, kChRxFrequency, "446.1"), kStored);
   EXPECT_EQ(Hex(ChannelRecord(image, 0), 8), "00 00 61 44 00 00 61 44");
-  PackFrequencyUnits(44620000, ChannelRecord(image, 0) + 4);  // make it duplex
+  PackFrequencyUnits(44620000, ChannelRecord(image, 0) + 4);              // make it duplex
   EXPECT_EQ(Store(image, 0, kChRxFrequency, "(02) 446.01875"), kStored);  // a fixed-channel list entry
   EXPECT_EQ(Hex(ChannelRecord(image, 0), 8), "75 18 60 44 00 00 62 44");
-  EXPECT_EQ(Store(image, 0, kChRxFrequency, "(--) 446.1"), kStored);     // a cell text
+  EXPECT_EQ(Store(image, 0, kChRxFrequency, "(--) 446.1"), kStored);  // a cell text
   EXPECT_EQ(Hex(ChannelRecord(image, 0), 4), "00 00 61 44");
   EXPECT_EQ(Store(image, 0, kChRxFrequency, "(01)"), kBadValue);  // no frequency is not "delete"
   EXPECT_TRUE(ChannelExists(image, 0));
@@ -165,7 +168,8 @@ TEST(Channels, SquelchModeFollowsTheReceiveTone) {
     std::uint8_t mode;
     std::uint16_t tone;
     std::uint8_t after;
-  } cases[] = {{0, 670, 4}, {4, kNoTone, 0}, {4, 670, 4}, {0, kNoTone, 0}, {2, 670, 2}, {2, kNoTone, 2}, {7, kNoTone, 7}};
+  } cases[] = {{0, 670, 4}, {4, kNoTone, 0}, {4, 670, 4},    {0, kNoTone, 0},
+               {2, 670, 2}, {2, kNoTone, 2}, {7, kNoTone, 7}};
   for (const auto& c : cases) {
     std::memset(rec, 0x0F, sizeof rec);
     SetBits(rec, chan::SquelchMode, c.mode);
@@ -213,9 +217,9 @@ TEST(Channels, ReCreatedChannelKeepsItsToneAndTurnsToneSquelchOn) {
 
 TEST(Channels, CellTexts) {
   RadioImage image = NewDataSet();
-  const std::pair<int, const char*> ch1[] = {{kChNumber, "1"},         {kChRxFrequency, "(01) 446.00625"},
-                                             {kChTone, "(10) 94.8"},  {kChBusyLockout, "Off"},
-                                             {kChScanAdd, "On"},       {kChVox, "VOX Off"}};
+  const std::pair<int, const char*> ch1[] = {{kChNumber, "1"},       {kChRxFrequency, "(01) 446.00625"},
+                                             {kChTone, "(10) 94.8"}, {kChBusyLockout, "Off"},
+                                             {kChScanAdd, "On"},     {kChVox, "VOX Off"}};
   for (const auto& [code, want] : ch1) {
     std::string text;
     EXPECT_TRUE(GetChannelText(image, 0, code, Texts(), text));
@@ -281,7 +285,7 @@ TEST(Channels, ToneChoiceSetsTheTableIndex) {
   EXPECT_EQ(Hex(r + 8, 4), "5A 28 5A 28");
   EXPECT_EQ(Store(image, 0, kChTone, "D155N"), kStored);  // a bare tone text finds its entry
   EXPECT_EQ(ToneIndex(r), 28);
-  EXPECT_EQ(Store(image, 0, kChTone, "69.3"), kStored);   // not in the table
+  EXPECT_EQ(Store(image, 0, kChTone, "69.3"), kStored);  // not in the table
   EXPECT_EQ(ToneIndex(r), 127);
   EXPECT_EQ(Hex(r + 8, 4), "B5 02 B5 02");
   EXPECT_EQ(Store(image, 0, kChTone, "(39) 67.0"), kBadValue);
@@ -325,9 +329,9 @@ TEST(Channels, ClearAllRecreatesTheDefaultChannels) {
 
 TEST(Channels, ClearAllRefersToTheToneTableAsItIsNow) {
   RadioImage image = NewDataSet();
-  SetU16(image.At(area::ToneTable.offset + 2 * 9), 0x2813);   // entry 10 (94.8) becomes D023N
-  SetU16(image.At(area::ToneTable.offset + 2 * 37), 948);     // entry 38 (D723N) becomes 94.8
-  SetU16(image.At(area::ToneTable.offset + 2 * 7), 0x2815);   // entry 8 (88.5) becomes D025N
+  SetU16(image.At(area::ToneTable.offset + 2 * 9), 0x2813);  // entry 10 (94.8) becomes D023N
+  SetU16(image.At(area::ToneTable.offset + 2 * 37), 948);    // entry 38 (D723N) becomes 94.8
+  SetU16(image.At(area::ToneTable.offset + 2 * 7), 0x2815);  // entry 8 (88.5) becomes D025N
   ClearAllChannels(image);
   std::string text;
   ASSERT_TRUE(GetChannelText(image, 0, kChTone, Texts(), text));

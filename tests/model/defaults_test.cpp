@@ -16,9 +16,7 @@ using testing::Hex;
 using testing::MakeRecord;
 using testing::NewDataSet;
 
-std::string AreaHex(const RadioImage& image, std::size_t offset, std::size_t n) {
-  return Hex(image.At(offset), n);
-}
+std::string AreaHex(const RadioImage& image, std::size_t offset, std::size_t n) { return Hex(image.At(offset), n); }
 
 TEST(NewDataSet, MatchesTheReferenceImageByteForByte) {
   const RadioImage image = NewDataSet();
@@ -38,8 +36,8 @@ TEST(NewDataSet, KeyAreasHoldTheirDefaults) {
   EXPECT_EQ(AreaHex(image, 0x0E0, 16), "75 43 60 44 75 43 60 44 5A 28 5A 28 80 81 F0 0B");  // ch 13, D132N (27)
   EXPECT_EQ(AreaHex(image, 0x110, 16), "25 56 60 44 25 56 60 44 A3 28 A3 28 80 81 F0 0E");  // ch 16, D243N (30)
   EXPECT_EQ(AreaHex(image, 0x1C0, 8), "25 06 60 44 75 18 60 44");
-  EXPECT_EQ(AreaHex(image, 0x1FC, 4), "75 93 61 44");  // 446.19375
-  EXPECT_EQ(AreaHex(image, 0x200, 4), "9E 02 CF 02");  // 67.0, 71.9
+  EXPECT_EQ(AreaHex(image, 0x1FC, 4), "75 93 61 44");              // 446.19375
+  EXPECT_EQ(AreaHex(image, 0x200, 4), "9E 02 CF 02");              // 67.0, 71.9
   EXPECT_EQ(AreaHex(image, 0x248, 8), "19 29 D3 29 FF FF FF FF");  // D431N, D723N, reserved
   EXPECT_EQ(AreaHex(image, 0x250, 16), "04 00 02 C7 00 01 95 FF 00 00 00 00 01 05 05 30");
   EXPECT_EQ(AreaHex(image, 0x260, 16), "00 FF 01 1F 04 01 03 00 03 00 FF FF FF FF FF FF");
@@ -47,8 +45,7 @@ TEST(NewDataSet, KeyAreasHoldTheirDefaults) {
   EXPECT_EQ(AreaHex(image, 0x698, 8), "75 93 61 44 75 93 61 44");
   EXPECT_EQ(AreaHex(image, 0x6C0, 12), "FF FF FF FF 12 FF FF 1F 00 00 FF FF");
   EXPECT_EQ(AreaHex(image, 0x750, 16), "4C 4D 56 20 35 31 33 30 FF FF 03 11 FF FF FB FF");
-  EXPECT_EQ(AreaHex(image, 0x790, 24),
-            "25 06 60 44 25 31 60 44 75 93 60 44 75 18 61 44 75 93 61 44 75 68 61 44");
+  EXPECT_EQ(AreaHex(image, 0x790, 24), "25 06 60 44 25 31 60 44 75 93 60 44 75 18 61 44 75 93 61 44 75 68 61 44");
   EXPECT_EQ(ChannelCount(image), 16);
   EXPECT_EQ(GetU16(image.At(area::ScanAddMap.offset)), 0xFFFF);
   for (std::size_t i = 0; i < area::EmbeddedMessage.size; ++i) EXPECT_EQ(image.At(area::EmbeddedMessage.offset)[i], 0);
@@ -60,9 +57,9 @@ TEST(NewDataSet, EveryByteNoDefaultNamesStaysErased) {
   struct Range {
     std::size_t from, to;  // [from, to)
   } touched[] = {
-      {0x010, 0x016}, {0x01E, 0x020}, {0x020, 0x120}, {0x1C0, 0x24C}, {0x250, 0x257}, {0x258, 0x260},
-      {0x260, 0x261}, {0x262, 0x26A}, {0x5D0, 0x610}, {0x620, 0x6A0}, {0x6C4, 0x6C5}, {0x6C7, 0x6CA},
-      {0x750, 0x75C}, {0x75E, 0x75F}, {0x790, 0x7A8},
+      {0x010, 0x016}, {0x01E, 0x020}, {0x020, 0x120}, {0x1C0, 0x24C}, {0x250, 0x257},
+      {0x258, 0x260}, {0x260, 0x261}, {0x262, 0x26A}, {0x5D0, 0x610}, {0x620, 0x6A0},
+      {0x6C4, 0x6C5}, {0x6C7, 0x6CA}, {0x750, 0x75C}, {0x75E, 0x75F}, {0x790, 0x7A8},
   };
   for (std::size_t i = 0; i < kImageSize; ++i) {
     bool named = false;

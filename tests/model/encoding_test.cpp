@@ -21,14 +21,11 @@ struct EncodeCase {
 
 TEST(EncodeFrequency, PacksTenHertzUnitsAndReportsStep) {
   const EncodeCase cases[] = {
-      {"446.00625", kStep6250, "25 06 60 44"},
-      {"446.105", kStep5000, "00 05 61 44"},
-      {"446.003", kStep6250, "00 00 60 44"},    // rounded down to a 5 kHz multiple
-      {"446.0074", kStep5000, "00 05 60 44"},   // 446.005: a 5 kHz but not a 6.25 kHz multiple
-      {"145.05", kStep6250, "00 50 50 14"},
-      {"50", kStep6250, "00 00 00 05"},
-      {" 446.1 ", kStep6250, "00 00 61 44"},
-      {"999.99", kStep5000, "00 90 99 99"},
+      {"446.00625", kStep6250, "25 06 60 44"}, {"446.105", kStep5000, "00 05 61 44"},
+      {"446.003", kStep6250, "00 00 60 44"},   // rounded down to a 5 kHz multiple
+      {"446.0074", kStep5000, "00 05 60 44"},  // 446.005: a 5 kHz but not a 6.25 kHz multiple
+      {"145.05", kStep6250, "00 50 50 14"},    {"50", kStep6250, "00 00 00 05"},
+      {" 446.1 ", kStep6250, "00 00 61 44"},   {"999.99", kStep5000, "00 90 99 99"},
   };
   for (const auto& c : cases) {
     std::uint8_t out[4] = {0xAA, 0xAA, 0xAA, 0xAA};
@@ -48,10 +45,13 @@ TEST(EncodeFrequency, EmptyOrZeroWritesNothing) {
 TEST(EncodeFrequency, HostileTextIsNotAFrequencyAndWritesNothing) {
   const std::string longDigits = "446." + std::string(100000, '1');
   const std::string hugeNumber(400, '9');
-  for (const std::string& text :
-       {std::string("abc"), std::string("nan"), std::string("inf"), std::string("-inf"), std::string("-446"),
-        std::string("1e400"), std::string("1000"), std::string("0x1p8"), std::string("446.00625abc"),
-        std::string("446..1"), std::string("4\0" "46", 4), hugeNumber}) {
+  for (const std::string& text : {std::string("abc"), std::string("nan"), std::string("inf"), std::string("-inf"),
+                                  std::string("-446"), std::string("1e400"), std::string("1000"), std::string("0x1p8"),
+                                  std::string("446.00625abc"), std::string("446..1"),
+                                  std::string("4\0"
+                                              "46",
+                                              4),
+                                  hugeNumber}) {
     std::uint8_t out[4] = {1, 2, 3, 4};
     EXPECT_EQ(EncodeFrequency(text, out), kStepNotFrequency) << text;
     EXPECT_EQ(Hex(out, 4), "01 02 03 04") << text;
@@ -99,9 +99,9 @@ TEST(CheckFrequency, ClampsToBandAndNormalises) {
       {"", 1, ""},
       {"446.1", 1, "446.100000"},
       {"446.60625", 1, "446.606250"},
-      {"446.7", 0, "446.606250"},   // above the outer threshold: the band maximum
-      {"440", 0, "445.606250"},     // below it: the band minimum
-      {"abc", 0, "abc"},            // not a number: left for the user to correct
+      {"446.7", 0, "446.606250"},  // above the outer threshold: the band maximum
+      {"440", 0, "445.606250"},    // below it: the band minimum
+      {"abc", 0, "abc"},           // not a number: left for the user to correct
   };
   for (const auto& c : uhfCases) {
     std::string t = c.text;
@@ -110,10 +110,8 @@ TEST(CheckFrequency, ClampsToBandAndNormalises) {
   }
   const BandState vhf{136.0, 174.0, 0};
   const CheckCase vhfCases[] = {
-      {"150", 1, "150.000000"},
-      {"300", 0, "174.000000"},
-      {"50", 0, "136.000000"},
-      {"180", 0, "180.000000"},  // inside the outer thresholds, outside the band: kept
+      {"150", 1, "150.000000"},   {"300", 0, "174.000000"},
+      {"50", 0, "136.000000"},    {"180", 0, "180.000000"},  // inside the outer thresholds, outside the band: kept
       {"120.5", 0, "120.500000"},
   };
   for (const auto& c : vhfCases) {
@@ -142,10 +140,10 @@ TEST(CheckFrequency, OtherUhfBandsAcceptTheirOwnFrequencies) {
 
 TEST(ToneText, NormalisationCases) {
   const std::pair<const char*, const char*> cases[] = {
-      {"50", "67.0"},     {"300", "254.1"},   {"D089X", "D002N"},  // D077N is excluded
-      {"D000I", "D002N"}, {"D023", "D023N"},  {"D023I", "D023I"},  {"D754Q", "D754N"},
-      {"88.55", "88.5"},  {"", ""},           {"nan", "67.0"},     {"inf", "254.1"},
-      {"1e999", "254.1"}, {"-5", "67.0"},     {"d023i", "D023I"},  {"D023IXYZ", "D023I"},
+      {"50", "67.0"},     {"300", "254.1"},  {"D089X", "D002N"},  // D077N is excluded
+      {"D000I", "D002N"}, {"D023", "D023N"}, {"D023I", "D023I"}, {"D754Q", "D754N"},
+      {"88.55", "88.5"},  {"", ""},          {"nan", "67.0"},    {"inf", "254.1"},
+      {"1e999", "254.1"}, {"-5", "67.0"},    {"d023i", "D023I"}, {"D023IXYZ", "D023I"},
   };
   for (const auto& [in, out] : cases) {
     std::string t = in;

@@ -36,9 +36,12 @@ std::uint8_t& FeatureByte(RadioImage& image, std::uint8_t byte) { return image.A
 
 TEST(FormItemKeys, LabelsBecomeKeys) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Time-out Timer (TOT) [s]", "time-out-timer"}, {"TOT Pre-alert [s]", "tot-pre-alert"},
-      {"Mic Sense", "mic-sense"},                     {"VOX Delay Time [s]", "vox-delay-time"},
-      {"S-Selector (Scan)", "s-selector"},            {"Lookback Time A [s]", "lookback-time-a"},
+      {"Time-out Timer (TOT) [s]", "time-out-timer"},
+      {"TOT Pre-alert [s]", "tot-pre-alert"},
+      {"Mic Sense", "mic-sense"},
+      {"VOX Delay Time [s]", "vox-delay-time"},
+      {"S-Selector (Scan)", "s-selector"},
+      {"Lookback Time A [s]", "lookback-time-a"},
       {"Data Password...", "data-password"},
   };
   for (const auto& [label, key] : cases) EXPECT_EQ(KeyOfLabel(label), key) << label;
@@ -57,7 +60,7 @@ TEST(FormItemKeys, LabelsBecomeKeys) {
 TEST(FeaturesPage, NumbersAreClampedSteppedAndWrapped) {
   struct Case {
     const char* key;
-    int before;                      // stored value first
+    int before;  // stored value first
     std::function<int(RadioImage&, const FormItem&)> act;
     int stored;
     const char* shown;
@@ -66,9 +69,8 @@ TEST(FeaturesPage, NumbersAreClampedSteppedAndWrapped) {
     return [text](RadioImage& i, const FormItem& it) { return CommitNumberText(i, it, text); };
   };
   const auto spin = [](int direction) {
-    return [direction](RadioImage& i, const FormItem& it) {
-      return SpinItem(i, it, ItemText(i, it, Texts()), direction);
-    };
+    return
+        [direction](RadioImage& i, const FormItem& it) { return SpinItem(i, it, ItemText(i, it, Texts()), direction); };
   };
   const Case cases[] = {
       {"features.time-out-timer", 4, type("20"), 1, "15"},
@@ -104,8 +106,8 @@ TEST(FeaturesPage, StoredValuesOutOfRangeOrListShowEmpty) {
   FeatureByte(image, feature::kTimeOutTimer) = 13;
   FeatureByte(image, feature::kMicSense) = 7;
   FeatureByte(image, feature::kSquelchLevel) = 10;
-  for (const char* key : {"features.vox-delay-time", "features.time-out-timer", "features.mic-sense",
-                          "features.squelch-level"})
+  for (const char* key :
+       {"features.vox-delay-time", "features.time-out-timer", "features.mic-sense", "features.squelch-level"})
     EXPECT_EQ(ItemText(image, Item(key), Texts()), "") << key;
 }
 

@@ -67,9 +67,8 @@ const FormItem& Item(std::string_view key) {
 
 // The list text of a function code, as the test language file gives it.
 std::string FunctionText(int code) {
-  const std::pair<int, int> messages[] = {{255, 10307501}, {18, 10307502}, {3, 10307503},
-                                          {4, 10307504},   {5, 10307505},  {6, 10307506},
-                                          {7, 10307507},   {9, 10307508},  {10, 10307509}};
+  const std::pair<int, int> messages[] = {{255, 10307501}, {18, 10307502}, {3, 10307503}, {4, 10307504}, {5, 10307505},
+                                          {6, 10307506},   {7, 10307507},  {9, 10307508}, {10, 10307509}};
   for (const auto& [c, m] : messages)
     if (c == code) return Texts().Text(m);
   return "code " + std::to_string(code);
@@ -131,13 +130,31 @@ TEST(KeyGrid, ChoosingAFunctionResetsWhatFollowsIt) {
       {"first, even the same", true, false, {4, 7, 2500}, kKeyFirstFunction, 4, 0, {4, kNone, 1000}},
       {"second resets hold time", true, false, {4, 7, 2500}, kKeySecondFunction, 9, 0, {4, 9, 1000}},
       {"a held-only function as first", true, false, {4, 7, 2500}, kKeyFirstFunction, 3, kCellRefused, {4, 7, 2500}},
-      {"a short-only function as second", true, false, {4, 7, 2500}, kKeySecondFunction, 10, kCellRefused,
+      {"a short-only function as second",
+       true,
+       false,
+       {4, 7, 2500},
+       kKeySecondFunction,
+       10,
+       kCellRefused,
        {4, 7, 2500}},
       {"scan while the knob scans", true, true, {4, 7, 2500}, kKeySecondFunction, 6, kCellRefused, {4, 7, 2500}},
       {"second without Hold", false, false, {4, 7, 2500}, kKeySecondFunction, 9, kCellRefused, {4, 7, 2500}},
-      {"second after a momentary first", true, false, {18, kNone, 2500}, kKeySecondFunction, 9, kCellRefused,
+      {"second after a momentary first",
+       true,
+       false,
+       {18, kNone, 2500},
+       kKeySecondFunction,
+       9,
+       kCellRefused,
        {18, kNone, 2500}},
-      {"first while the second is reserved", true, false, {4, 31, 2500}, kKeyFirstFunction, 7, kCellRefused,
+      {"first while the second is reserved",
+       true,
+       false,
+       {4, 31, 2500},
+       kKeyFirstFunction,
+       7,
+       kCellRefused,
        {4, 31, 2500}},
   };
   for (const Case& c : cases) {
@@ -160,17 +177,16 @@ TEST(KeyGrid, CellStatesFollowHoldAndTheFunctions) {
     bool first_, second_, holdTime;
   };
   const Case cases[] = {
-      {true, 4, 7, true, true, true},      {false, 4, 7, true, false, false},
-      {true, 1, kNone, true, false, true}, {true, 5, kNone, true, false, true},
-      {true, 10, kNone, true, false, true}, {true, 18, kNone, true, false, true},
-      {true, 85, kNone, true, false, true}, {true, 31, kNone, true, true, true},
-      {false, 4, 31, false, false, true},  {true, 4, 31, false, true, true},
+      {true, 4, 7, true, true, true},       {false, 4, 7, true, false, false},    {true, 1, kNone, true, false, true},
+      {true, 5, kNone, true, false, true},  {true, 10, kNone, true, false, true}, {true, 18, kNone, true, false, true},
+      {true, 85, kNone, true, false, true}, {true, 31, kNone, true, true, true},  {false, 4, 31, false, false, true},
+      {true, 4, 31, false, true, true},
   };
   for (const Case& c : cases) {
     RadioImage image = NewImage(c.hold);
     SetKey(image, {c.first, c.second, 1000});
-    const std::string what = "hold " + std::to_string(c.hold) + " " + std::to_string(c.first) + "/" +
-                             std::to_string(c.second);
+    const std::string what =
+        "hold " + std::to_string(c.hold) + " " + std::to_string(c.first) + "/" + std::to_string(c.second);
     EXPECT_EQ(KeyCellEditable(image, kKeyFirstFunction), c.first_) << what;
     EXPECT_EQ(KeyCellEditable(image, kKeySecondFunction), c.second_) << what;
     EXPECT_EQ(KeyCellEditable(image, kKeyHoldTime), c.holdTime) << what;
@@ -206,9 +222,9 @@ TEST(KeyGrid, HoldTimeIsClampedSteppedAndWrapped) {
     const char* shown;
   };
   const Case cases[] = {
-      {1000, "0.04", 0, 100, "0.1"},  {1000, "7", 0, 5000, "5.0"},  {1000, "2.35", 0, 2300, "2.3"},
-      {1000, "abc", 0, 100, "0.1"},   {1000, "4.9", 0, 4900, "4.9"}, {5000, "5.0", +1, 100, "0.1"},
-      {100, "0.1", -1, 5000, "5.0"},  {1000, "1.0", +1, 1100, "1.1"}, {1000, "1.0", -1, 900, "0.9"},
+      {1000, "0.04", 0, 100, "0.1"},   {1000, "7", 0, 5000, "5.0"},    {1000, "2.35", 0, 2300, "2.3"},
+      {1000, "abc", 0, 100, "0.1"},    {1000, "4.9", 0, 4900, "4.9"},  {5000, "5.0", +1, 100, "0.1"},
+      {100, "0.1", -1, 5000, "5.0"},   {1000, "1.0", +1, 1100, "1.1"}, {1000, "1.0", -1, 900, "0.9"},
       {1000, "2.05", +1, 2100, "2.1"}, {1000, "9", +1, 100, "0.1"},
   };
   for (const Case& c : cases) {
@@ -292,10 +308,8 @@ TEST(KeyFunctions, RemovalAndQueryStayOnTheKeysOwnBytes) {
     KeyState after;
   };
   const Case cases[] = {
-      {{6, 4, 2500}, 6, true, {kNone, kNone, 1000}},
-      {{4, 6, 3000}, 6, true, {4, kNone, 1000}},
-      {{9, 9, 3000}, 9, true, {kNone, kNone, 1000}},
-      {{4, 7, 3000}, 6, false, {4, 7, 3000}},
+      {{6, 4, 2500}, 6, true, {kNone, kNone, 1000}},     {{4, 6, 3000}, 6, true, {4, kNone, 1000}},
+      {{9, 9, 3000}, 9, true, {kNone, kNone, 1000}},     {{4, 7, 3000}, 6, false, {4, 7, 3000}},
       {{kNone, 7, 3000}, kNone, true, {kNone, 7, 3000}},  // "no function" is nothing to remove
   };
   for (const Case& c : cases) {

@@ -31,9 +31,9 @@ TEST(PlanModelChange, FlagsAndTexts) {
       {&v2, 1, 0x1103, 0, false, ""},
       {&v2, 0, 0x1103, kModelChangeChannels, true, kBand},
       {&v1, 1, 0x1103, kModelChangeFixedTable, true, kFixed},
-      {&v2, 1, 0x0103, kModelChangeChannels, true, kBand},                     // band only
+      {&v2, 1, 0x0103, kModelChangeChannels, true, kBand},  // band only
       {&v2, 0, 0x0103, kModelChangeChannels, true, kBand + "\n" + kBand},
-      {&v2, 1, 0x1102, kModelChangeReset, true, kType},                        // variant: reset
+      {&v2, 1, 0x1102, kModelChangeReset, true, kType},  // variant: reset
       {&v1, 1, 0x1102, kModelChangeReset | kModelChangeFixedTable, true, kType + "\n" + kFixed},
       {&v1, 1, 0x0103, kModelChangeChannels | kModelChangeFixedTable, true, kBand},
   };
@@ -78,9 +78,9 @@ TEST(ApplyModelChange, ResetBuildsANewDataSetForTheNewType) {
   const ModelRecord v1 = MakeRecord("LMV-5130", 0x1103);
   for (int flags : {kModelChangeReset, kModelChangeReset | kModelChangeFixedTable}) {
     RadioImage image = NewDataSet(&v1);
-    image.At(area::ReadPassword.offset)[0] = 0x12;      // a password and
-    image.At(area::Dtmf.offset)[5] = 0x00;              // data without an editor
-    *image.At(0x750 + 14) = 0xFC;                       // password status bits
+    image.At(area::ReadPassword.offset)[0] = 0x12;  // a password and
+    image.At(area::Dtmf.offset)[5] = 0x00;          // data without an editor
+    *image.At(0x750 + 14) = 0xFC;                   // password status bits
     ApplyModelChange(image, 1, 0x1102, flags);
     const ModelRecord target = MakeRecord("LMV 5130", 0x1102);
     const RadioImage expected = NewDataSet(&target);

@@ -22,9 +22,9 @@ TEST(ModelAcceptance, NamesTypesAndTheirCombinations) {
   } cases[] = {
       {"LMV-5130", 0x1103, 0, true, true, true, 8},
       {"LMV 5130", 0x1103, 1, true, true, true, 16},
-      {"LMV 5130", 0x1101, -1, false, true, false, 16},  // variant 1: the name requires 3
-      {"LMV 5130", 0x0103, 1, false, true, false, 16},   // right variant, a row the name does not allow
-      {"XYZ-1234", 0x1200, -1, false, false, false, 16}, // in the type table, but excluded
+      {"LMV 5130", 0x1101, -1, false, true, false, 16},   // variant 1: the name requires 3
+      {"LMV 5130", 0x0103, 1, false, true, false, 16},    // right variant, a row the name does not allow
+      {"XYZ-1234", 0x1200, -1, false, false, false, 16},  // in the type table, but excluded
       {"XYZ-1234", 0x1103, -1, false, true, false, 16},
       {"LMV-5130", 0x1203, 0, false, false, false, 8},   // codes not in the type table
       {"lmv 5130", 0x1103, -1, false, true, false, 16},  // names compare exactly
@@ -47,8 +47,8 @@ TEST(ModelTable, BandKindAndLimits) {
     double min, max;
     int limitKind;
   } cases[] = {
-      {0x1103, 1, 445.60625, 446.60625, 1}, {0x1100, 1, 440.0, 480.0, 1}, {0x1102, 1, 440.0, 480.0, 1},
-      {0x1200, 1, 400.0, 430.0, 1},         {0x1302, 1, 350.0, 390.0, 1}, {0x0100, 0, 136.0, 174.0, 0},
+      {0x1103, 1, 445.60625, 446.60625, 1}, {0x1100, 1, 440.0, 480.0, 1},  {0x1102, 1, 440.0, 480.0, 1},
+      {0x1200, 1, 400.0, 430.0, 1},         {0x1302, 1, 350.0, 390.0, 1},  {0x0100, 0, 136.0, 174.0, 0},
       {0x0103, 0, 136.0, 174.0, 0},         {0x1104, -1, 440.0, 480.0, 0},  // unknown codes check as VHF
       {0x0505, -1, 136.0, 174.0, 0},
   };
@@ -64,7 +64,7 @@ TEST(ModelTable, BandKindAndLimits) {
 }
 
 TEST(ModelTable, GroupsClassesTextsAndDefaultRecord) {
-  const std::pair<std::uint16_t, int> groups[] = {{0x0100, 0}, {0x0103, 0}, {0x1100, 1}, {0x1102, 1}, {0x1200, 2},
+  const std::pair<std::uint16_t, int> groups[] = {{0x0100, 0}, {0x0103, 0}, {0x1100, 1}, {0x1102, 1},  {0x1200, 2},
                                                   {0x1202, 2}, {0x1301, 3}, {0x1103, 4}, {0x1302, -1}, {0x0104, -1}};
   for (const auto& [type, group] : groups) EXPECT_EQ(FrequencyGroup(type), group) << type;
   EXPECT_EQ(VariantClass(1), 4);
@@ -129,11 +129,11 @@ TEST(RestrictedRange, VhfAlignmentAndTestFrequencies) {
   EXPECT_FALSE(AnyTestFrequencyBelowRestrictedRange(image));
   EXPECT_EQ(DecodeFrequency(image.At(area::TestPairs.offset + 8)), "144.00000");
   EXPECT_EQ(DecodeFrequency(image.At(area::TestPairs.offset + 12)), "144.00000");
-  EXPECT_EQ(DecodeFrequency(image.At(area::TestPairs.offset)), "155.05000");      // untouched
+  EXPECT_EQ(DecodeFrequency(image.At(area::TestPairs.offset)), "155.05000");  // untouched
   EXPECT_EQ(DecodeFrequency(image.At(area::TestPairs.offset + 16)), "173.95000");
-  EXPECT_TRUE(IsNoFrequency(image.At(area::TestPairs.offset + 8 * 6)));           // empty stays empty
+  EXPECT_TRUE(IsNoFrequency(image.At(area::TestPairs.offset + 8 * 6)));  // empty stays empty
   EXPECT_EQ(image.At(area::TestSteps.offset)[1], 0x22);
-  EXPECT_EQ(image.At(area::TestSteps.offset)[0], 0xFF);                          // "none" stays
+  EXPECT_EQ(image.At(area::TestSteps.offset)[0], 0xFF);  // "none" stays
 
   // The default channels are 446 MHz ones whatever the band; a VHF channel below 144 counts.
   EXPECT_FALSE(AnyChannelBelowRestrictedRange(image));

@@ -19,8 +19,14 @@ namespace qrt::testing {
 // The texts the model layer looks up; every other required number reads "R<n>".
 inline const std::map<std::int32_t, std::string>& ModelTexts() {
   static const std::map<std::int32_t, std::string> texts = {
-      {10300001, "None"},   {10300004, "On"},     {10300005, "Off"},     {10300006, "VOX On"},
-      {10300007, "VOX Off"}, {10305601, "Busy 1"}, {10305602, "Busy 2"}, {10305603, "Busy 3"},
+      {10300001, "None"},
+      {10300004, "On"},
+      {10300005, "Off"},
+      {10300006, "VOX On"},
+      {10300007, "VOX Off"},
+      {10305601, "Busy 1"},
+      {10305602, "Busy 2"},
+      {10305603, "Busy 3"},
       {10007013, "Type changes: all data is reset."},
       {10007017, "Channels and frequencies are reset."},
       {10007022, "The fixed channel table is rebuilt."},
@@ -33,8 +39,8 @@ inline const std::map<std::int32_t, std::string>& ModelTexts() {
 inline const LangText& Texts() {
   static const LangText table = [] {
     LangText t;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("qrt_model_texts_" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qrt_model_texts_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / "model_test.lng";
     {

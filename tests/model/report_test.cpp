@@ -35,8 +35,8 @@ TEST(Report, NewDataSetShowsEveryAreaWithTheEditorsTexts) {
   EXPECT_EQ(model.fields[1].second, "446 MHz");
 
   const auto& channels = Find(sections, "R10305000").tables.at(0);
-  EXPECT_EQ(channels.headings, (std::vector<std::string>{"R10301001", "R10305001", "R10305002", "R10305003",
-                                                          "R10305004", "R10305005"}));
+  EXPECT_EQ(channels.headings,
+            (std::vector<std::string>{"R10301001", "R10305001", "R10305002", "R10305003", "R10305004", "R10305005"}));
   ASSERT_EQ(channels.rows.size(), 16u);
   EXPECT_EQ(channels.rows[0], (std::vector<std::string>{"1", "(01) 446.00625", "(10) 94.8", "Off", "On", "VOX Off"}));
   EXPECT_EQ(channels.rows[15][1], "(05) 446.05625");

@@ -112,9 +112,8 @@ TEST(ScanPage, TimesAreClampedSteppedAndWrapped) {
     return [text](RadioImage& i, const FormItem& it) { return CommitNumberText(i, it, text); };
   };
   const auto spin = [](int direction) {
-    return [direction](RadioImage& i, const FormItem& it) {
-      return SpinItem(i, it, ItemText(i, it, Texts()), direction);
-    };
+    return
+        [direction](RadioImage& i, const FormItem& it) { return SpinItem(i, it, ItemText(i, it, Texts()), direction); };
   };
   const Case cases[] = {
       {"scan.lookback-time-a", 31, type("0.52"), 1, "0.50"},
@@ -193,8 +192,8 @@ TEST(ScanPage, ChoosingPriorityCorrectsTheRevertChannelAndGreysItsRows) {
     int revertAfter;
   };
   const Case cases[] = {
-      {false, 3, 0, 4}, {false, 2, 2, 4}, {true, 2, 0, 5}, {true, 3, 0, 5},
-      {false, 5, 2, 4},  // a fixed revert channel from a file
+      {false, 3, 0, 4}, {false, 2, 2, 4}, {true, 2, 0, 5},
+      {true, 3, 0, 5},  {false, 5, 2, 4},  // a fixed revert channel from a file
       {false, 1, 0, 1}, {false, 2, 1, 2}, {true, 5, 1, 5},
   };
   for (const Case& c : cases) {
@@ -237,13 +236,14 @@ TEST(ScanSelector, SwitchingItMovesPriorityAndRevertChannel) {
     int priorityAfter, revertAfter;
   };
   const Case cases[] = {
-      {true, 2, 4, 0, 5}, {true, 1, 0, 1, 5}, {true, 1, 1, 1, 5}, {true, 1, 3, 1, 3}, {true, 0, 5, 0, 5},
-      {false, 2, 5, 2, 4}, {false, 1, 0, 1, 0}, {false, 1, 2, 1, 2},
+      {true, 2, 4, 0, 5}, {true, 1, 0, 1, 5},  {true, 1, 1, 1, 5},  {true, 1, 3, 1, 3},
+      {true, 0, 5, 0, 5}, {false, 2, 5, 2, 4}, {false, 1, 0, 1, 0}, {false, 1, 2, 1, 2},
   };
   for (const Case& c : cases) {
     RadioImage image = Image(kAll, c.priority, c.revert, !c.checked);
     ApplyScanSelector(image, c.checked);
-    const std::string what = std::to_string(c.checked) + " " + std::to_string(c.priority) + " " + std::to_string(c.revert);
+    const std::string what =
+        std::to_string(c.checked) + " " + std::to_string(c.priority) + " " + std::to_string(c.revert);
     EXPECT_EQ(ScanByte(image, scan::kPriority), c.priorityAfter) << what;
     EXPECT_EQ(ScanByte(image, scan::kRevertChannel), c.revertAfter) << what;
   }

@@ -38,10 +38,9 @@ TEST(ToneTable, TypedTextsAreStoredAsTheToneParserReadsThem) {
     const char* shown;
   };
   const Case cases[] = {
-      {"67", 670, "67.0"},          {" 88.5 ", 885, "88.5"},    {"50", 670, "67.0"},
-      {"300", 2541, "254.1"},       {"D023", 0x2813, "D023N"},  {"D023I", 0xA813, "D023I"},
-      {"D089X", 0x2802, "D002N"},   {"D000I", 0x2802, "D002N"}, {"None", kNoTone, "None"},
-      {"", kNoTone, "None"},
+      {"67", 670, "67.0"},       {" 88.5 ", 885, "88.5"},    {"50", 670, "67.0"},        {"300", 2541, "254.1"},
+      {"D023", 0x2813, "D023N"}, {"D023I", 0xA813, "D023I"}, {"D089X", 0x2802, "D002N"}, {"D000I", 0x2802, "D002N"},
+      {"None", kNoTone, "None"}, {"", kNoTone, "None"},
   };
   for (const Case& c : cases) {
     RadioImage image = NewImage();

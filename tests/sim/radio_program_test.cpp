@@ -147,8 +147,11 @@ TEST_F(RadioProgramTest, KeepsServingWithoutAnInputPipe) {
 }
 
 TEST_F(RadioProgramTest, RefusesBadOptions) {
-  for (std::vector<std::string> args : {std::vector<std::string>{"--fault", "loud:entry"}, {"--model", "2"},
-                                        {"--serial", "12ab"}, {"--read-password", "1234567"}, {"--baud"}}) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"--fault", "loud:entry"},
+                                        {"--model", "2"},
+                                        {"--serial", "12ab"},
+                                        {"--read-password", "1234567"},
+                                        {"--baud"}}) {
     SCOPED_TRACE(args.front());
     RadioProcess p(args);
     EXPECT_EQ(p.Wait(), 2);

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "sim/virtual_radio.h"
 #include "pc_line.h"
+#include "sim/virtual_radio.h"
 
 namespace qrt::test {
 
@@ -92,7 +92,8 @@ class SimTest : public ::testing::Test {
     return {r.begin() + 4, r.end()};
   }
   // "X": the radio's one-byte answer, -1 for none.
-  static int WriteBlock(PcLine& pc, std::uint16_t address, const std::vector<std::uint8_t>& data, int timeoutMs = 1000) {
+  static int WriteBlock(PcLine& pc, std::uint16_t address, const std::vector<std::uint8_t>& data,
+                        int timeoutMs = 1000) {
     std::vector<std::uint8_t> cmd(4 + data.size());
     cmd[0] = 0x58;
     cmd[1] = static_cast<std::uint8_t>(address >> 8);

@@ -37,8 +37,8 @@ TEST_F(SimTest, TheEntryAckComesAFixedTimeAfterSynAndIsGarbledOnALineNotSwitched
     int baud, stopBits;
     Violation recorded;
   };
-  const Case cases[] = {{9600, 2, Violation::NoLineSwitch}, {19200, 1, Violation::OneStopBit},
-                        {38400, 2, Violation::WrongBaud}};
+  const Case cases[] = {
+      {9600, 2, Violation::NoLineSwitch}, {19200, 1, Violation::OneStopBit}, {38400, 2, Violation::WrongBaud}};
   Start();
   for (const Case& c : cases) {
     radio_->ClearLog();
@@ -371,8 +371,16 @@ const FaultCase kFaultCases[] = {
        pc.Send(std::string("PROGRAM"));
        EXPECT_EQ(pc.Byte(300), -1);
      }},
-    {"nak:entry", [](SimTest&, PcLine& pc, VirtualRadio&) { AfterSyn(pc); EXPECT_EQ(pc.Byte(1000), kNak); }},
-    {"no-answer:entry", [](SimTest&, PcLine& pc, VirtualRadio&) { AfterSyn(pc); EXPECT_EQ(pc.Byte(600), -1); }},
+    {"nak:entry",
+     [](SimTest&, PcLine& pc, VirtualRadio&) {
+       AfterSyn(pc);
+       EXPECT_EQ(pc.Byte(1000), kNak);
+     }},
+    {"no-answer:entry",
+     [](SimTest&, PcLine& pc, VirtualRadio&) {
+       AfterSyn(pc);
+       EXPECT_EQ(pc.Byte(600), -1);
+     }},
     {"noise:entry",
      [](SimTest&, PcLine& pc, VirtualRadio& r) {
        AfterSyn(pc);
@@ -502,7 +510,8 @@ TEST_P(FaultTest, TheProgramSeesTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FaultTest, ::testing::ValuesIn(kFaultCases), [](const auto& row) {
   std::string n = row.param.fault;
-  std::replace_if(n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  std::replace_if(
+      n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
   return n;
 });
 
@@ -522,12 +531,12 @@ TEST(ParseFault, AcceptsKindStepAndAddressOnlyWhereTheyMeanSomething) {
     const char* text;
     bool ok;
   };
-  for (const Row& r : {Row{"nak:write-block:0x320", true}, Row{"silence:entry", true}, Row{"NoiseBeforeAck:end", true},
-                       Row{"bad-sum:serial", true}, Row{"wrong-challenge:identify", true},
-                       Row{"no-answer:read-block:800", true}, Row{"nak:identify:0x10", false},
-                       Row{"bad-sum:write-block", false}, Row{"wrong-challenge:end", false},
-                       Row{"nak:write-block:0x800", false}, Row{"nak:write-block:", false}, Row{"nak", false},
-                       Row{"loud:entry", false}, Row{"nak:sideways", false}}) {
+  for (const Row& r :
+       {Row{"nak:write-block:0x320", true}, Row{"silence:entry", true}, Row{"NoiseBeforeAck:end", true},
+        Row{"bad-sum:serial", true}, Row{"wrong-challenge:identify", true}, Row{"no-answer:read-block:800", true},
+        Row{"nak:identify:0x10", false}, Row{"bad-sum:write-block", false}, Row{"wrong-challenge:end", false},
+        Row{"nak:write-block:0x800", false}, Row{"nak:write-block:", false}, Row{"nak", false},
+        Row{"loud:entry", false}, Row{"nak:sideways", false}}) {
     Fault f;
     EXPECT_EQ(ParseFault(r.text, f), r.ok) << r.text;
   }
