@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "files/file_flows.h"
+#include "items_test_util.h"
 #include "model/forms.h"
 #include "model_test_util.h"
 
@@ -11,26 +12,11 @@ namespace qrt {
 namespace {
 
 using testing::Hex;
+using testing::Item;
+using testing::NewImage;
 using testing::Texts;
 
 using Bytes3 = std::array<std::uint8_t, 3>;
-
-const FormItem& Item(std::string_view key) {
-  const FormPage* page = nullptr;
-  const FormItem* item = nullptr;
-  if (!FindItem(key, page, item)) {
-    ADD_FAILURE() << "no item " << key;
-    static const FormItem none;
-    return none;
-  }
-  return *item;
-}
-
-RadioImage NewImage() {
-  RadioImage image;
-  NewDataSet(image, DefaultModelRecord());
-  return image;
-}
 
 std::string Stored(const RadioImage& image) { return Hex(image.At(area::ReadPassword.offset), 6); }
 int Flag(const RadioImage& image, BitField f) { return GetBits(image.At(area::ModelRecord.offset), f); }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "files/file_flows.h"
+#include "items_test_util.h"
 #include "model/channels.h"
 #include "model/forms.h"
 #include "model_test_util.h"
@@ -13,24 +14,9 @@
 namespace qrt {
 namespace {
 
+using testing::Item;
+using testing::NewImage;
 using testing::Texts;
-
-RadioImage NewImage() {
-  RadioImage image;
-  NewDataSet(image, DefaultModelRecord());
-  return image;
-}
-
-const FormItem& Item(std::string_view key) {
-  const FormPage* page = nullptr;
-  const FormItem* item = nullptr;
-  if (!FindItem(key, page, item)) {
-    ADD_FAILURE() << "no item " << key;
-    static const FormItem none;
-    return none;
-  }
-  return *item;
-}
 
 std::uint8_t& FeatureByte(RadioImage& image, std::uint8_t byte) { return image.At(area::Features.offset)[byte]; }
 

@@ -8,12 +8,14 @@
 #include <algorithm>
 
 #include "files/file_flows.h"
+#include "items_test_util.h"
 #include "model/forms.h"
 #include "model_test_util.h"
 
 namespace qrt {
 namespace {
 
+using testing::Item;
 using testing::Texts;
 
 constexpr int kNone = key_function::kNone;
@@ -52,17 +54,6 @@ const TableColumn& Column(int code) {
     if (c.code == code) return c;
   ADD_FAILURE() << "no column " << code;
   return KeyTable().columns[0];
-}
-
-const FormItem& Item(std::string_view key) {
-  const FormPage* page = nullptr;
-  const FormItem* item = nullptr;
-  if (!FindItem(key, page, item)) {
-    ADD_FAILURE() << "no item " << key;
-    static const FormItem none;
-    return none;
-  }
-  return *item;
 }
 
 // The list text of a function code, as the test language file gives it.

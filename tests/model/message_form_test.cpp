@@ -4,6 +4,7 @@
 #include <string>
 
 #include "files/file_flows.h"
+#include "items_test_util.h"
 #include "model/forms.h"
 #include "model_test_util.h"
 
@@ -11,24 +12,9 @@ namespace qrt {
 namespace {
 
 using testing::Hex;
+using testing::Item;
+using testing::NewImage;
 using testing::Texts;
-
-const FormItem& Item(std::string_view key) {
-  const FormPage* page = nullptr;
-  const FormItem* item = nullptr;
-  if (!FindItem(key, page, item)) {
-    ADD_FAILURE() << "no item " << key;
-    static const FormItem none;
-    return none;
-  }
-  return *item;
-}
-
-RadioImage NewImage() {
-  RadioImage image;
-  NewDataSet(image, DefaultModelRecord());
-  return image;
-}
 
 std::string LineBytes(const RadioImage& image, int line) {
   return Hex(image.At(area::EmbeddedMessage.offset + 32u * static_cast<unsigned>(line)), 32);

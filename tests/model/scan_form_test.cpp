@@ -8,24 +8,15 @@
 #include <vector>
 
 #include "files/file_flows.h"
+#include "items_test_util.h"
 #include "model/forms.h"
 #include "model_test_util.h"
 
 namespace qrt {
 namespace {
 
+using testing::Item;
 using testing::Texts;
-
-const FormItem& Item(std::string_view key) {
-  const FormPage* page = nullptr;
-  const FormItem* item = nullptr;
-  if (!FindItem(key, page, item)) {
-    ADD_FAILURE() << "no item " << key;
-    static const FormItem none;
-    return none;
-  }
-  return *item;
-}
 
 std::uint8_t& ScanByte(RadioImage& image, std::uint8_t byte) { return image.At(area::Scan.offset)[byte]; }
 
