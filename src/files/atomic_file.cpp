@@ -87,7 +87,7 @@ void RemoveStaleTemps(const std::string& folder, const std::string& target, std:
   if (dir == nullptr) return;
   const int dirFd = ::dirfd(dir);
   // Each call has a directory stream of its own, which glibc's readdir serves safely.
-  while (const dirent* e = ::readdir(dir)) {  // NOLINT(concurrency-mt-unsafe)
+  while (const dirent* e = ::readdir(dir)) {  // NOLINT(concurrency-mt-unsafe): a stream of its own
     const std::string name = e->d_name;
     if (IsSaveTempName(name)) {
       RemoveIfStale(dirFd, e->d_name);

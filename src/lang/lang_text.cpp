@@ -141,7 +141,7 @@ SplitLine SplitFields(std::string_view s) {
 // the C library parses with the locale's decimal point, so the "." is turned into it.
 double ParseReal(const std::string& value) {
   // The decimal point is read on the one thread that also sets the locale (start-up).
-  const lconv* lc = std::localeconv();  // NOLINT(concurrency-mt-unsafe)
+  const lconv* lc = std::localeconv();  // NOLINT(concurrency-mt-unsafe): read on the thread that sets the locale
   const char* point = (lc && lc->decimal_point && *lc->decimal_point) ? lc->decimal_point : ".";
   std::string local;
   for (char c : value) {

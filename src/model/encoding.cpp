@@ -132,7 +132,7 @@ bool FrequencyUnits(const std::uint8_t in[4], std::uint32_t& units) {
 
 std::string LocaliseDecimal(std::string_view text) {
   // The decimal point is read on the one thread that also sets the locale (start-up).
-  const lconv* lc = std::localeconv();  // NOLINT(concurrency-mt-unsafe)
+  const lconv* lc = std::localeconv();  // NOLINT(concurrency-mt-unsafe): read on the thread that sets the locale
   const char* point = (lc && lc->decimal_point && *lc->decimal_point) ? lc->decimal_point : ".";
   std::string out;
   out.reserve(text.size());
@@ -151,7 +151,7 @@ bool ParseDecimal(std::string_view text, double& value) {
   // Only the characters of a plain decimal number: this keeps out "nan", "inf" and
   // hexadecimal floats that strtod would otherwise accept.
   // The decimal point is read on the one thread that also sets the locale (start-up).
-  const lconv* lc = std::localeconv();  // NOLINT(concurrency-mt-unsafe)
+  const lconv* lc = std::localeconv();  // NOLINT(concurrency-mt-unsafe): read on the thread that sets the locale
   const char* point = (lc && lc->decimal_point && *lc->decimal_point) ? lc->decimal_point : ".";
   for (char c : text) {
     const bool ok = (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E' ||

@@ -39,7 +39,7 @@ inline constexpr Area ReadPassword{0x016, 3};
 inline constexpr Area OverwritePassword{0x019, 3};
 inline constexpr Area KeyHoldTime{0x01E, 2};  // u16 LE milliseconds
 inline constexpr Area Channels{0x020, 416};   // 16 records, then srgurn-related data
-inline constexpr Area ChannelRecords{0x020, kChannelCount* kChannelRecordSize};
+inline constexpr Area ChannelRecords{0x020, (kChannelCount * kChannelRecordSize)};
 inline constexpr Area FixedChannels{0x1C0, 64};
 inline constexpr Area ToneTable{0x200, 80};  // 38 u16 LE tone codes, 4 reserved
 inline constexpr Area Features{0x250, 16};
