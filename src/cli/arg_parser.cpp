@@ -38,13 +38,13 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, std::span<const Optio
     // Everything after '=' is a value, and stays out of every message.
     const auto eq = a.find('=');
     const std::string name = a.substr(0, eq);
-    const OptionSpec* spec = Find(options, name);
-    if (spec == nullptr) {
+    const OptionSpec* option = Find(options, name);
+    if (option == nullptr) {
       p.problem = "unknown option \"" + name + "\"";
       break;
     }
-    const std::string key(spec->name);
-    if (!spec->takesValue) {
+    const std::string key(option->name);
+    if (!option->takesValue) {
       if (eq != std::string::npos) {
         p.problem = name + " takes no value";
         break;
@@ -61,7 +61,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, std::span<const Optio
     } else if (i + 1 < args.size()) {
       p.values[key] = args[++i];
     } else {
-      p.problem = name + " needs " + std::string(spec->valueName);
+      p.problem = name + " needs " + std::string(option->valueName);
       break;
     }
   }
