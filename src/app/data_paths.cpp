@@ -50,7 +50,7 @@ QString ResourceDir() {
 }
 
 QString LanguageDirOf(const QString& resourceDir) {
-  const QString sub = WithSlash(resourceDir) + "lang/";
+  QString sub = WithSlash(resourceDir) + "lang/";
   if (HasLanguageFiles(sub) || !HasLanguageFiles(resourceDir)) return sub;
   return WithSlash(resourceDir);
 }
@@ -65,7 +65,7 @@ QString DefaultDataFolderIn(const QString& documentsDir, const QString& executab
     }
     return WithSlash(documentsDir);
   }
-  const QString exe = WithSlash(executableDir);
+  QString exe = WithSlash(executableDir);
   if (QFileInfo(exe + "DATA").isDir()) return exe + "DATA/";
   return exe;
 }

@@ -21,7 +21,7 @@ struct HelpLanguage {
 constexpr HelpLanguage kHelpLanguages[] = {{"_en", "en"}, {"_fr", "fr"}, {"_sp", "es"},
                                            {"_gr", "de"}, {"_it", "it"}, {"_du", "nl"}};
 
-QString WithSlash(QString s) { return s.endsWith('/') ? s : s + '/'; }
+QString WithSlash(const QString& s) { return s.endsWith('/') ? s : s + '/'; }
 
 }  // namespace
 
@@ -45,12 +45,12 @@ QString HelpPage(const QString& resourceDir, const QString& folder, int topic) {
   const QStringList folders{WithSlash(folder), WithSlash(resourceDir) + "help/en/"};
   if (topic > 0) {
     for (const QString& f : folders) {
-      const QString page = f + QString::number(topic) + ".html";
+      QString page = f + QString::number(topic) + ".html";
       if (QFileInfo::exists(page)) return page;
     }
   }
   for (const QString& f : folders) {
-    const QString index = f + "index.html";
+    QString index = f + "index.html";
     if (QFileInfo::exists(index)) return index;
   }
   return {};

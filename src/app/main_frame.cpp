@@ -346,7 +346,7 @@ bool CMainFrame::RestorePlacement() {
   return true;
 }
 
-void CMainFrame::SavePlacement() {
+void CMainFrame::SavePlacement() const {
   SettingsStore settings;
   settings.SetString(kKeyLastWinPos, FormatPlacement(PlacementToStore(CurrentPlacement())));
 }

@@ -65,7 +65,7 @@ class CMainFrame : public QMainWindow, public MainServices {
   // Placement in "LastWinPos".
   WindowPlacement CurrentPlacement() const;
   bool RestorePlacement();
-  void SavePlacement();
+  void SavePlacement() const;
 
   // Every question, message box and file dialog goes through this interface; a test puts
   // its own in place (nullptr restores the Qt dialogs).

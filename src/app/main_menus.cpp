@@ -96,9 +96,9 @@ void CMainFrame::CreateActions() {
   actions_[cmd::kWrite]->setIcon(ToolIcon(ToolSymbol::WriteRadio));
   actions_[cmd::kAbout]->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
 
-  for (int i = 0; i < static_cast<int>(cmd::kMenuBar.size()); ++i) {
+  for (const auto& entry : cmd::kMenuBar) {
     auto* m = new QMenu(this);
-    m->setObjectName(QStringLiteral("menu%1").arg(cmd::kMenuBar[i].title));
+    m->setObjectName(QStringLiteral("menu%1").arg(entry.title));
     menus_.append(m);
   }
 }

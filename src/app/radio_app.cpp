@@ -28,7 +28,7 @@ namespace qrt {
 CRadioApp::CRadioApp() : ctx_(std::make_unique<AppContext>()) {}
 
 CRadioApp::~CRadioApp() {
-  if (splash_) delete splash_;
+  delete splash_;
   frame_.reset();
 }
 
@@ -118,7 +118,7 @@ bool CRadioApp::SetupApplication() {
 bool CRadioApp::InitInstance(const QStringList& arguments) {
   ScanArguments(arguments);
   // The core reads and writes numbers with "." whatever the user's locale says.
-  std::setlocale(LC_NUMERIC, "C");
+  std::setlocale(LC_NUMERIC, "C");  // NOLINT(concurrency-mt-unsafe): at start-up, before any thread
   QCoreApplication::setOrganizationName(QString::fromLatin1(kSettingsOrganization));
   QCoreApplication::setApplicationName(QString::fromLatin1(kSettingsApplication));
   if (const QScreen* screen = QGuiApplication::primaryScreen()) colourDepth_ = screen->depth();

@@ -54,7 +54,7 @@ std::string BandExample(const RadioImage& image) {
     const std::size_t space = entry.find(' ');
     if (space == std::string::npos) continue;
     std::string text = entry.substr(space + 1);
-    const std::string shown = text;
+    std::string shown = text;
     if (CheckFrequency(text, image.band) == 1) return shown;
   }
   return MHz(image.band.min);

@@ -367,7 +367,10 @@ bool CMSFlexGrid::MoveToNextCell(bool back) {
   return true;
 }
 
-void CMSFlexGrid::LeaveGrid(bool back) { QAbstractScrollArea::focusNextPrevChild(!back); }
+// Skips the item view's own Tab from cell to cell: the focus leaves the grid.
+void CMSFlexGrid::LeaveGrid(bool back) {
+  QAbstractScrollArea::focusNextPrevChild(!back);  // NOLINT(bugprone-parent-virtual-call): leave, not move a cell
+}
 
 bool CMSFlexGrid::EditCurrent(bool showList) {
   const QModelIndex index = currentIndex();

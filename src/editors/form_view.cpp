@@ -406,7 +406,7 @@ bool CFormView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusOut: {
       const auto reason = static_cast<QFocusEvent*>(event)->reason();
       if (reason == Qt::PopupFocusReason) break;
-      if (watched == sharedList_) {
+      if (sharedList_ && watched == sharedList_) {
         if (!sharedList_->view()->isVisible()) CloseSharedList();
       } else if (row >= 0 && watched == rows_[static_cast<std::size_t>(row)].value) {
         CommitRow(static_cast<std::size_t>(row));

@@ -55,7 +55,7 @@ CKeyView::CKeyView(MainServices& services, QWidget* parent)
   TopArea()->addWidget(scanSelector_);
   setTabOrder(hold_, scanSelector_);
   setTabOrder(scanSelector_, Grid());
-  Refresh();
+  CKeyView::Refresh();
   // The picture of the radio opens beside the editor, which stays the window worked in.
   services_.PostCommand(cmd::kKeyImage);
   QMetaObject::invokeMethod(

@@ -85,7 +85,7 @@ CTableView::CTableView(MainServices& services, const TablePage& page, TableViewL
   main->addLayout(bottom);
 
   setFocusProxy(grid_);
-  Refresh();
+  CTableView::Refresh();
   grid_->setCurrentCell(0, 1);
 }
 

@@ -81,6 +81,7 @@ void AppendTable(std::string& out, const ReportTable& table) {
   };
   line(table.headings);
   std::vector<std::string> rule;
+  rule.reserve(widths.size());
   for (std::size_t w : widths) rule.emplace_back(w, '-');
   line(rule);
   for (const auto& row : table.rows) line(row);

@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
   sigaddset(&sigs, SIGINT);
   sigaddset(&sigs, SIGTERM);
   sigaddset(&sigs, SIGHUP);
-  sigprocmask(SIG_BLOCK, &sigs, nullptr);
+  pthread_sigmask(SIG_BLOCK, &sigs, nullptr);
   std::signal(SIGPIPE, SIG_IGN);  // NOLINT(concurrency-mt-unsafe): set before the radio's thread starts
   const int sigFd = signalfd(-1, &sigs, SFD_CLOEXEC);
 

@@ -177,7 +177,7 @@ VirtualRadio::Outcome VirtualRadio::AdjustItemCmd(std::uint8_t item) {
   std::uint8_t sub = 0;
   const std::string name = "item " + Hex(item, 2);
   if (!ReadArgs(&sub, 1, name.c_str())) return Outcome::Continue;
-  bool wide = config_.wideItems.count(item) != 0 || learnedWide_.count(item) != 0;
+  bool wide = config_.wideItems.contains(item) || learnedWide_.contains(item);
   // A value or step count: one byte, or two (high first) for a 16-bit item. An item not
   // known as wide that brings a second byte in the same burst is taken as wide.
   auto number = [&](int& out) {

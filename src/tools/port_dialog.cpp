@@ -23,7 +23,7 @@ constexpr int kBadPath = 10840202;
 }  // namespace
 
 QString PortEntryText(const PortInfo& port) {
-  const QString path = QString::fromStdString(port.path);
+  QString path = QString::fromStdString(port.path);
   const QString description = QString::fromStdString(port.description);
   if (port.path == kVirtualPort) return description.isEmpty() ? path : description;
   if (description.isEmpty()) return path;
