@@ -111,11 +111,11 @@ void Connection::Release() {
   }
 }
 
-int Connection::Fail(int message) {
+int Connection::Fail(int message, const std::string& text) {
   const bool partWritten = writing_;
   Release();
   if (message == kCancelledByUser) return message;
-  MessageBox box = ErrorBox(t_, message);
+  MessageBox box = ErrorBox(t_, message, text);
   // Blocks already written stay in the radio: the user must know that it holds a mix of
   // the new and the old data, and that a second write finishes the job.
   if (partWritten) box.text += "\n\n" + t_.Text(msg::kPartlyWritten);

@@ -38,9 +38,10 @@ class Connection {
   // 0 when a session call succeeded and the user did not stop; otherwise ends the
   // connection and shows `message` (or kInterrupted), returning the number shown.
   int Check(int sessionResult, int message = 10007003);
-  // Ends the connection as a failure and shows `message` as an error; returns it.
-  // kCancelledByUser ends it without a message.
-  int Fail(int message);
+  // Ends the connection as a failure and shows `message` as an error (with `text` in
+  // place of the message's own text when given); returns it. kCancelledByUser ends it
+  // without a message.
+  int Fail(int message, const std::string& text = {});
   // Ends the connection without showing anything (the message was shown already).
   void Release();
   // Normal end: "E", close. Returns the EndSession result.

@@ -28,6 +28,9 @@ class OperationUi : public Prompt {
   // Called between protocol steps (repaint, Ctrl+C check). Returning true asks the
   // operation to stop as a failure would.
   virtual bool Interrupted() { return false; }
+  // Called right before the operation sends a password it did not ask for (one the data
+  // it wrote carries), so that a trace can hide the digits as it does for a typed one.
+  virtual void PasswordFollows() {}
 };
 
 // Result of an operation: 0 = success, else the message number shown (or 1 for cancel by
@@ -42,7 +45,9 @@ inline constexpr int kCancelledByUser = 1;
 
 // Read: on success image.transfer holds the radio's memory as read (with the radio's model
 // record at 0x750); the caller then calls FinishRead. A failure leaves image.working alone.
-OpResult ReadRadio(ProgramSession& s, RadioImage& image, const LangText& t, OperationUi& ui);
+// `serial`, when given, receives the radio's serial-number block once the radio gave it.
+OpResult ReadRadio(ProgramSession& s, RadioImage& image, const LangText& t, OperationUi& ui,
+                   std::array<std::uint8_t, 32>* serial = nullptr);
 // The steps after a successful read: commit, model in force, feature fix-up, mark saved.
 void FinishRead(RadioImage& image);
 
@@ -53,7 +58,25 @@ int CheckScanSettings(const RadioImage& image, const LangText& t, std::string& t
 // model's rule, or its restricted-range rule for a radio that reports that range) and test
 // frequencies below such a range; the caller refreshes the editors afterwards. A failed or
 // cancelled write leaves image.working as it was.
-OpResult WriteRadio(ProgramSession& s, RadioImage& image, const LangText& t, OperationUi& ui);
+struct WriteOptions {
+  // Read every written block back before the session ends and compare it with what was
+  // sent; a difference fails the write with kVerifyMismatch naming its first address
+  // (the data's changes are kept then: the blocks did reach the radio).
+  bool verify = false;
+  // Receives the radio's serial-number block, asked of the radio after its product
+  // information (for a report that names the radio); untouched when the write ended before.
+  std::array<std::uint8_t, 32>* serial = nullptr;
+};
+OpResult WriteRadio(ProgramSession& s, RadioImage& image, const LangText& t, OperationUi& ui,
+                    const WriteOptions& options = {});
+// Reads back every slot a write sends, in the session of that write after its blocks, and
+// compares it with `sent`. The radio must answer the reads (its read password given where
+// the written data set one). `step`, called before each slot with the slot number,
+// returns false to stop. Returns 0 when every slot was read or the reads stopped at the first
+// difference, 1 when a read failed or `step` stopped them; firstDifference is the lowest
+// differing address, or -1.
+int ReadBackWritten(ProgramSession& s, const ImageBytes& sent, int& firstDifference,
+                    const std::function<bool(int slot)>& step = {});
 
 struct RadioInfo {
   std::array<std::uint8_t, 16> model{};

@@ -1,4 +1,5 @@
 // Whole-memory read and write of the radio.
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -7,6 +8,7 @@
 #include "lang/format.h"
 #include "lang/lang_text.h"
 #include "lang/messages.h"
+#include "model/data_password.h"
 #include "model/forms.h"
 #include "model/model_info.h"
 #include "model/text_bytes.h"
@@ -75,9 +77,59 @@ int RangeRestrictionStep(Connection& c, RadioImage& image, const std::uint8_t pr
   return c.Check(0);
 }
 
+// The verify failure, naming the address as a memory map does ("0x1C5").
+int FailVerify(Connection& c, int address) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%03X", static_cast<unsigned>(address));
+  return c.Fail(msg::kVerifyMismatch, FormatText(c.texts().Text(msg::kVerifyMismatch), {text}));
+}
+
+// Reads the written blocks back before the session ends. 0 when they all came back as sent
+// (the session is still open then); otherwise the result the write ends with, shown.
+int VerifyStep(Connection& c, const RadioImage& image) {
+  ProgramSession& s = c.session();
+  // The radio now keeps the read password of the data just written and answers the reads
+  // of the protected areas only after it.
+  if (HasPassword(image, false)) {
+    c.ui().PasswordFollows();
+    const int rc = s.SendReadPassword(PasswordDigits(image, false));
+    // Refused: the radio's read password is not the one written.
+    if (rc == 2) return FailVerify(c, static_cast<int>(area::ReadPassword.offset));
+    if (int m = c.Check(rc)) return m;
+  }
+  int firstDifference = -1;
+  const int rc = ReadBackWritten(s, image.working, firstDifference, [&](int slot) {
+    c.ui().Progress(slot, kProgressTotal);
+    return !c.Stopped();
+  });
+  if (int m = c.Check(rc)) return m;
+  if (firstDifference >= 0) return FailVerify(c, firstDifference);
+  return 0;
+}
+
 }  // namespace
 
-OpResult ReadRadio(ProgramSession& s, RadioImage& image, const LangText& t, OperationUi& ui) {
+int ReadBackWritten(ProgramSession& s, const ImageBytes& sent, int& firstDifference,
+                    const std::function<bool(int slot)>& step) {
+  firstDifference = -1;
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+    if (!SlotInRanges(kWriteRanges, slot)) continue;
+    if (step && !step(static_cast<int>(slot))) return 1;
+    const auto address = static_cast<std::uint16_t>(slot * kSlotSize);
+    std::uint8_t block[kSlotSize];
+    if (s.ReadBlock(block, address, kSlotSize) != 0) return 1;
+    for (std::size_t i = 0; i < kSlotSize; ++i) {
+      if (block[i] != sent[address + i]) {
+        firstDifference = static_cast<int>(address + i);
+        return 0;
+      }
+    }
+  }
+  return 0;
+}
+
+OpResult ReadRadio(ProgramSession& s, RadioImage& image, const LangText& t, OperationUi& ui,
+                   std::array<std::uint8_t, 32>* serialOut) {
   Connection c(s, t, ui);
   ui.Progress(0, kProgressTotal);
   if (int m = c.Open()) return {m};
@@ -88,6 +140,7 @@ OpResult ReadRadio(ProgramSession& s, RadioImage& image, const LangText& t, Oper
   std::uint8_t product[14], serial[32];
   if (int m = c.Check(s.ReadProductInfo(product))) return {m};
   if (int m = c.Check(s.ReadSerialNumber(serial))) return {m};
+  if (serialOut != nullptr) std::copy(std::begin(serial), std::end(serial), serialOut->begin());
 
   // The read lands in a copy and reaches the transfer image only once it is complete.
   // Ranges that are never read keep what the program's data holds there.
@@ -140,7 +193,8 @@ int CheckScanSettings(const RadioImage& image, const LangText& t, std::string& t
   return msg::kScanSettings;
 }
 
-OpResult WriteRadio(ProgramSession& s, RadioImage& image, const LangText& t, OperationUi& ui) {
+OpResult WriteRadio(ProgramSession& s, RadioImage& image, const LangText& t, OperationUi& ui,
+                    const WriteOptions& options) {
   std::string scanText;
   if (int m = CheckScanSettings(image, t, scanText)) {
     ui.Show(ErrorBox(t, m, scanText));
@@ -173,6 +227,11 @@ OpResult WriteRadio(ProgramSession& s, RadioImage& image, const LangText& t, Ope
   std::uint8_t product[14];
   if (int m = c.Check(s.ReadProductInfo(product))) return {m};
   if (!FirmwareFits(image.Model(), product)) return {c.Fail(msg::kModelMismatch)};
+  if (options.serial != nullptr) {
+    std::uint8_t serial[32];
+    if (int m = c.Check(s.ReadSerialNumber(serial))) return {m};
+    std::copy(std::begin(serial), std::end(serial), options.serial->begin());
+  }
   if (int m = RangeRestrictionStep(c, image, product)) return {m};
   if (HasOverwritePassword(radio)) {
     if (int m = c.PasswordStep(false, {}, {})) return {m};
@@ -188,9 +247,14 @@ OpResult WriteRadio(ProgramSession& s, RadioImage& image, const LangText& t, Ope
     if (int m = c.Check(s.WriteBlock(image.At(address), address, kSlotSize))) return {m};
   }
   c.SetWriting(false);
+  // From here on every block is in the radio: whatever verify finds, the data's changes
+  // belong to what the radio holds.
+  restore.keep = true;
+  if (options.verify) {
+    if (int m = VerifyStep(c, image)) return {m};
+  }
   ui.Progress(kProgressTotal, kProgressTotal);
   c.Finish();
-  restore.keep = true;
   ui.Show(InfoBox(t, msg::kWriteDone, msg::kWriteDoneCaption));
   return {};
 }

@@ -152,6 +152,11 @@ constexpr Entry kTexts[] = {
     {10851004, "Line 1"},
     {10851005, "Line 2"},
     {10851006, "unknown model \"%s\""},
+    // 10852xxx: verify after write
+    {10852001,
+     "The radio does not hold the data written: the byte read back at address %s differs from the byte sent. "
+     "Write the data again; if the difference stays, the radio's memory may be faulty."},
+    {10852002, "&Verify after writing"},
 };
 
 constexpr bool NumbersValid() {

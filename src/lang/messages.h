@@ -39,6 +39,10 @@ inline constexpr int kErrorCaption = 10006001;
 inline constexpr int kInterrupted = 10825001;
 // Added to the failure of a write that had begun to send blocks.
 inline constexpr int kPartlyWritten = 10825002;
+// Verify after write: "%s" the first address whose byte read back differs; the write
+// dialog's check box.
+inline constexpr int kVerifyMismatch = 10852001;
+inline constexpr int kVerifyAfterWrite = 10852002;
 // The virtual radio would not open: "%s" is one of the two reasons below, each with the
 // memory file's name or its fault.
 inline constexpr int kDeviceCannotOpen = 10820005;

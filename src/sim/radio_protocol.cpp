@@ -462,7 +462,10 @@ VirtualRadio::Outcome VirtualRadio::WriteBlockCmd() {
   }
   {
     std::lock_guard lk(mu_);
-    std::copy(data.begin(), data.end(), memory_.begin() + address);
+    for (int i = 0; i < length; ++i) {
+      const auto at = static_cast<std::uint16_t>(address + i);
+      if (!config_.stuckBytes.contains(at)) memory_[at] = data[static_cast<std::size_t>(i)];
+    }
     log_.writtenBlocks.push_back({address, length});
   }
   dirty_ = true;

@@ -81,6 +81,9 @@ struct VirtualRadioConfig {
   // Adjustment items whose values are 16 bits wide; 0x07 answers this many value bytes.
   std::set<std::uint8_t> wideItems{0x3A, 0x3B};
   int adjustValueBytes = 16;
+  // Memory cells that keep what they hold whatever is written to them, as a worn-out
+  // EEPROM cell does: the block write is acknowledged all the same.
+  std::set<std::uint16_t> stuckBytes;
   // Each served command and violation as a line of text (called on the radio's thread).
   std::function<void(const std::string&)> onEvent;
   // Time from SYN to the entry ACK: the radio switches its line then, ready or not.
