@@ -50,6 +50,13 @@ int CmdTuningRead(Context&, const Args&);
 int CmdTuningWrite(Context&, const Args&);
 int CmdTuningRestore(Context&, const Args&);
 int CmdPorts(Context&, const Args&);
+// Exchange verbs (cli_exchange.cpp)
+int CmdReport(Context&, const Args&);
+int CmdExportCsv(Context&, const Args&);
+int CmdImportCsv(Context&, const Args&);
+int CmdDiff(Context&, const Args&);
+void PrintCsvHelp();
+void PrintDiffHelp();
 
 // Prints "error [NNNNNNNN]: text" on stderr and returns kExitFailure.
 int Fail(const Context& c, int number, const std::string& text = {});

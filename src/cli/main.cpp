@@ -35,6 +35,10 @@ constexpr Command kCommands[] = {
     {"tuning-write", CmdTuningWrite, "tuning-write --port PORT FILE.tun [--yes]"},
     {"tuning-restore", CmdTuningRestore, "tuning-restore --port PORT"},
     {"ports", CmdPorts, "ports"},
+    {"report", CmdReport, "report FILE -o OUT.pdf|- [--yes]"},
+    {"export-csv", CmdExportCsv, "export-csv FILE -o OUT.csv|- [--yes]"},
+    {"import-csv", CmdImportCsv, "import-csv FILE CHANNELS.csv [-o OUT] [--yes]", PrintCsvHelp},
+    {"diff", CmdDiff, "diff FILE|--port PORT FILE|--port PORT [--password-file FILE|-]", PrintDiffHelp},
 };
 
 constexpr OptionSpec kGlobalOptions[] = {

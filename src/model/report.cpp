@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <ctime>
 
 #include "lang/format.h"
 #include "lang/lang_text.h"
+#include "lang/messages.h"
 #include "model/channels.h"
 #include "model/encoding.h"
 #include "model/forms.h"
@@ -18,6 +20,9 @@
 #include "model/tone_table.h"
 
 namespace qrt {
+
+const char* CoreVersion();
+
 namespace {
 
 constexpr int kMsgNone = 10300001;
@@ -127,6 +132,33 @@ std::vector<ReportSection> BuildReport(const RadioImage& image, const LangText& 
   for (ReportSectionFn fn : ReportSections()) sections.push_back(fn(image, t));
   return sections;
 }
+
+ReportDocument BuildReportDocument(const RadioImage& image, const LangText& t, const std::string& dataFile,
+                                   const std::string& date) {
+  ReportDocument doc;
+  doc.title = t.Text(msg::kReportTitle);
+  doc.sections = BuildReport(image, t);
+  const ModelRecord record = image.Model();
+  const std::string model = ModelNameIndex(record) >= 0
+                                ? ModelDisplayName(record)
+                                : FormatText(t.Text(kMsgUnknownModel), {RecordNameText(record)});
+  doc.heading = {{t.Text(msg::kReportProgram), ProgramText()},
+                 {t.Text(msg::kReportModel), model + ", " + BandText(TypeCode(record))},
+                 {t.Text(msg::kReportDataFile), dataFile.empty() ? t.Text(msg::kReportNotSaved) : dataFile},
+                 {t.Text(msg::kReportDate), date}};
+  return doc;
+}
+
+std::string ReportDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local) == nullptr) return {};
+  char text[32];
+  const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  return std::string(text, n);
+}
+
+std::string ProgramText() { return std::string("qrt506m ") + CoreVersion(); }
 
 std::string RenderReportText(const std::vector<ReportSection>& sections) {
   std::string out;

@@ -30,6 +30,22 @@ using ReportSectionFn = ReportSection (*)(const RadioImage& image, const LangTex
 std::span<const ReportSectionFn> ReportSections();
 
 std::vector<ReportSection> BuildReport(const RadioImage& image, const LangText& t);
+
+// The printed report: a heading (the document's title, then program, model, data file and
+// date as label and value) above the sections.
+struct ReportDocument {
+  std::string title;
+  std::vector<std::pair<std::string, std::string>> heading;
+  std::vector<ReportSection> sections;
+};
+// `dataFile` is the name the data set was opened or saved as (empty: not saved yet);
+// `date` is shown as given (ReportDate gives the present one).
+ReportDocument BuildReportDocument(const RadioImage& image, const LangText& t, const std::string& dataFile,
+                                   const std::string& date);
+// The local date and time as "2026-12-13 09:41".
+std::string ReportDate();
+// "qrt506m 1.0.0"
+std::string ProgramText();
 // Plain text: a title line per section, "label: value" lines, tables with aligned columns.
 std::string RenderReportText(const std::vector<ReportSection>& sections);
 

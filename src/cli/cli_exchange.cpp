@@ -1,0 +1,233 @@
+// The exchange verbs: report (the printed report as PDF), export-csv and import-csv (the
+// channel list in CHIRP's layout) and diff (two data sets compared by their values).
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/arg_parser.h"
+#include "cli/cli_terminal.h"
+#include "cli/commands.h"
+#include "cli/password_source.h"
+#include "comm/operations.h"
+#include "comm/program_session.h"
+#include "files/atomic_file.h"
+#include "files/chirp_csv.h"
+#include "files/data_file.h"
+#include "files/file_flows.h"
+#include "files/pdf_writer.h"
+#include "lang/format.h"
+#include "lang/messages.h"
+#include "model/channels.h"
+#include "model/compare.h"
+#include "model/model_info.h"
+#include "model/report.h"
+#include "model/report_layout.h"
+#include "sim/virtual_port.h"
+
+namespace qrt::cli {
+namespace {
+
+constexpr OptionSpec kOutputOptions[] = {
+    {"-o", "--output", true, "a file name"},
+    {"--yes", "-y"},
+};
+
+// A channel list is a few kilobytes; anything far larger is no channel list.
+constexpr std::size_t kMaxCsvSize = 1u << 20;
+
+// An existing file other than the input is replaced only with --yes.
+std::optional<int> RefuseExisting(const Context& c, const std::string& out, const std::string& input, bool yes) {
+  if (out == input || !PathExists(out) || yes) return std::nullopt;
+  return Fail(c, msg::kFileExists,
+              FormatText(c.texts.Text(msg::kAddYes), {c.texts.Text(msg::kFileExists) + " " + out}));
+}
+
+int WriteFailure(const Context& c, int sysError, const std::string& path) {
+  const MessageBox box = WriteFailureBox(sysError, path, c.texts);
+  return Fail(c, box.number, box.text);
+}
+
+// Bytes to a file (atomically) or to standard output for "-".
+int WriteOut(const Context& c, const std::string& path, const std::string& bytes) {
+  if (path == "-") {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
+      return WriteFailure(c, EIO, path);
+    return kExitOk;
+  }
+  const int err = WriteFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  return err != 0 ? WriteFailure(c, err, path) : kExitOk;
+}
+
+}  // namespace
+
+void PrintCsvHelp() {
+  std::printf(
+      "\nThe channel list is read in CHIRP's CSV layout, its columns found by their names\n"
+      "(Location, Frequency, Duplex, Offset, Tone, rToneFreq, cToneFreq, DtcsCode,\n"
+      "DtcsPolarity, Mode, Skip, Comment; others are ignored). The rows taken become the\n"
+      "channel list: a location without a row is empty afterwards. A tone missing from the\n"
+      "QT/DQT table takes an entry that no channel uses. Rows that cannot be taken are\n"
+      "listed with their line numbers; then nothing is saved unless --yes is given.\n"
+      "Busy channel lockout and VOX come from the comment, as export-csv writes them:\n"
+      "\"busy-channel-lockout=Off; vox=VOX Off\".\n");
+}
+
+void PrintDiffHelp() {
+  std::printf(
+      "\nCompares two data sets, each a data file or a radio read through --port, and\n"
+      "prints one line \"KEY: a -> b\" for every value that differs (the keys and texts of\n"
+      "get). Exit status: 0 equal, 1 different, 2 when a side could not be read.\n");
+}
+
+int CmdReport(Context& c, const Args& args) {
+  const ParsedArgs p = ParseArgs(args, kOutputOptions);
+  if (!p.problem.empty()) return Usage(p.problem, "report");
+  if (p.positional.size() != 1 || !p.Has("-o")) return Usage("give one data file and -o OUT.pdf", "report");
+  const std::string& path = p.positional[0];
+  const std::string& out = p.Value("-o");
+  RadioImage image;
+  int status = kExitFailure;
+  if (!LoadDataFile(c, path, image, status)) return status;
+  if (auto rc = RefuseExisting(c, out, path, c.yes || p.Has("--yes"))) return *rc;
+
+  const ReportDocument doc = BuildReportDocument(image, c.texts, FileNameOf(path), ReportDate());
+  const PageSetup setup;
+  const std::string pdf = BuildPdf(LayoutReport(doc, setup, c.texts), setup, doc.title);
+  if (const int rc = WriteOut(c, out, pdf)) return rc;
+  if (out != "-") Print(FormatText(c.texts.Text(msg::kReportSaved), {out}));
+  return kExitOk;
+}
+
+int CmdExportCsv(Context& c, const Args& args) {
+  const ParsedArgs p = ParseArgs(args, kOutputOptions);
+  if (!p.problem.empty()) return Usage(p.problem, "export-csv");
+  if (p.positional.size() != 1 || !p.Has("-o")) return Usage("give one data file and -o OUT.csv", "export-csv");
+  const std::string& path = p.positional[0];
+  const std::string& out = p.Value("-o");
+  RadioImage image;
+  int status = kExitFailure;
+  if (!LoadDataFile(c, path, image, status)) return status;
+  if (auto rc = RefuseExisting(c, out, path, c.yes || p.Has("--yes"))) return *rc;
+  if (const int rc = WriteOut(c, out, ExportChannelsCsv(image, c.texts))) return rc;
+  if (out != "-") Print(FormatText(c.texts.Text(msg::kCsvExported), {std::to_string(ChannelCount(image)), out}));
+  return kExitOk;
+}
+
+int CmdImportCsv(Context& c, const Args& args) {
+  const ParsedArgs p = ParseArgs(args, kOutputOptions);
+  if (!p.problem.empty()) return Usage(p.problem, "import-csv");
+  if (p.positional.size() != 2) return Usage("give a data file and a channel list", "import-csv");
+  const std::string& path = p.positional[0];
+  const std::string& csvPath = p.positional[1];
+  const bool yes = c.yes || p.Has("--yes");
+  RadioImage image;
+  int status = kExitFailure;
+  if (!LoadDataFile(c, path, image, status)) return status;
+
+  std::vector<std::uint8_t> bytes;
+  std::uint64_t size = 0;
+  if (const int err = ReadFileHead(csvPath, kMaxCsvSize, bytes, &size)) {
+    const std::string why =
+        err == kNotRegularFile ? FormatText(c.texts.Text(msg::kNotRegularOpen), {csvPath}) : SystemErrorText(err);
+    return Fail(c, msg::kCsvCannotRead, FormatText(c.texts.Text(msg::kCsvCannotRead), {csvPath, why}));
+  }
+  const std::string text(bytes.begin(), bytes.end());
+  CsvImport result = ImportChannelsCsv(image, text, c.texts);
+  if (result.result != 0 || size > kMaxCsvSize)
+    return Fail(c, msg::kCsvNotChannelList, FormatText(c.texts.Text(msg::kCsvNotChannelList), {csvPath}));
+
+  const std::string out = p.Has("-o") ? p.Value("-o") : path;
+  if (auto rc = RefuseExisting(c, out, path, yes)) return *rc;
+  if (!result.refused.empty()) {
+    // The report of refused rows is the question the desktop program asks.
+    PrintNumbered("warning", msg::kCsvSummary,
+                  FormatText(c.texts.Text(msg::kCsvSummary),
+                             {std::to_string(result.channels), std::to_string(result.refused.size())}));
+    for (const CsvRefusal& r : result.refused) Print("  " + RefusalText(r, c.texts), stderr);
+    if (!yes)
+      return Fail(c, msg::kCsvApplyQuestion,
+                  FormatText(c.texts.Text(msg::kAddYes), {c.texts.Text(msg::kCsvApplyQuestion)}));
+  }
+  int sysError = 0;
+  if (WriteDataFile(result.image, out, &sysError) != kFileOk) return WriteFailure(c, sysError, out);
+  Print(FormatText(c.texts.Text(msg::kCsvImported), {std::to_string(result.channels)}));
+  return kExitOk;
+}
+
+namespace {
+
+// One side of a comparison: a data file, or a radio read as the read verb reads it.
+struct Side {
+  std::string path;
+  bool radio = false;
+};
+
+bool ReadSide(Context& c, const Side& side, const std::optional<std::string>& password, RadioImage& image) {
+  if (!side.radio) {
+    int status = kExitFailure;
+    return LoadDataFile(c, side.path, image, status);
+  }
+  // Memory the read does not cover keeps a new data set's bytes, as after the read verb.
+  NewDataSet(image, DefaultModelRecord());
+  ProgramSession session;
+  session.SetDeviceFactory(VirtualAwareFactory());
+  session.SetPort(side.path);
+  StderrTrace trace;
+  TerminalUi ui(c, c.yes);
+  ui.SetMessagesToStderr();
+  if (c.trace) {
+    session.SetTrace(&trace);
+    trace.SetLinkKey([&session] { return session.Key(); });
+    ui.SetOnPassword([&trace] { trace.HideNextPassword(); });
+  }
+  if (password) ui.SetPassword(msg::kReadPasswordLabel, *password);
+  InterruptGuard interrupts;
+  const bool ok = ReadRadio(session, image, c.texts, ui).ok();
+  session.SetTrace(nullptr);
+  if (ok) FinishRead(image);
+  return ok;
+}
+
+}  // namespace
+
+int CmdDiff(Context& c, const Args& args) {
+  // Files and ports are compared in the order given, so --port is read here by hand.
+  constexpr int kTrouble = 2;
+  std::vector<Side> sides;
+  std::vector<std::string> rest;
+  bool options = true;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (options && a == "--") {
+      options = false;
+    } else if (options && a == "--port") {
+      if (i + 1 >= args.size()) return Usage("--port needs a port", "diff");
+      sides.push_back({args[++i], true});
+    } else if (options && a.starts_with("--port=")) {
+      sides.push_back({a.substr(7), true});
+    } else if (!options || a.empty() || a[0] != '-' || a == "-") {
+      sides.push_back({a, false});
+    } else {
+      rest.push_back(a);
+      // The value of a password option stays with it.
+      if ((a == "--password" || a == "--password-file") && i + 1 < args.size()) rest.push_back(args[++i]);
+    }
+  }
+  constexpr OptionSpec kDiffOptions[] = {{"--password", {}, true}, {"--password-file", {}, true}, {"--yes", "-y"}};
+  const ParsedArgs p = ParseArgs(rest, kDiffOptions);
+  if (!p.problem.empty()) return Usage(p.problem, "diff");
+  if (sides.size() != 2) return Usage("give two data files or --port PORT radios to compare", "diff");
+  std::string problem;
+  constexpr PasswordSources kReadPassword{"--password", "--password-file", "QRT506M_READ_PASSWORD"};
+  const std::optional<std::string> password = GivenPassword(p, kReadPassword, problem);
+  if (!problem.empty()) return Usage(problem, "diff");
+
+  RadioImage a, b;
+  if (!ReadSide(c, sides[0], password, a) || !ReadSide(c, sides[1], password, b)) return kTrouble;
+  const std::vector<ItemDifference> differences = CompareItems(a, b, c.texts);
+  for (const ItemDifference& d : differences) Print(DifferenceLine(d));
+  return differences.empty() ? kExitOk : kExitFailure;
+}
+
+}  // namespace qrt::cli

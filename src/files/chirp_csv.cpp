@@ -1,0 +1,456 @@
+#include "files/chirp_csv.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "lang/format.h"
+#include "lang/lang_text.h"
+#include "lang/messages.h"
+#include "model/channels.h"
+#include "model/encoding.h"
+#include "model/item_access.h"
+#include "model/table_item.h"
+#include "model/tone_table.h"
+
+namespace qrt {
+namespace {
+
+constexpr int kMsgNoTone = 10300001;
+
+constexpr std::array<const char*, 21> kColumns{
+    "Location",  "Name",     "Frequency",    "Duplex",     "Offset",    "Tone",     "rToneFreq",
+    "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",     "TStep",
+    "Skip",      "Power",    "Comment",      "URCALL",     "RPT1CALL",  "RPT2CALL", "DVCODE"};
+
+// The channel columns that travel in the comment, by their keys.
+constexpr std::array<const char*, 2> kCommentKeys{"busy-channel-lockout", "vox"};
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// A field as CHIRP's writer quotes it: only when it holds a separator, quote or line end.
+std::string CsvField(const std::string& s) {
+  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+struct Record {
+  int line = 0;  // where the record starts
+  std::vector<std::string> fields;
+};
+
+// RFC 4180 records; a quoted field may hold separators and line ends.
+std::vector<Record> ParseCsv(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  std::vector<Record> out;
+  Record rec{1, {}};
+  std::string field;
+  int line = 1;
+  bool quoted = false, any = false;
+  auto endField = [&] {
+    rec.fields.push_back(field);
+    field.clear();
+  };
+  auto endRecord = [&] {
+    endField();
+    if (any) out.push_back(std::move(rec));
+    rec = Record{line, {}};
+    any = false;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        if (c == '\n') ++line;
+        field += c;
+      }
+      continue;
+    }
+    if (c == '"') {
+      quoted = true;
+      any = true;
+    } else if (c == ',') {
+      endField();
+      any = true;
+    } else if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      ++line;
+      endRecord();
+    } else {
+      field += c;
+      if (c != ' ' && c != '\t') any = true;
+    }
+  }
+  endRecord();
+  return out;
+}
+
+const TableColumn* Column(const char* key) {
+  for (const TableColumn& c : ChannelTable().columns)
+    if (std::string_view(c.key) == key) return &c;
+  return nullptr;
+}
+
+std::string ChannelKey(int ch, const char* column) { return "channels." + std::to_string(ch + 1) + "." + column; }
+
+std::string Cell(const RadioImage& image, int ch, const char* column, const LangText& t) {
+  const TableColumn* c = Column(column);
+  return c != nullptr ? CellText(image, ChannelTable(), ch, *c, t) : std::string();
+}
+
+// A cell text without its list number: "(01) 446.00625" -> "446.00625".
+std::string WithoutNumber(const std::string& text) {
+  if (text.empty() || text.front() != '(') return text;
+  const auto close = text.find(')');
+  return close == std::string::npos ? text : std::string(Trim(std::string_view(text).substr(close + 1)));
+}
+
+// The tone codes of the radio's QT/DQT list.
+const std::set<std::uint16_t>& OfferedTones() {
+  static const std::set<std::uint16_t> codes = [] {
+    std::set<std::uint16_t> out;
+    for (int i = 1; i < kToneListCount; ++i) out.insert(EncodeTone(ToneListText(i, "-"), "-"));
+    return out;
+  }();
+  return codes;
+}
+
+int SetKey(RadioImage& image, const std::string& key, std::string_view text, const LangText& t) {
+  ItemRef ref;
+  if (!FindItemRef(key, ref)) return msg::kUnknownKey;
+  return SetItemText(image, ref, text, t);
+}
+
+// A row checked and ready to apply.
+struct Row {
+  int line = 0;
+  int ch = 0;
+  std::string frequency;
+  std::uint16_t tone = kNoTone;
+  bool scan = true;
+  std::vector<std::pair<const char*, std::string>> settings;  // comment: column key, text
+};
+
+class Importer {
+ public:
+  Importer(const LangText& t, const RadioImage& image) : t_(t), image_(image) {}
+
+  // Checks one record; false with the reason when the row cannot be taken.
+  bool Check(const std::map<std::string, std::size_t>& header, const Record& rec, Row& row, std::string& reason) {
+    auto field = [&](const char* name) -> std::string {
+      const auto it = header.find(Lower(name));
+      if (it == header.end() || it->second >= rec.fields.size()) return {};
+      return std::string(Trim(rec.fields[it->second]));
+    };
+    row.line = rec.line;
+    const std::string location = field("Location");
+    int n = 0;
+    const bool digits = !location.empty() && location.size() <= 4 &&
+                        std::all_of(location.begin(), location.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits) n = std::stoi(location);
+    if (!digits || n < 1 || n > static_cast<int>(kChannelCount)) {
+      reason = FormatText(t_.Text(msg::kCsvBadLocation), {location});
+      return false;
+    }
+    row.ch = n - 1;
+    if (const auto seen = lines_.find(row.ch); seen != lines_.end()) {
+      reason = FormatText(t_.Text(msg::kCsvLocationTwice), {location, std::to_string(seen->second)});
+      return false;
+    }
+
+    row.frequency = field("Frequency");
+    double mhz = 0;
+    std::uint8_t packed[4];
+    const int step = EncodeFrequency(row.frequency, packed);
+    if (!ParseDecimal(row.frequency, mhz) || (step != kStep6250 && step != kStep5000)) {
+      reason = FormatText(t_.Text(msg::kCsvNoFrequency), {row.frequency});
+      return false;
+    }
+    const std::string duplex = field("Duplex");
+    const std::string offsetText = field("Offset");
+    double offset = 0;
+    const bool hasOffset = ParseDecimal(offsetText, offset);
+    const bool simplex = duplex.empty() || ((duplex == "+" || duplex == "-") && (!hasOffset || offset == 0.0)) ||
+                         (duplex == "split" && hasOffset && std::fabs(offset - mhz) < 1e-7);
+    if (!simplex) {
+      reason = FormatText(t_.Text(msg::kCsvDuplex), {duplex, offsetText});
+      return false;
+    }
+    const std::string mode = field("Mode");
+    if (!mode.empty() && mode != "NFM") {
+      reason = FormatText(t_.Text(msg::kCsvMode), {mode});
+      return false;
+    }
+    if (!CheckTone(field, row, reason)) return false;
+    const std::string skip = field("Skip");
+    if (!skip.empty() && skip != "S") {
+      reason = FormatText(t_.Text(msg::kCsvSkip), {skip});
+      return false;
+    }
+    row.scan = skip.empty();
+    ReadComment(field("Comment"), row);
+    lines_[row.ch] = row.line;
+    return true;
+  }
+
+  // Applies the rows to a copy of the data set. A row whose tone finds no entry in the
+  // QT/DQT table is added to `full`; the caller then applies again without it.
+  void Apply(const std::vector<Row>& rows, std::vector<CsvRefusal>& refused, std::set<int>& full, RadioImage& out) {
+    out = image_;
+    std::set<int> taken;
+    for (const Row& row : rows) taken.insert(row.ch);
+    for (int ch = 0; ch < static_cast<int>(kChannelCount); ++ch)
+      if (!taken.contains(ch)) SetKey(out, ChannelKey(ch, "rx-frequency"), "", t_);
+
+    std::vector<const Row*> waiting;  // tones not in the table yet
+    for (const Row& row : rows) {
+      const ImageBytes before = out.working;
+      std::string reason;
+      if (!ApplyRow(out, row, reason)) {
+        out.working = before;
+        SetKey(out, ChannelKey(row.ch, "rx-frequency"), "", t_);
+        refused.push_back({row.line, reason});
+        continue;
+      }
+      if (row.tone != kNoTone && ToneTablePosition(out, row.tone) == 0) waiting.push_back(&row);
+    }
+    for (const Row* row : waiting) {
+      int position = ToneTablePosition(out, row->tone);
+      if (position == 0) position = FreeEntry(out);
+      if (position == 0) {
+        full.insert(row->line);
+        continue;
+      }
+      const std::string text = FormatTone(row->tone, t_.Text(kMsgNoTone));
+      SetKey(out, "tones." + std::to_string(position), text, t_);
+      SetKey(out, ChannelKey(row->ch, "qt-dqt"), "(" + std::to_string(position) + ") " + text, t_);
+    }
+  }
+
+ private:
+  template <typename Field>
+  bool CheckTone(const Field& field, Row& row, std::string& reason) {
+    const std::string mode = field("Tone");
+    if (mode.empty()) return true;
+    std::string text;
+    if (mode == "TSQL") {
+      std::string freq = field("cToneFreq");
+      if (freq.empty()) freq = field("rToneFreq");
+      double hz = 0;
+      text = freq;
+      if (ParseDecimal(freq, hz) && hz > 0 && hz < 1000 && std::fabs(hz * 10 - std::round(hz * 10)) < 1e-6)
+        row.tone = static_cast<std::uint16_t>(std::lround(hz * 10));
+    } else if (mode == "DTCS") {
+      const std::string polarity = field("DtcsPolarity");
+      if (!polarity.empty() && polarity != "NN" && polarity != "RR") {
+        reason = FormatText(t_.Text(msg::kCsvPolarity), {polarity});
+        return false;
+      }
+      std::string code = field("DtcsCode");
+      while (code.size() < 3) code = "0" + code;
+      text = "D" + code + (polarity == "RR" ? "I" : "N");
+      if (code.size() == 3 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '7'; }))
+        row.tone = EncodeTone(text, {});
+    } else {
+      reason = FormatText(t_.Text(msg::kCsvToneMode), {mode});
+      return false;
+    }
+    if (row.tone == kNoTone || !OfferedTones().contains(row.tone)) {
+      reason = FormatText(t_.Text(msg::kCsvToneNotOffered), {text});
+      return false;
+    }
+    return true;
+  }
+
+  void ReadComment(const std::string& comment, Row& row) {
+    std::string_view rest = comment;
+    while (!rest.empty()) {
+      const auto semicolon = rest.find(';');
+      const std::string_view part = Trim(rest.substr(0, semicolon));
+      rest = semicolon == std::string_view::npos ? std::string_view() : rest.substr(semicolon + 1);
+      const auto eq = part.find('=');
+      if (eq == std::string_view::npos) continue;
+      const std::string_view key = Trim(part.substr(0, eq));
+      for (const char* known : kCommentKeys)
+        if (key == known) row.settings.emplace_back(known, std::string(Trim(part.substr(eq + 1))));
+    }
+  }
+
+  bool ApplyRow(RadioImage& out, const Row& row, std::string& reason) {
+    // The frequency was checked as a number already, so only the band refuses it here.
+    if (SetKey(out, ChannelKey(row.ch, "rx-frequency"), row.frequency, t_) != 0) {
+      const BandState& band = out.band;
+      reason = FormatText(t_.Text(msg::kCsvOutOfBand),
+                          {row.frequency, FormatFixed(band.min, 5) + "-" + FormatFixed(band.max, 5) + " MHz"});
+      return false;
+    }
+    const std::string noTone = t_.Text(kMsgNoTone);
+    const int position = ToneTablePosition(out, row.tone);
+    // A tone missing from the table is given its entry once every row is in.
+    const std::string tone = row.tone == kNoTone || position == 0
+                                 ? "(0) " + noTone
+                                 : "(" + std::to_string(position) + ") " + FormatTone(row.tone, noTone);
+    SetKey(out, ChannelKey(row.ch, "qt-dqt"), tone, t_);
+    SetKey(out, ChannelKey(row.ch, "scan-add"), row.scan ? "1" : "0", t_);
+    for (const auto& [key, text] : row.settings) {
+      if (const int refused = SetKey(out, ChannelKey(row.ch, key), text, t_)) {
+        const std::string why = FormatText(t_.Text(refused), {text, ChannelKey(row.ch, key)});
+        reason = FormatText(t_.Text(msg::kCsvSetting), {std::string(key) + "=" + text, why});
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // An entry that holds no tone, else the last one no channel refers to; 0 if none.
+  static int FreeEntry(const RadioImage& image) {
+    const int entries = static_cast<int>(kToneTableEntries);
+    for (int p = 1; p <= entries; ++p)
+      if (ToneEntry(image, p) == kNoTone) return p;
+    for (int p = entries; p >= 1; --p) {
+      bool used = false;
+      for (int ch = 0; ch < static_cast<int>(kChannelCount); ++ch)
+        used = used || (ChannelExists(image, ch) && ToneIndex(ChannelRecord(image, ch)) == p);
+      if (!used) return p;
+    }
+    return 0;
+  }
+
+  const LangText& t_;
+  const RadioImage& image_;
+  std::map<int, int> lines_;  // location -> line of the row that took it
+};
+
+}  // namespace
+
+std::span<const char* const> ChirpColumns() { return kColumns; }
+
+std::string ExportChannelsCsv(const RadioImage& image, const LangText& t) {
+  std::string out;
+  for (std::size_t i = 0; i < kColumns.size(); ++i) out += (i > 0 ? "," : "") + std::string(kColumns[i]);
+  out += "\r\n";
+  const std::string noTone = t.Text(kMsgNoTone);
+  for (int ch = 0; ch < static_cast<int>(kChannelCount); ++ch) {
+    if (!ChannelExists(image, ch)) continue;
+    const std::string freqText = WithoutNumber(Cell(image, ch, "rx-frequency", t));
+    double mhz = 0;
+    ParseDecimal(freqText, mhz);
+    std::uint8_t packed[4];
+    const bool raster6250 = EncodeFrequency(freqText, packed) == kStep6250;
+
+    std::string tone, rTone = "88.5", cTone = "88.5", dtcs = "023", polarity = "NN";
+    const std::uint16_t code = EncodeTone(WithoutNumber(Cell(image, ch, "qt-dqt", t)), noTone);
+    if (code != kNoTone && (code & 0x2000) == 0) {
+      tone = "TSQL";
+      rTone = cTone = FormatTone(code, noTone);
+    } else if (code != kNoTone) {
+      const std::string text = FormatTone(code, noTone);  // "D132N"
+      tone = "DTCS";
+      dtcs = text.substr(1, 3);
+      polarity = text[4] == 'I' ? "RR" : "NN";
+    }
+    std::string comment;
+    for (const char* key : kCommentKeys) {
+      if (!comment.empty()) comment += "; ";
+      comment += std::string(key) + "=" + Cell(image, ch, key, t);
+    }
+    const std::string scanOn = OptionChoices(image, kChScanAdd, t).front();
+    const std::vector<std::string> row{std::to_string(ch + 1),
+                                       "",
+                                       FormatFixed(mhz, 6),
+                                       "",
+                                       "0.000000",
+                                       tone,
+                                       rTone,
+                                       cTone,
+                                       dtcs,
+                                       polarity,
+                                       dtcs,
+                                       "Tone->Tone",
+                                       "NFM",
+                                       raster6250 ? "6.25" : "5.00",
+                                       Cell(image, ch, "scan-add", t) == scanOn ? "" : "S",
+                                       "",
+                                       comment,
+                                       "",
+                                       "",
+                                       "",
+                                       ""};
+    for (std::size_t i = 0; i < row.size(); ++i) out += (i > 0 ? "," : "") + CsvField(row[i]);
+    out += "\r\n";
+  }
+  return out;
+}
+
+CsvImport ImportChannelsCsv(const RadioImage& image, std::string_view text, const LangText& t) {
+  CsvImport result;
+  result.image = image;
+  const std::vector<Record> records = ParseCsv(text);
+  std::map<std::string, std::size_t> header;
+  if (!records.empty())
+    for (std::size_t i = 0; i < records[0].fields.size(); ++i) header.emplace(Lower(Trim(records[0].fields[i])), i);
+  if (!header.contains("location") || !header.contains("frequency")) {
+    result.result = msg::kCsvNotChannelList;
+    return result;
+  }
+
+  Importer importer(t, image);
+  std::vector<Row> rows;
+  std::vector<CsvRefusal> refused;
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    Row row;
+    std::string reason;
+    if (importer.Check(header, records[i], row, reason))
+      rows.push_back(std::move(row));
+    else
+      refused.push_back({records[i].line, std::move(reason)});
+  }
+
+  std::set<int> full;
+  std::vector<CsvRefusal> applyRefused;
+  importer.Apply(rows, applyRefused, full, result.image);
+  if (!full.empty()) {
+    // Those rows go; the others then find the same entries as before.
+    for (const Row& row : rows)
+      if (full.contains(row.line))
+        refused.push_back({row.line, FormatText(t.Text(msg::kCsvToneTableFull), {FormatTone(row.tone, {})})});
+    std::erase_if(rows, [&](const Row& row) { return full.contains(row.line); });
+    applyRefused.clear();
+    std::set<int> again;
+    importer.Apply(rows, applyRefused, again, result.image);
+  }
+  refused.insert(refused.end(), applyRefused.begin(), applyRefused.end());
+  std::sort(refused.begin(), refused.end(), [](const CsvRefusal& a, const CsvRefusal& b) { return a.line < b.line; });
+  result.channels = static_cast<int>(rows.size() - applyRefused.size());
+  result.refused = std::move(refused);
+  return result;
+}
+
+std::string RefusalText(const CsvRefusal& r, const LangText& t) {
+  return FormatText(t.Text(msg::kCsvRowRefused), {std::to_string(r.line), r.reason});
+}
+
+}  // namespace qrt

@@ -1,0 +1,46 @@
+#pragma once
+// The channel list as a CSV file in CHIRP's column layout, which CHIRP and other radio
+// programmers read and write. Export writes what the channel editor shows; import goes
+// through the channel editor's own parsers and the QT/DQT table, on a copy of the data set.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/radio_image.h"
+
+namespace qrt {
+
+class LangText;
+
+// CHIRP's columns in its order (the newest layout, 21 columns).
+std::span<const char* const> ChirpColumns();
+
+// The existing channels, one row each, CRLF line ends as CHIRP writes them. Busy channel
+// lockout and VOX, which CHIRP has no column for, go into the comment as
+// "busy-channel-lockout=TEXT; vox=TEXT" and come back from there.
+std::string ExportChannelsCsv(const RadioImage& image, const LangText& t);
+
+struct CsvRefusal {
+  int line = 0;        // in the file, 1 = the header
+  std::string reason;  // why the row was not taken
+};
+
+struct CsvImport {
+  int result = 0;    // 0, or msg::kCsvNotChannelList when the file is no channel list
+  RadioImage image;  // the data set with the taken rows as its channel list
+  int channels = 0;  // rows taken
+  std::vector<CsvRefusal> refused;
+};
+
+// Reads a channel list. Columns are found by their header names (in any order; unknown
+// ones are ignored), so files of every CHIRP layout are read. The taken rows become the
+// channel list of a copy of `image`: a location without a taken row is empty afterwards.
+// A tone missing from the QT/DQT table takes an entry that holds no tone or that no
+// channel uses; `image` itself is never changed.
+CsvImport ImportChannelsCsv(const RadioImage& image, std::string_view text, const LangText& t);
+
+// "Line 5: reason"
+std::string RefusalText(const CsvRefusal& r, const LangText& t);
+
+}  // namespace qrt

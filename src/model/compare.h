@@ -1,0 +1,24 @@
+#pragma once
+// The values in which two data sets differ, by the keys and texts of get: what a user
+// would see differ in the editors, not raw bytes.
+#include <string>
+#include <vector>
+
+#include "model/radio_image.h"
+
+namespace qrt {
+
+class LangText;
+
+struct ItemDifference {
+  std::string key;
+  std::string a, b;  // the texts in the first and in the second data set
+};
+
+// In the order of the editors' tree; empty when every value reads the same.
+std::vector<ItemDifference> CompareItems(const RadioImage& a, const RadioImage& b, const LangText& t);
+
+// "KEY: a -> b"
+std::string DifferenceLine(const ItemDifference& d);
+
+}  // namespace qrt

@@ -1,0 +1,149 @@
+// Runs the built qrt506m-cli for report, export-csv, import-csv and diff.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class CliExchange : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("qrt_cli_x_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  // The in-process virtual radio keeps its memory in the test's own folder.
+  Result Exec(const std::vector<std::string>& args) const {
+    std::string cmd = "XDG_DATA_HOME=" + Quote(Path("data")) + " " + Quote(QRT_CLI_PATH);
+    for (const auto& a : args) cmd += " " + Quote(a);
+    cmd += " >" + Quote(Path("stdout.txt")) + " 2>" + Quote(Path("stderr.txt"));
+    Result r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = Slurp(Path("stdout.txt"));
+    r.err = Slurp(Path("stderr.txt"));
+    return r;
+  }
+
+  std::string NewFile(const std::string& name) const {
+    const Result r = Exec({"new", "-o", Path(name)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return Path(name);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(CliExchange, ReportWritesAPdfOfEverySectionAndKeepsAnExistingFile) {
+  const std::string file = NewFile("a.dat");
+  const Result r = Exec({"report", file, "-o", Path("a.pdf")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("a.pdf"), std::string::npos);
+  const std::string pdf = Slurp(Path("a.pdf"));
+  ASSERT_TRUE(pdf.starts_with("%PDF-1.4"));
+  for (const char* text : {"(Data set report)", "(a.dat)", "(Channel Information)", "(Optional Features)",
+                           "(Key Assignment)", "(Scan Information)", "(Test Frequency)", "(Embedded Message)",
+                           "(QT/DQT Table)", "(\\(30\\) D243N)", "(Page 1 of 3)", "(Page 3 of 3)"})
+    EXPECT_NE(pdf.find(text), std::string::npos) << text;
+
+  const Result again = Exec({"report", file, "-o", Path("a.pdf")});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find("--yes"), std::string::npos) << again.err;
+  EXPECT_EQ(Exec({"report", file, "-o", Path("a.pdf"), "--yes"}).status, 0);
+  EXPECT_EQ(Exec({"report", file}).status, 2);
+}
+
+TEST_F(CliExchange, ExportedChannelsImportToTheSameBytes) {
+  const std::string file = NewFile("a.dat");
+  ASSERT_EQ(
+      Exec({"set", file, "channels.2.rx-frequency=446.1", "channels.3.scan-add=0", "channels.9.rx-frequency="}).status,
+      0);
+  const Result exported = Exec({"export-csv", file, "-o", Path("a.csv")});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_NE(exported.out.find("15 channels"), std::string::npos) << exported.out;
+
+  const std::string before = Slurp(file);
+  const Result imported = Exec({"import-csv", file, Path("a.csv"), "-o", Path("b.dat")});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(Slurp(Path("b.dat")), before);
+
+  // Into a new data set: the channel list then exports to the same file.
+  const std::string other = NewFile("c.dat");
+  ASSERT_EQ(Exec({"import-csv", other, Path("a.csv")}).status, 0);
+  ASSERT_EQ(Exec({"export-csv", other, "-o", "-"}).status, 0);
+  EXPECT_EQ(Slurp(Path("stdout.txt")), Slurp(Path("a.csv")));
+}
+
+TEST_F(CliExchange, RefusedRowsAreListedAndNothingIsSavedWithoutYes) {
+  const std::string file = NewFile("a.dat");
+  const std::string csv = std::string(QRT_TEST_DATA_DIR) + "/files/chirp_problem_rows.csv";
+  const std::string before = Slurp(file);
+  const Result asked = Exec({"import-csv", file, csv});
+  EXPECT_EQ(asked.status, 1);
+  EXPECT_NE(asked.err.find("4 channels can be imported; 9 rows were refused"), std::string::npos) << asked.err;
+  EXPECT_NE(asked.err.find("Line 10: the frequency 145.500000 lies outside the band"), std::string::npos) << asked.err;
+  EXPECT_NE(asked.err.find("Line 12: location \"17\""), std::string::npos) << asked.err;
+  EXPECT_EQ(Slurp(file), before);
+
+  const Result taken = Exec({"import-csv", file, csv, "--yes"});
+  ASSERT_EQ(taken.status, 0) << taken.err;
+  EXPECT_NE(taken.out.find("4 channels imported"), std::string::npos);
+  ASSERT_EQ(Exec({"get", file, "channels.3.qt-dqt", "channels.4.rx-frequency"}).status, 0);
+  EXPECT_EQ(Slurp(Path("stdout.txt")), "channels.3.qt-dqt = (38) D245I\nchannels.4.rx-frequency = \n");
+
+  const Result notList = Exec({"import-csv", file, file});
+  EXPECT_EQ(notList.status, 1);
+  EXPECT_NE(notList.err.find("error [10861001]"), std::string::npos) << notList.err;
+}
+
+TEST_F(CliExchange, DiffPrintsEachDifferingValueAndExitsOneWhenTheyDiffer) {
+  const std::string a = NewFile("a.dat");
+  const std::string b = NewFile("b.dat");
+  Result same = Exec({"diff", a, b});
+  EXPECT_EQ(same.status, 0) << same.err;
+  EXPECT_EQ(same.out, "");
+
+  ASSERT_EQ(Exec({"set", b, "features.squelch-level=7", "tones.1=D023N"}).status, 0);
+  const Result differ = Exec({"diff", a, b});
+  EXPECT_EQ(differ.status, 1) << differ.err;
+  EXPECT_EQ(differ.out, "features.squelch-level: 5 -> 7\ntones.1: 67.0 -> D023N\n");
+
+  // Against a radio read as the read verb reads it: the radio holds a new data set.
+  const Result radio = Exec({"diff", "--port", "virtual", b});
+  EXPECT_EQ(radio.status, 1) << radio.err;
+  EXPECT_EQ(radio.out, "features.squelch-level: 5 -> 7\ntones.1: 67.0 -> D023N\n");
+  EXPECT_EQ(Exec({"diff", a, "--port=virtual"}).status, 0);
+
+  EXPECT_EQ(Exec({"diff", a, Path("missing.dat")}).status, 2);
+  EXPECT_EQ(Exec({"diff", a}).status, 2);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include "files/chirp_csv.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "files_test_util.h"
+#include "lang/format.h"
+#include "lang/messages.h"
+#include "model/channels.h"
+#include "model/item_access.h"
+#include "model/tone_table.h"
+
+namespace qrt {
+namespace {
+
+// The shipped English texts: the channel columns' choices as users see them.
+const LangText& Texts() {
+  static const LangText table = [] {
+    LangText t;
+    LangHeader header;
+    t.Load(QRT_SOURCE_DATA_DIR "/lang/qrt506M_en.lng", header);
+    return t;
+  }();
+  return table;
+}
+
+RadioImage NewDataSet() { return testing::FreshImage(); }
+
+std::string Get(const RadioImage& image, const std::string& key) {
+  ItemRef ref;
+  EXPECT_TRUE(FindItemRef(key, ref)) << key;
+  return GetItemText(image, ref, Texts());
+}
+
+void Set(RadioImage& image, const std::string& key, const std::string& value) {
+  ItemRef ref;
+  ASSERT_TRUE(FindItemRef(key, ref)) << key;
+  ASSERT_EQ(SetItemText(image, ref, value, Texts()), 0) << key << "=" << value;
+}
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(QRT_TEST_DATA_DIR) + "/files/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A data set with everything the CSV carries changed from the defaults: a QT and an
+// inverted DQT tone that a new data set's QT/DQT table lacks, a frequency off the fixed
+// channels, a channel left out of scanning, busy lockout, VOX and a deleted channel.
+RadioImage EditedDataSet() {
+  RadioImage image = NewDataSet();
+  Set(image, "features.vox-function", "1");
+  Set(image, "tones.3", "203.5");
+  Set(image, "channels.2.qt-dqt", "(03) 203.5");
+  Set(image, "tones.1", "D245I");
+  Set(image, "channels.5.qt-dqt", "(01) D245I");
+  Set(image, "channels.4.rx-frequency", "446.005");
+  Set(image, "channels.4.scan-add", "No");
+  Set(image, "channels.6.busy-channel-lockout", "Optional Signalling");
+  Set(image, "channels.7.vox", "Disabled");  // the radio-wide switch turned every channel's on
+  Set(image, "channels.8.qt-dqt", "(00) None");
+  Set(image, "channels.9.rx-frequency", "");
+  return image;
+}
+
+TEST(ChirpCsv, ExportedListComesBackUnchanged) {
+  const RadioImage edited = EditedDataSet();
+  const std::string csv = ExportChannelsCsv(edited, Texts());
+
+  // Into the data set it came from: not one byte changes.
+  const CsvImport same = ImportChannelsCsv(edited, csv, Texts());
+  ASSERT_EQ(same.result, 0);
+  EXPECT_TRUE(same.refused.empty()) << RefusalText(same.refused.front(), Texts());
+  EXPECT_EQ(same.channels, 15);
+  EXPECT_TRUE(same.image.working == edited.working);
+
+  // Into another data set (VOX on, so that VOX may be set): the same list comes out.
+  RadioImage other = NewDataSet();
+  Set(other, "features.vox-function", "1");
+  const CsvImport moved = ImportChannelsCsv(other, csv, Texts());
+  ASSERT_TRUE(moved.refused.empty()) << RefusalText(moved.refused.front(), Texts());
+  EXPECT_EQ(ExportChannelsCsv(moved.image, Texts()), csv);
+  EXPECT_FALSE(ChannelExists(moved.image, 8));
+}
+
+TEST(ChirpCsv, ExportWritesChirpsColumnsAndValues) {
+  const std::string csv = ExportChannelsCsv(EditedDataSet(), Texts());
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < csv.size();) {
+    const std::size_t end = csv.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos) << "every line ends with CR LF";
+    lines.push_back(csv.substr(at, end - at));
+    at = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 16u);  // the header and 15 channels; the deleted one is left out
+  EXPECT_EQ(lines[0],
+            "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
+            "CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE");
+  EXPECT_EQ(lines[2],
+            "2,,446.093750,,0.000000,TSQL,203.5,203.5,023,NN,023,Tone->Tone,NFM,6.25,,,busy-channel-lockout=No; "
+            "vox=Enabled,,,,");
+  EXPECT_EQ(lines[4],
+            "4,,446.005000,,0.000000,TSQL,79.7,79.7,023,NN,023,Tone->Tone,NFM,5.00,S,,busy-channel-lockout=No; "
+            "vox=Enabled,,,,");
+  EXPECT_EQ(lines[5],
+            "5,,446.043750,,0.000000,DTCS,88.5,88.5,245,RR,245,Tone->Tone,NFM,6.25,,,busy-channel-lockout=No; "
+            "vox=Enabled,,,,");
+  EXPECT_EQ(lines[8],
+            "8,,446.056250,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,6.25,,,busy-channel-lockout=No; "
+            "vox=Enabled,,,,");
+  EXPECT_EQ(lines[9].substr(0, 2), "10");
+}
+
+TEST(ChirpCsv, ProblemRowsAreReportedWithTheirLinesAndTheOthersTaken) {
+  const RadioImage before = NewDataSet();
+  const CsvImport r = ImportChannelsCsv(before, Fixture("chirp_problem_rows.csv"), Texts());
+  ASSERT_EQ(r.result, 0);
+  const LangText& t = Texts();
+  const std::map<int, std::string> expected{
+      {5, FormatText(t.Text(msg::kCsvToneNotOffered), {"159.8"})},
+      {6, FormatText(t.Text(msg::kCsvToneMode), {"Tone"})},
+      {7, FormatText(t.Text(msg::kCsvDuplex), {"+", "0.600000"})},
+      {8, FormatText(t.Text(msg::kCsvMode), {"FM"})},
+      {9, FormatText(t.Text(msg::kCsvPolarity), {"NR"})},
+      {10, FormatText(t.Text(msg::kCsvOutOfBand), {"145.500000", "445.60625-446.60625 MHz"})},
+      {11, FormatText(t.Text(msg::kCsvLocationTwice), {"2", "3"})},
+      {12, FormatText(t.Text(msg::kCsvBadLocation), {"17"})},
+  };
+  std::map<int, std::string> got;
+  for (const CsvRefusal& refusal : r.refused) got[refusal.line] = refusal.reason;
+  ASSERT_EQ(got.size(), 9u);
+  for (const auto& [line, reason] : expected) EXPECT_EQ(got[line], reason) << "line " << line;
+  // VOX is refused by the channel editor's own rule while the radio's VOX is off.
+  EXPECT_NE(got[14].find("vox=1"), std::string::npos) << got[14];
+  EXPECT_EQ(RefusalText(r.refused.front(), t), "Line 5: " + expected.at(5));
+
+  EXPECT_TRUE(before.working == NewDataSet().working) << "the data set itself is never changed";
+  EXPECT_EQ(r.channels, 4);
+  const RadioImage& image = r.image;
+  EXPECT_EQ(Get(image, "channels.1.qt-dqt"), "(10) 94.8");  // TSQL takes cToneFreq
+  EXPECT_EQ(Get(image, "channels.2.qt-dqt"), "(00) None");
+  EXPECT_EQ(Get(image, "channels.2.scan-add"), "No");
+  EXPECT_EQ(Get(image, "channels.3.busy-channel-lockout"), "QT/DQT");
+  EXPECT_EQ(Get(image, "channels.10.rx-frequency"), "(--) 446.10000");
+  // Tones missing from the table took entries no channel used, from the end of the table.
+  EXPECT_EQ(Get(image, "channels.3.qt-dqt"), "(38) D245I");
+  EXPECT_EQ(Get(image, "channels.10.qt-dqt"), "(37) 203.5");
+  EXPECT_EQ(Get(image, "tones.38"), "D245I");
+  for (int ch : {4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16})
+    EXPECT_FALSE(ChannelExists(image, ch - 1)) << "location " << ch << " is not in the list";
+}
+
+TEST(ChirpCsv, ColumnsAreFoundByNameInOlderLayouts) {
+  // The 17-column layout of older CHIRP releases, columns moved and one unknown column;
+  // quoted fields may hold separators, quotes and line ends.
+  const std::string csv =
+      "Name,Location,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,Mode,TStep,Skip,"
+      "Comment,URCALL,RPT1CALL,Bank\n"
+      "\"a, \"\"b\"\"\",3,446.031250,,0.000000,DTCS,88.5,88.5,155,NN,NFM,6.25,,\"two\nlines\",,,x\n"
+      "\n"
+      "x,5,446.05625,,0,TSQL,88.5,123.0,023,NN,NFM,6.25,,,,,\n"
+      "x,99,446.05625,,0,,88.5,88.5,023,NN,NFM,6.25,,,,,\n";
+  const CsvImport r = ImportChannelsCsv(NewDataSet(), csv, Texts());
+  ASSERT_EQ(r.result, 0);
+  EXPECT_EQ(r.channels, 2);
+  ASSERT_EQ(r.refused.size(), 1u);
+  EXPECT_EQ(r.refused[0].line, 6) << "line numbers count the lines inside quoted fields";
+  EXPECT_EQ(Get(r.image, "channels.3.qt-dqt"), "(28) D155N");
+  EXPECT_EQ(Get(r.image, "channels.5.qt-dqt"), "(18) 123.0");
+  EXPECT_EQ(Get(r.image, "channels.5.rx-frequency"), "(05) 446.05625");
+}
+
+TEST(ChirpCsv, AFileWithoutLocationAndFrequencyColumnsIsNoChannelList) {
+  for (const char* text : {"", "a,b,c\n1,2,3\n", "Location,Name\n1,x\n"}) {
+    const CsvImport r = ImportChannelsCsv(NewDataSet(), text, Texts());
+    EXPECT_EQ(r.result, msg::kCsvNotChannelList) << text;
+    EXPECT_EQ(r.channels, 0);
+  }
+}
+
+}  // namespace
+}  // namespace qrt

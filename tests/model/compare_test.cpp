@@ -1,0 +1,44 @@
+#include "model/compare.h"
+
+#include <gtest/gtest.h>
+
+#include "model/item_access.h"
+#include "model_test_util.h"
+
+namespace qrt {
+namespace {
+
+using testing::NewDataSet;
+using testing::Texts;
+
+void Set(RadioImage& image, const std::string& key, const std::string& value) {
+  ItemRef ref;
+  ASSERT_TRUE(FindItemRef(key, ref)) << key;
+  ASSERT_EQ(SetItemText(image, ref, value, Texts()), 0) << key;
+}
+
+TEST(Compare, ListsTheDifferingValuesInTreeOrderWithGetsTexts) {
+  const RadioImage a = NewDataSet();
+  RadioImage b = NewDataSet();
+  EXPECT_TRUE(CompareItems(a, b, Texts()).empty());
+
+  Set(b, "tones.2", "D023N");
+  Set(b, "features.squelch-level", "7");
+  Set(b, "channels.3.rx-frequency", "");
+  Set(b, "message.line1", "HELLO");
+  std::vector<std::string> lines;
+  for (const ItemDifference& d : CompareItems(a, b, Texts())) lines.push_back(DifferenceLine(d));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "channels.3.rx-frequency: (03) 446.03125 -> ",
+                       "channels.3.qt-dqt: (13) 103.5 -> ",
+                       "channels.3.busy-channel-lockout: Off -> ",
+                       "channels.3.scan-add: On -> ",
+                       "channels.3.vox: VOX Off -> ",
+                       "features.squelch-level: 5 -> 7",
+                       "message.line1:  -> HELLO",
+                       "tones.2: 71.9 -> D023N",
+                   }));
+}
+
+}  // namespace
+}  // namespace qrt
