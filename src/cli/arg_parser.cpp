@@ -19,6 +19,11 @@ const std::string& ParsedArgs::Value(std::string_view name) const {
   return it == values.end() ? kNone : it->second;
 }
 
+std::vector<std::string> ParsedArgs::All(std::string_view name) const {
+  const auto it = lists.find(name);
+  return it == lists.end() ? std::vector<std::string>{} : it->second;
+}
+
 ParsedArgs ParseArgs(const std::vector<std::string>& args, std::span<const OptionSpec> options, bool stopAtPositional) {
   ParsedArgs p;
   std::size_t i = 0;
@@ -52,18 +57,21 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, std::span<const Optio
       p.flags.insert(key);
       continue;
     }
-    if (p.values.contains(key)) {
+    if (p.values.contains(key) && !option->repeatable) {
       p.problem = name + " given twice";
       break;
     }
+    std::string value;
     if (eq != std::string::npos) {
-      p.values[key] = a.substr(eq + 1);
+      value = a.substr(eq + 1);
     } else if (i + 1 < args.size()) {
-      p.values[key] = args[++i];
+      value = args[++i];
     } else {
       p.problem = name + " needs " + std::string(option->valueName);
       break;
     }
+    if (option->repeatable) p.lists[key].push_back(value);
+    p.values.try_emplace(key, std::move(value));
   }
   p.next = i;
   return p;

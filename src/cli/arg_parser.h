@@ -17,11 +17,13 @@ struct OptionSpec {
   std::string_view alias{};  // another spelling ("--output", "-y"), or empty
   bool takesValue = false;
   std::string_view valueName = "a value";  // in "NAME needs ..."
+  bool repeatable = false;                 // may be given more than once (ParsedArgs::All)
 };
 
 struct ParsedArgs {
-  std::map<std::string, std::string, std::less<>> values;  // by OptionSpec::name
-  std::set<std::string, std::less<>> flags;                // by OptionSpec::name
+  std::map<std::string, std::string, std::less<>> values;              // by OptionSpec::name; a repeatable's first
+  std::map<std::string, std::vector<std::string>, std::less<>> lists;  // every value of a repeatable
+  std::set<std::string, std::less<>> flags;                            // by OptionSpec::name
   std::vector<std::string> positional;
   std::string problem;  // empty when the arguments fit the options
   // With stopAtPositional: the index of the first argument left for the caller.
@@ -30,6 +32,8 @@ struct ParsedArgs {
   bool Has(std::string_view name) const { return values.contains(name) || flags.contains(name); }
   // The option's value; empty when it was not given.
   const std::string& Value(std::string_view name) const;
+  // Every value of a repeatable option in the order given; empty when it was not given.
+  std::vector<std::string> All(std::string_view name) const;
 };
 
 // Parses `args` against `options`. Parsing ends at the first problem. With

@@ -1,4 +1,8 @@
 // The radio verbs of qrt506m-cli: read, write, info, the srgurn transfers and the port list.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -6,10 +10,12 @@
 #include <string>
 
 #include "cli/arg_parser.h"
+#include "cli/cli_batch.h"
 #include "cli/cli_terminal.h"
 #include "cli/commands.h"
 #include "cli/output_target.h"
 #include "cli/password_source.h"
+#include "cli/radio_run.h"
 #include "cli/terminal_text.h"
 #include "comm/operations.h"
 #include "comm/program_session.h"
@@ -18,7 +24,6 @@
 #include "files/tuning_file.h"
 #include "lang/messages.h"
 #include "model/model_info.h"
-#include "sim/virtual_port.h"
 
 namespace qrt::cli {
 namespace {
@@ -27,9 +32,11 @@ constexpr OptionSpec kPort{"--port", {}, true};
 constexpr OptionSpec kOutput{"-o", "--output", true};
 constexpr OptionSpec kYes{"--yes", "-y"};
 
-constexpr OptionSpec kReadOptions[] = {kPort, kOutput, {"--password", {}, true}, {"--password-file", {}, true}};
+// Read and write take several ports, and then work on all those radios at once.
+constexpr OptionSpec kPorts{"--port", {}, true, "a value", true};
+constexpr OptionSpec kReadOptions[] = {kPorts, kOutput, {"--password", {}, true}, {"--password-file", {}, true}};
 constexpr OptionSpec kWriteOptions[] = {
-    kPort, kYes, {"--overwrite-password", {}, true}, {"--overwrite-password-file", {}, true}};
+    kPorts, kYes, {"--verify"}, {"--overwrite-password", {}, true}, {"--overwrite-password-file", {}, true}};
 constexpr OptionSpec kPortOnly[] = {kPort};
 constexpr OptionSpec kPortAndOutput[] = {kPort, kOutput};
 constexpr OptionSpec kPortAndYes[] = {kPort, kYes};
@@ -37,28 +44,6 @@ constexpr OptionSpec kPortAndYes[] = {kPort, kYes};
 constexpr PasswordSources kReadPassword{"--password", "--password-file", "QRT506M_READ_PASSWORD"};
 constexpr PasswordSources kOverwritePassword{"--overwrite-password", "--overwrite-password-file",
                                              "QRT506M_OVERWRITE_PASSWORD"};
-
-// The session of one verb: the port, the trace and the terminal's answers.
-struct RadioRun {
-  RadioRun(Context& c, const std::string& port, bool yes) : ui(c, yes || c.yes) {
-    // "virtual" reaches the in-process virtual radio, any other name a serial device.
-    session.SetDeviceFactory(VirtualAwareFactory());
-    session.SetPort(port);
-    if (c.trace) {
-      session.SetTrace(&trace);
-      trace.SetLinkKey([this] { return session.Key(); });
-      ui.SetOnPassword([this] { trace.HideNextPassword(); });
-    }
-  }
-  ~RadioRun() { session.SetTrace(nullptr); }
-  RadioRun(const RadioRun&) = delete;
-  RadioRun& operator=(const RadioRun&) = delete;
-
-  ProgramSession session;
-  StderrTrace trace;
-  TerminalUi ui;
-  InterruptGuard interrupts;
-};
 
 // Check common to every radio verb: --port is required.
 std::optional<int> RequirePort(const ParsedArgs& p, const char* verb) {
@@ -75,6 +60,26 @@ int FileReadFailure(const Context& c, int result, const FileSignature& sig, cons
 int FileWriteFailure(const Context& c, int sysError, const std::string& path) {
   const MessageBox box = WriteFailureBox(sysError, path, c.texts);
   return Fail(c, box.number, box.text);
+}
+
+// The ports of a verb that takes several; a port given twice would be two sessions
+// fighting over one line.
+std::optional<int> CheckPorts(const ParsedArgs& p, const char* verb) {
+  std::vector<std::string> ports = p.All("--port");
+  std::vector<std::string> names;
+  for (const std::string& port : ports) names.push_back(RadioFileName(port, {}));
+  std::sort(ports.begin(), ports.end());
+  std::sort(names.begin(), names.end());
+  if (std::adjacent_find(ports.begin(), ports.end()) != ports.end()) return Usage("the same port is given twice", verb);
+  // Each radio's file is named after its port.
+  if (std::string(verb) == "read" && std::adjacent_find(names.begin(), names.end()) != names.end())
+    return Usage("two ports would give their files the same name", verb);
+  return std::nullopt;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // A file's bytes on standard output ("-o -"). 0 or the errno value of the failed write.
@@ -100,7 +105,14 @@ int CmdRead(Context& c, const Args& args) {
   std::string problem;
   std::optional<std::string> password = GivenPassword(p, kReadPassword, problem);
   if (!problem.empty()) return Usage(problem, "read");
+  if (auto rc = CheckPorts(p, "read")) return *rc;
   const std::string& path = p.Value("-o");
+  const std::vector<std::string> ports = p.All("--port");
+  if (ports.size() > 1) {
+    if (!IsFolder(path)) return Usage("-o must name an existing folder when several ports are given", "read");
+    if (::access(path.c_str(), W_OK | X_OK) != 0) return FileWriteFailure(c, errno, path);
+    return ReadFromRadios(c, ports, path, password);
+  }
   if (auto rc = CheckOutput(c, path)) return *rc;
 
   // The program's data before the read: a new data set, as the desktop program holds it
@@ -141,9 +153,14 @@ int CmdWrite(Context& c, const Args& args) {
   // The desktop program greys Write out for such data; --yes does not override it.
   if (!image.WriteAllowed()) return Fail(c, msg::kWriteLocked);
 
+  if (auto rc = CheckPorts(p, "write")) return *rc;
+  const std::vector<std::string> ports = p.All("--port");
+  if (ports.size() > 1) return WriteToRadios(c, ports, image, p.Has("--yes"), password, p.Has("--verify"));
   RadioRun run(c, p.Value("--port"), p.Has("--yes"));
   if (password) run.ui.SetPassword(msg::kOverwritePasswordLabel, std::move(*password));
-  return WriteRadio(run.session, image, c.texts, run.ui).ok() ? kExitOk : kExitFailure;
+  WriteOptions options;
+  options.verify = p.Has("--verify");
+  return WriteRadio(run.session, image, c.texts, run.ui, options).ok() ? kExitOk : kExitFailure;
 }
 
 int CmdInfo(Context& c, const Args& args) {

@@ -85,8 +85,37 @@ void PrintNumbered(const char* kind, int number, const std::string& text) {
   std::fprintf(stderr, "%s [%08d]: %s\n", kind, number, OneLine(text).c_str());
 }
 
+BatchShared::~BatchShared() {
+  for (auto& p : typed)
+    if (p) std::fill(p->begin(), p->end(), '\0');
+}
+
+void BatchShared::Line(const std::string& text, std::FILE* to) {
+  const std::lock_guard lock(output);
+  Print(text, to);
+  std::fflush(to);
+}
+
 TerminalUi::TerminalUi(const Context& c, bool yes)
     : c_(c), t_(c.texts), yes_(yes), stderrTty_(isatty(STDERR_FILENO) == 1) {}
+
+void TerminalUi::SetBatch(BatchShared* shared, std::string label) {
+  batch_ = shared;
+  label_ = std::move(label);
+}
+
+void TerminalUi::Report(const char* kind, int number, const std::string& text) {
+  if (batch_ == nullptr) {
+    if (std::strcmp(kind, "error") == 0)
+      Fail(c_, number, text);
+    else
+      PrintNumbered(kind, number, text);
+    return;
+  }
+  const std::lock_guard lock(batch_->output);
+  std::fprintf(stderr, "%s: %s [%08d]: %s\n", TerminalText(label_).c_str(), kind, number,
+               OneLine(text.empty() ? t_.Text(number) : text).c_str());
+}
 
 Answer TerminalUi::Show(const MessageBox& box) {
   if (progressShown_) {
@@ -96,8 +125,9 @@ Answer TerminalUi::Show(const MessageBox& box) {
   switch (box.buttons) {
     case Buttons::Ok:
       if (box.icon == Icon::Error || box.icon == Icon::Warning) {
-        Fail(c_, box.number, box.text);
-      } else if (!box.text.empty()) {
+        Report("error", box.number, box.text);
+      } else if (!box.text.empty() && batch_ == nullptr) {
+        // A batch reports each radio's result on a line of its own instead.
         Print(box.text, infoOut_);
         std::fflush(infoOut_);
       }
@@ -106,18 +136,19 @@ Answer TerminalUi::Show(const MessageBox& box) {
     case Buttons::YesNo:
     case Buttons::YesNoCancel:
       if (yes_) {
-        PrintNumbered("note", box.number, box.text + "\n" + t_.Text(msg::kAnsweredByYes));
+        Report("note", box.number, box.text + "\n" + t_.Text(msg::kAnsweredByYes));
         return box.buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
       }
-      Fail(c_, box.number, FormatText(t_.Text(msg::kAddYes), {box.text}));
+      Report("error", box.number, FormatText(t_.Text(msg::kAddYes), {box.text}));
       return Answer::Cancel;
-    case Buttons::RetryCancel: Fail(c_, box.number, box.text); return Answer::Cancel;
+    case Buttons::RetryCancel: Report("error", box.number, box.text); return Answer::Cancel;
   }
   return Answer::Cancel;
 }
 
 void TerminalUi::Progress(int done, int total) {
-  if (!stderrTty_) return;
+  // Several radios' counts on one line would only garble each other.
+  if (!stderrTty_ || batch_ != nullptr) return;
   const std::string text = FormatText("%s %d / %d", {t_.Text(10401004), std::to_string(done), std::to_string(total)});
   std::fprintf(stderr, "\r%s   ", TerminalText(text).c_str());
   progressShown_ = true;
@@ -149,9 +180,29 @@ std::optional<std::string> TerminalUi::AskPassword(int titleMessage, const std::
   }
   if (isatty(STDIN_FILENO) != 1) {
     missingPassword_ = read ? msg::kNoReadPassword : msg::kNoOverwritePassword;
-    Fail(c_, missingPassword_);
+    Report("error", missingPassword_, {});
     return std::nullopt;
   }
+  if (batch_ == nullptr) return Prompt(titleMessage, line1, line2);
+  // The first radio of a batch that wants the password asks for it, for all of them; each
+  // radio tries it once, as a password given on the command line.
+  const std::size_t which = read ? 0 : 1;
+  const std::lock_guard lock(batch_->passwordMu);
+  if (!batch_->asked[which]) {
+    batch_->asked[which] = true;
+    // No other radio's line may land in the middle of the prompt.
+    const std::lock_guard terminal(batch_->output);
+    batch_->typed[which] = Prompt(titleMessage, line1, line2);
+    offered = true;
+    return batch_->typed[which];
+  }
+  if (offered || !batch_->typed[which]) return std::nullopt;
+  offered = true;
+  if (onPassword_) onPassword_();
+  return batch_->typed[which];
+}
+
+std::optional<std::string> TerminalUi::Prompt(int titleMessage, const std::string& line1, const std::string& line2) {
   if (progressShown_) {
     std::fputc('\n', stderr);
     progressShown_ = false;
@@ -188,12 +239,12 @@ void StderrTrace::Bytes(char direction, const std::uint8_t* data, std::size_t n,
     if (!hex.empty()) hex += ' ';
     hex += b;
   }
-  std::fprintf(stderr, "%10.3f %c %6d  %s\n", t, direction, baud, hex.c_str());
+  std::fprintf(stderr, "%s%10.3f %c %6d  %s\n", label_.c_str(), t, direction, baud, hex.c_str());
 }
 
 void StderrTrace::Note(const std::string& text) {
   const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  std::fprintf(stderr, "%10.3f   %s\n", t, OneLine(text).c_str());
+  std::fprintf(stderr, "%s%10.3f   %s\n", label_.c_str(), t, OneLine(text).c_str());
 }
 
 }  // namespace qrt::cli

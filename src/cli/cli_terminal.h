@@ -2,10 +2,12 @@
 // The terminal side of the radio verbs: message boxes as lines on stderr, progress on a
 // terminal, password entry without echo, the byte trace, and Ctrl+C as a request to end
 // the connection cleanly.
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -28,6 +30,24 @@ class InterruptGuard {
   static bool Raised();
 };
 
+// What the radios of one batch (one verb, several ports) share: the terminal, written in
+// whole lines only, and the password typed once for all of them.
+struct BatchShared {
+  BatchShared() = default;
+  ~BatchShared();
+  BatchShared(const BatchShared&) = delete;
+  BatchShared& operator=(const BatchShared&) = delete;
+
+  std::mutex output;  // held for each line written, and through a password prompt
+  // The read (index 0) and the overwrite password (1) as typed; asked once the first radio
+  // wanted it, whether or not the prompt gave one.
+  std::mutex passwordMu;
+  std::array<std::optional<std::string>, 2> typed;
+  std::array<bool, 2> asked{};
+  // Prints one line on `to` while no other radio writes.
+  void Line(const std::string& text, std::FILE* to);
+};
+
 class TerminalUi : public OperationUi {
  public:
   TerminalUi(const Context& c, bool yes);
@@ -44,6 +64,13 @@ class TerminalUi : public OperationUi {
   void SetMessagesToStderr() { infoOut_ = stderr; }
   // Called when a password is handed to the operation (the trace hides its bytes).
   void SetOnPassword(std::function<void()> f) { onPassword_ = std::move(f); }
+  void PasswordFollows() override {
+    if (onPassword_) onPassword_();
+  }
+  // One radio of a batch: its messages name `label` (the port) in front, its result is
+  // reported by the caller instead of the completion message, there is no progress line,
+  // and a password the radio asks for is typed once for the whole batch.
+  void SetBatch(BatchShared* shared, std::string label);
 
   // The password the radio wanted but no source could give (0 if none was missing).
   int MissingPassword() const { return missingPassword_; }
@@ -59,6 +86,12 @@ class TerminalUi : public OperationUi {
   bool readOffered_ = false, overwriteOffered_ = false;
   int missingPassword_ = 0;
   std::function<void()> onPassword_;
+  BatchShared* batch_ = nullptr;
+  std::string label_;
+
+  // "KIND [NNNNNNNN]: text" on stderr, behind the batch label when there is one.
+  void Report(const char* kind, int number, const std::string& text);
+  std::optional<std::string> Prompt(int titleMessage, const std::string& line1, const std::string& line2);
 };
 
 // Every byte on the line, one line per burst: time since start, direction, baud, hex.
@@ -73,11 +106,14 @@ class StderrTrace : public TraceSink {
   void HideNextPassword() { mask_.PasswordFollows(); }
   // The link key of the session: the trace sees the bytes as they are on the line.
   void SetLinkKey(std::function<std::uint8_t()> key) { key_ = std::move(key); }
+  // A batch names the port in front of each line.
+  void SetLabel(std::string label) { label_ = label.empty() ? std::string() : label + ": "; }
 
  private:
   std::chrono::steady_clock::time_point start_;
   TraceMask mask_;
   std::function<std::uint8_t()> key_;
+  std::string label_;
 };
 
 // Prints a message on one line of stderr as "KIND [NNNNNNNN]: text" (line breaks of a

@@ -28,8 +28,8 @@ constexpr Command kCommands[] = {
     {"check", CmdCheck, "check FILE"},
     {"get", CmdGet, "get FILE [KEY...] [--show-passwords]", PrintKeysHelp},
     {"set", CmdSet, "set FILE KEY=VALUE... [-o OUT] [--yes]", PrintKeysHelp},
-    {"read", CmdRead, "read --port PORT -o FILE|- [--password-file FILE|-]"},
-    {"write", CmdWrite, "write --port PORT FILE [--overwrite-password-file FILE|-] [--yes]"},
+    {"read", CmdRead, "read --port PORT... -o FILE|-|DIR/ [--password-file FILE|-]"},
+    {"write", CmdWrite, "write --port PORT... FILE [--verify] [--overwrite-password-file FILE|-] [--yes]"},
     {"info", CmdInfo, "info --port PORT"},
     {"tuning-read", CmdTuningRead, "tuning-read --port PORT -o FILE.tun|-"},
     {"tuning-write", CmdTuningWrite, "tuning-write --port PORT FILE.tun [--yes]"},
@@ -58,6 +58,13 @@ void PrintHelp() {
       "  --version    show the version\n"
       "  An option's value may follow it (--port PORT) or be joined to it (--port=PORT);\n"
       "  -- ends the options. -o - writes the file to standard output.\n"
+      "\nseveral radios:\n"
+      "  read and write take --port more than once and then work on all those radios at\n"
+      "  once; each radio gets one line \"PORT: result, serial number N\" on stdout, and the\n"
+      "  exit status is 0 only when every radio succeeded. read saves each radio's data in\n"
+      "  the folder DIR, in a file named after its port and serial number. A password that\n"
+      "  must be typed is asked once for all radios.\n"
+      "  write --verify reads the written data back and names the first address that differs.\n"
       "\npasswords:\n"
       "  read takes the radio's read password, write its overwrite password, from the first\n"
       "  of these that is given:\n"

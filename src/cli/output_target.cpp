@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 #include "files/atomic_file.h"
 
@@ -23,7 +24,32 @@ std::string SavedPath(const std::string& path) {
   return resolved;
 }
 
+// Longest part a name is given from each source: the serial number has 12 digits.
+constexpr std::size_t kPartLimit = 40;
+
+std::string FileNamePart(const std::string& text) {
+  std::string part;
+  for (const char c : text) {
+    if (part.size() >= kPartLimit) break;
+    const bool plain =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+    part += plain ? c : '_';
+  }
+  // No hidden file, and no "." or "..".
+  const auto first = part.find_first_not_of('.');
+  return first == std::string::npos ? std::string() : part.substr(first);
+}
+
 }  // namespace
+
+std::string RadioFileName(const std::string& port, const std::string& serial) {
+  constexpr std::string_view kDevices = "/dev/";
+  const std::string device = port.starts_with(kDevices) ? port.substr(kDevices.size()) : port;
+  std::string name = FileNamePart(device);
+  if (name.empty()) name = "radio";
+  if (const std::string number = FileNamePart(serial); !number.empty()) name += "-" + number;
+  return name + ".dat";
+}
 
 int OutputTargetError(const std::string& path) {
   if (path == kStandardOutput) return 0;

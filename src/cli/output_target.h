@@ -14,4 +14,10 @@ inline constexpr const char* kStandardOutput = "-";
 // always fine.
 int OutputTargetError(const std::string& path);
 
+// The name of the data file a read of several radios saves one radio's data in: the port
+// (without "/dev/") and the serial number the radio gave, as "ttyUSB0-31415926.dat". Both
+// are reduced to letters, digits, '-', '_' and '.' (others become '_'), so that neither a
+// port name nor bytes from the radio can lead the file out of the folder or hide in it.
+std::string RadioFileName(const std::string& port, const std::string& serial);
+
 }  // namespace qrt::cli

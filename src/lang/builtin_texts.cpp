@@ -86,14 +86,16 @@ constexpr Entry kTexts[] = {
     {10829001,
      "Usage: qrt506m-radio [--memory FILE] [--baud N] [--model 0|1] [--firmware TEXT] "
      "[--serial DIGITS] [--read-password DIGITS] [--overwrite-password DIGITS] "
-     "[--product-flags HEX] [--fault KIND:STEP[:ADDRESS]]... [--pace] [--latency MS] [--entry-delay MS] "
+     "[--product-flags HEX] [--fault KIND:STEP[:ADDRESS]]... [--stuck ADDRESS]... [--pace] [--latency MS] "
+     "[--entry-delay MS] "
      "[--stray-byte] [--quiet] [--ignore-stdin]\n"
      "Serves a virtual QRT-506M radio on a pseudo-terminal and prints the terminal's path on "
      "the first line. It stops on Ctrl+C, SIGTERM or the end of a pipe on standard input and saves its "
      "memory (default: ~/.local/share/qrt506m/virtual-radio.bin).\n"
      "--latency MS holds each reply as a USB adapter's latency timer does; --entry-delay MS is the "
      "time from SYN to the entry ACK (150); --stray-byte sends one stray byte after the checksum "
-     "reply. The memory file is locked while the radio runs."},
+     "reply; --stuck ADDRESS makes the memory byte at ADDRESS keep its value whatever is written to it. The "
+     "memory file is locked while the radio runs."},
     {10829002, "Unknown option or bad value: %s"},
     {10829003, "The virtual radio could not start: %s"},
     {10829004,

@@ -102,6 +102,12 @@ int main(int argc, char** argv) {
       } else {
         config.faults.push_back(f);
       }
+    } else if (a == "--stuck") {
+      // Decimal, or hexadecimal after 0x, as a fault's address.
+      ok = value(v);
+      const bool hex = v.starts_with("0x") || v.starts_with("0X");
+      ok = ok && ParseInt(hex ? v.substr(2) : v, hex ? 16 : 10, 0, static_cast<long>(qrt::kImageSize) - 1, n);
+      if (ok) config.stuckBytes.insert(static_cast<std::uint16_t>(n));
     } else if (a == "--latency") {
       ok = value(v) && ParseInt(v, 10, 0, 1000, n);
       if (ok) config.adapterLatencyMs = static_cast<int>(n);

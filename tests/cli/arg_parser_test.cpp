@@ -55,6 +55,18 @@ TEST(ArgParser, ProblemsNameTheOptionButNeverItsValue) {
   }
 }
 
+TEST(ArgParser, ARepeatableOptionKeepsEveryValueInOrder) {
+  constexpr OptionSpec kRepeat[] = {{"--port", {}, true, "a value", true}, {"-o", {}, true}};
+  const ParsedArgs p = ParseArgs({"--port", "a", "--port=b", "x", "--port", "a"}, kRepeat);
+  ASSERT_EQ(p.problem, "");
+  EXPECT_EQ(p.All("--port"), (std::vector<std::string>{"a", "b", "a"})) << "duplicates are the caller's to judge";
+  EXPECT_EQ(p.Value("--port"), "a");
+  EXPECT_EQ(p.positional, std::vector<std::string>{"x"});
+  EXPECT_TRUE(p.All("-o").empty());
+  EXPECT_EQ(ParseArgs({"-o", "a", "-o", "b"}, kRepeat).problem, "-o given twice");
+  EXPECT_EQ(ParseArgs({"--port", "a", "--port"}, kRepeat).problem, "--port needs a value");
+}
+
 TEST(ArgParser, GlobalOptionsEndAtTheVerb) {
   const std::vector<std::string> args{"--lang=de.lng", "--yes", "read", "--port", "p"};
   const ParsedArgs p = ParseArgs(args, kOptions, true);

@@ -45,5 +45,23 @@ TEST(OutputTarget, RefusesWhatTheSaveWouldRefuse) {
   fs::remove_all(dir);
 }
 
+TEST(RadioFileName, PortAndSerialStayOneNameInsideTheFolder) {
+  struct Case {
+    const char* port;
+    std::string serial;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"/dev/ttyUSB0", "31415926", "ttyUSB0-31415926.dat"},
+      {"/dev/pts/3", "", "pts_3.dat"},
+      {"virtual", "12 34", "virtual-12_34.dat"},
+      // Nothing from the port or the radio leads out of the folder or hides the file.
+      {"../../etc/passwd", "", "_.._etc_passwd.dat"},
+      {"..", "../x", "radio-_x.dat"},
+      {"/dev/.hidden", "\x1B[2J\n/", "hidden-__2J__.dat"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RadioFileName(c.port, c.serial), c.name) << c.port;
+}
+
 }  // namespace
 }  // namespace qrt::cli

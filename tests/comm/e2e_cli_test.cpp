@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <thread>
@@ -98,8 +99,10 @@ class RadioProcess {
  public:
   RadioProcess(const fs::path& memory, std::vector<std::string> options = {}) : memory_(memory) {
     int in[2], out[2];
-    EXPECT_EQ(pipe(in), 0);
-    EXPECT_EQ(pipe(out), 0);
+    // Close-on-exec: a radio started later must not hold this one's standard input open,
+    // or closing it would never stop this radio.
+    EXPECT_EQ(pipe2(in, O_CLOEXEC), 0);
+    EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, in[0], 0);
@@ -375,6 +378,108 @@ TEST_F(CliAgainstRadio, CtrlCDuringAReadEndsTheConnectionAndWritesNothing) {
   // The radio was released: the next command gets through at once.
   const Outcome info = Cli({"info", "--port", radio.Path()});
   EXPECT_EQ(info.exit, 0) << info.err;
+}
+
+// The lines a batch printed on stdout, by port.
+std::map<std::string, std::string> ResultLines(const std::string& out) {
+  std::map<std::string, std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = out.substr(start, end - start);
+    lines[line.substr(0, line.find(": "))] = line;
+  }
+  EXPECT_EQ(start, out.size()) << "a line without its end: " << out;
+  return lines;
+}
+
+TEST_F(CliAgainstRadio, WriteVerifyNamesTheAddressTheRadioDidNotTake) {
+  RadioProcess good(File("good.bin")), stuck(File("stuck.bin"), {"--stuck", "0x0A5"});
+  ASSERT_EQ(Cli({"read", "--port", good.Path(), "-o", File("orig.dat")}).exit, 0);
+  RadioImage image;
+  ASSERT_EQ(ReadDataFile(image, File("orig.dat")), kFileOk);
+  image.CommitTransfer();
+  for (std::size_t a = 0x020; a < 0x120; ++a) image.working[a] = static_cast<std::uint8_t>(a);
+  ASSERT_EQ(WriteDataFile(image, File("new.dat")), kFileOk);
+
+  const Outcome ok = Cli({"write", "--port", good.Path(), File("new.dat"), "--verify"});
+  EXPECT_EQ(ok.exit, 0) << ok.err;
+  // Without --verify the radio acknowledges every block and the write looks done.
+  EXPECT_EQ(Cli({"write", "--port", stuck.Path(), File("new.dat")}).exit, 0);
+  const Outcome caught = Cli({"write", "--port", stuck.Path(), File("new.dat"), "--verify"});
+  EXPECT_TRUE(FailedWith(caught, "10852001"));
+  EXPECT_NE(caught.err.find("address 0x0A5 "), std::string::npos) << caught.err;
+}
+
+TEST_F(CliAgainstRadio, WriteToSeveralRadiosReportsEachAndFailsIfOneFailed) {
+  RadioProcess a(File("a.bin"), {"--serial", "1001", "--overwrite-password", "567890"});
+  RadioProcess b(File("b.bin"), {"--serial", "1002", "--overwrite-password", "567890"});
+  RadioProcess stuck(File("c.bin"), {"--serial", "1003", "--overwrite-password", "567890", "--stuck", "0x2A1"});
+  ASSERT_EQ(Cli({"read", "--port", a.Path(), "-o", File("orig.dat")}).exit, 0);
+  RadioImage image;
+  ASSERT_EQ(ReadDataFile(image, File("orig.dat")), kFileOk);
+  image.CommitTransfer();
+  for (std::size_t addr = 0x270; addr < 0x5D0; ++addr) image.working[addr] = static_cast<std::uint8_t>(addr * 13 + 5);
+  ASSERT_EQ(WriteDataFile(image, File("new.dat")), kFileOk);
+
+  const std::string missing = File("no-such-port");
+  // One password for every radio, from the environment; the data carries the overwrite
+  // password, so the write asks and --yes answers.
+  const Outcome r = Cli({"write", "--port", a.Path(), "--port", stuck.Path(), "--port", missing, "--port", b.Path(),
+                         File("new.dat"), "--verify", "--yes"},
+                        {.env = {"QRT506M_OVERWRITE_PASSWORD=567890"}});
+  EXPECT_EQ(r.exit, 1) << r.err;
+  const auto lines = ResultLines(r.out);
+  ASSERT_EQ(lines.size(), 4u) << r.out;
+  EXPECT_EQ(lines.at(a.Path()), a.Path() + ": written and verified, serial number 1001");
+  EXPECT_EQ(lines.at(b.Path()), b.Path() + ": written and verified, serial number 1002");
+  EXPECT_EQ(lines.at(stuck.Path()), stuck.Path() + ": failed [10852001], serial number 1003");
+  EXPECT_EQ(lines.at(missing), missing + ": failed [10007002], serial number unknown");
+  // Each failure on stderr names its radio.
+  EXPECT_NE(r.err.find(stuck.Path() + ": error [10852001]: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(missing + ": error [10007002]: "), std::string::npos) << r.err;
+
+  const ImageBytes memA = a.Stop(), memB = b.Stop(), memStuck = stuck.Stop();
+  for (const Area& range : kWriteRanges) {
+    EXPECT_EQ(FirstDifference(memA, image.working, range), -1);
+    EXPECT_EQ(FirstDifference(memB, image.working, range), -1);
+  }
+  EXPECT_NE(memStuck[0x2A1], image.working[0x2A1]);
+
+  // Usage: a port given twice.
+  EXPECT_EQ(Cli({"write", "--port", a.Path(), "--port", a.Path(), File("new.dat")}).exit, 2);
+}
+
+TEST_F(CliAgainstRadio, ReadSeveralRadiosIntoAFolderNamedByPortAndSerial) {
+  RadioProcess a(File("a.bin"), {"--serial", "2001"}), b(File("b.bin"), {"--serial", "2002"});
+  RadioProcess failing(File("c.bin"), {"--serial", "2003", "--fault", "nak:read-block:0x200"});
+  fs::create_directories(dir_ / "out");
+  const Outcome r =
+      Cli({"read", "--port", a.Path(), "--port", failing.Path(), "--port", b.Path(), "-o", File("out") + "/"});
+  EXPECT_EQ(r.exit, 1) << r.err;
+  const auto lines = ResultLines(r.out);
+  ASSERT_EQ(lines.size(), 3u) << r.out;
+  EXPECT_EQ(lines.at(failing.Path()), failing.Path() + ": failed [10007003], serial number 2003");
+
+  // "/dev/pts/N" gives "pts_N-SERIAL.dat".
+  const auto fileOf = [&](const RadioProcess& radio, const char* serial) {
+    std::string name = radio.Path().substr(5);
+    std::replace(name.begin(), name.end(), '/', '_');
+    return File("out/" + name + "-" + serial + ".dat");
+  };
+  const std::string fileA = fileOf(a, "2001"), fileB = fileOf(b, "2002");
+  EXPECT_EQ(lines.at(a.Path()), a.Path() + ": read into " + File("out") + "/" + fs::path(fileA).filename().string() +
+                                    ", serial number 2001");
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_ / "out")) ++files;
+  EXPECT_EQ(files, 2u) << "no file for the radio that failed";
+  const ImageBytes memA = a.Stop(), memB = b.Stop();
+  for (const Area& range : kReadRanges) {
+    EXPECT_EQ(FirstDifference(DataOf(fileA), memA, range), -1);
+    EXPECT_EQ(FirstDifference(DataOf(fileB), memB, range), -1);
+  }
+
+  // Several radios need a folder to read into.
+  EXPECT_EQ(Cli({"read", "--port", a.Path(), "--port", b.Path(), "-o", File("one.dat")}).exit, 2);
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+#include "cli/cli_batch.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <thread>
+
+#include "cli/output_target.h"
+#include "cli/radio_run.h"
+#include "comm/operations.h"
+#include "files/data_file.h"
+#include "files/file_flows.h"
+#include "lang/messages.h"
+#include "model/model_info.h"
+
+namespace qrt::cli {
+namespace {
+
+struct RadioOutcome {
+  int code = kCancelledByUser;
+  std::array<std::uint8_t, 32> serial{};  // zeros until the radio gave it
+  std::string done;                       // what the result line says on success
+};
+
+std::string ResultLine(const std::string& port, const RadioOutcome& o) {
+  std::string line = port + ": ";
+  if (o.code == 0) {
+    line += o.done;
+  } else if (o.code == kCancelledByUser) {
+    line += "failed";
+  } else {
+    char number[16];
+    std::snprintf(number, sizeof number, "%08d", o.code);
+    line += std::string("failed [") + number + "]";
+  }
+  const std::string serial = SerialNumberText(o.serial);
+  return line + ", serial number " + (serial.empty() ? std::string("unknown") : serial);
+}
+
+// Runs `one` for every port, each on a thread of its own, and waits for all of them.
+template <typename Fn>
+int ForEachRadio(Context& c, const std::vector<std::string>& ports, bool yes, Fn one) {
+  BatchShared shared;
+  // One Ctrl+C handler for the whole batch: a radio that is done must not take it away from
+  // the others still running.
+  InterruptGuard interrupts;
+  std::vector<int> codes(ports.size(), kExitFailure);
+  {
+    std::vector<std::jthread> threads;
+    threads.reserve(ports.size());
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+      threads.emplace_back([&, i] {
+        RadioRun run(c, ports[i], yes, &shared);
+        RadioOutcome outcome;
+        one(run, ports[i], outcome);
+        codes[i] = outcome.code;
+        shared.Line(ResultLine(ports[i], outcome), stdout);
+      });
+    }
+  }
+  return std::all_of(codes.begin(), codes.end(), [](int code) { return code == 0; }) ? kExitOk : kExitFailure;
+}
+
+}  // namespace
+
+int WriteToRadios(Context& c, const std::vector<std::string>& ports, const RadioImage& image, bool yes,
+                  const std::optional<std::string>& overwritePassword, bool verify) {
+  return ForEachRadio(c, ports, yes, [&](RadioRun& run, const std::string&, RadioOutcome& outcome) {
+    // Each radio's write fits the data to that radio (band block, status bit): a copy each.
+    RadioImage mine = image;
+    if (overwritePassword) run.ui.SetPassword(msg::kOverwritePasswordLabel, *overwritePassword);
+    WriteOptions options;
+    options.verify = verify;
+    options.serial = &outcome.serial;
+    outcome.code = WriteRadio(run.session, mine, c.texts, run.ui, options).code;
+    outcome.done = verify ? "written and verified" : "written";
+  });
+}
+
+int ReadFromRadios(Context& c, const std::vector<std::string>& ports, const std::string& folder,
+                   const std::optional<std::string>& readPassword) {
+  std::string base = folder;
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  if (base != "/") base += '/';
+  return ForEachRadio(c, ports, false, [&](RadioRun& run, const std::string& port, RadioOutcome& outcome) {
+    RadioImage image;
+    NewDataSet(image, DefaultModelRecord());
+    if (readPassword) run.ui.SetPassword(msg::kReadPasswordLabel, *readPassword);
+    outcome.code = ReadRadio(run.session, image, c.texts, run.ui, &outcome.serial).code;
+    if (outcome.code != 0) return;
+    FinishRead(image);
+    const std::string path = base + RadioFileName(port, SerialNumberText(outcome.serial));
+    int sysError = 0;
+    if (WriteDataFile(image, path, &sysError) != kFileOk) {
+      const MessageBox box = WriteFailureBox(sysError, path, c.texts);
+      run.ui.Show(box);
+      outcome.code = box.number;
+      return;
+    }
+    outcome.done = "read into " + path;
+  });
+}
+
+}  // namespace qrt::cli

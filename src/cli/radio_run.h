@@ -1,0 +1,43 @@
+#pragma once
+// The session of one radio verb on one port: the port, the trace and the terminal's
+// answers. A batch of several radios runs one of these per radio, each on its own thread.
+#include <optional>
+#include <string>
+
+#include "cli/cli_terminal.h"
+#include "cli/commands.h"
+#include "comm/program_session.h"
+#include "sim/virtual_port.h"
+
+namespace qrt::cli {
+
+struct RadioRun {
+  // `batch` set: one radio of a batch, named by its port in every line; the batch owns the
+  // Ctrl+C handling, which must outlive every radio's run.
+  RadioRun(Context& c, const std::string& port, bool yes, BatchShared* batch = nullptr) : ui(c, yes || c.yes) {
+    // "virtual" reaches the in-process virtual radio, any other name a serial device.
+    session.SetDeviceFactory(VirtualAwareFactory());
+    session.SetPort(port);
+    if (batch != nullptr) {
+      ui.SetBatch(batch, port);
+      trace.SetLabel(port);
+    } else {
+      interrupts.emplace();
+    }
+    if (c.trace) {
+      session.SetTrace(&trace);
+      trace.SetLinkKey([this] { return session.Key(); });
+      ui.SetOnPassword([this] { trace.HideNextPassword(); });
+    }
+  }
+  ~RadioRun() { session.SetTrace(nullptr); }
+  RadioRun(const RadioRun&) = delete;
+  RadioRun& operator=(const RadioRun&) = delete;
+
+  ProgramSession session;
+  StderrTrace trace;
+  TerminalUi ui;
+  std::optional<InterruptGuard> interrupts;
+};
+
+}  // namespace qrt::cli
