@@ -15,6 +15,8 @@ inline constexpr const char* kKeyLastFilePath = "LastFilePath";
 inline constexpr const char* kKeyLanguage = "Language";
 inline constexpr const char* kKeyLanguageName = "LanguageName";
 inline constexpr const char* kKeyLastWinPos = "LastWinPos";
+// 1: the write dialog reads the data back after writing (its check box, remembered).
+inline constexpr const char* kKeyVerifyAfterWrite = "VerifyAfterWrite";
 
 class SettingsStore {
  public:

@@ -1,6 +1,7 @@
 #include "tools/transfer_dialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,7 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/settings_store.h"
 #include "lang/format.h"
+#include "lang/messages.h"
 #include "tools/busy_guard.h"
 #include "tools/password_dialog.h"
 #include "tools/radio_dialogs.h"
@@ -79,6 +82,15 @@ CTransferDialog::CTransferDialog(MainServices& services, Kind kind, QWidget* par
   connect(help_, &QPushButton::clicked, this,
           [this, read] { services_.ShowHelp(read ? kReadHelpTopic : kWriteHelpTopic); });
 
+  if (!read) {
+    // The user's choice stays for the next write, in this and later sessions.
+    verify_ = new QCheckBox(c.Tr(msg::kVerifyAfterWrite), this);
+    verify_->setObjectName(QStringLiteral("verifyCheck"));
+    verify_->setChecked(SettingsStore().Int(kKeyVerifyAfterWrite, 0) != 0);
+    connect(verify_, &QCheckBox::toggled, this,
+            [](bool on) { SettingsStore().SetString(kKeyVerifyAfterWrite, on ? "1" : "0"); });
+  }
+
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(start_);
@@ -87,6 +99,7 @@ CTransferDialog::CTransferDialog(MainServices& services, Kind kind, QWidget* par
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label_);
   layout->addWidget(bar_);
+  if (verify_ != nullptr) layout->addWidget(verify_);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   SetProgress(0, kTotal);
@@ -109,6 +122,7 @@ void CTransferDialog::SetBusy(bool busy) {
   start_->setEnabled(!busy);
   cancel_->setEnabled(!busy);
   help_->setEnabled(!busy);
+  if (verify_ != nullptr) verify_->setEnabled(!busy);
   if (busy) {
     setWindowTitle(c.Tr(read ? kReadBusyTitle : kWriteBusyTitle));
   } else {
@@ -133,7 +147,9 @@ void CTransferDialog::Start() {
     if (kind_ == Kind::Read) {
       result = ReadRadio(c.session, c.image, c.texts, ui);
     } else {
-      result = WriteRadio(c.session, c.image, c.texts, ui);
+      WriteOptions options;
+      options.verify = verify_ != nullptr && verify_->isChecked();
+      result = WriteRadio(c.session, c.image, c.texts, ui, options);
     }
   }
   result_ = result;

@@ -11,6 +11,7 @@
 #include "comm/operations.h"
 #include "tools/ui_prompt.h"
 
+class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -32,6 +33,8 @@ class CTransferDialog : public QDialog {
   QPushButton* StartButton() const { return start_; }
   QProgressBar* Bar() const { return bar_; }
   QLabel* ProgressLabel() const { return label_; }
+  // Write only: read the data back after writing (nullptr in the read dialog).
+  QCheckBox* VerifyBox() const { return verify_; }
 
   void SetProgress(int done, int total);
 
@@ -55,6 +58,7 @@ class CTransferDialog : public QDialog {
   QPushButton* start_ = nullptr;
   QPushButton* cancel_ = nullptr;
   QPushButton* help_ = nullptr;
+  QCheckBox* verify_ = nullptr;
   bool busy_ = false;
   QPoint busyPos_;  // where the dialog stays while busy
   OpResult result_{kCancelledByUser};

@@ -3,6 +3,7 @@
 // port dialog and the radio information. Screenshots of the read dialog during its
 // transfer and of the port dialog are left in the working folder.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFontDatabase>
@@ -18,8 +19,11 @@
 #include <functional>
 #include <memory>
 
+#include "app/settings_store.h"
+#include "app_test_support.h"
 #include "comm/operations.h"
 #include "editors_test_support.h"
+#include "lang/messages.h"
 #include "model/channels.h"
 #include "model/layout.h"
 #include "sim/virtual_port.h"
@@ -63,6 +67,7 @@ class RadioDialogsTest : public QObject {
   void readFailureLeavesTheDataAlone();
   void writeThroughTheDialogProgramsTheRadio();
   void writeRefusesInconsistentScanSettingsBeforeShowing();
+  void writeVerifiesWhenTheBoxIsTickedAndRemembersIt();
   void portDialogListsPortsAndTakesAnyDevicePath();
   void portDialogRunsOnTheSystemList();
   void radioInformationShowsTheFiveRows();
@@ -267,6 +272,49 @@ void RadioDialogsTest::writeThroughTheDialogProgramsTheRadio() {
   QVERIFY(std::memcmp(radio.data() + area::ChannelRecords.offset, c.image.At(area::ChannelRecords.offset),
                       area::ChannelRecords.size) == 0);
   QVERIFY(std::memcmp(radio.data() + area::FixedChannels.offset, c.image.At(area::FixedChannels.offset), 64) == 0);
+}
+
+void RadioDialogsTest::writeVerifiesWhenTheBoxIsTickedAndRemembersIt() {
+  test::ClearSettings();
+  AppContext& c = services->ctx;
+  DialogOperationUi readUi(*services, nullptr, nullptr);
+  QVERIFY(ReadRadio(c.session, c.image, c.texts, readUi).ok());
+  FinishRead(c.image);
+  // A value no other test gives the radio, whose memory outlives each test.
+  QCOMPARE(SetChannelValue(c.image, 6, kChRxFrequency, "446.05625", c.texts), kStored);
+  // The radio's memory does not take the first byte that changed.
+  const ImageBytes memory = Radio().Memory();
+  std::uint16_t changed = 0;
+  while (changed < kImageSize && memory[changed] == c.image.working[changed]) ++changed;
+  QVERIFY(changed >= area::ChannelRecords.offset && changed < area::FixedChannels.end());
+  VirtualRadioConfig config;
+  config.stuckBytes.insert(changed);
+  StartRadio(config);
+
+  bool offered = false, wasTicked = true;
+  ModalWatcher<CTransferDialog> watch([&](CTransferDialog* d) {
+    offered = d->VerifyBox() != nullptr && d->VerifyBox()->isVisible();
+    if (d->VerifyBox() != nullptr) {
+      wasTicked = d->VerifyBox()->isChecked();
+      d->VerifyBox()->setChecked(true);
+    }
+    d->StartButton()->click();
+  });
+  QVERIFY(!RunWriteDialog(*services, nullptr));
+  QVERIFY(offered);
+  QVERIFY(!wasTicked);
+  QVERIFY(services->prompt.Saw(msg::kVerifyMismatch));
+  QVERIFY(!services->prompt.Saw(10402003));
+  char address[8];
+  std::snprintf(address, sizeof address, "0x%03X", static_cast<unsigned>(changed));
+  QVERIFY(services->prompt.boxes.back().text.find(std::string("address ") + address) != std::string::npos);
+
+  // The choice is kept for the next write dialog; the read dialog has no such box.
+  QCOMPARE(test::SettingsValue(kKeyVerifyAfterWrite), QString("1"));
+  CTransferDialog again(*services, CTransferDialog::Kind::Write, nullptr);
+  QVERIFY(again.VerifyBox()->isChecked());
+  CTransferDialog reading(*services, CTransferDialog::Kind::Read, nullptr);
+  QVERIFY(reading.VerifyBox() == nullptr);
 }
 
 void RadioDialogsTest::writeRefusesInconsistentScanSettingsBeforeShowing() {
