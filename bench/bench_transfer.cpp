@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "comm/operations.h"
 #include "lang/lang_text.h"
@@ -140,6 +143,79 @@ void BM_Transfer(benchmark::State& state, Transfer which, int latencyMs) {
   state.counters["chars_expected"] = minimum.entryChars + minimum.sessionChars;
   state.counters["cpu_share"] = cpu / wall;
 }
+
+// Several paced radios written at once, each by a thread with a session of its own, as
+// "qrt506m-cli write --port A --port B ..." does. The time of one radio alone is taken
+// first with the same radios; ratio = batch time / that time (target <= 1.1): the radios
+// wait on their lines side by side, so the batch should take hardly longer than one.
+// Counters: single_s, batch_s (mean), ratio, ratio_worst (slowest batch).
+bool WriteOnce(const std::string& port, const ImageBytes& memory, const LangText& texts) {
+  ProgramSession session;
+  session.SetPort(port);
+  RadioImage image;
+  image.working = memory;
+  image.MarkSaved();
+  QuietUi ui;
+  return WriteRadio(session, image, texts, ui).ok() && !ui.failed;
+}
+
+void BM_WriteSeveralAtOnce(benchmark::State& state) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  std::vector<std::unique_ptr<VirtualRadio>> radios;
+  for (std::size_t i = 0; i < count; ++i) {
+    VirtualRadioConfig config;
+    config.pace = true;
+    config.entryBaud = kEntryBaud;
+    radios.push_back(std::make_unique<VirtualRadio>(config));
+    if (radios.back()->Start() != VirtualRadio::kStarted) {
+      state.SkipWithError(("virtual radio: " + radios.back()->StartError()).c_str());
+      return;
+    }
+  }
+  const ImageBytes memory = radios.front()->Memory();
+  const LangText texts;
+  const auto since = [](std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  };
+
+  // One radio alone, the best of two.
+  double single = 1e9;
+  for (int i = 0; i < 2; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!WriteOnce(radios.front()->SlavePath(), memory, texts)) {
+      state.SkipWithError("the single write failed");
+      return;
+    }
+    single = std::min(single, since(t0));
+  }
+
+  double total = 0, worst = 0;
+  for (auto _ : state) {
+    std::vector<char> ok(count, 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+      std::vector<std::jthread> threads;
+      for (std::size_t i = 0; i < count; ++i)
+        threads.emplace_back([&, i] { ok[i] = WriteOnce(radios[i]->SlavePath(), memory, texts) ? 1 : 0; });
+    }
+    const double seconds = since(t0);
+    total += seconds;
+    worst = std::max(worst, seconds);
+    if (std::count(ok.begin(), ok.end(), 1) != static_cast<long>(count)) {
+      state.SkipWithError("a write of the batch failed");
+      break;
+    }
+  }
+  for (auto& radio : radios) radio->Stop();
+  const double n = static_cast<double>(state.iterations());
+  if (n == 0) return;
+  state.counters["single_s"] = single;
+  state.counters["batch_s"] = total / n;
+  state.counters["ratio"] = total / n / single;
+  state.counters["ratio_worst"] = worst / single;
+}
+
+BENCHMARK(BM_WriteSeveralAtOnce)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK_CAPTURE(BM_Transfer, FullRead, Transfer::Read, 0)
     ->Unit(benchmark::kMillisecond)
