@@ -86,8 +86,10 @@ bool VirtualRadio::EntryHandshake(int which) {
   readUnlocked_ = writeUnlocked_ = false;
   oneStopReported_ = framingReported_ = false;
   adjust_.clear();
-  learnedWide_.clear();
-  transmitting_ = false;
+  {
+    std::lock_guard lk(mu_);
+    bench_ = BenchState{};
+  }
   sessionBaud_ = program ? kProgramBaud : kTestBaud;
   const std::string name = program ? "program" : "test";
 

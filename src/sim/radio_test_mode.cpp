@@ -1,8 +1,11 @@
 // The radio's test mode: test channels and signalling, the transmitter and the switches
-// of the test dialog, and the adjustment items that end up in the srgurn block.
+// of the test dialog, and the adjustment items that end up in the srgurn block. The items
+// are those of the model table, so the program and the radio agree on every code.
 #include <algorithm>
 #include <cstdio>
 
+#include "model/adjust_items.h"
+#include "model/model_info.h"
 #include "sim/radio_wire.h"
 #include "sim/virtual_radio.h"
 
@@ -11,17 +14,54 @@ namespace qrt {
 using namespace sim_wire;
 using std::chrono::milliseconds;
 
+namespace {
+
+constexpr std::uint8_t kOn = 0x0D, kOff = 0x0E;
+constexpr int kBatteryTenMv = 740;  // a charged pack on the bench supply
+
+// Commands answered by steps of their own (identify, product, serial, end).
+bool HasOwnFaultStep(std::uint8_t cmd) { return cmd == 0x02 || cmd == 0x50 || cmd == 0x55 || cmd == 0x45; }
+
+}  // namespace
+
+BenchState VirtualRadio::Bench() const {
+  std::lock_guard lk(mu_);
+  return bench_;
+}
+
+// A fault at a test-mode command: the rest of the command is taken off the line (it came in
+// the same burst) and the acknowledgement goes wrong as asked.
+VirtualRadio::Outcome VirtualRadio::TestFault(std::uint8_t cmd, const Fault& f) {
+  std::uint8_t b = 0;
+  while (Next(b, Clock::now() + milliseconds(30)) == Got::Byte) {
+  }
+  Served("test command " + Hex(cmd, 2) + ": " + FaultKindName(f.kind));
+  switch (f.kind) {
+    case FaultKind::Silence: return Outcome::Drop;
+    case FaultKind::NoAnswer: return Outcome::Continue;
+    case FaultKind::NoiseBeforeAck: Send(kNoise, sizeof kNoise); return Outcome::Continue;
+    default: Send({kNak}); return Outcome::Continue;
+  }
+}
+
 VirtualRadio::Outcome VirtualRadio::TestCommand(std::uint8_t cmd, bool& ended) {
-  auto onOff = [&](const char* what, bool* state) {
+  if (!HasOwnFaultStep(cmd)) {
+    if (const auto fault = TakeFault(FaultStep::Test, cmd)) return TestFault(cmd, *fault);
+  }
+  // A switch: one argument byte, on or off.
+  auto onOff = [&](const char* what, bool BenchState::*flag) {
     std::uint8_t x = 0;
     if (!ReadArgs(&x, 1, what)) return Outcome::Continue;
-    if (x != 0x0D && x != 0x0E) {
+    if (x != kOn && x != kOff) {
       Violate(Violation::UnexpectedByte, std::string(what) + ": " + Hex(x, 2) + " is neither on nor off");
       Send({kNak});
       return Outcome::Continue;
     }
-    if (state) *state = x == 0x0D;
-    Served(std::string(what) + (x == 0x0D ? " on" : " off"));
+    if (flag != nullptr) {
+      std::lock_guard lk(mu_);
+      bench_.*flag = x == kOn;
+    }
+    Served(std::string(what) + (x == kOn ? " on" : " off"));
     Send({kAck});
     return Outcome::Continue;
   };
@@ -29,6 +69,13 @@ VirtualRadio::Outcome VirtualRadio::TestCommand(std::uint8_t cmd, bool& ended) {
     Served(what);
     Send({kAck});
     return Outcome::Continue;
+  };
+  auto set = [&](auto apply, const std::string& what) {
+    {
+      std::lock_guard lk(mu_);
+      apply(bench_);
+    }
+    return simple(what);
   };
   switch (cmd) {
     case 0x02:  // the test dialog identifies the radio at start-up as programming mode does
@@ -48,56 +95,96 @@ VirtualRadio::Outcome VirtualRadio::TestCommand(std::uint8_t cmd, bool& ended) {
         std::copy(at, at + 8, pair.begin());
       }
       if (!Send(pair.data(), pair.size()) || !ExpectPcAck("test channel")) return Outcome::Continue;
-      return simple("test channel " + std::to_string(n));
+      return set([n](BenchState& b) { b.testChannel = n; }, "test channel " + std::to_string(n));
     }
     case 0x11: {
       std::uint8_t n = 0;
       if (!ReadArgs(&n, 1, "test signalling")) return Outcome::Continue;
-      signalling_ = n;
-      return simple("test signalling " + std::to_string(n));
+      return set([n](BenchState& b) { b.signalling = n; }, "test signalling " + std::to_string(n));
     }
     case 0x08: {
       std::uint8_t x = 0;
       if (!ReadArgs(&x, 1, "transmit")) return Outcome::Continue;
-      if (x != 0x0D && x != 0x0E) {
+      if (x != kOn && x != kOff) {
         Violate(Violation::UnexpectedByte, "transmit: " + Hex(x, 2) + " is neither on nor off");
         Send({kNak});
         return Outcome::Continue;
       }
-      transmitting_ = x == 0x0D;
+      const bool on = x == kOn;
       // Keying the PA up and down takes the radio a moment.
-      if (pace_.load()) SleepUntil(Clock::now() + milliseconds(transmitting_ ? 100 : 300));
-      return simple(transmitting_ ? "transmit on" : "transmit off");
+      if (pace_.load()) SleepUntil(Clock::now() + milliseconds(on ? 100 : 300));
+      return set([on](BenchState& b) { b.transmitting = on; }, on ? "transmit on" : "transmit off");
     }
-    case 0x47: spacing_ = 0; return simple("channel spacing 0");
-    case 0x4C: spacing_ = 1; return simple("channel spacing 1");
-    case 0x46: spacing_ = 2; return simple("channel spacing 2");
-    case 0x86: return simple("msk rate set");
-    case 0x85: return simple("msk rate clear");
-    case 0x0B: return onOff("beat shift", nullptr);
-    case 0xA2: return onOff("compander", nullptr);
-    case 0x75: return onOff("transmit power", nullptr);
-    case 0x6D: return onOff("test tone", nullptr);
+    case 0x47: return set([](BenchState& b) { b.spacing = 0; }, "channel spacing 0");
+    case 0x4C: return set([](BenchState& b) { b.spacing = 1; }, "channel spacing 1");
+    case 0x46: return set([](BenchState& b) { b.spacing = 2; }, "channel spacing 2");
+    case 0x86: return set([](BenchState& b) { b.mskSet = true; }, "msk rate set");
+    case 0x85: return set([](BenchState& b) { b.mskSet = false; }, "msk rate clear");
+    case 0x0B: return onOff("beat shift", &BenchState::beatShift);
+    case 0xA2: return onOff("compander", &BenchState::compander);
+    case 0x75: return onOff("transmit power", &BenchState::highPower);
+    case 0x6D: return onOff("test tone", &BenchState::testTone);
+    case kBandPassFilterCode: return onOff("band pass filter", &BenchState::bandPassFilter);
+    case kAutoSrgurnCode: return onOff("automatic srgurn", &BenchState::autoSrgurn);
     case 0x0C: {
       std::uint8_t level = 0;
       if (!ReadArgs(&level, 1, "squelch level")) return Outcome::Continue;
-      if (level > 9) {
+      if (level > SquelchRangeOf(ModelRecordOfMemory()).max) {
         Served("squelch level " + std::to_string(level) + " refused");
         Send({kNak});
         return Outcome::Continue;
       }
-      squelch_ = level;
-      return simple("squelch level " + std::to_string(level));
+      return set([level](BenchState& b) { b.squelch = level; }, "squelch level " + std::to_string(level));
+    }
+    case 0x21: {
+      // Receive volume: the step coding of the items, kept within 0-31.
+      std::uint8_t sub = 0, n = 1;
+      if (!ReadArgs(&sub, 1, "receive volume")) return Outcome::Continue;
+      if (sub == 0x1A || sub == 0x1B) {
+        if (!ReadArgs(&n, 1, "receive volume")) return Outcome::Continue;
+      } else if (sub != 0x0A && sub != 0x0B) {
+        Violate(Violation::UnexpectedByte, "receive volume: " + Hex(sub, 2) + " is no step");
+        Send({kNak});
+        return Outcome::Continue;
+      }
+      const int d = (sub == 0x0A || sub == 0x1A) ? n : -n;
+      int now = 0;
+      {
+        std::lock_guard lk(mu_);
+        bench_.receiveVolume = std::clamp(bench_.receiveVolume + d, 0, kReceiveVolumeMax);
+        now = bench_.receiveVolume;
+      }
+      return simple("receive volume " + std::to_string(now));
+    }
+    case 0x1E: {
+      std::uint8_t sub = 0;
+      if (!ReadArgs(&sub, 1, "status")) return Outcome::Continue;
+      StepAutoSrgurn();
+      std::uint8_t status = 0;
+      {
+        std::lock_guard lk(mu_);
+        status = bench_.autoSrgurn ? 1 : 0;
+      }
+      if (!Send({status}) || !ExpectPcAck("status")) return Outcome::Continue;
+      return simple("status " + std::to_string(status));
     }
     case 0x05:
     case 0x42: {
       std::vector<std::uint8_t> reply;
       {
         std::lock_guard lk(mu_);
-        if (cmd == 0x05)
-          reply.assign(memory_.begin() + area::Srgurn.offset, memory_.begin() + area::Srgurn.offset + 21);
-        else
+        if (cmd == 0x05) {
+          // The factory values of the items the reference data stands for.
+          reply.assign(kReferenceBytes, 0xFF);
+          if (const AdjustModel* m = AdjustModelFor(ModelRecordLocked())) {
+            for (const AdjustItem& item : m->items)
+              if (item.reference >= 0)
+                reply[static_cast<std::size_t>(item.reference)] =
+                    memory_[kFactorySrgurnCopy.offset + static_cast<std::size_t>(item.offset)];
+          }
+        } else {
           reply.assign(memory_.begin() + area::Alignment.offset, memory_.begin() + area::Alignment.offset + 24);
+        }
       }
       const char* what = cmd == 0x05 ? "reference srgurn data" : "band limits";
       if (!Send(reply.data(), reply.size()) || !ExpectPcAck(what)) return Outcome::Continue;
@@ -118,120 +205,192 @@ VirtualRadio::Outcome VirtualRadio::TestCommand(std::uint8_t cmd, bool& ended) {
       return simple(buf);
     }
     case 0x45: {
+      // Leaving test mode drops the carrier and ends every test the radio was running.
       const Outcome o = EndCmd(ended);
+      if (ended) {
+        std::lock_guard lk(mu_);
+        bench_.transmitting = bench_.transmitTest = bench_.testTone = bench_.autoSrgurn = false;
+        bench_.activeItem = 0;
+      }
       return o;
     }
-    case 0x07: {
-      std::vector<std::uint8_t> reply;
-      const auto n = static_cast<std::size_t>(config_.adjustValueBytes);
-      for (int i = 0; reply.size() < n; ++i) {
-        const int v = AdjustValue(static_cast<std::uint8_t>(0x30 + i), true);
-        reply.push_back(static_cast<std::uint8_t>(v >> 8));  // high byte first, as the radio sends it
-        if (reply.size() < n) reply.push_back(static_cast<std::uint8_t>(v & 0xFF));
-      }
-      if (!Send(reply.data(), reply.size()) || !ExpectPcAck("adjustment values")) return Outcome::Continue;
-      return simple("adjustment values");
-    }
-    case 0x7D: {
-      // VCO lock voltage in 10 mV, a little higher while transmitting.
-      const int v = transmitting_ ? 310 : 245;
-      const std::uint8_t m[2] = {static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v & 0xFF)};
-      if (!Send(m, 2) || !ExpectPcAck("measurement")) return Outcome::Continue;
-      return simple("measurement");
-    }
-    case 0x1F: {
-      {
-        std::lock_guard lk(mu_);
-        for (const auto& [item, value] : adjust_) {
-          const std::size_t off = item % area::Srgurn.size;
-          memory_[area::Srgurn.offset + off] = static_cast<std::uint8_t>(value & 0xFF);
-          if (value > 0xFF || config_.wideItems.contains(item) || learnedWide_.contains(item))
-            memory_[area::Srgurn.offset + (off + 1) % area::Srgurn.size] = static_cast<std::uint8_t>(value >> 8);
-        }
-      }
-      adjust_.clear();
-      dirty_ = true;
-      if (pace_.load()) SleepUntil(Clock::now() + milliseconds(400));  // EEPROM write
-      return simple("store adjustments");
-    }
+    case 0x07: return AdjustValuesCmd();
+    case 0x7D: return MeasurementCmd();
+    case 0x1F: return StoreCmd();
     default: return AdjustItemCmd(cmd);
   }
 }
 
-int VirtualRadio::AdjustValue(std::uint8_t item, bool wide) {
-  if (const auto it = adjust_.find(item); it != adjust_.end()) return it->second;
+ModelRecord VirtualRadio::ModelRecordOfMemory() const {
   std::lock_guard lk(mu_);
-  const std::size_t off = item % area::Srgurn.size;
-  const int lo = memory_[area::Srgurn.offset + off];
-  if (!wide) return lo;
-  return lo | memory_[area::Srgurn.offset + (off + 1) % area::Srgurn.size] << 8;
+  return ModelRecordLocked();
 }
 
-void VirtualRadio::SetAdjustValue(std::uint8_t item, bool wide, int value) {
-  adjust_[item] = std::clamp(value, 0, wide ? 0xFFFF : 0xFF);
+ModelRecord VirtualRadio::ModelRecordLocked() const {
+  ModelRecord r{};
+  std::copy_n(memory_.begin() + area::ModelRecord.offset, r.size(), r.begin());
+  return r;
 }
 
-// An adjustment item followed by its sub-command. The item codes belong to the model's
-// tables; the radio takes any code that is not a command of its own.
-VirtualRadio::Outcome VirtualRadio::AdjustItemCmd(std::uint8_t item) {
+const AdjustItem* VirtualRadio::ItemOf(std::uint8_t code) const {
+  const AdjustModel* m = AdjustModelFor(ModelRecordOfMemory());
+  return m ? FindAdjustItem(*m, code) : nullptr;
+}
+
+int VirtualRadio::AdjustValue(std::uint8_t code) {
+  if (const auto it = adjust_.find(code); it != adjust_.end()) return it->second;
+  const AdjustItem* item = ItemOf(code);
+  if (item == nullptr) return 0;
+  std::lock_guard lk(mu_);
+  return memory_[area::Srgurn.offset + static_cast<std::size_t>(item->offset)];
+}
+
+void VirtualRadio::SetAdjustValue(std::uint8_t code, int value) {
+  const AdjustItem* item = ItemOf(code);
+  if (item == nullptr) return;
+  adjust_[code] = std::clamp(value, item->minimum, item->maximum);
+}
+
+// Automatic srgurn moves the item being adjusted one step towards its factory value each
+// time the program looks, and stops there.
+void VirtualRadio::StepAutoSrgurn() {
+  std::uint8_t code = 0;
+  {
+    std::lock_guard lk(mu_);
+    if (!bench_.autoSrgurn || bench_.activeItem == 0) return;
+    code = static_cast<std::uint8_t>(bench_.activeItem);
+  }
+  const AdjustItem* item = ItemOf(code);
+  if (item == nullptr) return;
+  int target = 0;
+  {
+    std::lock_guard lk(mu_);
+    target = memory_[kFactorySrgurnCopy.offset + static_cast<std::size_t>(item->offset)];
+  }
+  const int now = AdjustValue(code);
+  if (now != target) SetAdjustValue(code, now + (target > now ? 1 : -1));
+  if (AdjustValue(code) == target) {
+    std::lock_guard lk(mu_);
+    bench_.autoSrgurn = false;
+  }
+}
+
+VirtualRadio::Outcome VirtualRadio::AdjustValuesCmd() {
+  StepAutoSrgurn();
+  AdjustValues v;
+  {
+    std::lock_guard lk(mu_);
+    v.activeCode = bench_.activeItem;
+    // A signal generator on the bench: the level follows the squelch point a little.
+    v.signalLevel = bench_.transmitting ? 0 : 120 + 8 * bench_.squelch;
+  }
+  v.batteryTenMv = kBatteryTenMv;
+  if (v.activeCode != 0) v.current = AdjustValue(static_cast<std::uint8_t>(v.activeCode));
+  const auto reply = EncodeAdjustValuesForWire(v);
+  if (!Send(reply.data(), reply.size()) || !ExpectPcAck("adjustment values")) return Outcome::Continue;
+  Served("adjustment values");
+  Send({kAck});
+  return Outcome::Continue;
+}
+
+VirtualRadio::Outcome VirtualRadio::MeasurementCmd() {
+  // The VCO lock voltage follows the item being adjusted; keying pulls it up a little.
+  int active = 0;
+  bool keyed = false;
+  {
+    std::lock_guard lk(mu_);
+    active = bench_.activeItem;
+    keyed = bench_.transmitting || bench_.transmitTest;
+  }
+  int tenMv = 245;
+  if (active != 0) tenMv = 60 + AdjustValue(static_cast<std::uint8_t>(active)) * 380 / 254;
+  if (keyed) tenMv += 30;
+  const std::uint8_t m[2] = {static_cast<std::uint8_t>(tenMv >> 8), static_cast<std::uint8_t>(tenMv & 0xFF)};
+  if (!Send(m, 2) || !ExpectPcAck("measurement")) return Outcome::Continue;
+  Served("measurement");
+  Send({kAck});
+  return Outcome::Continue;
+}
+
+VirtualRadio::Outcome VirtualRadio::StoreCmd() {
+  for (const auto& [code, value] : adjust_) {
+    const AdjustItem* item = ItemOf(code);
+    if (item == nullptr) continue;
+    std::lock_guard lk(mu_);
+    memory_[area::Srgurn.offset + static_cast<std::size_t>(item->offset)] = static_cast<std::uint8_t>(value);
+  }
+  adjust_.clear();
+  dirty_ = true;
+  if (pace_.load()) SleepUntil(Clock::now() + milliseconds(400));  // EEPROM write
+  Served("store adjustments");
+  Send({kAck});
+  return Outcome::Continue;
+}
+
+// An adjustment item followed by its sub-command. Codes that are no item of the model's
+// table are refused.
+VirtualRadio::Outcome VirtualRadio::AdjustItemCmd(std::uint8_t code) {
   std::uint8_t sub = 0;
-  const std::string name = "item " + Hex(item, 2);
+  const std::string name = "item " + Hex(code, 2);
   if (!ReadArgs(&sub, 1, name.c_str())) return Outcome::Continue;
-  bool wide = config_.wideItems.contains(item) || learnedWide_.contains(item);
-  // A value or step count: one byte, or two (high first) for a 16-bit item. An item not
-  // known as wide that brings a second byte in the same burst is taken as wide.
-  auto number = [&](int& out) {
-    std::uint8_t b[2] = {0, 0};
-    if (!ReadArgs(b, 1, name.c_str())) return false;
-    if (!wide) {
-      if (in_.empty()) Fill(Clock::now() + milliseconds(20));
-      if (!in_.empty() && in_.front().baud == sessionBaud_) {
-        wide = true;
-        learnedWide_.insert(item);
-      }
+  if (ItemOf(code) == nullptr) {
+    std::uint8_t b = 0;
+    while (Next(b, Clock::now() + milliseconds(30)) == Got::Byte) {
     }
-    if (wide && !ReadArgs(b + 1, 1, name.c_str())) return false;
-    out = wide ? (b[0] << 8 | b[1]) : b[0];
-    return true;
-  };
-  const int value = AdjustValue(item, wide);
+    Violate(Violation::Refused, name + " is no adjustment item of this radio");
+    Send({kNak});
+    return Outcome::Continue;
+  }
+  const int value = AdjustValue(code);
   switch (sub) {
-    case 0x0D: Served(name + " start"); break;
-    case 0x0E: Served(name + " stop"); break;
+    case kOn:
+    case kOff: {
+      {
+        std::lock_guard lk(mu_);
+        if (sub == kOn)
+          bench_.activeItem = code;
+        else if (bench_.activeItem == code)
+          bench_.activeItem = 0;
+      }
+      Served(name + (sub == kOn ? " start" : " stop"));
+      break;
+    }
     case 0x0A:
-      SetAdjustValue(item, wide, value + 1);
+      SetAdjustValue(code, value + 1);
       Served(name + " up");
       break;
     case 0x0B:
-      SetAdjustValue(item, wide, value - 1);
+      SetAdjustValue(code, value - 1);
       Served(name + " down");
       break;
     case 0x1A:
-    case 0x1B: {
-      int n = 0;
-      if (!number(n)) return Outcome::Continue;
-      SetAdjustValue(item, wide, AdjustValue(item, wide) + (sub == 0x1A ? n : -n));
-      Served(name + (sub == 0x1A ? " up " : " down ") + std::to_string(n));
-      break;
-    }
+    case 0x1B:
     case 0x1C: {
-      int v = 0;
-      if (!number(v)) return Outcome::Continue;
-      SetAdjustValue(item, wide, v);
-      Served(name + " set " + std::to_string(v));
+      std::uint8_t n = 0;
+      if (!ReadArgs(&n, 1, name.c_str())) return Outcome::Continue;
+      if (sub == 0x1C) {
+        SetAdjustValue(code, n);
+        Served(name + " set " + std::to_string(n));
+      } else {
+        SetAdjustValue(code, value + (sub == 0x1A ? n : -n));
+        Served(name + (sub == 0x1A ? " up " : " down ") + std::to_string(n));
+      }
       break;
     }
     case 0x0C: {
-      const int v = AdjustValue(item, wide);
-      std::uint8_t r[2] = {static_cast<std::uint8_t>(wide ? v >> 8 : v), static_cast<std::uint8_t>(v & 0xFF)};
-      if (!Send(r, wide ? 2 : 1) || !ExpectPcAck(name.c_str())) return Outcome::Continue;
+      const std::uint8_t r = static_cast<std::uint8_t>(value);
+      if (!Send({r}) || !ExpectPcAck(name.c_str())) return Outcome::Continue;
       Served(name + " read");
       break;
     }
     case 0x54: {
       std::uint8_t x = 0;
       if (!ReadArgs(&x, 1, name.c_str())) return Outcome::Continue;
-      Served(name + (x == 0x0D ? " transmit test on" : " transmit test off"));
+      {
+        std::lock_guard lk(mu_);
+        bench_.transmitTest = x == kOn;
+      }
+      Served(name + (x == kOn ? " transmit test on" : " transmit test off"));
       break;
     }
     default:

@@ -60,6 +60,7 @@ constexpr StepName kSteps[] = {
     {FaultStep::WriteBlock, "write-block"},
     {FaultStep::Checksum, "checksum"},
     {FaultStep::End, "end"},
+    {FaultStep::Test, "test"},
 };
 
 std::string Lower(std::string s) {
@@ -116,13 +117,14 @@ bool ParseFault(const std::string& text, Fault& out) {
     if (step == e.name) f.step = e.step, stepOk = true;
   if (!kindOk || !stepOk || !KindFitsStep(f.kind, f.step)) return false;
   if (c2 != std::string::npos) {
-    if (f.step != FaultStep::ReadBlock && f.step != FaultStep::WriteBlock) return false;
+    if (f.step != FaultStep::ReadBlock && f.step != FaultStep::WriteBlock && f.step != FaultStep::Test) return false;
     const std::string a = t.substr(c2 + 1);
     if (a.empty() || a.size() > 8) return false;
     char* end = nullptr;
     errno = 0;
     const unsigned long v = std::strtoul(a.c_str(), &end, 0);
-    if (errno != 0 || end == a.c_str() || *end != '\0' || v >= kImageSize) return false;
+    const unsigned long limit = f.step == FaultStep::Test ? 256 : kImageSize;
+    if (errno != 0 || end == a.c_str() || *end != '\0' || v >= limit) return false;
     f.address = static_cast<std::uint16_t>(v);
   }
   out = f;
@@ -222,8 +224,7 @@ VirtualRadio::~VirtualRadio() { Stop(); }
 int VirtualRadio::Start() {
   if (Running()) return kAlreadyRunning;
   startError_.clear();
-  if (config_.entryBaud <= 0 || config_.adjustValueBytes < 0 || config_.adjustValueBytes > 255 ||
-      (config_.serialDigits && !ValidDigits(*config_.serialDigits, 12)) ||
+  if (config_.entryBaud <= 0 || (config_.serialDigits && !ValidDigits(*config_.serialDigits, 12)) ||
       (config_.readPassword && !ValidDigits(*config_.readPassword, 6)) ||
       (config_.overwritePassword && !ValidDigits(*config_.overwritePassword, 6)) || config_.firmware.size() > 7 ||
       config_.entryAckDelayMs < 0 || config_.adapterLatencyMs < 0 || config_.adapterLatencyMs > 1000) {

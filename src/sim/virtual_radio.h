@@ -26,6 +26,8 @@
 
 namespace qrt {
 
+struct AdjustItem;
+
 // ---- Faults --------------------------------------------------------------------------
 
 enum class FaultKind {
@@ -38,17 +40,20 @@ enum class FaultKind {
   WrongChallengeReply,  // identify: the challenge is answered by its echo instead of ACK
 };
 
-enum class FaultStep { Entry, Identify, Product, Serial, Password, ReadBlock, WriteBlock, Checksum, End };
+// Test: any test-mode command other than identify, product, serial and end (which have
+// their own steps); its address, when given, is the command's first byte.
+enum class FaultStep { Entry, Identify, Product, Serial, Password, ReadBlock, WriteBlock, Checksum, End, Test };
 
 struct Fault {
   FaultKind kind = FaultKind::Nak;
   FaultStep step = FaultStep::Entry;
-  std::optional<std::uint16_t> address;  // read-block / write-block: only the block at this address
-  int times = 0;                         // how often it strikes; 0 = every time
+  // read-block / write-block: only the block at this address; test: only this command
+  std::optional<std::uint16_t> address;
+  int times = 0;  // how often it strikes; 0 = every time
 };
 
 const char* FaultKindName(FaultKind k);  // "silence", "nak", "no-answer", "noise", "bad-sum", "wrong-challenge"
-const char* FaultStepName(FaultStep s);  // "entry", "identify", ... "end"
+const char* FaultStepName(FaultStep s);  // "entry", "identify", ... "end", "test"
 // Parses "KIND:STEP[:ADDR]" (ADDR decimal or 0x hex). False for an unknown name or a kind
 // that means nothing at that step.
 bool ParseFault(const std::string& text, Fault& out);
@@ -78,9 +83,6 @@ struct VirtualRadioConfig {
   std::vector<Fault> faults;
   // Deliver bytes no faster than the wire would: 11 bits a character at the line's speed.
   bool pace = false;
-  // Adjustment items whose values are 16 bits wide; 0x07 answers this many value bytes.
-  std::set<std::uint8_t> wideItems{0x3A, 0x3B};
-  int adjustValueBytes = 16;
   // Memory cells that keep what they hold whatever is written to them, as a worn-out
   // EEPROM cell does: the block write is acknowledged all the same.
   std::set<std::uint16_t> stuckBytes;
@@ -106,6 +108,20 @@ std::array<std::uint8_t, 32> MakeSerialBlock(const ModelRecord& model, const std
 // A factory-fresh memory for the model: a new data set of the core's defaults, the radio's
 // identity, serial number and alignment data in place.
 ImageBytes MakeFactoryMemory(const ModelRecord& model, const std::string& serialDigits);
+
+// What the radio's test mode is doing, as the bench would see it.
+struct BenchState {
+  int testChannel = 0;  // 1-16 as selected, 0 before any
+  int signalling = 0;   // as sent (1-based)
+  int spacing = 0;      // item 0, 1, 2
+  bool mskSet = false, beatShift = false, compander = false, highPower = false;
+  int squelch = 5;
+  bool transmitting = false;
+  bool transmitTest = false;  // an item's TX test is on
+  bool bandPassFilter = false, testTone = false, autoSrgurn = false;
+  int receiveVolume = 16;
+  int activeItem = 0;  // code of the item being adjusted, 0 none
+};
 
 // ---- Recording -----------------------------------------------------------------------
 
@@ -194,6 +210,7 @@ class VirtualRadio {
   // Saves what the use changed and gives the memory file back.
   void Release();
   std::array<std::uint8_t, 14> ProductInfo() const;
+  BenchState Bench() const;
 
  private:
   struct InByte {
@@ -251,6 +268,10 @@ class VirtualRadio {
   Outcome EndCmd(bool& ended);
   Outcome RestoreCmd();
   Outcome AdjustItemCmd(std::uint8_t item);
+  Outcome TestFault(std::uint8_t cmd, const Fault& f);
+  Outcome AdjustValuesCmd();
+  Outcome MeasurementCmd();
+  Outcome StoreCmd();
   bool ReadArgs(std::uint8_t* out, std::size_t n, const char* what);
   bool ExpectPcAck(const char* what);
   void CheckPause(Clock::time_point since, std::chrono::milliseconds pause, const char* what);
@@ -259,8 +280,13 @@ class VirtualRadio {
   bool LockedRead(std::uint16_t address, int length) const;
   bool LockedWrite(std::uint16_t address, int length) const;
   std::array<std::uint8_t, 2> Checksum() const;
-  int AdjustValue(std::uint8_t item, bool wide);
-  void SetAdjustValue(std::uint8_t item, bool wide, int value);
+  // Values of the adjustment items: the adjusted one if it was changed, else the block's.
+  int AdjustValue(std::uint8_t item);
+  void SetAdjustValue(std::uint8_t item, int value);
+  void StepAutoSrgurn();
+  ModelRecord ModelRecordOfMemory() const;
+  ModelRecord ModelRecordLocked() const;  // with mu_ held
+  const AdjustItem* ItemOf(std::uint8_t code) const;
   void FinishSession();
 
   VirtualRadioConfig config_;
@@ -301,9 +327,7 @@ class VirtualRadio {
   Clock::time_point wireFree_{};
   std::uint32_t seed_ = 0x5A17C0DEu;
   std::map<std::uint8_t, int> adjust_;  // adjusted but not yet stored item values
-  std::set<std::uint8_t> learnedWide_;
-  std::uint8_t squelch_ = 5, signalling_ = 0, spacing_ = 0;
-  bool transmitting_ = false;
+  BenchState bench_;                    // guarded by mu_
 };
 
 }  // namespace qrt

@@ -162,25 +162,44 @@ struct TestModeRow {
   std::function<void(ImageBytes&)> data;
   int code;
   int channel;
+  bool endSent;  // the radio was in test mode and heard "E"
+  bool badPort = false;
 };
 
 void PrintTo(const TestModeRow& row, std::ostream* os) { *os << row.name; }
 
+std::function<void(VirtualRadioConfig&)> Refuses(FaultStep step, std::optional<std::uint16_t> command = {}) {
+  return [step, command](VirtualRadioConfig& c) { c.faults.push_back({FaultKind::Nak, step, command, 0}); };
+}
+
+// Every way the start-up can end: each step refused, each check failing, and the start.
 const TestModeRow kTestModeRows[] = {
-    {"Starts", {}, {}, 0, 0},
-    {"FirstUsedTestChannelSelected", {}, [](ImageBytes& d) { std::fill_n(d.begin() + 0x620, 16, 0xFF); }, 0, 2},
-    {"ModelInformationDiffers", [](VirtualRadioConfig& c) { c.model = ModelRecordForIndex(0); },
-     [](ImageBytes& d) { std::copy_n(ModelRecordForIndex(1).begin(), 16, d.begin() + 0x750); }, msg::kModelInfoMismatch,
-     0},
-    {"TestFrequencyDiffers", {}, [](ImageBytes& d) { d[0x620 + 8 * 5 + 1] ^= 0x10; }, msg::kTestFreqMismatch, 0},
-    {"BandLimitsDiffer", {}, [](ImageBytes& d) { d[0x790 + 20] ^= 0x01; }, msg::kBandLimitMismatch, 0},
-    {"ProductInformationRefused",
+    {"Starts", {}, {}, 0, 0, false},
+    {"FirstUsedTestChannelSelected", {}, [](ImageBytes& d) { std::fill_n(d.begin() + 0x620, 16, 0xFF); }, 0, 2, false},
+    {"PortCannotOpen", {}, {}, msg::kCannotOpenPort, 0, false, true},
+    {"EntryRefused", Refuses(FaultStep::Entry), {}, msg::kCommunication, 0, false},
+    {"IdentifyRefused", Refuses(FaultStep::Identify), {}, msg::kCommunication, 0, true},
+    {"UnknownModel",
      [](VirtualRadioConfig& c) {
-       c.faults.push_back({FaultKind::Nak, FaultStep::Product, {}, 0});
+       ModelRecord vhf = ModelRecordForIndex(1);
+       vhf[model::kBand] = 0x01;
+       c.model = vhf;
      },
      {},
-     msg::kCommunication,
-     0},
+     msg::kModelMismatch,
+     0,
+     true},
+    {"ModelInformationDiffers", [](VirtualRadioConfig& c) { c.model = ModelRecordForIndex(0); },
+     [](ImageBytes& d) { std::copy_n(ModelRecordForIndex(1).begin(), 16, d.begin() + 0x750); }, msg::kModelInfoMismatch,
+     0, true},
+    {"ProductInformationRefused", Refuses(FaultStep::Product), {}, msg::kCommunication, 0, true},
+    {"TestChannelRefused", Refuses(FaultStep::Test, 0x10), {}, msg::kCommunication, 0, true},
+    {"TestFrequencyDiffers", {}, [](ImageBytes& d) { d[0x620 + 8 * 5 + 1] ^= 0x10; }, msg::kTestFreqMismatch, 0, true},
+    {"BandLimitsRefused", Refuses(FaultStep::Test, 0x42), {}, msg::kCommunication, 0, true},
+    {"BandLimitsDiffer", {}, [](ImageBytes& d) { d[0x790 + 20] ^= 0x01; }, msg::kBandLimitMismatch, 0, true},
+    {"ReferenceDataRefused", Refuses(FaultStep::Test, 0x05), {}, msg::kCommunication, 0, true},
+    {"DefaultSpacingRefused", Refuses(FaultStep::Test, 0x47), {}, msg::kCommunication, 0, true},
+    {"DefaultSignallingRefused", Refuses(FaultStep::Test, 0x11), {}, msg::kCommunication, 0, true},
 };
 
 class TestModeStartUp : public ::testing::TestWithParam<TestModeRow> {};
@@ -193,10 +212,14 @@ TEST_P(TestModeStartUp, ChecksTheRadioAgainstTheData) {
   ImageBytes data = radio->Memory();
   if (row.data) row.data(data);
   if (row.data && row.code == 0) radio->SetMemory(data);  // the radio holds the same
+  if (config.model && row.code == msg::kModelMismatch) {
+    ModelRecord own = ModelRecordForIndex(1);  // the data is of a model the program knows
+    std::copy(own.begin(), own.end(), data.begin() + area::ModelRecord.offset);
+  }
   RadioImage image;
   LoadData(image, data);
   ProgramSession session;
-  session.SetPort(radio.Path());
+  session.SetPort(row.badPort ? std::string("/dev/qrt-no-such-port") : radio.Path());
   ScriptedUi ui;
   LangText texts;
   TestModeState state;
@@ -218,6 +241,13 @@ TEST_P(TestModeStartUp, ChecksTheRadioAgainstTheData) {
   const RadioLog log = radio->Log();
   if (row.code == 0) {
     EXPECT_TRUE(log.violations.empty()) << log.violations.front().detail;
+  } else {
+    ASSERT_FALSE(log.commands.empty() && row.endSent);
+    EXPECT_EQ(!log.commands.empty() && log.commands.back() == "end", row.endSent)
+        << (log.commands.empty() ? std::string("nothing served") : log.commands.back());
+  }
+  if (row.badPort) {
+    EXPECT_EQ(log.testSessions, 0);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "comm/program_session.h"
+#include "model/adjust_items.h"
 #include "model/layout.h"
 #include "sim/virtual_port.h"
 #include "sim_fixture.h"
@@ -219,11 +220,12 @@ TEST_F(VirtualPortTest, TestModeAndSrgurnThroughTheProtocolEngine) {
   std::uint8_t limits[24];
   ASSERT_EQ(session_.ReadBandLimits(limits), 0);
   EXPECT_TRUE(std::equal(limits, limits + 24, mem.begin() + area::Alignment.offset));
-  EXPECT_EQ(session_.AdjustSet(0x3A, 0x0456, true), 0);
+  const AdjustItem& item = AdjustModelFor(ModelRecordForIndex(1))->items[0];
+  EXPECT_EQ(session_.AdjustSet(item.code, 0x56, false), 0);
+  EXPECT_EQ(session_.AdjustStep(item.code, -3, false), 0);
   int value = 0;
-  ASSERT_EQ(session_.AdjustRead(0x3A, value, true), 0);
-  EXPECT_EQ(value, 0x0456);
-  EXPECT_EQ(session_.AdjustStep(0x31, -3, false), 0);
+  ASSERT_EQ(session_.AdjustRead(item.code, value, false), 0);
+  EXPECT_EQ(value, 0x53);
   EXPECT_EQ(session_.Transmit(true), 0);
   EXPECT_EQ(session_.Transmit(false), 0);
   EXPECT_EQ(session_.EndTestMode(), 0);

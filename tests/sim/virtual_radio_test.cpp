@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "model/adjust_items.h"
 #include "model/layout.h"
 #include "model/model_info.h"
 #include "sim_fixture.h"
@@ -12,6 +13,12 @@ namespace qrt::test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+ModelRecord MemoryModel(const ImageBytes& m) {
+  ModelRecord r{};
+  std::copy_n(m.begin() + area::ModelRecord.offset, r.size(), r.begin());
+  return r;
+}
 
 // ---- Mode entry ------------------------------------------------------------------------
 
@@ -314,7 +321,7 @@ TEST_F(SimTest, TestModeAnswersItsCommandsFromTheRadiosMemory) {
   EXPECT_EQ(ack({0x10, 17}), kNak);
   EXPECT_EQ(query({0x42}, 24), Bytes(mem.begin() + 0x790, mem.begin() + 0x7A8));
   EXPECT_EQ(query({0x05}, 21).size(), 21u);
-  EXPECT_EQ(query({0x07}, 16).size(), 16u);
+  EXPECT_EQ(query({0x07}, kAdjustValueBytes).size(), kAdjustValueBytes);
   EXPECT_EQ(query({0x7D}, 2).size(), 2u);
   EXPECT_EQ(query({0x50}, 14).size(), 14u);
   EXPECT_EQ(query({'U', 'R', 'K'}, 34).size(), 34u);
@@ -327,23 +334,96 @@ TEST_F(SimTest, TestModeAnswersItsCommandsFromTheRadiosMemory) {
   }
   EXPECT_EQ(ack({0x2F, 26, 13, 1, 0x00}), kNak) << "month 13";
 
-  // Adjustment: an 8-bit and a 16-bit item, read back, then stored into the srgurn block.
-  EXPECT_EQ(ack({0x31, 0x0D}), kAck);
-  EXPECT_EQ(ack({0x31, 0x1C, 0x40}), kAck);
-  EXPECT_EQ(ack({0x31, 0x0A}), kAck);
-  EXPECT_EQ(query({0x31, 0x0C}, 1), Bytes{0x41});
-  EXPECT_EQ(ack({0x3A, 0x1C, 0x12, 0x34}, 3000), kAck);
-  EXPECT_EQ(ack({0x3A, 0x1B, 0x00, 0x04}), kAck);
-  EXPECT_EQ(query({0x3A, 0x0C}, 2), (Bytes{0x12, 0x30}));
-  EXPECT_EQ(ack({0x31, 0x99}), kNak) << "no such sub-command";
+  // Adjustment: items of the model's table step, read back and are stored into the srgurn
+  // block at their own offsets; the measurement follows the item being adjusted.
+  const AdjustModel& model = *AdjustModelFor(MemoryModel(mem));
+  const AdjustItem& ref = model.items[0];   // reference frequency, offset 47
+  const AdjustItem& high = model.items[4];  // band-pass tuning, high point, offset 1
+  auto vco = [&] {
+    const Bytes m = query({0x7D}, 2);
+    return m.size() == 2 ? m[0] << 8 | m[1] : -1;
+  };
+  const int idle = vco();
+  EXPECT_EQ(ack({ref.code, 0x0D}), kAck);
+  EXPECT_EQ(radio_->Bench().activeItem, ref.code);
+  EXPECT_EQ(ack({ref.code, 0x1C, 0x40}), kAck);
+  const int at40 = vco();
+  EXPECT_EQ(ack({ref.code, 0x0A}), kAck);
+  EXPECT_EQ(query({ref.code, 0x0C}, 1), Bytes{0x41});
+  EXPECT_EQ(ack({ref.code, 0x1A, 0x30}), kAck);
+  EXPECT_GT(vco(), at40) << "a higher value pulls the VCO up";
+  EXPECT_NE(at40, idle);
+  Bytes values = query({0x07}, kAdjustValueBytes);
+  for (std::size_t i = 0; i + 1 < values.size(); i += 2) std::swap(values[i], values[i + 1]);
+  const AdjustValues v = DecodeAdjustValues(values.data());
+  EXPECT_EQ(v.activeCode, ref.code);
+  EXPECT_EQ(v.current, 0x71);
+  EXPECT_EQ(ack({high.code, 0x1C, 0x10}), kAck);
+  EXPECT_EQ(ack({high.code, 0x1B, 0x20}), kAck);
+  EXPECT_EQ(query({high.code, 0x0C}, 1), Bytes{static_cast<std::uint8_t>(high.minimum)}) << "held in the item's range";
+  EXPECT_EQ(ack({ref.code, 0x99}), kNak) << "no such sub-command";
+  EXPECT_EQ(ack({0x31, 0x0D}), kNak) << "no item of this radio";
+  EXPECT_EQ(radio_->Memory()[0x7C0 + 47], mem[0x7C0 + 47]) << "nothing stored before 0x1F";
   EXPECT_EQ(ack({0x1F}, 2000), kAck);
   EXPECT_EQ(End(*pc), kAck);
 
   const ImageBytes after = radio_->Memory();
-  EXPECT_EQ(after[0x7C0 + 0x31], 0x41);
-  EXPECT_EQ(after[0x7C0 + 0x3A], 0x30);
-  EXPECT_EQ(after[0x7C0 + 0x3B], 0x12);
-  EXPECT_EQ(ReadFileBytes(config_.memoryFile)[0x7C0 + 0x31], 0x41);
+  EXPECT_EQ(after[0x7C0 + 47], 0x71);
+  EXPECT_EQ(after[0x7C0 + 1], high.minimum);
+  EXPECT_EQ(ReadFileBytes(config_.memoryFile)[0x7C0 + 47], 0x71);
+}
+
+TEST_F(SimTest, TestModeKeepsTheBenchStateAndDropsTheCarrierOnEnd) {
+  Start();
+  auto pc = Connect();
+  ASSERT_TRUE(Enter(*pc, 9600, /*test=*/true));
+  auto ack = [&](Bytes cmd) {
+    pc->Send(cmd);
+    return pc->Byte(1000);
+  };
+  for (const Bytes& cmd :
+       {Bytes{0x4C}, Bytes{0x86}, Bytes{0x0B, 0x0D}, Bytes{0xA2, 0x0D}, Bytes{0x75, 0x0D}, Bytes{0x0C, 7},
+        Bytes{0x11, 3}, Bytes{0x08, 0x0D}, Bytes{kBandPassFilterCode, 0x0D}, Bytes{0x21, 0x1A, 20}}) {
+    SCOPED_TRACE(testing::PrintToString(cmd));
+    EXPECT_EQ(ack(cmd), kAck);
+  }
+  BenchState b = radio_->Bench();
+  EXPECT_EQ(b.spacing, 1);
+  EXPECT_TRUE(b.mskSet && b.beatShift && b.compander && b.highPower && b.bandPassFilter);
+  EXPECT_EQ(b.squelch, 7);
+  EXPECT_EQ(b.signalling, 3);
+  EXPECT_TRUE(b.transmitting);
+  EXPECT_EQ(b.receiveVolume, kReceiveVolumeMax) << "16 + 20 held at 31";
+  EXPECT_EQ(ack({0x0C, 10}), kNak) << "above the model's squelch range";
+  EXPECT_EQ(End(*pc), kAck);
+  EXPECT_FALSE(radio_->Bench().transmitting);
+}
+
+TEST_F(SimTest, AutomaticSrgurnWalksTheItemToItsFactoryValue) {
+  Start();
+  auto pc = Connect();
+  ASSERT_TRUE(Enter(*pc, 9600, /*test=*/true));
+  const AdjustItem& item = AdjustModelFor(MemoryModel(radio_->Memory()))->items[2];
+  const int factory = radio_->Memory()[0x120 + item.offset];
+  auto ack = [&](Bytes cmd) {
+    pc->Send(cmd);
+    return pc->Byte(1000);
+  };
+  auto status = [&] {
+    pc->Send({0x1E, 0x0C});
+    const Bytes r = pc->Read(1);
+    pc->Send({kAck});
+    EXPECT_EQ(pc->Byte(), kAck);
+    return r.empty() ? -1 : r[0];
+  };
+  EXPECT_EQ(ack({item.code, 0x0D}), kAck);
+  EXPECT_EQ(ack({item.code, 0x1C, static_cast<std::uint8_t>(factory + 3)}), kAck);
+  EXPECT_EQ(ack({kAutoSrgurnCode, 0x0D}), kAck);
+  std::vector<int> seen;
+  for (int i = 0; i < 6 && (seen.empty() || seen.back() != 0); ++i) seen.push_back(status());
+  EXPECT_EQ(seen, (std::vector<int>{1, 1, 0}));
+  pc->Send({item.code, 0x0C});
+  EXPECT_EQ(pc->Read(1), Bytes{static_cast<std::uint8_t>(factory)});
 }
 
 // ---- Faults -------------------------------------------------------------------------------
@@ -490,6 +570,23 @@ const FaultCase kFaultCases[] = {
        unsigned sum = 0;
        for (auto b : r.Memory()) sum += b;
        EXPECT_NE(c[0] << 8 | c[1], sum & 0xFFFF);
+     }},
+    {"nak:test:0x42",
+     [](SimTest&, PcLine& pc, VirtualRadio& r) {
+       ASSERT_TRUE(SimTest::Enter(pc, 9600, /*test=*/true));
+       pc.Send({0x47});
+       EXPECT_EQ(pc.Byte(), kAck) << "another command is not hit";
+       pc.Send({0x42});
+       EXPECT_EQ(pc.Byte(), kNak);
+       EXPECT_EQ(pc.Byte(100), -1) << "no band limits after the NAK";
+       EXPECT_EQ(r.CurrentMode(), VirtualRadio::Mode::Test);
+     }},
+    {"silence:test",
+     [](SimTest&, PcLine& pc, VirtualRadio& r) {
+       ASSERT_TRUE(SimTest::Enter(pc, 9600, /*test=*/true));
+       pc.Send({0x08, 0x0D});
+       EXPECT_EQ(pc.Byte(300), -1);
+       EXPECT_EQ(r.CurrentMode(), VirtualRadio::Mode::Idle) << "dropped out of test mode";
      }},
     {"nak:end",
      [](SimTest&, PcLine& pc, VirtualRadio& r) {

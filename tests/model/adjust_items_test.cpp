@@ -1,0 +1,116 @@
+#include "model/adjust_items.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "model/model_info.h"
+
+namespace qrt {
+namespace {
+
+TEST(SrgurnItems, RowsKeepTheirOrderGroupsAndOffsets) {
+  struct Row {
+    int row, groupLabel, pointLabel, itemCode, offset;
+  };
+  const Row rows[] = {
+      {0, 10408501, 0, 0, 47},
+      {1, 10408502, 0, 1, 0},
+      {2, 10408503, 10408005, 2, 5},
+      {4, kContinuedGroup, 10408007, 2, 1},
+      {5, kContinuedGroup, 10408005, 8, 10},
+      {8, 10408504, 0, 3, 11},
+      {12, 10408505, 0, 4, 15},
+      {28, kContinuedGroup, 0, 41, 45},
+      {31, kContinuedGroup, 10408007, 40, 54},
+      {32, 10408506, 0, 5, 44},
+      {33, 10408507, 10408005, 6, 34},
+      {44, kContinuedGroup, 10408007, 39, 41},
+      {48, kContinuedGroup, 10408005, 39, 53},
+      {51, kContinuedGroup, 10408005, 44, 59},
+      {53, kContinuedGroup, 10408007, 44, 61},
+  };
+  const auto items = SrgurnItems();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.row);
+    const SrgurnItem& i = items[static_cast<std::size_t>(r.row)];
+    EXPECT_EQ(i.groupLabel, r.groupLabel);
+    EXPECT_EQ(i.pointLabel, r.pointLabel);
+    EXPECT_EQ(i.itemCode, r.itemCode);
+    EXPECT_EQ(i.offset, r.offset);
+    EXPECT_EQ(i.width, 1);
+    EXPECT_EQ(i.lowest, 0);
+    EXPECT_EQ(i.highest, 255);
+  }
+  // Every byte of the block is either one item's or one of the bytes kept unchanged.
+  std::multiset<int> offsets(kSrgurnUnusedOffsets.begin(), kSrgurnUnusedOffsets.end());
+  for (const SrgurnItem& i : items) offsets.insert(i.offset);
+  for (int o = 0; o < 64; ++o) EXPECT_EQ(offsets.count(o), 1u) << "offset " << o;
+}
+
+TEST(SrgurnItems, ValuesShowAsStoredPlusOne) {
+  const SrgurnItem& item = SrgurnItems()[0];
+  EXPECT_EQ(SrgurnDisplayValue(0), 1);
+  EXPECT_EQ(SrgurnDisplayValue(255), 256);
+  int stored = -1;
+  EXPECT_TRUE(SrgurnStoredValue(item, 256, stored));
+  EXPECT_EQ(stored, 255);
+  EXPECT_TRUE(SrgurnStoredValue(item, 1, stored));
+  EXPECT_EQ(stored, 0);
+  stored = 7;
+  EXPECT_FALSE(SrgurnStoredValue(item, 0, stored));
+  EXPECT_FALSE(SrgurnStoredValue(item, 257, stored));
+  EXPECT_EQ(stored, 7);
+}
+
+TEST(AdjustModel, OnlyThe446MHzModelsHaveOne) {
+  EXPECT_NE(AdjustModelFor(DefaultModelRecord()), nullptr);
+  ModelRecord vhf = DefaultModelRecord();
+  vhf[11] = 0x01;  // band code: VHF
+  EXPECT_EQ(AdjustModelFor(vhf), nullptr);
+}
+
+TEST(AdjustModel, EachItemIsOneSrgurnItemWithACodeOfItsOwn) {
+  const AdjustModel& m = *AdjustModelFor(DefaultModelRecord());
+  ASSERT_EQ(m.items.size(), static_cast<std::size_t>(kSrgurnItemCount));
+  std::set<int> codes, references;
+  for (const AdjustItem& item : m.items) {
+    SCOPED_TRACE(item.row);
+    const SrgurnItem& row = SrgurnItems()[static_cast<std::size_t>(item.row)];
+    EXPECT_EQ(item.offset, row.offset) << "storing writes the byte the grid shows";
+    EXPECT_EQ(item.pointLabel, row.pointLabel);
+    EXPECT_EQ(
+        m.groups[static_cast<std::size_t>(item.group)].label,
+        row.groupLabel == kContinuedGroup ? m.groups[static_cast<std::size_t>(item.group)].label : row.groupLabel);
+    EXPECT_TRUE(codes.insert(item.code).second) << "code used twice";
+    EXPECT_FALSE(IsTestModeCommandByte(item.code)) << "the radio would take it for a command";
+    EXPECT_NE(item.code, kBandPassFilterCode);
+    EXPECT_NE(item.code, kAutoSrgurnCode);
+    EXPECT_LE(0, item.minimum);
+    EXPECT_LT(item.minimum, item.maximum);
+    EXPECT_LE(item.maximum, 254) << "the track bar shows 1-255";
+    if (item.reference >= 0) references.insert(item.reference);
+    EXPECT_EQ(FindAdjustItem(m, item.code), &item);
+  }
+  EXPECT_EQ(references.size(), kReferenceBytes) << "every reference byte stands for one item";
+  EXPECT_EQ(FindAdjustItem(m, 0x10), nullptr);
+}
+
+TEST(AdjustValues, TheRadiosHighFirstValuesReadBackAfterTheEnginesSwap) {
+  const AdjustValues v{0xB3, 0x7E, 200, 740};
+  auto wire = EncodeAdjustValuesForWire(v);
+  EXPECT_EQ(wire[2], 0x00);
+  EXPECT_EQ(wire[3], 0x7E);
+  EXPECT_EQ(wire[6], 740 >> 8);
+  for (std::size_t i = 0; i + 1 < wire.size(); i += 2) std::swap(wire[i], wire[i + 1]);  // as ReadAdjustValues does
+  const AdjustValues back = DecodeAdjustValues(wire.data());
+  EXPECT_EQ(back.activeCode, 0xB3);
+  EXPECT_EQ(back.current, 0x7E);
+  EXPECT_EQ(back.signalLevel, 200);
+  EXPECT_EQ(back.batteryTenMv, 740);
+  const std::uint8_t m[2] = {0x01, 0xF4};
+  EXPECT_EQ(VcoTenMv(m), 500);
+}
+
+}  // namespace
+}  // namespace qrt
