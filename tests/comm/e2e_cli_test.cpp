@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -480,6 +481,41 @@ TEST_F(CliAgainstRadio, ReadSeveralRadiosIntoAFolderNamedByPortAndSerial) {
 
   // Several radios need a folder to read into.
   EXPECT_EQ(Cli({"read", "--port", a.Path(), "--port", b.Path(), "-o", File("one.dat")}).exit, 2);
+}
+
+TEST_F(CliAgainstRadio, SeveralRadiosAskForATypedPasswordOnce) {
+  RadioProcess a(File("a.bin"), {"--overwrite-password", "567890"});
+  RadioProcess b(File("b.bin"), {"--overwrite-password", "567890"});
+  ASSERT_EQ(Cli({"read", "--port", a.Path(), "-o", File("data.dat")}).exit, 0);
+
+  // Standard input is a terminal the test types on. The prompt flushes what was typed
+  // before it, so the answer is typed again and again until the write is over.
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  char slave[128];
+  ASSERT_EQ(ptsname_r(master, slave, sizeof slave), 0);
+  std::atomic<bool> done{false};
+  std::thread typist([&] {
+    while (!done) {
+      const char line[] = "567890\n";
+      if (write(master, line, sizeof line - 1) < 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  });
+  const Outcome r = Cli({"write", "--port", a.Path(), "--port", b.Path(), File("data.dat"), "--yes"}, {.input = slave});
+  done = true;
+  typist.join();
+  close(master);
+
+  EXPECT_EQ(r.exit, 0) << r.err;
+  std::size_t prompts = 0;
+  for (std::size_t at = 0; (at = r.err.find("(up to 6 digits): ", at)) != std::string::npos; ++at) ++prompts;
+  EXPECT_EQ(prompts, 1u) << r.err;
+  const auto lines = ResultLines(r.out);
+  EXPECT_EQ(lines.size(), 2u) << r.out;
+  for (const auto& [port, line] : lines) EXPECT_NE(line.find(": written, serial number "), std::string::npos) << line;
 }
 
 }  // namespace
