@@ -67,6 +67,7 @@ int FileWriteFailure(const Context& c, int sysError, const std::string& path) {
 std::optional<int> CheckPorts(const ParsedArgs& p, const char* verb) {
   std::vector<std::string> ports = p.All("--port");
   std::vector<std::string> names;
+  names.reserve(ports.size());
   for (const std::string& port : ports) names.push_back(RadioFileName(port, {}));
   std::sort(ports.begin(), ports.end());
   std::sort(names.begin(), names.end());

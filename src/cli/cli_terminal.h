@@ -107,7 +107,7 @@ class StderrTrace : public TraceSink {
   // The link key of the session: the trace sees the bytes as they are on the line.
   void SetLinkKey(std::function<std::uint8_t()> key) { key_ = std::move(key); }
   // A batch names the port in front of each line.
-  void SetLabel(std::string label) { label_ = label.empty() ? std::string() : label + ": "; }
+  void SetLabel(const std::string& label) { label_ = label.empty() ? std::string() : label + ": "; }
 
  private:
   std::chrono::steady_clock::time_point start_;
