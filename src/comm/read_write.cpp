@@ -102,6 +102,7 @@ int VerifyStep(Connection& c, const RadioImage& image) {
     c.ui().Progress(slot, kProgressTotal);
     return !c.Stopped();
   });
+  if (c.Stopped()) return c.Fail(msg::kInterrupted);
   if (int m = c.Check(rc)) return m;
   if (firstDifference >= 0) return FailVerify(c, firstDifference);
   return 0;

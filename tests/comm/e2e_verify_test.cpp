@@ -16,7 +16,13 @@ namespace {
 class VerifyUi : public ScriptedUi {
  public:
   void PasswordFollows() override { ++unasked; }
+  void Progress(int done, int total) override {
+    ScriptedUi::Progress(done, total);
+    if (++calls == stopAtCall) stop = true;
+  }
   int unasked = 0;
+  int calls = 0;
+  int stopAtCall = -1;
 };
 
 struct Row {
@@ -27,6 +33,7 @@ struct Row {
   std::vector<int> shown = {};
   const char* address = nullptr;  // named in the mismatch message
   int unaskedPasswords = 0;
+  int stopAtProgressCall = -1;  // the user stops the operation there
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
@@ -84,6 +91,12 @@ const Row kRows[] = {
          },
      .code = msg::kCommunication,
      .shown = {msg::kCommunication}},
+    // Stopped while reading back (the write itself reports 129 steps): the connection ends
+    // with "E", and the message says the user stopped it.
+    {.name = "StoppedDuringTheReadBack",
+     .code = msg::kInterrupted,
+     .shown = {msg::kInterrupted},
+     .stopAtProgressCall = 129 + 10},
 };
 
 class VerifyAfterWrite : public ::testing::TestWithParam<Row> {};
@@ -101,6 +114,7 @@ TEST_P(VerifyAfterWrite, ReadsBackTheWrittenSlotsAndNamesTheFirstDifference) {
   ProgramSession session;
   session.SetPort(radio.Path());
   VerifyUi ui;
+  ui.stopAtCall = row.stopAtProgressCall;
   LangText texts;
   const OpResult r = WriteRadio(session, image, texts, ui, {.verify = true});
 
