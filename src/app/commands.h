@@ -13,6 +13,9 @@ inline constexpr int kSave = 202;
 inline constexpr int kSaveAs = 203;
 inline constexpr int kPrint = 32794;
 inline constexpr int kPrintPreview = 57609;
+inline constexpr int kExportPdf = 40201;
+inline constexpr int kExportChannels = 40202;
+inline constexpr int kImportChannels = 40203;
 inline constexpr int kExit = 207;
 // Model
 inline constexpr int kModelInfo = 32771;
@@ -32,6 +35,8 @@ inline constexpr int kTestMode = 40064;
 inline constexpr int kSrgurn = 32882;
 // Tool, Setup
 inline constexpr int kRadioInfo = 32816;
+inline constexpr int kCompareFile = 40204;
+inline constexpr int kCompareRadio = 40205;
 inline constexpr int kCommPort = 40011;
 inline constexpr int kLanguage = 32815;
 // View
@@ -77,16 +82,19 @@ struct Menu {
   bool windowMenu;  // shown only while an editor is open
 };
 
-inline constexpr MenuItem kFileMenu[] = {{kNew, 10003101},          {kOpen, 10003102}, {kSave, 10003103},
-                                         {kSaveAs, 10003104},       {kSeparator, 0},   {kPrint, 10003105},
-                                         {kPrintPreview, 10003106}, {kSeparator, 0},   {kExit, 10003108}};
+inline constexpr MenuItem kFileMenu[] = {
+    {kNew, 10003101}, {kOpen, 10003102},           {kSave, 10003103},           {kSaveAs, 10003104},
+    {kSeparator, 0},  {kPrint, 10003105},          {kPrintPreview, 10003106},   {kExportPdf, 10863001},
+    {kSeparator, 0},  {kExportChannels, 10863002}, {kImportChannels, 10863003}, {kSeparator, 0},
+    {kExit, 10003108}};
 inline constexpr MenuItem kModelMenu[] = {{kModelInfo, 10003201}};
 inline constexpr MenuItem kEditMenu[] = {{kChannelInfo, 10003303}, {kFeatures, 10003304},   {kKeyAssign, 10003305},
                                          {kScanInfo, 10003306},    {kQtDqtTable, 10003308}, {kSeparator, 0},
                                          {kTestFreq, 10003301},    {kEmbMessage, 10003302}};
 inline constexpr MenuItem kProgramMenu[] = {
     {kRead, 10003401}, {kWrite, 10003402}, {kSeparator, 0}, {kTestMode, 10003403}, {kSrgurn, 10003404}};
-inline constexpr MenuItem kToolMenu[] = {{kRadioInfo, 10003501}};
+inline constexpr MenuItem kToolMenu[] = {
+    {kRadioInfo, 10003501}, {kSeparator, 0}, {kCompareFile, 10862004}, {kCompareRadio, 10862005}};
 inline constexpr MenuItem kSetupMenu[] = {{kCommPort, 10003601}, {kLanguage, 10003602}};
 inline constexpr MenuItem kViewMenu[] = {{kTreeView, 10003701}, {kToolBar, 10003702}, {kStatusBar, 10003703}};
 inline constexpr MenuItem kWindowMenu[] = {{kCascade, 10003801}, {kTileHorz, 10003802}, {kTileVert, 10003803},
@@ -131,7 +139,9 @@ inline constexpr int kEditorCommands[] = {kCopy,   kPaste,    kDelete,      kToC
 
 // Commands that read the data set (to save, write, print it or to ask whether to save it):
 // an edit still open in an editor is committed before they run.
-inline constexpr int kDataReadingCommands[] = {kNew, kOpen, kSave, kSaveAs, kPrint, kPrintPreview, kRead, kWrite};
+inline constexpr int kDataReadingCommands[] = {
+    kNew,   kOpen,      kSave,           kSaveAs,         kPrint,       kPrintPreview, kRead,
+    kWrite, kExportPdf, kExportChannels, kImportChannels, kCompareFile, kCompareRadio};
 inline constexpr bool ReadsData(int command) {
   for (int c : kDataReadingCommands)
     if (c == command) return true;

@@ -22,6 +22,7 @@
 #include "lang/format.h"
 
 #include "lang/messages.h"
+#include "print/exchange_commands.h"
 #include "tools/radio_dialogs.h"
 
 namespace qrt {
@@ -68,6 +69,13 @@ void CMainFrame::RunCommand(int command) {
     case cmd::kCloseAll: CloseAllEditors(); break;
     case cmd::kHelpTopics: ShowHelp(cmd::kHelpIndexTopic); break;
     case cmd::kAbout: OnAbout(); break;
+    case cmd::kPrint:
+    case cmd::kPrintPreview:
+    case cmd::kExportPdf:
+    case cmd::kExportChannels:
+    case cmd::kImportChannels:
+    case cmd::kCompareFile:
+    case cmd::kCompareRadio: RunExchangeCommand(*this, command); break;
     default: OnEditorCommand(command); break;
   }
   UpdateCommandStates();

@@ -158,8 +158,6 @@ bool CMainFrame::CommandAvailable(int command) const {
     case cmd::kWrite:
     case cmd::kCommPort:
     case cmd::kRadioInfo: return true;
-    case cmd::kPrint:
-    case cmd::kPrintPreview:
     case cmd::kTestMode:
     case cmd::kSrgurn: return false;  // not part of this edition yet
     default: return true;

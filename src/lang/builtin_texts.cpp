@@ -164,7 +164,6 @@ constexpr Entry kTexts[] = {
     {10860006, "Page %s of %s"},
     {10860007, "not saved yet"},
     {10860008, "The report was saved to %s."},
-    {10860009, "Radio information"},
     {10861001,
      "%s is not a channel list in CHIRP's CSV layout: its first line names no Location and Frequency columns. Nothing "
      "was imported."},
@@ -195,11 +194,10 @@ constexpr Entry kTexts[] = {
     {10862005, "Compare with the &radio"},
     {10862006, "Value"},
     {10862007, "Open data set"},
-    {10862008, "Other"},
+    {10862008, "Radio"},
     {10863001, "Export as P&DF..."},
     {10863002, "&Export Channels..."},
     {10863003, "&Import Channels..."},
-    {10863004, "&Compare..."},
     {10863005, "PDF files (*.pdf)"},
     {10863006, "CSV files (*.csv)"},
     // 10852xxx: verify after write

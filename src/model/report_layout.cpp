@@ -202,7 +202,7 @@ std::vector<ReportPage> LayoutReport(const ReportDocument& doc, const PageSetup&
     out.Gap();
     // A title keeps its first row (and a table's heading row) on its page.
     out.Need(section.tables.empty() || !section.fields.empty() ? 2 : 3);
-    out.Line({{0, Fit(section.title, out.Columns())}}, true);
+    if (!section.title.empty()) out.Line({{0, Fit(section.title, out.Columns())}}, true);
     Fields(out, section.fields, kIndent);
     for (const ReportTable& table : section.tables) {
       if (!section.fields.empty()) out.Gap();

@@ -4,12 +4,13 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "lang/messages.h"
+#include "print/report_printer.h"
 #include "tools/radio_dialogs.h"
 
 namespace qrt {
@@ -70,33 +71,24 @@ void CRadioInfoDialog::Print() {
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle(windowTitle());
   if (dialog.exec() != QDialog::Accepted) return;
-  PrintRadioInfo(printer, windowTitle(), labels_, values_);
+  PrintRadioInfo(printer, windowTitle(), labels_, values_, services_.Context().texts);
 }
 
-bool PrintRadioInfo(QPrinter& printer, const QString& title, const QStringList& labels, const QStringList& values) {
-  QPainter p;
-  if (!p.begin(&printer)) return false;
-  const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-  const int dpi = printer.resolution();
-  QFont titleFont = p.font();
-  titleFont.setPointSizeF(14);
-  titleFont.setBold(true);
-  p.setFont(titleFont);
-  int y = dpi / 2;
-  p.drawText(QRect(0, y, page.width(), dpi / 2), Qt::AlignLeft | Qt::AlignVCenter, title);
-  y += dpi * 3 / 4;
-  QFont body = p.font();
-  body.setPointSizeF(10);
-  body.setBold(false);
-  p.setFont(body);
-  const int line = p.fontMetrics().height() * 3 / 2;
-  const int valueX = dpi * 2;
-  for (int i = 0; i < labels.size() && i < values.size(); ++i) {
-    p.drawText(QPoint(0, y), labels[i]);
-    p.drawText(QPoint(valueX, y), values[i].trimmed());
-    y += line;
-  }
-  return p.end();
+ReportDocument RadioInfoReport(const QString& title, const QStringList& labels, const QStringList& values,
+                               const LangText& t) {
+  ReportDocument doc;
+  doc.title = title.toStdString();
+  doc.heading = {{t.Text(msg::kReportProgram), ProgramText()}, {t.Text(msg::kReportDate), ReportDate()}};
+  ReportSection rows;
+  for (int i = 0; i < labels.size() && i < values.size(); ++i)
+    rows.fields.emplace_back(labels[i].toStdString(), values[i].trimmed().toStdString());
+  doc.sections.push_back(std::move(rows));
+  return doc;
+}
+
+bool PrintRadioInfo(QPrinter& printer, const QString& title, const QStringList& labels, const QStringList& values,
+                    const LangText& t) {
+  return PrintReport(printer, RadioInfoReport(title, labels, values, t), t);
 }
 
 }  // namespace qrt

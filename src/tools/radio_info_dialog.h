@@ -6,6 +6,8 @@
 
 #include "app/app_context.h"
 #include "comm/operations.h"
+#include "lang/lang_text.h"
+#include "model/report.h"
 
 class QPrinter;
 
@@ -24,7 +26,11 @@ class CRadioInfoDialog : public QDialog {
   QStringList labels_, values_;
 };
 
-// Draws the title and the rows on a printer (paper or PDF).
-bool PrintRadioInfo(QPrinter& printer, const QString& title, const QStringList& labels, const QStringList& values);
+// The rows as a report: the dialog's title, program and date, then "label: value".
+ReportDocument RadioInfoReport(const QString& title, const QStringList& labels, const QStringList& values,
+                               const LangText& t);
+// Prints them as the data set's report is printed, within the report's margins.
+bool PrintRadioInfo(QPrinter& printer, const QString& title, const QStringList& labels, const QStringList& values,
+                    const LangText& t = LangText());
 
 }  // namespace qrt

@@ -56,6 +56,7 @@ enum class Effect {
   OpenDialog,   // the file dialog of Open
   SaveFile,     // the data file written
   ReadDialog,
+  PrintDialog,  // the print dialog of the report
   WriteDialog,
   TreeBar,    // the tree bar shown
   Copy,       // the selected row copied into the row buffer
@@ -224,7 +225,7 @@ void MainFrameTest::acceleratorKeysRunTheirCommands_data() {
   QTest::newRow("Ctrl+N") << int(Qt::Key_N) << ctrl << cmd::kNew << Effect::NewQuestion;
   QTest::newRow("Ctrl+O") << int(Qt::Key_O) << ctrl << cmd::kOpen << Effect::OpenDialog;
   QTest::newRow("Ctrl+S") << int(Qt::Key_S) << ctrl << cmd::kSave << Effect::SaveFile;
-  QTest::newRow("Ctrl+P") << int(Qt::Key_P) << ctrl << cmd::kPrint << Effect::NotBuilt;
+  QTest::newRow("Ctrl+P") << int(Qt::Key_P) << ctrl << cmd::kPrint << Effect::PrintDialog;
   QTest::newRow("Ctrl+R") << int(Qt::Key_R) << ctrl << cmd::kRead << Effect::ReadDialog;
   QTest::newRow("Ctrl+W") << int(Qt::Key_W) << ctrl << cmd::kWrite << Effect::WriteDialog;
   QTest::newRow("Ctrl+T") << int(Qt::Key_T) << ctrl << cmd::kTestMode << Effect::NotBuilt;
@@ -301,6 +302,7 @@ void MainFrameTest::acceleratorKeysRunTheirCommands() {
       break;
     }
     case Effect::ReadDialog: QCOMPARE(dialogs, QStringList{"readDialog"}); break;
+    case Effect::PrintDialog: QCOMPARE(dialogs, QStringList{"printDialog"}); break;
     case Effect::WriteDialog: QCOMPARE(dialogs, QStringList{"writeDialog"}); break;
     case Effect::TreeBar:
       QVERIFY(f->TreeBar()->isVisible());
@@ -334,7 +336,8 @@ void MainFrameTest::acceleratorKeysRunTheirCommands() {
     QCOMPARE(GridTexts(view), textsBefore);
     QVERIFY(grid->OpenEditor() == nullptr);
   }
-  if (effect != Effect::ReadDialog && effect != Effect::WriteDialog) QVERIFY(dialogs.isEmpty());
+  if (effect != Effect::ReadDialog && effect != Effect::WriteDialog && effect != Effect::PrintDialog)
+    QVERIFY(dialogs.isEmpty());
   if (effect != Effect::TreeBar) QVERIFY(!f->TreeBar()->isVisible());
   if (effect != Effect::SaveFile) QVERIFY(!QFile::exists(Q(savePath)));
   QCOMPARE(f->Editors().size(), 1);

@@ -1,0 +1,49 @@
+#include "print/compare_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "lang/format.h"
+#include "lang/lang_text.h"
+#include "lang/messages.h"
+
+namespace qrt {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
+
+}  // namespace
+
+CompareDialog::CompareDialog(const std::vector<ItemDifference>& differences, const LangText& t, const QString& other,
+                             QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(QStringLiteral("compareDialog"));
+  setWindowTitle(Q(t.Text(msg::kCompareTitle)));
+  auto* summary = new QLabel(Q(FormatText(t.Text(msg::kCompareDiffers), {std::to_string(differences.size())})), this);
+  table_ = new QTableWidget(static_cast<int>(differences.size()), 3, this);
+  table_->setHorizontalHeaderLabels({Q(t.Text(msg::kCompareValue)), Q(t.Text(msg::kCompareOpen)), other});
+  table_->verticalHeader()->hide();
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  for (int row = 0; row < static_cast<int>(differences.size()); ++row) {
+    const ItemDifference& d = differences[static_cast<std::size_t>(row)];
+    table_->setItem(row, 0, new QTableWidgetItem(Q(d.key)));
+    table_->setItem(row, 1, new QTableWidgetItem(Q(d.a)));
+    table_->setItem(row, 2, new QTableWidgetItem(Q(d.b)));
+  }
+  table_->resizeColumnsToContents();
+  table_->horizontalHeader()->setStretchLastSection(true);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(summary);
+  layout->addWidget(table_);
+  layout->addWidget(buttons);
+  resize(640, 420);
+}
+
+}  // namespace qrt

@@ -1,0 +1,26 @@
+#pragma once
+// The values in which the open data set differs from another, one row each: the key of
+// get, the open data set's text and the other's.
+#include <QDialog>
+#include <vector>
+
+#include "model/compare.h"
+
+class QTableWidget;
+
+namespace qrt {
+
+class LangText;
+
+class CompareDialog : public QDialog {
+  Q_OBJECT
+ public:
+  CompareDialog(const std::vector<ItemDifference>& differences, const LangText& t, const QString& other,
+                QWidget* parent);
+  QTableWidget* Table() const { return table_; }
+
+ private:
+  QTableWidget* table_ = nullptr;
+};
+
+}  // namespace qrt

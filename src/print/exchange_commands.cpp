@@ -1,0 +1,182 @@
+#include "print/exchange_commands.h"
+
+#include <cerrno>
+
+#include "app/commands.h"
+#include "app/main_frame.h"
+#include "app/qt_prompt.h"
+#include "comm/operations.h"
+#include "files/atomic_file.h"
+#include "files/chirp_csv.h"
+#include "lang/format.h"
+#include "lang/messages.h"
+#include "model/channels.h"
+#include "model/compare.h"
+#include "print/compare_dialog.h"
+#include "print/report_printer.h"
+#include "tools/radio_dialogs.h"
+
+namespace qrt {
+namespace {
+
+constexpr int kMsgPrint = 10003105, kMsgPrintPreview = 10003106;
+constexpr std::size_t kMaxCsvSize = 1u << 20;
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
+
+// Passes questions and file dialogs on, but not the notifications of a replaced data set:
+// a file opened only to be compared replaces nothing.
+class ScratchUi : public FileUi {
+ public:
+  explicit ScratchUi(FileUi& to) : to_(to) {}
+  Answer Show(const MessageBox& box) override { return to_.Show(box); }
+  std::optional<std::string> ChooseOpenPath(const std::string& dir, const std::string& filter) override {
+    return to_.ChooseOpenPath(dir, filter);
+  }
+  std::optional<std::string> ChooseSavePath(const std::string& start, const std::string& filter,
+                                            const std::string& ext) override {
+    return to_.ChooseSavePath(start, filter, ext);
+  }
+
+ private:
+  FileUi& to_;
+};
+
+ReportDocument CurrentReport(const AppContext& ctx) {
+  return BuildReportDocument(ctx.image, ctx.texts, FileNameOf(ctx.filePath), ReportDate());
+}
+
+// Beside the data file, with its name and another extension.
+std::string SiblingPath(const AppContext& ctx, const std::string& extension) {
+  std::string name = FileNameOf(ctx.filePath);
+  if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+  if (name.empty()) name = "qrt506M";
+  return JoinPath(ctx.dataDir.empty() ? FolderOf(ctx.filePath) : ctx.dataDir, name + "." + extension);
+}
+
+bool Save(CMainFrame& frame, const std::string& path, const char* data, std::size_t size) {
+  const int err = WriteFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(data), size});
+  if (err != 0) frame.Ui().Show(WriteFailureBox(err, path, frame.Context().texts));
+  return err == 0;
+}
+
+void ExportPdf(CMainFrame& frame) {
+  AppContext& ctx = frame.Context();
+  const auto path = frame.Ui().ChooseSavePath(SiblingPath(ctx, "pdf"), ctx.texts.Text(msg::kPdfFilter), "pdf");
+  if (!path) return;
+  const QByteArray pdf = ReportPdf(CurrentReport(ctx), ctx.texts);
+  if (pdf.isEmpty()) {
+    frame.Ui().Show(WriteFailureBox(EIO, *path, ctx.texts));
+    return;
+  }
+  if (Save(frame, *path, pdf.constData(), static_cast<std::size_t>(pdf.size())))
+    frame.ShowStatusMessage(Q(FormatText(ctx.texts.Text(msg::kReportSaved), {*path})));
+}
+
+void ExportChannels(CMainFrame& frame) {
+  AppContext& ctx = frame.Context();
+  const auto path = frame.Ui().ChooseSavePath(SiblingPath(ctx, "csv"), ctx.texts.Text(msg::kCsvFilter), "csv");
+  if (!path) return;
+  const std::string csv = ExportChannelsCsv(ctx.image, ctx.texts);
+  if (Save(frame, *path, csv.data(), csv.size()))
+    frame.ShowStatusMessage(
+        Q(FormatText(ctx.texts.Text(msg::kCsvExported), {std::to_string(ChannelCount(ctx.image)), *path})));
+}
+
+// The channel list of a CSV file replaces the data set's once the user accepted the rows
+// that could not be taken; until then only a copy is changed.
+void ImportChannels(CMainFrame& frame) {
+  AppContext& ctx = frame.Context();
+  const LangText& t = ctx.texts;
+  const auto path = frame.Ui().ChooseOpenPath(ctx.dataDir, t.Text(msg::kCsvFilter));
+  if (!path) return;
+  std::vector<std::uint8_t> bytes;
+  std::uint64_t size = 0;
+  if (const int err = ReadFileHead(*path, kMaxCsvSize, bytes, &size)) {
+    const std::string why =
+        err == kNotRegularFile ? FormatText(t.Text(msg::kNotRegularOpen), {*path}) : SystemErrorText(err);
+    frame.Ui().Show(ErrorBox(t, msg::kCsvCannotRead, FormatText(t.Text(msg::kCsvCannotRead), {*path, why})));
+    return;
+  }
+  const CsvImport result = ImportChannelsCsv(ctx.image, std::string(bytes.begin(), bytes.end()), t);
+  if (result.result != 0 || size > kMaxCsvSize) {
+    frame.Ui().Show(ErrorBox(t, msg::kCsvNotChannelList, FormatText(t.Text(msg::kCsvNotChannelList), {*path})));
+    return;
+  }
+  if (!result.refused.empty()) {
+    std::string text =
+        FormatText(t.Text(msg::kCsvSummary), {std::to_string(result.channels), std::to_string(result.refused.size())});
+    for (const CsvRefusal& r : result.refused) text += "\n" + RefusalText(r, t);
+    text += "\n\n" + t.Text(msg::kCsvApplyQuestion);
+    if (frame.Ui().Show(WarningBox(t, msg::kCsvApplyQuestion, Buttons::OkCancel, text)) != Answer::Ok) return;
+  }
+  ctx.image.working = result.image.working;
+  frame.RefreshAllEditors();
+  frame.DataChanged();
+  frame.ShowStatusMessage(Q(FormatText(t.Text(msg::kCsvImported), {std::to_string(result.channels)})));
+}
+
+void ShowDifferences(CMainFrame& frame, const RadioImage& other, const QString& otherName) {
+  AppContext& ctx = frame.Context();
+  const std::vector<ItemDifference> differences = CompareItems(ctx.image, other, ctx.texts);
+  if (differences.empty()) {
+    frame.Ui().Show(InfoBox(ctx.texts, msg::kCompareEqual));
+    return;
+  }
+  CompareDialog dialog(differences, ctx.texts, otherName, &frame);
+  dialog.exec();
+}
+
+void CompareWithFile(CMainFrame& frame) {
+  AppContext& ctx = frame.Context();
+  const auto path = frame.Ui().ChooseOpenPath(ctx.dataDir, DataFileFilter(ctx.texts));
+  if (!path) return;
+  RadioImage other;
+  Document doc = NewDocument(FolderOf(*path));
+  ScratchUi ui(frame.Ui());
+  if (OpenDataFile(other, doc, *path, ctx.texts, ui) != FlowResult::kDone) return;
+  ShowDifferences(frame, other, Q(FileNameOf(*path)));
+}
+
+// The radio is read by the read dialog, as Read Data from Radio reads it, into the
+// transfer image only: the open data set stays as it is.
+void CompareWithRadio(CMainFrame& frame) {
+  AppContext& ctx = frame.Context();
+  if (!RunReadDialog(frame, &frame)) return;
+  RadioImage radio = ctx.image;
+  FinishRead(radio);
+  ShowDifferences(frame, radio, ctx.Tr(msg::kCompareOther));
+}
+
+}  // namespace
+
+bool IsExchangeCommand(int command) {
+  switch (command) {
+    case cmd::kPrint:
+    case cmd::kPrintPreview:
+    case cmd::kExportPdf:
+    case cmd::kExportChannels:
+    case cmd::kImportChannels:
+    case cmd::kCompareFile:
+    case cmd::kCompareRadio: return true;
+    default: return false;
+  }
+}
+
+void RunExchangeCommand(CMainFrame& frame, int command) {
+  AppContext& ctx = frame.Context();
+  switch (command) {
+    case cmd::kPrint: PrintWithDialog(&frame, CurrentReport(ctx), ctx.texts, PlainMenuText(ctx.Tr(kMsgPrint))); break;
+    case cmd::kPrintPreview:
+      PreviewReport(&frame, CurrentReport(ctx), ctx.texts, PlainMenuText(ctx.Tr(kMsgPrintPreview)));
+      break;
+    case cmd::kExportPdf: ExportPdf(frame); break;
+    case cmd::kExportChannels: ExportChannels(frame); break;
+    case cmd::kImportChannels: ImportChannels(frame); break;
+    case cmd::kCompareFile: CompareWithFile(frame); break;
+    case cmd::kCompareRadio: CompareWithRadio(frame); break;
+    default: break;
+  }
+}
+
+}  // namespace qrt

@@ -1,0 +1,278 @@
+#include "tools/srgurn_dialog.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMoveEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "lang/messages.h"
+#include "model/adjust_items.h"
+#include "tools/busy_guard.h"
+#include "tools/transfer_dialog.h"
+
+namespace qrt {
+namespace {
+
+constexpr int kReadText = 10002005, kWriteText = 10002006, kClose = 10002003, kHelp = 10002004;
+constexpr int kReadBusyTitle = 10401002, kWriteBusyTitle = 10402002;
+constexpr int kGroupHeading = 10870301, kPointHeading = 10870302, kValueHeading = 10870303;
+constexpr int kRestoreText = 10870304, kOpenText = 10870305, kSaveText = 10870306, kSaveAsText = 10870307;
+constexpr int kFileLabel = 10870308, kRestoreBusyTitle = 10870309, kSerialLabel = 10840103;
+constexpr int kValueColumn = 2;
+
+std::string StaticPath;  // the srgurn file name used last in this run
+
+// The dialog's transfers report progress into its own bar.
+class SrgurnUi : public DialogOperationUi {
+ public:
+  SrgurnUi(MainServices& services, CSrgurnDialog* dialog, QProgressBar* bar)
+      : DialogOperationUi(services, dialog, nullptr), dialog_(dialog), bar_(bar) {}
+  void Progress(int done, int total) override {
+    bar_->setMaximum(total);
+    bar_->setValue(done);
+    emit dialog_->Progressed(done, total);
+    DialogOperationUi::Progress(done, total);
+  }
+
+ private:
+  CSrgurnDialog* dialog_;
+  QProgressBar* bar_;
+};
+
+}  // namespace
+
+CSrgurnDialog::CSrgurnDialog(MainServices& services, FileUi& files, const std::string& path, QWidget* parent)
+    : QDialog(parent), services_(services), files_(files) {
+  const AppContext& c = services_.Context();
+  doc_ = NewTuningDocument(c.dataDir);
+  if (!path.empty()) doc_.path = path;
+  setObjectName(QStringLiteral("srgurnDialog"));
+  setWindowTitle(c.Tr(msg::kSrgurnCaption));
+  setModal(true);
+
+  grid_ = new QTableWidget(kSrgurnItemCount, 3, this);
+  grid_->setObjectName(QStringLiteral("srgurnGrid"));
+  grid_->setHorizontalHeaderLabels({c.Tr(kGroupHeading), c.Tr(kPointHeading), c.Tr(kValueHeading)});
+  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+  grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  grid_->horizontalHeader()->setStretchLastSection(true);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setMinimumSize(420, 360);
+  const auto items = SrgurnItems();
+  for (int r = 0; r < kSrgurnItemCount; ++r) {
+    const SrgurnItem& item = items[static_cast<std::size_t>(r)];
+    auto* group = new QTableWidgetItem(item.groupLabel == kContinuedGroup ? QString() : c.Tr(item.groupLabel));
+    auto* point = new QTableWidgetItem(item.pointLabel != 0 ? c.Tr(item.pointLabel) : QString());
+    for (QTableWidgetItem* fixed : {group, point}) fixed->setFlags(Qt::ItemIsEnabled);
+    grid_->setItem(r, 0, group);
+    grid_->setItem(r, 1, point);
+    auto* value = new QTableWidgetItem;
+    value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid_->setItem(r, kValueColumn, value);
+  }
+  connect(grid_, &QTableWidget::itemChanged, this, &CSrgurnDialog::CellEdited);
+
+  file_ = new QLineEdit(this);
+  file_->setObjectName(QStringLiteral("fileField"));
+  serial_ = new QLineEdit(this);
+  serial_->setObjectName(QStringLiteral("serialField"));
+  for (QLineEdit* f : {file_, serial_}) f->setReadOnly(true);
+  bar_ = new QProgressBar(this);
+  bar_->setObjectName(QStringLiteral("progressBar"));
+  bar_->setRange(0, 4);
+  bar_->setValue(0);
+  bar_->setTextVisible(false);
+  bar_->setVisible(false);  // only while the radio is written
+  auto* fields = new QGridLayout;
+  fields->addWidget(new QLabel(c.Tr(kFileLabel), this), 0, 0);
+  fields->addWidget(file_, 0, 1);
+  fields->addWidget(new QLabel(c.Tr(kSerialLabel), this), 1, 0);
+  fields->addWidget(serial_, 1, 1);
+  fields->addWidget(bar_, 2, 1);
+
+  auto* side = new QVBoxLayout;
+  auto button = [&](const char* name, int text, void (CSrgurnDialog::*slot)()) {
+    auto* b = new QPushButton(c.Tr(text), this);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    side->addWidget(b);
+    if (slot != nullptr) connect(b, &QPushButton::clicked, this, slot);
+    return b;
+  };
+  button("readButton", kReadText, &CSrgurnDialog::Read);
+  button("writeButton", kWriteText, &CSrgurnDialog::Write);
+  button("restoreButton", kRestoreText, &CSrgurnDialog::Restore);
+  side->addSpacing(12);
+  button("openButton", kOpenText, &CSrgurnDialog::Open);
+  button("saveButton", kSaveText, &CSrgurnDialog::Save);
+  button("saveAsButton", kSaveAsText, &CSrgurnDialog::SaveAs);
+  side->addStretch(1);
+  QPushButton* close = button("closeButton", kClose, nullptr);
+  QPushButton* help = button("helpButton", kHelp, nullptr);
+  connect(close, &QPushButton::clicked, this, &CSrgurnDialog::reject);
+  connect(help, &QPushButton::clicked, this, [this] { services_.ShowHelp(kSrgurnHelpTopic); });
+
+  auto* main = new QVBoxLayout;
+  main->addWidget(grid_, 1);
+  main->addLayout(fields);
+  auto* layout = new QHBoxLayout(this);
+  layout->addLayout(main, 1);
+  layout->addLayout(side);
+  Fill();
+}
+
+QPushButton* CSrgurnDialog::Button(const char* name) const { return findChild<QPushButton*>(QLatin1String(name)); }
+
+void CSrgurnDialog::Fill() {
+  filling_ = true;
+  const auto items = SrgurnItems();
+  for (int r = 0; r < kSrgurnItemCount; ++r) {
+    const SrgurnItem& item = items[static_cast<std::size_t>(r)];
+    QTableWidgetItem* cell = grid_->item(r, kValueColumn);
+    cell->setText(loaded_ ? QString::number(SrgurnDisplayValue(doc_.data.values[static_cast<std::size_t>(item.offset)]))
+                          : QString());
+    cell->setFlags(loaded_ ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable : Qt::ItemIsEnabled);
+  }
+  filling_ = false;
+  serial_->setText(QString::fromStdString(SerialNumberText(doc_.data.identity)));
+  file_->setText(QString::fromStdString(doc_.path));
+  StaticPath = doc_.path;
+  UpdateButtons();
+}
+
+// A typed value changes the dialog's copy only; a value outside the item's range is not
+// taken and the cell shows the stored value again.
+void CSrgurnDialog::CellEdited(QTableWidgetItem* cell) {
+  if (filling_ || cell->column() != kValueColumn || !loaded_) return;
+  const SrgurnItem& item = SrgurnItems()[static_cast<std::size_t>(cell->row())];
+  bool number = false;
+  const int typed = cell->text().trimmed().toInt(&number);
+  int stored = 0;
+  if (number && SrgurnStoredValue(item, typed, stored))
+    doc_.data.values[static_cast<std::size_t>(item.offset)] = static_cast<std::uint8_t>(stored);
+  Fill();
+}
+
+void CSrgurnDialog::UpdateButtons() {
+  for (const char* name : {"readButton", "restoreButton", "openButton", "saveAsButton", "closeButton", "helpButton"})
+    Button(name)->setEnabled(!busy_);
+  // Without values there is nothing to send or keep.
+  for (const char* name : {"writeButton", "saveButton"}) Button(name)->setEnabled(!busy_ && loaded_);
+  grid_->setEnabled(!busy_);
+}
+
+void CSrgurnDialog::SetBusy(bool busy, int title) {
+  busy_ = busy;
+  bar_->setVisible(busy);
+  setWindowTitle(services_.Context().Tr(busy && title != 0 ? title : msg::kSrgurnCaption));
+  const bool visible = isVisible();
+  setWindowFlag(Qt::WindowCloseButtonHint, !busy);
+  if (visible && !isVisible()) show();
+  busyPos_ = pos();
+  UpdateButtons();
+}
+
+OpResult CSrgurnDialog::Transfer(int busyTitle, const std::function<OpResult(OperationUi&)>& op) {
+  SetBusy(true, busyTitle);
+  bar_->setValue(0);
+  emit TransferStarting();
+  OpResult result;
+  {
+    BusyGuard guard;
+    SrgurnUi ui(services_, this, bar_);
+    BusyGuard::Pump();
+    result = op(ui);
+  }
+  SetBusy(false);
+  return result;
+}
+
+void CSrgurnDialog::Read() {
+  if (busy_) return;
+  AppContext& c = services_.Context();
+  if (PromptSaveTuningChanges(doc_, c.texts, files_)) return;
+  SrgurnData read;
+  const OpResult r =
+      Transfer(kReadBusyTitle, [&](OperationUi& ui) { return ReadSrgurnFromRadio(c.session, c.texts, ui, read); });
+  if (!r.ok()) return;
+  doc_.data.values = read.values;
+  doc_.data.identity = read.identity;
+  doc_.MarkSaved();
+  loaded_ = true;
+  Fill();
+}
+
+void CSrgurnDialog::Write() {
+  if (busy_ || !loaded_) return;
+  AppContext& c = services_.Context();
+  SrgurnData outgoing;
+  outgoing.values = doc_.data.values;
+  outgoing.identity = doc_.data.identity;
+  Transfer(kWriteBusyTitle, [&](OperationUi& ui) { return WriteSrgurnToRadio(c.session, c.texts, ui, outgoing); });
+}
+
+void CSrgurnDialog::Restore() {
+  if (busy_) return;
+  AppContext& c = services_.Context();
+  const OpResult r =
+      Transfer(kRestoreBusyTitle, [&](OperationUi& ui) { return RestoreSrgurnOnRadio(c.session, c.texts, ui); });
+  if (r.ok()) files_.Show(InfoBox(c.texts, msg::kRestored, msg::kSrgurnCaption));
+}
+
+void CSrgurnDialog::Open() {
+  if (busy_) return;
+  if (OpenTuningFile(doc_, services_.Context().texts, files_) == FlowResult::kDone) loaded_ = true;
+  Fill();
+}
+
+void CSrgurnDialog::Save() {
+  if (busy_ || !loaded_) return;
+  SaveTuningFile(doc_, services_.Context().texts, files_);
+  Fill();
+}
+
+void CSrgurnDialog::SaveAs() {
+  if (busy_) return;
+  SaveTuningFileAs(doc_, services_.Context().texts, files_);
+  Fill();
+}
+
+void CSrgurnDialog::reject() {
+  if (busy_) return;
+  QDialog::reject();
+}
+
+void CSrgurnDialog::closeEvent(QCloseEvent* event) {
+  if (busy_) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+void CSrgurnDialog::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  if (!busy_ || pos() == busyPos_) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (busy_ && pos() != busyPos_) move(busyPos_);
+      },
+      Qt::QueuedConnection);
+}
+
+void RunSrgurnDialog(MainServices& services, FileUi& files, QWidget* parent) {
+  CSrgurnDialog dialog(services, files, StaticPath, parent);
+  dialog.exec();
+}
+
+}  // namespace qrt

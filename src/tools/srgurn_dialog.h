@@ -1,0 +1,81 @@
+#pragma once
+// Program > Srgurn Data: the radio's 64 alignment bytes as the 54 srgurn items, read from
+// and written to the radio, restored to the radio's factory values, and kept in .tun
+// files. The dialog works on its own copy; only Write sends it to the radio. While a
+// transfer runs the dialog is busy as the read and write dialogs are.
+#include <QDialog>
+#include <QPoint>
+
+#include "app/app_context.h"
+#include "comm/operations.h"
+#include "files/file_flows.h"
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+
+namespace qrt {
+
+inline constexpr int kSrgurnHelpTopic = 19000005;
+
+class CSrgurnDialog : public QDialog {
+  Q_OBJECT
+ public:
+  // `path` is the srgurn file name in force (kept for the next opening in this run).
+  CSrgurnDialog(MainServices& services, FileUi& files, const std::string& path, QWidget* parent);
+
+  void Read();
+  void Write();
+  void Restore();
+  void Open();
+  void Save();
+  void SaveAs();
+
+  bool Busy() const { return busy_; }
+  bool HasValues() const { return loaded_; }
+  const TuningDocument& Document() const { return doc_; }
+
+  QTableWidget* Grid() const { return grid_; }
+  QLineEdit* SerialField() const { return serial_; }
+  QLineEdit* FileField() const { return file_; }
+  QPushButton* Button(const char* name) const;
+
+ signals:
+  // A transfer is about to talk to the radio (the dialog is busy from here on).
+  void TransferStarting();
+  void Progressed(int done, int total);
+
+ public slots:
+  void reject() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
+ private:
+  void Fill();
+  void CellEdited(QTableWidgetItem* cell);
+  void SetBusy(bool busy, int title = 0);
+  void UpdateButtons();
+  OpResult Transfer(int busyTitle, const std::function<OpResult(OperationUi&)>& op);
+
+  MainServices& services_;
+  FileUi& files_;
+  TuningDocument doc_;
+  bool loaded_ = false;  // values came from a radio or a file
+  bool busy_ = false;
+  bool filling_ = false;
+  QPoint busyPos_;
+  QTableWidget* grid_ = nullptr;
+  QLineEdit* serial_ = nullptr;
+  QLineEdit* file_ = nullptr;
+  QProgressBar* bar_ = nullptr;
+};
+
+// Runs the dialog; the srgurn file name in force is kept between runs.
+void RunSrgurnDialog(MainServices& services, FileUi& files, QWidget* parent);
+
+}  // namespace qrt

@@ -1,0 +1,349 @@
+#include "tools/test_mode_dialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "model/encoding.h"
+#include "model/layout.h"
+#include "model/model_info.h"
+#include "tools/adjust_dialog.h"
+#include "tools/busy_guard.h"
+#include "tools/ui_prompt.h"
+
+namespace qrt {
+namespace {
+
+constexpr int kTitle = 10870001;
+constexpr int kChannelLabel = 10870002, kRxLabel = 10870003, kTxLabel = 10870004, kSignallingLabel = 10870005;
+constexpr int kTransmitText = 10870006, kRxLamp = 10870007, kTxLamp = 10870008;
+constexpr int kSpacingLabel = 10870009, kMskLabel = 10870010, kBeatLabel = 10870011, kCompanderLabel = 10870012;
+constexpr int kPowerLabel = 10870013, kSquelchLabel = 10870014, kAdjustLabel = 10870015;
+constexpr int kSpacingTexts[] = {10870021, 10870022, 10870023};
+constexpr int kMsk1200 = 10870024, kMsk2400 = 10870025, kOff = 10870026, kOn = 10870027;
+constexpr int kLow = 10870028, kHigh = 10870029;
+constexpr int kClose = 10002003, kHelp = 10002004;
+
+// Start-up runs without a window of its own: the wait cursor shows the work, and message
+// boxes show with the normal cursor.
+class StartUpUi : public OperationUi {
+ public:
+  StartUpUi(MainServices& services, QWidget* parent) : prompt_(services, parent) {}
+  Answer Show(const MessageBox& box) override {
+    QApplication::restoreOverrideCursor();
+    const Answer a = prompt_.Show(box);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    return a;
+  }
+  void Progress(int, int) override { BusyGuard::Pump(); }
+  std::optional<std::string> AskPassword(int, const std::string&, const std::string&) override { return std::nullopt; }
+  bool Interrupted() override {
+    BusyGuard::Pump();
+    return false;
+  }
+
+ private:
+  ServicesPrompt prompt_;
+};
+
+void Lamp(QLabel* lamp, bool lit) {
+  lamp->setProperty("lit", lit);
+  lamp->setStyleSheet(lit ? QStringLiteral("QLabel { background: #d02020; color: white; font-weight: bold; }")
+                          : QStringLiteral("QLabel { background: palette(button); color: palette(mid); }"));
+}
+
+}  // namespace
+
+CTestModeDialog::CTestModeDialog(MainServices& services, const TestModeState& state, QWidget* parent)
+    : QDialog(parent), services_(services), state_(state), model_(AdjustModelFor(state.model)) {
+  const AppContext& c = services_.Context();
+  setObjectName(QStringLiteral("testModeDialog"));
+  setWindowTitle(c.Tr(kTitle));
+  channel_ = state_.channel;
+
+  auto label = [&](int number, QWidget* buddy) {
+    auto* l = new QLabel(c.Tr(number), this);
+    l->setBuddy(buddy);
+    return l;
+  };
+  auto combo = [&](const char* name, std::initializer_list<std::pair<int, int>> entries) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(QLatin1String(name));
+    for (const auto& [text, value] : entries) box->addItem(c.Tr(text), value);
+    return box;
+  };
+
+  // Test channel and signalling, with the channel's frequencies.
+  channelField_ = new QSpinBox(this);
+  channelField_->setObjectName(QStringLiteral("channelField"));
+  channelField_->setRange(1, static_cast<int>(kTestChannelCount));
+  channelField_->setValue(channel_ + 1);
+  signallingField_ = new QSpinBox(this);
+  signallingField_->setObjectName(QStringLiteral("signallingField"));
+  signallingField_->setRange(1, model_ ? model_->testSignallingCount : 1);
+  rxFreq_ = new QLabel(this);
+  rxFreq_->setObjectName(QStringLiteral("rxFrequency"));
+  txFreq_ = new QLabel(this);
+  txFreq_->setObjectName(QStringLiteral("txFrequency"));
+  for (QLabel* f : {rxFreq_, txFreq_}) {
+    f->setFrameShape(QFrame::StyledPanel);
+    f->setMinimumWidth(110);
+    f->setTextFormat(Qt::PlainText);
+  }
+  auto* channelBox = new QGroupBox(this);
+  auto* cg = new QGridLayout(channelBox);
+  cg->addWidget(label(kChannelLabel, channelField_), 0, 0);
+  cg->addWidget(channelField_, 0, 1);
+  cg->addWidget(label(kRxLabel, nullptr), 0, 2);
+  cg->addWidget(rxFreq_, 0, 3);
+  cg->addWidget(label(kSignallingLabel, signallingField_), 1, 0);
+  cg->addWidget(signallingField_, 1, 1);
+  cg->addWidget(label(kTxLabel, nullptr), 1, 2);
+  cg->addWidget(txFreq_, 1, 3);
+
+  // Transmit with its two indicators.
+  transmit_ = new QPushButton(c.Tr(kTransmitText), this);
+  transmit_->setObjectName(QStringLiteral("transmitButton"));
+  transmit_->setCheckable(true);
+  transmit_->setAutoDefault(false);
+  rxLamp_ = new QLabel(c.Tr(kRxLamp), this);
+  rxLamp_->setObjectName(QStringLiteral("rxIndicator"));
+  txLamp_ = new QLabel(c.Tr(kTxLamp), this);
+  txLamp_->setObjectName(QStringLiteral("txIndicator"));
+  for (QLabel* l : {rxLamp_, txLamp_}) {
+    l->setAlignment(Qt::AlignCenter);
+    l->setMinimumWidth(40);
+  }
+  auto* tx = new QHBoxLayout;
+  tx->addWidget(transmit_);
+  tx->addWidget(rxLamp_);
+  tx->addWidget(txLamp_);
+  tx->addStretch(1);
+
+  // The switches.
+  spacing_ = combo("spacingList", {{kSpacingTexts[0], 0}, {kSpacingTexts[1], 1}, {kSpacingTexts[2], 2}});
+  msk_ = combo("mskList", {{kMsk1200, 0}, {kMsk2400, 1}});
+  beat_ = combo("beatShiftList", {{kOff, 0}, {kOn, 1}});
+  compander_ = combo("companderList", {{kOff, 0}, {kOn, 1}});
+  power_ = combo("powerList", {{kHigh, 1}, {kLow, 0}});
+  squelchField_ = new QSpinBox(this);
+  squelchField_->setObjectName(QStringLiteral("squelchField"));
+  const SquelchRange sq = SquelchRangeOf(state_.model);
+  squelchField_->setRange(sq.min, sq.max);
+  // The radio starts from the level of its data.
+  const int dataLevel = *services_.Context().image.At(area::Features.offset + feature::kSquelchLevel);
+  squelchField_->setValue(std::clamp(dataLevel, sq.min, sq.max));
+  squelchField_->setKeyboardTracking(false);
+  auto* switches = new QGroupBox(this);
+  auto* sg = new QGridLayout(switches);
+  int row = 0;
+  for (auto [text, w] : {std::pair<int, QWidget*>{kSpacingLabel, spacing_},
+                         {kMskLabel, msk_},
+                         {kBeatLabel, beat_},
+                         {kCompanderLabel, compander_},
+                         {kPowerLabel, power_},
+                         {kSquelchLabel, squelchField_}}) {
+    sg->addWidget(label(text, w), row, 0);
+    sg->addWidget(w, row++, 1);
+  }
+
+  // The adjustment groups of the model.
+  adjustList_ = new QListWidget(this);
+  adjustList_->setObjectName(QStringLiteral("adjustList"));
+  if (model_ != nullptr)
+    for (const AdjustGroup& g : model_->groups) adjustList_->addItem(c.Tr(g.label));
+  adjustList_->setEnabled(model_ != nullptr);
+  if (adjustList_->count() > 0) adjustList_->setCurrentRow(0);
+  auto* adjustBox = new QVBoxLayout;
+  adjustBox->addWidget(label(kAdjustLabel, adjustList_));
+  adjustBox->addWidget(adjustList_);
+
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* close = buttons->addButton(c.Tr(kClose), QDialogButtonBox::RejectRole);
+  close->setObjectName(QStringLiteral("closeButton"));
+  QPushButton* help = buttons->addButton(c.Tr(kHelp), QDialogButtonBox::HelpRole);
+  help->setObjectName(QStringLiteral("helpButton"));
+  for (QPushButton* b : {close, help}) b->setAutoDefault(false);
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(help, &QPushButton::clicked, this, [this] { services_.ShowHelp(HelpTopicForFocus()); });
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(channelBox);
+  left->addLayout(tx);
+  left->addWidget(switches);
+  auto* top = new QHBoxLayout;
+  top->addLayout(left);
+  top->addLayout(adjustBox);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(buttons);
+
+  // The radio already holds the defaults of the start-up: channel, signalling 1, spacing 0.
+  std::uint8_t freqs[8];
+  std::copy_n(services_.Context().image.At(area::TestPairs.offset + 8 * channel_), 8, freqs);
+  ShowFrequencies(freqs);
+  ShowTransmitState();
+
+  connect(channelField_, &QSpinBox::editingFinished, this, &CTestModeDialog::ChannelLeft);
+  connect(signallingField_, &QSpinBox::editingFinished, this, &CTestModeDialog::SignallingLeft);
+  connect(transmit_, &QPushButton::clicked, this, &CTestModeDialog::ToggleTransmit);
+  connect(spacing_, &QComboBox::activated, this, [this](int index) {
+    const int item = spacing_->itemData(index).toInt();
+    Run([this, item] { return services_.Context().session.SetChannelSpacing(item); });
+  });
+  connect(msk_, &QComboBox::activated, this,
+          [this](int index) { Run([this, index] { return services_.Context().session.SetMskRate(index != 0); }); });
+  connect(beat_, &QComboBox::activated, this,
+          [this](int index) { Run([this, index] { return services_.Context().session.SetBeatShift(index != 0); }); });
+  connect(compander_, &QComboBox::activated, this,
+          [this](int index) { Run([this, index] { return services_.Context().session.SetCompander(index != 0); }); });
+  connect(power_, &QComboBox::activated, this, [this](int index) {
+    const bool high = power_->itemData(index).toInt() != 0;
+    Run([this, high] { return services_.Context().session.SetTransmitPower(high); });
+  });
+  connect(squelchField_, &QSpinBox::valueChanged, this, [this](int value) {
+    const SquelchRange r = SquelchRangeOf(state_.model);
+    const int level = std::clamp(value, r.min, r.max);
+    Run([this, level] { return services_.Context().session.SetSquelchLevel(level); });
+  });
+  connect(adjustList_, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* item) { OpenAdjustment(adjustList_->row(item)); });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now != nullptr && isAncestorOf(now) && now->objectName() != QLatin1String("helpButton")) lastFocus_ = now;
+  });
+  // The program may end while the dialog is open: the radio is let go all the same.
+  connect(qApp, &QCoreApplication::aboutToQuit, this, &CTestModeDialog::Shutdown);
+}
+
+CTestModeDialog::~CTestModeDialog() { Shutdown(); }
+
+void CTestModeDialog::ShowFrequencies(const std::uint8_t freqs[8]) {
+  rxFreq_->setText(QString::fromStdString(DecodeFrequency(freqs)));
+  txFreq_->setText(QString::fromStdString(DecodeFrequency(freqs + 4)));
+}
+
+void CTestModeDialog::ShowTransmitState() {
+  transmit_->setChecked(transmitting_);
+  Lamp(rxLamp_, !transmitting_);
+  Lamp(txLamp_, transmitting_);
+}
+
+bool CTestModeDialog::Run(const std::function<int()>& action) {
+  if (shutDown_ || givingUp_) return false;
+  ServicesPrompt prompt(services_, this);
+  if (RunTestAction(services_.Context().texts, prompt, action)) return true;
+  GiveUp();
+  return false;
+}
+
+void CTestModeDialog::GiveUp() {
+  if (givingUp_) return;
+  givingUp_ = true;
+  // Queued: the control whose exchange failed is still in its signal.
+  QMetaObject::invokeMethod(
+      this, [this] { reject(); }, Qt::QueuedConnection);
+}
+
+void CTestModeDialog::ChannelLeft() {
+  const int wanted = channelField_->value() - 1;
+  const std::uint8_t* entry = services_.Context().image.At(area::TestPairs.offset + 8 * wanted);
+  // Only test channels that the data holds can be chosen.
+  if (wanted == channel_ || (IsNoFrequency(entry) && IsNoFrequency(entry + 4))) {
+    channelField_->setValue(channel_ + 1);
+    return;
+  }
+  std::uint8_t freqs[8];
+  if (!Run([&] { return services_.Context().session.SelectTestChannel(wanted, freqs); })) return;
+  channel_ = wanted;
+  ShowFrequencies(freqs);
+}
+
+void CTestModeDialog::SignallingLeft() {
+  const int wanted = signallingField_->value() - 1;
+  if (wanted == signalling_) return;
+  if (Run([&] { return services_.Context().session.SelectSignalling(wanted); })) signalling_ = wanted;
+}
+
+void CTestModeDialog::ToggleTransmit() {
+  const bool on = !transmitting_;
+  keyUncertain_ = true;
+  const bool done = Run([&] { return services_.Context().session.Transmit(on); });
+  if (done) {
+    transmitting_ = on;
+    keyUncertain_ = false;
+  }
+  ShowTransmitState();
+}
+
+void CTestModeDialog::OpenAdjustment(int group) {
+  if (model_ == nullptr || group < 0 || group >= static_cast<int>(model_->groups.size()) || givingUp_) return;
+  CAdjustDialog dialog(services_, *model_, state_, group, this);
+  emit AdjustmentOpening(&dialog);
+  dialog.exec();
+  if (dialog.GaveUp()) GiveUp();
+}
+
+int CTestModeDialog::HelpTopicForFocus() const {
+  const QWidget* w = lastFocus_;
+  if (w == channelField_ || (w && channelField_->isAncestorOf(w))) return kTestChannelHelpTopic;
+  if (w == signallingField_ || (w && signallingField_->isAncestorOf(w))) return kTestSignallingHelpTopic;
+  if (w == squelchField_ || (w && squelchField_->isAncestorOf(w))) return kTestSquelchHelpTopic;
+  if (w == transmit_) return kTestTransmitHelpTopic;
+  if (w == adjustList_ && model_ != nullptr && adjustList_->currentRow() >= 0)
+    return model_->groups[static_cast<std::size_t>(adjustList_->currentRow())].helpTopic;
+  return kTestModeHelpTopic;
+}
+
+void CTestModeDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    lastFocus_ = focusWidget();
+    services_.ShowHelp(HelpTopicForFocus());
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void CTestModeDialog::done(int result) {
+  Shutdown();
+  QDialog::done(result);
+}
+
+void CTestModeDialog::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  ProgramSession& s = services_.Context().session;
+  // The carrier goes down before test mode ends, whatever the state of the dialog.
+  if (s.IsOpen() && (transmitting_ || keyUncertain_)) s.Transmit(false);
+  transmitting_ = keyUncertain_ = false;
+  EndTestModeConnection(s);
+}
+
+bool RunTestModeDialog(MainServices& services, QWidget* parent) {
+  AppContext& c = services.Context();
+  TestModeState state;
+  OpResult result;
+  {
+    BusyGuard guard;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    StartUpUi ui(services, parent);
+    result = StartTestMode(c.session, c.image, c.texts, ui, state);
+    QApplication::restoreOverrideCursor();
+  }
+  if (!result.ok()) return false;
+  CTestModeDialog dialog(services, state, parent);
+  dialog.exec();
+  dialog.Shutdown();
+  return true;
+}
+
+}  // namespace qrt

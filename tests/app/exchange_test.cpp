@@ -1,0 +1,233 @@
+// Print, print preview, export as PDF, the channel list import and the comparison, driven
+// from the main window's menus and toolbar.
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+#include <memory>
+
+#include "app_test_support.h"
+#include "comm/serial_port.h"
+#include "files/data_file.h"
+#include "lang/messages.h"
+#include "model/channels.h"
+#include "model/item_access.h"
+#include "print/compare_dialog.h"
+#include "print/report_printer.h"
+#include "tools/radio_info_dialog.h"
+#include "tools/transfer_dialog.h"
+#include "window_driver.h"
+
+using namespace qrt;
+using namespace qrt::test;
+
+class ExchangeTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init();
+  void cleanup();
+  void exportAsPdfWritesEveryPageOfTheReport();
+  void previewShowsThePagesTheCoreLaidOut();
+  void printFromTheToolbarOpensThePrintDialog();
+  void importAppliesTheChannelListOnlyWhenTheReportIsAccepted();
+  void compareWithAFileListsTheValuesThatDiffer();
+  void compareWithTheRadioReadsItWithoutTouchingTheDataSet();
+  void radioInformationPrintsItsRowsWithinTheMargins();
+
+ private:
+  CMainFrame* Frame() const { return app->MainFrame(); }
+  AppContext& Ctx() const { return Frame()->Context(); }
+  std::string Get(const std::string& key) const {
+    ItemRef ref;
+    if (!FindItemRef(key, ref)) return "?";
+    return GetItemText(Ctx().image, ref, Ctx().texts);
+  }
+  ReportDocument Report() const {
+    return BuildReportDocument(Ctx().image, Ctx().texts, "qrt506M.dat", "2026-12-13 09:41");
+  }
+  std::unique_ptr<ScriptedUi> ui;
+  std::unique_ptr<CRadioApp> app;
+  QTemporaryDir dir;
+};
+
+void ExchangeTest::init() {
+  ClearSettings();
+  ui = std::make_unique<ScriptedUi>();
+  app = std::make_unique<CRadioApp>();
+  QVERIFY(StartUp(*app));
+  Frame()->SetUi(ui.get());
+}
+
+void ExchangeTest::cleanup() {
+  app.reset();
+  ui.reset();
+}
+
+void ExchangeTest::exportAsPdfWritesEveryPageOfTheReport() {
+  const std::string path = dir.filePath("report.pdf").toStdString();
+  ui->savePaths.push_back(path);
+  QVERIFY(ChooseMenuItem(Frame(), cmd::kExportPdf));
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QFile pdf(QString::fromStdString(path));
+  QVERIFY(pdf.open(QIODevice::ReadOnly));
+  const QByteArray bytes = pdf.readAll();
+  QVERIFY(bytes.startsWith("%PDF"));
+  const qsizetype pages = QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b")));
+  const std::size_t laidOut = LayoutReport(Report(), PageSetup{}, Ctx().texts).size();
+  QCOMPARE(static_cast<std::size_t>(pages), laidOut);
+}
+
+void ExchangeTest::previewShowsThePagesTheCoreLaidOut() {
+  CMainFrame* f = Frame();
+  QVERIFY(f->Action(cmd::kPrintPreview)->isEnabled());
+  int shown = -1;
+  std::size_t expected = 0;
+  ModalWatcher<QPrintPreviewDialog> watch([&](QPrintPreviewDialog* d) {
+    auto* preview = d->findChild<QPrintPreviewWidget*>();
+    QTRY_VERIFY(preview != nullptr && preview->pageCount() > 0);
+    shown = preview->pageCount();
+    expected = LayoutReport(Report(), PageSetupOf(*d->printer()), Ctx().texts).size();
+    d->grab().save(OutputPath("print_preview.png"));
+    d->reject();
+  });
+  QVERIFY(ChooseMenuItem(f, cmd::kPrintPreview));
+  QTRY_COMPARE(watch.seen, 1);
+  QCOMPARE(static_cast<std::size_t>(shown), expected);
+
+  // The first page as the printer draws it, for a person to look at.
+  const PageSetup a4;
+  const std::vector<ReportPage> pages = LayoutReport(Report(), a4, Ctx().texts);
+  QImage picture(static_cast<int>(a4.width * 2), static_cast<int>(a4.height * 2), QImage::Format_RGB32);
+  // Two pixels a point: the fonts' point sizes follow the picture's resolution.
+  picture.setDotsPerMeterX(5669);
+  picture.setDotsPerMeterY(5669);
+  picture.fill(Qt::white);
+  {
+    QPainter painter(&picture);
+    PaintPage(painter, pages.front(), a4, picture.logicalDpiY() / 72.0);
+  }
+  QVERIFY(picture.save(OutputPath("report_page1.png")));
+}
+
+void ExchangeTest::printFromTheToolbarOpensThePrintDialog() {
+  CMainFrame* f = Frame();
+  QAction* print = f->Action(cmd::kPrint);
+  QVERIFY(f->MainToolBar()->actions().contains(print));
+  QVERIFY(print->isEnabled());
+  ModalWatcher<QPrintDialog> watch([](QPrintDialog* d) { d->reject(); });
+  QWidget* button = f->MainToolBar()->widgetForAction(print);
+  QVERIFY(button != nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+  QTRY_COMPARE(watch.seen, 1);
+}
+
+void ExchangeTest::importAppliesTheChannelListOnlyWhenTheReportIsAccepted() {
+  const std::string csv = std::string(QRT_TEST_DATA_DIR) + "/files/chirp_problem_rows.csv";
+  const ImageBytes before = Ctx().image.working;
+
+  ui->openPaths.push_back(csv);
+  ui->answers.push_back(Answer::Cancel);
+  QVERIFY(ChooseMenuItem(Frame(), cmd::kImportChannels));
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QCOMPARE(ui->shown.size(), std::size_t{1});
+  const MessageBox& report = ui->shown.front();
+  QCOMPARE(report.buttons, Buttons::OkCancel);
+  QVERIFY2(report.text.find("4 channels can be imported; 9 rows were refused") != std::string::npos,
+           report.text.c_str());
+  QVERIFY(report.text.find("\nLine 12: location \"17\"") != std::string::npos);
+  QVERIFY(Ctx().image.working == before);
+  QVERIFY(!Frame()->windowTitle().contains('*'));
+
+  ui->openPaths.push_back(csv);
+  ui->answers.push_back(Answer::Ok);
+  QVERIFY(ChooseMenuItem(Frame(), cmd::kImportChannels));
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QCOMPARE(ChannelCount(Ctx().image), 4);
+  QCOMPARE(Get("channels.3.qt-dqt"), std::string("(38) D245I"));
+  QVERIFY(Ctx().image.IsModified());
+}
+
+void ExchangeTest::compareWithAFileListsTheValuesThatDiffer() {
+  RadioImage other = Ctx().image;
+  ItemRef ref;
+  QVERIFY(FindItemRef("features.squelch-level", ref));
+  QCOMPARE(SetItemText(other, ref, "7", Ctx().texts), 0);
+  const std::string path = dir.filePath("other.dat").toStdString();
+  QCOMPARE(WriteDataFile(other, path), kFileOk);
+
+  QStringList rows;
+  ModalWatcher<CompareDialog> watch([&](CompareDialog* d) {
+    QTableWidget* table = d->Table();
+    for (int r = 0; r < table->rowCount(); ++r)
+      rows << table->item(r, 0)->text() + ": " + table->item(r, 1)->text() + " -> " + table->item(r, 2)->text();
+    d->reject();
+  });
+  ui->openPaths.push_back(path);
+  QVERIFY(ChooseMenuItem(Frame(), cmd::kCompareFile));
+  QTRY_COMPARE(watch.seen, 1);
+  QCOMPARE(rows, QStringList{"features.squelch-level: 5 -> 7"});
+
+  // Against itself: nothing differs, and a box says so.
+  QCOMPARE(WriteDataFile(Ctx().image, path), kFileOk);
+  ui->openPaths.push_back(path);
+  ui->answers.push_back(Answer::Ok);
+  QVERIFY(ChooseMenuItem(Frame(), cmd::kCompareFile));
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QCOMPARE(ui->shown.back().number, msg::kCompareEqual);
+  QCOMPARE(watch.seen, 1);
+}
+
+void ExchangeTest::compareWithTheRadioReadsItWithoutTouchingTheDataSet() {
+  // The virtual radio of this test's fresh home holds a new data set.
+  Ctx().session.SetPort(kVirtualPort);
+  ItemRef ref;
+  QVERIFY(FindItemRef("features.squelch-level", ref));
+  QCOMPARE(SetItemText(Ctx().image, ref, "7", Ctx().texts), 0);
+  const ImageBytes before = Ctx().image.working;
+
+  QStringList rows;
+  ModalWatcher<CompareDialog> watch([&](CompareDialog* d) {
+    QTableWidget* table = d->Table();
+    for (int r = 0; r < table->rowCount(); ++r)
+      rows << table->item(r, 0)->text() + ": " + table->item(r, 1)->text() + " -> " + table->item(r, 2)->text();
+    d->reject();
+  });
+  // The read dialog waits for its start button, as Read Data from Radio does.
+  ModalWatcher<CTransferDialog> reading(
+      [](CTransferDialog* d) { QTest::mouseClick(d->StartButton(), Qt::LeftButton); });
+  ui->answers.push_back(Answer::Ok);  // the read's "done" message
+  QVERIFY(ChooseMenuItem(Frame(), cmd::kCompareRadio));
+  QCOMPARE(reading.seen, 1);
+  QTRY_COMPARE(watch.seen, 1);
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QCOMPARE(rows, QStringList{"features.squelch-level: 7 -> 5"});
+  QVERIFY(Ctx().image.working == before);
+  QVERIFY(Ctx().image.IsModified());
+}
+
+void ExchangeTest::radioInformationPrintsItsRowsWithinTheMargins() {
+  const ReportDocument doc =
+      RadioInfoReport("Radio Information", {"Model Type", "Checksum"}, {"  MV-5130:E/T", "  1FA0"}, Ctx().texts);
+  const PageSetup a4;
+  const std::vector<ReportPage> pages = LayoutReport(doc, a4, Ctx().texts);
+  QCOMPARE(pages.size(), std::size_t{1});
+  QStringList texts;
+  for (const PageText& t : pages[0].texts) {
+    texts << QString::fromStdString(t.text);
+    QVERIFY(t.x >= a4.left && t.y <= a4.height - a4.bottom && t.y >= a4.top);
+  }
+  for (const char* expected : {"Radio Information", "Model Type:", "MV-5130:E/T", "Checksum:", "1FA0", "Page 1 of 1"})
+    QVERIFY2(texts.contains(expected), expected);
+}
+
+QRT_QTEST_MAIN(ExchangeTest)
+#include "exchange_test.moc"

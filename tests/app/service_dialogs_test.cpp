@@ -1,0 +1,468 @@
+// Test mode, the adjustment dialog and the srgurn data dialog against the in-process
+// virtual radio, through the real serial code. Screenshots of the three dialogs are left
+// in the build folder.
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "comm/operations.h"
+#include "editors_test_support.h"
+#include "files/tuning_file.h"
+#include "lang/messages.h"
+#include "model/adjust_items.h"
+#include "model/layout.h"
+#include "sim/virtual_port.h"
+#include "tools/adjust_dialog.h"
+#include "tools/srgurn_dialog.h"
+#include "tools/test_mode_dialog.h"
+#include "window_driver.h"
+
+using namespace qrt;
+using qrt::test::ModalWatcher;
+using qrt::test::SaveShot;
+
+namespace {
+
+VirtualRadio& Radio() {
+  VirtualRadioHost& host = VirtualRadioHost::Instance();
+  host.SlavePath();  // starts it
+  return *host.Radio();
+}
+
+// The commands the radio served since the mark, in order.
+QStringList ServedSince(std::size_t mark) {
+  const RadioLog log = Radio().Log();
+  QStringList out;
+  for (std::size_t i = mark; i < log.commands.size(); ++i) out << QString::fromStdString(log.commands[i]);
+  return out;
+}
+std::size_t Mark() { return Radio().Log().commands.size(); }
+
+// Answers the file dialogs of the srgurn dialog; message boxes go to the services' prompt.
+class Files : public FileUi {
+ public:
+  explicit Files(test::ScriptedPrompt& prompt) : prompt_(prompt) {}
+  Answer Show(const MessageBox& box) override { return prompt_.Show(box); }
+  std::optional<std::string> ChooseOpenPath(const std::string&, const std::string&) override { return Next(openPaths); }
+  std::optional<std::string> ChooseSavePath(const std::string&, const std::string&, const std::string&) override {
+    return Next(savePaths);
+  }
+  std::deque<std::optional<std::string>> openPaths, savePaths;
+
+ private:
+  static std::optional<std::string> Next(std::deque<std::optional<std::string>>& q) {
+    if (q.empty()) return std::nullopt;
+    auto p = q.front();
+    q.pop_front();
+    return p;
+  }
+  test::ScriptedPrompt& prompt_;
+};
+
+}  // namespace
+
+class ServiceDialogsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void eachControlSendsItsCommand();
+  void transmitterGoesOffOnEveryWayOut_data();
+  void transmitterGoesOffOnEveryWayOut();
+  void retryRepeatsAFailedAction();
+  void startUpFailureShowsNoDialog();
+  void adjustmentStepsAppliesAndStoresAnItem();
+  void adjustmentWithoutAutomaticSrgurnOnOlderFirmware();
+  void srgurnReadEditSaveOpenWriteRestore();
+
+ private:
+  void StartRadio(VirtualRadioConfig config = {});
+  // Runs Test Mode; `act` drives the dialog while it is open (it must close it).
+  bool RunTestMode(const std::function<void(CTestModeDialog*)>& act);
+  std::unique_ptr<QTemporaryDir> home_;
+  std::unique_ptr<test::TestServices> services;
+};
+
+void ServiceDialogsTest::initTestCase() {
+  home_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(home_->isValid());
+  qputenv("HOME", home_->path().toUtf8());
+  qputenv("XDG_DATA_HOME", (home_->path() + "/share").toUtf8());
+}
+
+void ServiceDialogsTest::StartRadio(VirtualRadioConfig config) {
+  VirtualRadioHost& host = VirtualRadioHost::Instance();
+  host.Shutdown();
+  if (!config.readPassword) config.readPassword = std::string();
+  if (!config.overwritePassword) config.overwritePassword = std::string();
+  QVERIFY(host.Configure(config));
+  QVERIFY2(!host.SlavePath().empty(), host.Error().c_str());
+  // The program's data is what the radio holds.
+  services->ctx.image.working = Radio().Memory();
+  services->ctx.image.MarkSaved();
+}
+
+void ServiceDialogsTest::init() {
+  services = std::make_unique<test::TestServices>();
+  QVERIFY(services->loaded);
+  services->ctx.session.SetDeviceFactory(VirtualAwareFactory());
+  services->ctx.session.SetPort(kVirtualPort);
+  services->ctx.dataDir = home_->path().toStdString() + "/";
+  // Every test starts from a radio fresh from the factory.
+  VirtualRadioHost::Instance().Shutdown();
+  QFile::remove(QString::fromStdString(VirtualRadioHost::DefaultMemoryFile()));
+  StartRadio();
+}
+
+void ServiceDialogsTest::cleanup() {
+  services.reset();
+  VirtualRadioHost::Instance().Shutdown();
+}
+
+bool ServiceDialogsTest::RunTestMode(const std::function<void(CTestModeDialog*)>& act) {
+  ModalWatcher<CTestModeDialog> watch(act);
+  const bool started = RunTestModeDialog(*services, nullptr);
+  return started && watch.seen == 1;
+}
+
+void ServiceDialogsTest::eachControlSendsItsCommand() {
+  struct Case {
+    const char* what;
+    std::function<void(CTestModeDialog*)> act;
+    QStringList served;
+  };
+  auto choose = [](QComboBox* box, int index) {
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+  };
+  auto leave = [](QSpinBox* field, int value) {
+    field->setValue(value);
+    emit field->editingFinished();
+  };
+  const QList<Case> cases = {
+      {"channel", [&](CTestModeDialog* d) { leave(d->ChannelField(), 5); }, {"test channel 5"}},
+      {"same channel again", [&](CTestModeDialog* d) { leave(d->ChannelField(), 5); }, {}},
+      {"signalling", [&](CTestModeDialog* d) { leave(d->SignallingField(), 3); }, {"test signalling 3"}},
+      {"transmit", [](CTestModeDialog* d) { d->TransmitButton()->click(); }, {"transmit on"}},
+      {"receive", [](CTestModeDialog* d) { d->TransmitButton()->click(); }, {"transmit off"}},
+      {"spacing 1", [&](CTestModeDialog* d) { choose(d->Spacing(), 1); }, {"channel spacing 1"}},
+      {"spacing 2", [&](CTestModeDialog* d) { choose(d->Spacing(), 2); }, {"channel spacing 2"}},
+      {"spacing 0", [&](CTestModeDialog* d) { choose(d->Spacing(), 0); }, {"channel spacing 0"}},
+      {"msk 2400", [&](CTestModeDialog* d) { choose(d->MskRate(), 1); }, {"msk rate set"}},
+      {"msk 1200", [&](CTestModeDialog* d) { choose(d->MskRate(), 0); }, {"msk rate clear"}},
+      {"beat shift", [&](CTestModeDialog* d) { choose(d->BeatShift(), 1); }, {"beat shift on"}},
+      {"compander", [&](CTestModeDialog* d) { choose(d->Compander(), 0); }, {"compander off"}},
+      {"low power", [&](CTestModeDialog* d) { choose(d->Power(), 1); }, {"transmit power off"}},
+      {"high power", [&](CTestModeDialog* d) { choose(d->Power(), 0); }, {"transmit power on"}},
+      {"squelch", [](CTestModeDialog* d) { d->SquelchField()->setValue(7); }, {"squelch level 7"}},
+      {"squelch above the range", [](CTestModeDialog* d) { d->SquelchField()->setValue(12); }, {"squelch level 9"}},
+  };
+  QStringList failures;
+  QString rx, tx;
+  bool lampsSwapped = false;
+  bool shot = false;
+  const std::size_t start = Mark();
+  QVERIFY(RunTestMode([&](CTestModeDialog* d) {
+    shot = SaveShot(d, "test_mode_dialog.png").isEmpty();
+    for (const Case& c : cases) {
+      const std::size_t mark = Mark();
+      c.act(d);
+      const QStringList got = ServedSince(mark);
+      if (got != c.served) failures << QString("%1: %2").arg(c.what, got.join(", "));
+      if (QString(c.what) == "transmit")
+        lampsSwapped = d->TxIndicator()->property("lit").toBool() && !d->RxIndicator()->property("lit").toBool();
+    }
+    rx = d->RxFrequency()->text();
+    tx = d->TxFrequency()->text();
+    d->reject();
+  }));
+  QVERIFY2(failures.isEmpty(), qPrintable(failures.join("\n")));
+  QVERIFY(shot);
+  QVERIFY(lampsSwapped);
+  // Test channel 5 of the data: 446.00625 + 4 x 0.0125 MHz.
+  QCOMPARE(rx, QString("446.05625"));
+  QCOMPARE(tx, QString("446.05625"));
+  // The start-up's defaults went first; the end came last and the port is closed.
+  const QStringList all = ServedSince(start);
+  QVERIFY(all.indexOf("channel spacing 0") < all.indexOf("test signalling 1"));
+  QCOMPARE(all.last(), QString("end"));
+  QVERIFY(!services->ctx.session.IsOpen());
+  QVERIFY(services->prompt.boxes.empty());
+}
+
+void ServiceDialogsTest::transmitterGoesOffOnEveryWayOut_data() {
+  QTest::addColumn<QString>("way");
+  for (const char* way : {"close button", "escape", "cancel after a failure", "dialog destroyed"})
+    QTest::newRow(way) << QString(way);
+}
+
+void ServiceDialogsTest::transmitterGoesOffOnEveryWayOut() {
+  QFETCH(QString, way);
+  const std::size_t mark = Mark();
+  bool keyed = false;
+  if (way == "dialog destroyed") {
+    // The program may end while the dialog is open: the dialog goes, the radio is let go.
+    TestModeState state;
+    struct Ui : OperationUi {
+      Answer Show(const MessageBox&) override { return Answer::Ok; }
+      void Progress(int, int) override {}
+      std::optional<std::string> AskPassword(int, const std::string&, const std::string&) override { return {}; }
+    } ui;
+    AppContext& c = services->ctx;
+    QCOMPARE(StartTestMode(c.session, c.image, c.texts, ui, state).code, 0);
+    auto dialog = std::make_unique<CTestModeDialog>(*services, state, nullptr);
+    dialog->show();
+    dialog->TransmitButton()->click();
+    keyed = Radio().Bench().transmitting;
+    dialog.reset();
+  } else {
+    QVERIFY(RunTestMode([&](CTestModeDialog* d) {
+      d->TransmitButton()->click();
+      keyed = d->Transmitting() && Radio().Bench().transmitting;
+      if (way == "close button") {
+        d->findChild<QPushButton*>("closeButton")->click();
+      } else if (way == "escape") {
+        QTest::keyClick(d, Qt::Key_Escape);
+      } else {
+        Radio().SetFaults({Fault{FaultKind::Nak, FaultStep::Test, 0x0B, 1}});
+        services->prompt.answers = {Answer::Cancel};
+        d->BeatShift()->setCurrentIndex(1);
+        emit d->BeatShift()->activated(1);
+      }
+    }));
+  }
+  QVERIFY(keyed);
+  QTRY_COMPARE(Radio().CurrentMode(), VirtualRadio::Mode::Idle);
+  const QStringList served = ServedSince(mark);
+  QVERIFY2(served.indexOf("transmit off") > served.indexOf("transmit on"), qPrintable(served.join(", ")));
+  QCOMPARE(served.last(), QString("end"));
+  QVERIFY(!Radio().Bench().transmitting);
+  QVERIFY(!services->ctx.session.IsOpen());
+  if (way == "cancel after a failure") QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kTestActionFailed});
+}
+
+void ServiceDialogsTest::retryRepeatsAFailedAction() {
+  bool stillOpen = false;
+  QStringList served;
+  QVERIFY(RunTestMode([&](CTestModeDialog* d) {
+    Radio().SetFaults({Fault{FaultKind::Nak, FaultStep::Test, 0x4C, 1}});
+    services->prompt.answers = {Answer::Retry};
+    const std::size_t mark = Mark();
+    d->Spacing()->setCurrentIndex(1);
+    emit d->Spacing()->activated(1);
+    served = ServedSince(mark);
+    QCoreApplication::processEvents();
+    stillOpen = d->isVisible();
+    d->reject();
+  }));
+  QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kTestActionFailed});
+  QCOMPARE(services->prompt.boxes.front().buttons, Buttons::RetryCancel);
+  QCOMPARE(services->prompt.boxes.front().caption, services->ctx.texts.Text(msg::kErrorCaption));
+  QCOMPARE(served, (QStringList{"test command 0x4C: nak", "channel spacing 1"}));
+  QVERIFY(stillOpen);
+}
+
+void ServiceDialogsTest::startUpFailureShowsNoDialog() {
+  // The radio's test frequencies differ from the data's.
+  services->ctx.image.working[area::TestPairs.offset + 8 * 3 + 2] ^= 0x01;
+  ModalWatcher<CTestModeDialog> watch([](CTestModeDialog* d) { d->reject(); });
+  QVERIFY(!RunTestModeDialog(*services, nullptr));
+  QCOMPARE(watch.seen, 0);
+  QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kTestFreqMismatch});
+  QCOMPARE(ServedSince(0).last(), QString("end"));
+  QVERIFY(!services->ctx.session.IsOpen());
+}
+
+void ServiceDialogsTest::adjustmentStepsAppliesAndStoresAnItem() {
+  const AdjustModel& model = *AdjustModelFor(services->ctx.image.Model());
+  const AdjustItem& first = model.items[0];  // the reference frequency: alone in its tab
+  const int stored = Radio().Memory()[area::Srgurn.offset + first.offset];
+  struct Seen {
+    bool automatic = false, shot = false, vco = false, current = false, txEnabled = false;
+    int applied = -1;
+    QStringList steps, closing;
+    int longestStallMs = -1;
+  } seen;
+  ModalWatcher<CAdjustDialog> adjust([&](CAdjustDialog* a) {
+    seen.automatic = a->Automatic();
+    QTRY_VERIFY(a->CurrentItem() != nullptr);
+    seen.applied = a->AppliedValue();
+    seen.txEnabled = a->TxButton()->isEnabled();
+    std::size_t mark = Mark();
+    a->Step(1);
+    a->Step(-3);
+    a->TrackBar()->setValue(200);
+    a->ApplyButton()->click();
+    a->TxButton()->click();
+    seen.steps = ServedSince(mark);
+    // While it polls, the event loop keeps running: the longest gap between two ticks of a
+    // 1 ms timer is the longest stall a user could notice.
+    Radio().SetPacing(true);
+    QElapsedTimer clock, sinceTick;
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
+    clock.start();
+    sinceTick.start();
+    tick.start();
+    while (clock.elapsed() < 2000) QTest::qWait(5);
+    tick.stop();
+    Radio().SetPacing(false);
+    seen.longestStallMs = static_cast<int>(longest);
+    seen.current = a->CurrentLabel()->text().endsWith(": 200");
+    seen.vco = a->VcoBar()->value() > 0 && a->VcoBar()->text().endsWith(" V");
+    seen.shot = SaveShot(a, "adjust_dialog.png").isEmpty();
+    a->StoreButton()->click();
+    mark = Mark();
+    a->reject();
+    seen.closing = ServedSince(mark);
+  });
+  QVERIFY(RunTestMode([&](CTestModeDialog* d) {
+    QListWidget* list = d->AdjustList();
+    QCOMPARE(list->count(), static_cast<int>(model.groups.size()));
+    d->OpenAdjustment(0);
+    d->reject();
+  }));
+  qInfo("Longest stall of the event loop while the adjustment dialog polled: %d ms", seen.longestStallMs);
+  QCOMPARE(adjust.seen, 1);
+  QVERIFY(seen.automatic);  // firmware 2.00
+  QCOMPARE(seen.applied, stored + 1);
+  QVERIFY(seen.txEnabled);
+  const QString code = QString("0x%1").arg(first.code, 2, 16, QChar('0')).toUpper().replace("0X", "0x");
+  QCOMPARE(seen.steps, (QStringList{"item " + code + " up", "item " + code + " down 3", "item " + code + " set 199",
+                                    "item " + code + " transmit test on"}));
+  QVERIFY(seen.current);
+  QVERIFY(seen.vco);
+  QVERIFY(seen.shot);
+  QCOMPARE(seen.closing, (QStringList{"item " + code + " transmit test off", "item " + code + " stop"}));
+  // 0x1F wrote the applied value into the srgurn block, and the day was stamped.
+  QCOMPARE(int(Radio().Memory()[area::Srgurn.offset + first.offset]), 199);
+  QVERIFY(ServedSince(0).join(",").contains("date stamp"));
+  QVERIFY(services->prompt.boxes.empty());
+}
+
+void ServiceDialogsTest::adjustmentWithoutAutomaticSrgurnOnOlderFirmware() {
+  VirtualRadioConfig config;
+  config.firmware = "1.30";
+  StartRadio(config);
+  bool automatic = true, noAuto = false;
+  ModalWatcher<CAdjustDialog> adjust([&](CAdjustDialog* a) {
+    automatic = a->Automatic();
+    noAuto = a->AutoStartButton() == nullptr && a->VcoBar() == nullptr;
+    a->reject();
+  });
+  QVERIFY(RunTestMode([&](CTestModeDialog* d) {
+    d->OpenAdjustment(2);
+    d->reject();
+  }));
+  QCOMPARE(adjust.seen, 1);
+  QVERIFY(!automatic);
+  QVERIFY(noAuto);
+}
+
+void ServiceDialogsTest::srgurnReadEditSaveOpenWriteRestore() {
+  Files files(services->prompt);
+  const ImageBytes radioBefore = Radio().Memory();
+  CSrgurnDialog dialog(*services, files, std::string(), nullptr);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  QCOMPARE(dialog.Grid()->rowCount(), kSrgurnItemCount);
+  QVERIFY(dialog.Grid()->item(0, 2)->text().isEmpty());
+  QVERIFY(!dialog.Button("writeButton")->isEnabled());
+
+  // Busy while it talks to the radio: nothing can close it.
+  bool busySeen = false;
+  QObject::connect(&dialog, &CSrgurnDialog::TransferStarting, &dialog, [&] {
+    busySeen = dialog.Busy() && !dialog.Button("closeButton")->isEnabled() &&
+               !(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+    dialog.reject();
+  });
+  dialog.Read();
+  QVERIFY(busySeen);
+  QVERIFY(dialog.isVisible());
+  QVERIFY(services->prompt.Saw(msg::kReadDone));
+  const auto items = SrgurnItems();
+  for (int r : {0, 2, 53}) {
+    const int offset = items[static_cast<std::size_t>(r)].offset;
+    QCOMPARE(dialog.Grid()->item(r, 2)->text(), QString::number(radioBefore[area::Srgurn.offset + offset] + 1));
+  }
+  QVERIFY(!dialog.SerialField()->text().isEmpty());
+  QVERIFY(SaveShot(&dialog, "srgurn_dialog.png").isEmpty());
+
+  // An edit changes the dialog's copy only.
+  dialog.Grid()->item(0, 2)->setText("200");
+  QCOMPARE(int(dialog.Document().data.values[47]), 199);
+  QVERIFY(Radio().Memory() == radioBefore);
+  dialog.Grid()->item(1, 2)->setText("300");  // outside 1-256: not taken
+  QCOMPARE(dialog.Grid()->item(1, 2)->text(), QString::number(radioBefore[area::Srgurn.offset] + 1));
+
+  // Open with unsaved values: Yes saves them first (Save As), then the chosen file opens.
+  const std::string saved = home_->path().toStdString() + "/edited.tun";
+  TuningData other;
+  other.values.fill(0x22);
+  const std::string otherPath = home_->path().toStdString() + "/other.tun";
+  QCOMPARE(WriteTuningFile(other, otherPath), kFileOk);
+  services->prompt.boxes.clear();
+  services->prompt.answers = {Answer::Yes};
+  files.savePaths = {saved};
+  files.openPaths = {otherPath};
+  dialog.Open();
+  QVERIFY(!services->prompt.boxes.empty());
+  QCOMPARE(services->prompt.Numbers().front(), msg::kSaveChanges);
+  QVERIFY(QString::fromStdString(services->prompt.boxes.front().text).endsWith("qrt506M.tun\" ?"));
+  TuningData back;
+  QCOMPARE(ReadTuningFile(back, saved), kFileOk);
+  QCOMPARE(int(back.values[47]), 199);
+  QCOMPARE(dialog.Grid()->item(0, 2)->text(), QString::number(0x22 + 1));
+  QCOMPARE(dialog.FileField()->text(), QString::fromStdString(otherPath));
+
+  // Reopen the saved file (nothing unsaved now: no question), then write it: the radio
+  // asks first, Cancel being the default, with both serial numbers.
+  services->prompt.boxes.clear();
+  files.openPaths = {saved};
+  dialog.Open();
+  QVERIFY(services->prompt.boxes.empty());
+  services->prompt.answers = {Answer::Ok};
+  dialog.Write();
+  QVERIFY(!services->prompt.boxes.empty());
+  const MessageBox question = services->prompt.boxes.front();
+  QCOMPARE(question.number, msg::kSrgurnWriteQuestion);
+  QCOMPARE(question.defaultAnswer, Answer::Cancel);
+  QVERIFY(QString::fromStdString(question.text).contains(services->ctx.Tr(msg::kSrgurnRadioSerial)));
+  QVERIFY(services->prompt.Saw(msg::kWriteDone));
+  ImageBytes radioNow = Radio().Memory();
+  QCOMPARE(int(radioNow[area::Srgurn.offset + 47]), 199);
+  QVERIFY2(std::equal(radioNow.begin(), radioNow.begin() + area::Srgurn.offset, radioBefore.begin()),
+           "only the srgurn block is written");
+
+  // Restore brings back the radio's factory values; the dialog's copy stays.
+  services->prompt.boxes.clear();
+  dialog.Restore();
+  QVERIFY(services->prompt.Saw(msg::kRestored));
+  radioNow = Radio().Memory();
+  QVERIFY(std::equal(radioNow.begin() + area::Srgurn.offset, radioNow.end(), radioBefore.begin() + 0x120));
+  QCOMPARE(dialog.Grid()->item(0, 2)->text(), QString("200"));
+  QVERIFY(!services->ctx.session.IsOpen());
+  dialog.reject();
+  QVERIFY(!dialog.isVisible());
+}
+
+QTEST_MAIN(ServiceDialogsTest)
+#include "service_dialogs_test.moc"
