@@ -365,6 +365,16 @@ int CFormView::RowOf(QObject* widget) const {
   return -1;
 }
 
+void CFormView::keyPressEvent(QKeyEvent* event) {
+  // F1 reaches here from whichever field has the focus, as the Help button does.
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    services_.ShowHelp(setup_.helpTopic);
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
 void CFormView::ShowHelpOf(QObject* widget) {
   const int row = RowOf(widget);
   int message = setup_.otherHelpMessage;

@@ -74,6 +74,7 @@ class CFormView : public QWidget, public CommandTarget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
   MainServices& Services() { return services_; }
   AppContext& Ctx() const { return services_.Context(); }

@@ -20,6 +20,7 @@ namespace {
 constexpr int kFunctionHeading = 10000001;
 constexpr int kRowLabel = 10307104;
 constexpr int kViewHelp = 14030001;
+constexpr int kHelpTopic = 16000003;
 constexpr int kImageTitle = 10307000;
 // "0.04" and "5.0" both fit; the core clamps to the limits.
 constexpr int kHoldTimeTextMax = 4;
@@ -36,8 +37,8 @@ const FormItem* Switch(int index) {
 }  // namespace
 
 CKeyView::CKeyView(MainServices& services, QWidget* parent)
-    : CTableView(services, KeyTable(), {"keyAssignment", kFunctionHeading, 60, {210, 210, 170}, kViewHelp, kRowLabel},
-                 parent) {
+    : CTableView(services, KeyTable(),
+                 {"keyAssignment", kFunctionHeading, 60, {210, 210, 170}, kViewHelp, kRowLabel, kHelpTopic}, parent) {
   setWindowTitle(Ctx().Tr(KeyPage().titleMessage));
   const FormItem* holdItem = Switch(0);
   const FormItem* scanItem = Switch(1);

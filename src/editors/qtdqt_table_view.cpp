@@ -8,11 +8,13 @@ namespace {
 constexpr int kNumberHeading = 10301001;
 constexpr int kViewHelp = 14070001;
 constexpr int kTypedMax = 99;
+constexpr int kHelpTopic = 16000005;
 
 }  // namespace
 
 CQtDqtTableView::CQtDqtTableView(MainServices& services, QWidget* parent)
-    : CTableView(services, ToneTablePage(), {"qtDqtTable", kNumberHeading, 40, {90}, kViewHelp}, parent) {}
+    : CTableView(services, ToneTablePage(), {"qtDqtTable", kNumberHeading, 40, {90}, kViewHelp, 0, kHelpTopic},
+                 parent) {}
 
 void CQtDqtTableView::AdjustEditor(const TableColumn&, CellEditorSetup& setup) const {
   // A code is typed as freely as it is chosen: the core reads whatever the text names.

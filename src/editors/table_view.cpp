@@ -28,13 +28,9 @@ CTableView::CTableView(MainServices& services, const TablePage& page, TableViewL
   setWindowTitle(Ctx().Tr(page_.titleMessage));
 
   grid_ = new CMSFlexGrid(this);
-  grid_->setObjectName(QStringLiteral("grid"));
+  grid_->setObjectName(QString::fromLatin1(layout_.gridName));
   grid_->SetClient(this);
-  if (Ctx().header.gridFontSize > 0) {
-    QFont font = grid_->font();
-    font.setPointSizeF(Ctx().header.gridFontSize);
-    grid_->setFont(font);
-  }
+  ApplyGridFont();
   QStringList headings{Ctx().Tr(layout_.numberHeading)};
   QList<int> widths{layout_.numberWidth};
   for (std::size_t c = 0; c < page_.columns.size(); ++c) {
@@ -45,17 +41,7 @@ CTableView::CTableView(MainServices& services, const TablePage& page, TableViewL
   for (int row = 0; row < page_.rows; ++row)
     grid_->SetTextMatrix(row, 0, layout_.rowLabel != 0 ? Ctx().Tr(layout_.rowLabel) : QString::number(row + 1));
   grid_->verticalHeader()->hide();
-  // Every row and column in sight without scrolling.
-  grid_->ensurePolished();
-  const int rowHeight = std::max(grid_->fontMetrics().height() + 8, QComboBox().sizeHint().height());
-  grid_->verticalHeader()->setDefaultSectionSize(rowHeight);
-  const int visibleRows = std::min(page_.rows, 20);
-  int width = 2 * grid_->frameWidth();
-  for (int w : widths) width += w;
-  if (visibleRows < page_.rows) width += grid_->verticalScrollBar()->sizeHint().width();
-  grid_->setMinimumSize(
-      width, 2 * grid_->frameWidth() + grid_->horizontalHeader()->sizeHint().height() + visibleRows * rowHeight);
-  if (page_.rows <= 20) grid_->setMaximumHeight(grid_->minimumHeight());
+  UpdateGridMinimum();
   connect(grid_, &QTableWidget::currentCellChanged, this, [this] { ShowCellHelp(); });
 
   close_ = new QPushButton(Ctx().Tr(kCloseText), this);
@@ -72,21 +58,60 @@ CTableView::CTableView(MainServices& services, const TablePage& page, TableViewL
     }
     close();
   });
-  connect(help_, &QPushButton::clicked, this, [this] { ShowCellHelp(); });
+  connect(help_, &QPushButton::clicked, this, [this] { ShowHelp(); });
 
   top_ = new QVBoxLayout;
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch(1);
-  bottom->addWidget(close_);
-  bottom->addWidget(help_);
+  bottom_ = new QHBoxLayout;
+  bottom_->addStretch(1);
+  bottom_->addWidget(close_);
+  bottom_->addWidget(help_);
   auto* main = new QVBoxLayout(this);
   main->addLayout(top_);
   main->addWidget(grid_, 1);
-  main->addLayout(bottom);
+  main->addLayout(bottom_);
 
   setFocusProxy(grid_);
   CTableView::Refresh();
   grid_->setCurrentCell(0, 1);
+}
+
+void CTableView::ApplyGridFont() {
+  // The language file sets the grid's text size, so that its texts fit the columns.
+  if (Ctx().header.gridFontSize <= 0) return;
+  QFont font = grid_->font();
+  font.setPointSizeF(Ctx().header.gridFontSize);
+  grid_->setFont(font);
+}
+
+void CTableView::UpdateGridMinimum() {
+  // Every row (up to 20) and every column in sight without scrolling, in the fonts and
+  // style the grid has now.
+  grid_->ensurePolished();
+  grid_->horizontalHeader()->ensurePolished();
+  const int rowHeight = std::max(grid_->fontMetrics().height() + 8, QComboBox().sizeHint().height());
+  grid_->verticalHeader()->setDefaultSectionSize(rowHeight);
+  const int visibleRows = std::min(page_.rows, 20);
+  int width = 2 * grid_->frameWidth();
+  for (int c = 0; c < grid_->columnCount(); ++c) width += grid_->columnWidth(c);
+  if (visibleRows < page_.rows) width += grid_->verticalScrollBar()->sizeHint().width();
+  grid_->setMinimumSize(
+      width, 2 * grid_->frameWidth() + grid_->horizontalHeader()->sizeHint().height() + visibleRows * rowHeight);
+  if (page_.rows <= 20) grid_->setMaximumHeight(grid_->minimumHeight());
+}
+
+void CTableView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    ApplyGridFont();
+    UpdateGridMinimum();
+  }
+}
+
+void CTableView::ShowHelp() {
+  if (layout_.helpTopic != 0)
+    services_.ShowHelp(layout_.helpTopic);
+  else
+    ShowCellHelp();
 }
 
 QSize CTableView::sizeHint() const { return QWidget::sizeHint().expandedTo(minimumSizeHint()); }
@@ -111,7 +136,7 @@ void CTableView::FillCell(int row, int gridColumn) {
 void CTableView::ShowCellHelp() {
   const int c = grid_->currentColumn();
   const int message = c >= 1 && c < grid_->columnCount() ? ColumnAt(c).helpMessage : layout_.helpMessage;
-  services_.ShowStatusMessage(Ctx().Tr(message));
+  if (message != 0) services_.ShowStatusMessage(Ctx().Tr(message));
 }
 
 CellEditorSetup CTableView::EditorFor(int row, int gridColumn) {
@@ -135,12 +160,16 @@ int CTableView::Store(int row, const TableColumn& column, const std::string& tex
 
 void CTableView::AfterStore(int, const TableColumn&) { services_.DataChanged(); }
 
+void CTableView::ShowRefused(int, const TableColumn&, const std::string&, int message) {
+  prompt_.Show(ErrorBox(Ctx().texts, message != 0 ? message : msg::kValueRefused));
+}
+
 bool CTableView::CommitCell(int row, int gridColumn, const QString& text, int) {
   const TableColumn& column = ColumnAt(gridColumn);
   const int result = Store(row, column, text.toStdString());
   const int message = CellMessage(result);
   if (!CellStored(result)) {
-    prompt_.Show(ErrorBox(Ctx().texts, message != 0 ? message : msg::kValueRefused));
+    ShowRefused(row, column, text.toStdString(), message);
     return false;
   }
   // A change may touch other cells of the table (a cleared receive frequency, a reset
@@ -172,7 +201,7 @@ void CTableView::showEvent(QShowEvent* event) {
 
 void CTableView::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {
-    ShowCellHelp();
+    ShowHelp();
     event->accept();
     return;
   }

@@ -13,6 +13,7 @@
 #include "model/table_item.h"
 #include "tools/ui_prompt.h"
 
+class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
 
@@ -25,6 +26,8 @@ struct TableViewLayout {
   std::vector<int> widths;  // one per TableColumn
   int helpMessage;          // the status-bar help outside the columns
   int rowLabel = 0;         // column 0's text of a single-row table (0: row numbers)
+  int helpTopic = 0;        // the Help button's and F1's topic (0: the cell's status help)
+  const char* gridName = "grid";
 };
 
 class CTableView : public QWidget, public GridClient, public CommandTarget {
@@ -55,14 +58,19 @@ class CTableView : public QWidget, public GridClient, public CommandTarget {
   virtual int Store(int row, const TableColumn& column, const std::string& text);
   // After a stored cell: what else the change touches (by default the title and states).
   virtual void AfterStore(int row, const TableColumn& column);
+  // Says why `text` was refused; by default the message the column gave.
+  virtual void ShowRefused(int row, const TableColumn& column, const std::string& text, int message);
   // The layout above the grid, for the controls of a derived editor.
   QVBoxLayout* TopArea() const { return top_; }
+  // The button row below the grid (a stretch, Close and Help), for a derived editor's buttons.
+  QHBoxLayout* BottomArea() const { return bottom_; }
   const TableColumn& ColumnAt(int gridColumn) const { return page_.columns[gridColumn - 1]; }
   AppContext& Ctx() const { return services_.Context(); }
 
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
   MainServices& services_;
   ServicesPrompt prompt_;
@@ -70,11 +78,15 @@ class CTableView : public QWidget, public GridClient, public CommandTarget {
  private:
   void FillCell(int row, int gridColumn);
   void ShowCellHelp();
+  void ShowHelp();
+  void ApplyGridFont();
+  void UpdateGridMinimum();
 
   const TablePage& page_;
   TableViewLayout layout_;
   CMSFlexGrid* grid_ = nullptr;
   QVBoxLayout* top_ = nullptr;
+  QHBoxLayout* bottom_ = nullptr;
   QPushButton* close_ = nullptr;
   QPushButton* help_ = nullptr;
   bool sized_ = false;

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kNumberHeading = 10301001;
 constexpr int kViewHelp = 14050001;
+constexpr int kHelpTopic = 16000007;
 constexpr int kMenuTexts[] = {10004001, 10004002, 10004003};
 
 }  // namespace
@@ -20,8 +21,8 @@ std::vector<TestEntry>& CTestFreqView::Clipboard() {
 }
 
 CTestFreqView::CTestFreqView(MainServices& services, QWidget* parent)
-    : CTableView(services, TestFrequencyTable(), {"testFrequencies", kNumberHeading, 60, {100, 100}, kViewHelp},
-                 parent) {
+    : CTableView(services, TestFrequencyTable(),
+                 {"testFrequencies", kNumberHeading, 60, {100, 100}, kViewHelp, 0, kHelpTopic}, parent) {
   QStringList menu;
   for (int m : kMenuTexts) menu << Ctx().Tr(m);
   Grid()->SetMenu(CMSFlexGrid::MenuKind::Rows, menu);

@@ -27,14 +27,19 @@ std::vector<std::string> ChannelChoices(const RadioImage& image, int, int code, 
   return OptionChoices(image, code, t);
 }
 
+// An empty row takes only a frequency: the other values belong to a channel.
+bool ChannelEditable(const RadioImage& image, int row, int code) {
+  return code == kChRxFrequency || ChannelExists(image, row);
+}
+
 // The grid offers the fixed-channel list beside typing for the frequency, so the choices
 // are those of each column.
 constexpr TableColumn kChannelColumns[] = {
-    {"rx-frequency", 10305001, 0, kChRxFrequency, ChannelText, ChannelSet, ChannelChoices},
-    {"qt-dqt", 10305002, 0, kChTone, ChannelText, ChannelSet, ChannelChoices},
-    {"busy-channel-lockout", 10305003, 0, kChBusyLockout, ChannelText, ChannelSet, ChannelChoices},
-    {"scan-add", 10305004, 0, kChScanAdd, ChannelText, ChannelSet, ChannelChoices},
-    {"vox", 10305005, 0, kChVox, ChannelText, ChannelSet, ChannelChoices},
+    {"rx-frequency", 10305001, 0, kChRxFrequency, ChannelText, ChannelSet, ChannelChoices, ChannelEditable},
+    {"qt-dqt", 10305002, 0, kChTone, ChannelText, ChannelSet, ChannelChoices, ChannelEditable},
+    {"busy-channel-lockout", 10305003, 0, kChBusyLockout, ChannelText, ChannelSet, ChannelChoices, ChannelEditable},
+    {"scan-add", 10305004, 0, kChScanAdd, ChannelText, ChannelSet, ChannelChoices, ChannelEditable},
+    {"vox", 10305005, 0, kChVox, ChannelText, ChannelSet, ChannelChoices, ChannelEditable},
 };
 
 const TablePage kChannels{"channels", 10305000, static_cast<int>(kChannelCount), TableKeys::kPerRow, kChannelColumns};

@@ -69,6 +69,7 @@ class FormEditorsTest : public QObject {
   void missingToneFileIsReported();
   void playButtonPlaysTheToneOfTheField();
   void dataPasswordButtonOpensTheDialog();
+  void f1InAFieldOpensTheEditorsHelpTopic();
 
  private:
   template <typename View>
@@ -366,6 +367,26 @@ void FormEditorsTest::dataPasswordButtonOpensTheDialog() {
   QTest::mouseClick(button, Qt::LeftButton);
   QVERIFY(opened);
   QCOMPARE(PasswordDigits(Image(), false), std::string("42"));
+}
+
+void FormEditorsTest::f1InAFieldOpensTheEditorsHelpTopic() {
+  // F1 from the field being edited, and the Help button, open the page of the editor.
+  const struct {
+    const char* key;
+    int topic;
+  } cases[] = {{"features.time-out-timer", 16000002}, {"scan.priority", 16000004}, {"message.line1", 16000006}};
+  for (const auto& c : cases) {
+    services->helpTopics.clear();
+    if (c.topic == 16000002) Open<CFeatureView>();
+    if (c.topic == 16000004) Open<CScanView>();
+    if (c.topic == 16000006) Open<CEmbView>();
+    QWidget* field = Field(c.key);
+    QVERIFY2(field != nullptr, c.key);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_F1);
+    view->findChild<QPushButton*>("helpButton")->click();
+    QCOMPARE(services->helpTopics, (std::vector<int>{c.topic, c.topic}));
+  }
 }
 
 QTEST_MAIN(FormEditorsTest)

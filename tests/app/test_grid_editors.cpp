@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 #include <memory>
 
@@ -101,6 +102,7 @@ class GridEditorsTest : public QObject {
   void upAndDownSpinTheHoldTimeRound();
   void checkingScanSelectorRemovesTheScanFunctionAndRefreshesTheOthers();
   void keyPictureFollowsTheModel();
+  void f1AndHelpOpenEachGridEditorsTopic();
 
  private:
   std::unique_ptr<test::TestServices> services;
@@ -366,6 +368,23 @@ void GridEditorsTest::keyPictureFollowsTheModel() {
   // Three different pictures.
   QVERIFY(DrawKeyRadio(0) != DrawKeyRadio(1));
   QVERIFY(DrawKeyRadio(1) != DrawKeyRadio(2));
+}
+
+void GridEditorsTest::f1AndHelpOpenEachGridEditorsTopic() {
+  CChInfoView channels(*services);
+  CKeyView keys(*services);
+  CQtDqtTableView tones(*services);
+  CTestFreqView tests(*services);
+  const std::pair<CTableView*, int> cases[] = {
+      {&channels, 16000001}, {&keys, 16000003}, {&tones, 16000005}, {&tests, 16000007}};
+  for (const auto& [view, topic] : cases) {
+    services->helpTopics.clear();
+    ShowActive(view);
+    view->Grid()->setFocus();
+    QTest::keyClick(view->Grid(), Qt::Key_F1);
+    view->findChild<QPushButton*>("helpButton")->click();
+    QCOMPARE(services->helpTopics, (std::vector<int>{topic, topic}));
+  }
 }
 
 QTEST_MAIN(GridEditorsTest)
