@@ -24,6 +24,8 @@
 #include "lang/messages.h"
 #include "print/exchange_commands.h"
 #include "tools/radio_dialogs.h"
+#include "tools/srgurn_dialog.h"
+#include "tools/test_mode_dialog.h"
 
 namespace qrt {
 namespace {
@@ -54,6 +56,10 @@ void CMainFrame::RunCommand(int command) {
     case cmd::kRead: OnReadRadio(); break;
     case cmd::kWrite: OnWriteRadio(); break;
     case cmd::kRadioInfo: OnRadioInfo(); break;
+    case cmd::kTestMode:
+      if (CommitEditors()) RunTestModeDialog(*this, this);
+      break;
+    case cmd::kSrgurn: RunSrgurnDialog(*this, Ui(), this); break;
     case cmd::kCommPort: OnCommPort(); break;
     case cmd::kLanguage: OnLanguageSetup(); break;
     case cmd::kTreeView:

@@ -157,9 +157,9 @@ bool CMainFrame::CommandAvailable(int command) const {
     case cmd::kRead:
     case cmd::kWrite:
     case cmd::kCommPort:
-    case cmd::kRadioInfo: return true;
     case cmd::kTestMode:
-    case cmd::kSrgurn: return false;  // not part of this edition yet
+    case cmd::kSrgurn:
+    case cmd::kRadioInfo: return true;
     default: return true;
   }
 }

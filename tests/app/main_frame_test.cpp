@@ -56,7 +56,8 @@ enum class Effect {
   OpenDialog,   // the file dialog of Open
   SaveFile,     // the data file written
   ReadDialog,
-  PrintDialog,  // the print dialog of the report
+  TestModeStart,  // Test Mode started: the port does not open here
+  PrintDialog,    // the print dialog of the report
   WriteDialog,
   TreeBar,    // the tree bar shown
   Copy,       // the selected row copied into the row buffer
@@ -228,7 +229,7 @@ void MainFrameTest::acceleratorKeysRunTheirCommands_data() {
   QTest::newRow("Ctrl+P") << int(Qt::Key_P) << ctrl << cmd::kPrint << Effect::PrintDialog;
   QTest::newRow("Ctrl+R") << int(Qt::Key_R) << ctrl << cmd::kRead << Effect::ReadDialog;
   QTest::newRow("Ctrl+W") << int(Qt::Key_W) << ctrl << cmd::kWrite << Effect::WriteDialog;
-  QTest::newRow("Ctrl+T") << int(Qt::Key_T) << ctrl << cmd::kTestMode << Effect::NotBuilt;
+  QTest::newRow("Ctrl+T") << int(Qt::Key_T) << ctrl << cmd::kTestMode << Effect::TestModeStart;
   QTest::newRow("Ctrl+M") << int(Qt::Key_M) << ctrl << cmd::kCtrlM << Effect::Unhandled;
   QTest::newRow("Ctrl+C") << int(Qt::Key_C) << ctrl << cmd::kCopy << Effect::Copy;
   QTest::newRow("Ctrl+V") << int(Qt::Key_V) << ctrl << cmd::kPaste << Effect::Paste;
@@ -273,6 +274,11 @@ void MainFrameTest::acceleratorKeysRunTheirCommands() {
 
   if (effect == Effect::NewQuestion) ui->answers = {Answer::Cancel};
   if (effect == Effect::OpenDialog) ui->openPaths = {std::nullopt};
+  const std::string port = Ctx().session.Port();
+  if (effect == Effect::TestModeStart) {
+    Ctx().session.SetPort("/dev/qrt-no-such-port");
+    ui->answers = {Answer::Ok};
+  }
   QStringList dialogs;
   ModalWatcher<QDialog> watch([&](QDialog* d) {
     dialogs << d->objectName();
@@ -287,6 +293,7 @@ void MainFrameTest::acceleratorKeysRunTheirCommands() {
   // whatever it posts runs here.
   QTest::keyClick(grid, Qt::Key(key), mods);
   QCoreApplication::processEvents();
+  Ctx().session.SetPort(port);
 
   QVERIFY2(ui->unexpected.empty(), ui->Unexpected().c_str());
   switch (effect) {
@@ -304,6 +311,10 @@ void MainFrameTest::acceleratorKeysRunTheirCommands() {
     case Effect::ReadDialog: QCOMPARE(dialogs, QStringList{"readDialog"}); break;
     case Effect::PrintDialog: QCOMPARE(dialogs, QStringList{"printDialog"}); break;
     case Effect::WriteDialog: QCOMPARE(dialogs, QStringList{"writeDialog"}); break;
+    case Effect::TestModeStart:
+      QCOMPARE(ui->shown.size(), std::size_t{1});
+      QCOMPARE(ui->shown[0].number, 10007002);
+      break;
     case Effect::TreeBar:
       QVERIFY(f->TreeBar()->isVisible());
       QVERIFY(f->Action(cmd::kTreeView)->isChecked());
