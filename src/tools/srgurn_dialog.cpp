@@ -28,7 +28,7 @@ constexpr int kRestoreText = 10870304, kOpenText = 10870305, kSaveText = 1087030
 constexpr int kFileLabel = 10870308, kRestoreBusyTitle = 10870309, kSerialLabel = 10840103;
 constexpr int kValueColumn = 2;
 
-std::string StaticPath;  // the srgurn file name used last in this run
+std::string lastPath;  // the srgurn file name used last in this run
 
 // The dialog's transfers report progress into its own bar.
 class SrgurnUi : public DialogOperationUi {
@@ -145,7 +145,7 @@ void CSrgurnDialog::Fill() {
   filling_ = false;
   serial_->setText(QString::fromStdString(SerialNumberText(doc_.data.identity)));
   file_->setText(QString::fromStdString(doc_.path));
-  StaticPath = doc_.path;
+  lastPath = doc_.path;
   UpdateButtons();
 }
 
@@ -271,7 +271,7 @@ void CSrgurnDialog::moveEvent(QMoveEvent* event) {
 }
 
 void RunSrgurnDialog(MainServices& services, FileUi& files, QWidget* parent) {
-  CSrgurnDialog dialog(services, files, StaticPath, parent);
+  CSrgurnDialog dialog(services, files, lastPath, parent);
   dialog.exec();
 }
 

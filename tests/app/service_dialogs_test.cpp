@@ -439,6 +439,15 @@ void ServiceDialogsTest::srgurnReadEditSaveOpenWriteRestore() {
   files.openPaths = {saved};
   dialog.Open();
   QVERIFY(services->prompt.boxes.empty());
+  QCOMPARE(dialog.Grid()->item(0, 2)->text(), QString("200"));
+  // Save writes to the file in force, asking before it replaces it.
+  dialog.Grid()->item(0, 2)->setText("150");
+  services->prompt.answers = {Answer::Ok};
+  dialog.Save();
+  QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kFileExists});
+  QCOMPARE(ReadTuningFile(back, saved), kFileOk);
+  QCOMPARE(int(back.values[47]), 149);
+  services->prompt.boxes.clear();
   services->prompt.answers = {Answer::Ok};
   dialog.Write();
   QVERIFY(!services->prompt.boxes.empty());
@@ -448,7 +457,7 @@ void ServiceDialogsTest::srgurnReadEditSaveOpenWriteRestore() {
   QVERIFY(QString::fromStdString(question.text).contains(services->ctx.Tr(msg::kSrgurnRadioSerial)));
   QVERIFY(services->prompt.Saw(msg::kWriteDone));
   ImageBytes radioNow = Radio().Memory();
-  QCOMPARE(int(radioNow[area::Srgurn.offset + 47]), 199);
+  QCOMPARE(int(radioNow[area::Srgurn.offset + 47]), 149);
   QVERIFY2(std::equal(radioNow.begin(), radioNow.begin() + area::Srgurn.offset, radioBefore.begin()),
            "only the srgurn block is written");
 
@@ -458,7 +467,7 @@ void ServiceDialogsTest::srgurnReadEditSaveOpenWriteRestore() {
   QVERIFY(services->prompt.Saw(msg::kRestored));
   radioNow = Radio().Memory();
   QVERIFY(std::equal(radioNow.begin() + area::Srgurn.offset, radioNow.end(), radioBefore.begin() + 0x120));
-  QCOMPARE(dialog.Grid()->item(0, 2)->text(), QString("200"));
+  QCOMPARE(dialog.Grid()->item(0, 2)->text(), QString("150"));
   QVERIFY(!services->ctx.session.IsOpen());
   dialog.reject();
   QVERIFY(!dialog.isVisible());
