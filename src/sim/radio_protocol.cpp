@@ -83,12 +83,16 @@ int VirtualRadio::IdleWait() {
 bool VirtualRadio::EntryHandshake(int which) {
   const bool program = which == 1;
   key_ = 0;
-  readUnlocked_ = writeUnlocked_ = false;
   oneStopReported_ = framingReported_ = false;
   adjust_.clear();
   {
     std::lock_guard lk(mu_);
     bench_ = BenchState{};
+    // A password guards the session it was set before: one written during this session
+    // (a data set that brings passwords) takes effect at the next entry, or the rest of
+    // the write would be refused halfway.
+    readUnlocked_ = AllFF(memory_.data() + area::ReadPassword.offset, 3);
+    writeUnlocked_ = AllFF(memory_.data() + area::OverwritePassword.offset, 3);
   }
   sessionBaud_ = program ? kProgramBaud : kTestBaud;
   const std::string name = program ? "program" : "test";

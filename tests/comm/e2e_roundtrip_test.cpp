@@ -1,10 +1,16 @@
 // Whole-memory read and write end to end: every transferred byte arrives unchanged, the
 // ranges a transfer must not touch stay as they were, and the progress count runs as the
 // dialogs show it. Plus the start-up of test mode against the virtual radio.
+#include <unistd.h>
+
 #include <random>
+#include <set>
 
 #include "e2e_support.h"
+#include "files/data_file.h"
+#include "files/file_flows.h"
 #include "lang/messages.h"
+#include "model/item_access.h"
 #include "model/model_info.h"
 
 namespace qrt::test {
@@ -266,6 +272,98 @@ TEST(TestModeActions, RetryRepeatsTheActionAndCancelGivesUp) {
   calls = 0;
   EXPECT_FALSE(RunTestAction(texts, ui, [&] { return ++calls, 1; }));
   EXPECT_EQ(calls, 1);
+}
+
+// A data set with a changed value in every editor, and the texts of all its items.
+std::vector<std::pair<std::string, std::string>> ItemTexts(const RadioImage& image, const LangText& t) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const ItemRef& ref : AllItems()) out.emplace_back(ref.key, GetItemText(image, ref, t));
+  return out;
+}
+
+TEST(RoundTrip, DataSetEditedInEveryEditorSurvivesSaveReopenAndWriteRead) {
+  const char* const edits[][2] = {
+      {"channels.2.busy-channel-lockout", "Carrier"},
+      {"channels.3.scan-add", "No"},
+      {"channels.4.rx-frequency", "446.1"},
+      {"channels.5.qt-dqt", "3"},
+      {"features.time-out-timer", "120"},
+      {"features.tot-pre-alert", "10"},
+      {"features.squelch-level", "7"},
+      {"features.mic-sense", "High"},
+      {"features.calling-alert-tone", "4"},
+      {"features.battery-saver", "On"},
+      {"features.vox-function", "On"},
+      {"features.vox-delay-time", "1.0"},
+      {"passwords.read", "2468"},
+      {"passwords.overwrite", "1357"},
+      {"key.hold", "Enabled"},
+      {"key.first-function", "Monitor"},
+      {"key.hold-time", "2.0"},
+      {"scan.priority", "Fixed"},
+      {"scan.priority-channel", "3"},
+      {"scan.lookback-time-a", "0.75"},
+      {"test-frequencies.3.rx", "446.10000"},
+      {"message.line1", "BENCH 7"},
+      {"message.line2", "CALL 0123"},
+      {"tones.5", "D023N"},
+  };
+  // The option texts are the English ones a user types.
+  LangText texts;
+  LangHeader header;
+  ASSERT_TRUE(texts.Load(std::string(QRT_TEST_DATA_DIR) + "/../../lang/qrt506M_en.lng", header));
+  const ModelRecord model = ModelRecordForIndex(1);
+  RadioImage image;
+  NewDataSet(image, model);
+  const ImageBytes defaults = image.working;
+  for (const auto& [key, value] : edits) {
+    ItemRef ref;
+    ASSERT_TRUE(FindItemRef(key, ref)) << key;
+    ASSERT_EQ(SetItemText(image, ref, value, texts), 0) << key << "=" << value;
+  }
+  const auto edited = ItemTexts(image, texts);
+  // Every section took at least one change.
+  std::set<std::string> changedSections;
+  const auto before = [&] {
+    RadioImage d;
+    d.working = defaults;
+    return ItemTexts(d, texts);
+  }();
+  for (std::size_t i = 0; i < edited.size(); ++i)
+    if (edited[i].second != before[i].second)
+      changedSections.insert(edited[i].first.substr(0, edited[i].first.find('.')));
+  EXPECT_EQ(changedSections, (std::set<std::string>{"channels", "features", "passwords", "key", "scan",
+                                                    "test-frequencies", "message", "tones"}));
+
+  // Save and reopen.
+  const std::string path = ::testing::TempDir() + "every_editor_" + std::to_string(::getpid()) + ".dat";
+  ASSERT_EQ(WriteDataFile(image, path), 0);
+  RadioImage reopened;
+  ASSERT_EQ(ReadDataFile(reopened, path), 0);
+  LoadData(reopened, reopened.transfer);
+  std::remove(path.c_str());
+  EXPECT_EQ(reopened.working, image.working);
+  EXPECT_EQ(ItemTexts(reopened, texts), edited);
+
+  // Write it to a radio and read it back (the radio now asks for the read password).
+  VirtualRadioConfig config;
+  config.model = model;
+  LiveRadio radio(config);
+  ProgramSession session;
+  session.SetPort(radio.Path());
+  ScriptedUi writeUi;
+  ASSERT_EQ(WriteRadio(session, reopened, texts, writeUi).code, 0)
+      << (radio->Log().violations.empty() ? std::string() : radio->Log().violations.front().detail);
+  const ImageBytes written = reopened.working;
+  RadioImage back;
+  NewDataSet(back, model);
+  ScriptedUi readUi;
+  readUi.passwords = {"2468"};
+  ASSERT_EQ(ReadRadio(session, back, texts, readUi).code, 0);
+  FinishRead(back);
+  EXPECT_EQ(readUi.passwordTitles.size(), 1U);
+  for (const Area& r : kWriteRanges) EXPECT_EQ(FirstDifference(back.working, written, r), -1) << r.offset;
+  EXPECT_EQ(ItemTexts(back, texts), edited);
 }
 
 }  // namespace
