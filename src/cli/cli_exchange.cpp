@@ -69,8 +69,9 @@ void PrintCsvHelp() {
       "channel list: a location without a row is empty afterwards. A tone missing from the\n"
       "QT/DQT table takes an entry that no channel uses. Rows that cannot be taken are\n"
       "listed with their line numbers; then nothing is saved unless --yes is given.\n"
-      "Busy channel lockout and VOX come from the comment, as export-csv writes them:\n"
-      "\"busy-channel-lockout=Off; vox=VOX Off\".\n");
+      "Busy channel lockout and VOX come from the comment, as export-csv writes them\n"
+      "(\"busy-channel-lockout=No; vox=Disabled\"), with the texts the channel editor shows\n"
+      "or their numbers (busy-channel-lockout=0-3, vox=0 or 1).\n");
 }
 
 void PrintDiffHelp() {

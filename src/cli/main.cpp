@@ -38,7 +38,7 @@ constexpr Command kCommands[] = {
     {"report", CmdReport, "report FILE -o OUT.pdf|- [--yes]"},
     {"export-csv", CmdExportCsv, "export-csv FILE -o OUT.csv|- [--yes]"},
     {"import-csv", CmdImportCsv, "import-csv FILE CHANNELS.csv [-o OUT] [--yes]", PrintCsvHelp},
-    {"diff", CmdDiff, "diff FILE|--port PORT FILE|--port PORT [--password-file FILE|-]", PrintDiffHelp},
+    {"diff", CmdDiff, "diff A B (each a FILE or --port PORT) [--password-file FILE|-]", PrintDiffHelp},
 };
 
 constexpr OptionSpec kGlobalOptions[] = {

@@ -270,7 +270,7 @@ class Importer {
         return false;
       }
       std::string code = field("DtcsCode");
-      while (code.size() < 3) code = "0" + code;
+      if (code.size() < 3) code.insert(0, 3 - code.size(), '0');
       text = "D" + code + (polarity == "RR" ? "I" : "N");
       if (code.size() == 3 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '7'; }))
         row.tone = EncodeTone(text, {});

@@ -104,10 +104,10 @@ std::string BuildPdf(const std::vector<ReportPage>& pages, const PageSetup& setu
     if (i > 0) kids += ' ';
     kids += std::to_string(firstPage + 2 * i) + " 0 R";
   }
-  objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+  objects.emplace_back("<< /Type /Catalog /Pages 2 0 R >>");
   objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
-  objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
-  objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Courier-Bold /Encoding /WinAnsiEncoding >>");
+  objects.emplace_back("<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
+  objects.emplace_back("<< /Type /Font /Subtype /Type1 /BaseFont /Courier-Bold /Encoding /WinAnsiEncoding >>");
   objects.push_back("<< /Title " + Literal(title) + " /Producer (qrt506m) >>");
   const std::string box = "[0 0 " + Number(setup.width) + " " + Number(setup.height) + "]";
   for (std::size_t i = 0; i < pages.size(); ++i) {
