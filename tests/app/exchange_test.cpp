@@ -39,6 +39,7 @@ class ExchangeTest : public QObject {
   void previewShowsThePagesTheCoreLaidOut();
   void printFromTheToolbarOpensThePrintDialog();
   void importAppliesTheChannelListOnlyWhenTheReportIsAccepted();
+  void exportedChannelsComeBackWithoutAQuestion();
   void compareWithAFileListsTheValuesThatDiffer();
   void compareWithTheRadioReadsItWithoutTouchingTheDataSet();
   void radioInformationPrintsItsRowsWithinTheMargins();
@@ -154,6 +155,25 @@ void ExchangeTest::importAppliesTheChannelListOnlyWhenTheReportIsAccepted() {
   QCOMPARE(ChannelCount(Ctx().image), 4);
   QCOMPARE(Get("channels.3.qt-dqt"), std::string("(38) D245I"));
   QVERIFY(Ctx().image.IsModified());
+}
+
+void ExchangeTest::exportedChannelsComeBackWithoutAQuestion() {
+  ItemRef ref;
+  QVERIFY(FindItemRef("channels.5.rx-frequency", ref));
+  QCOMPARE(SetItemText(Ctx().image, ref, "", Ctx().texts), 0);
+  const ImageBytes before = Ctx().image.working;
+  const std::string path = dir.filePath("channels.csv").toStdString();
+  ui->savePaths.push_back(path);
+  QVERIFY(ChooseMenuItem(Frame(), cmd::kExportChannels));
+  QVERIFY(QFile::exists(QString::fromStdString(path)));
+
+  // A list that holds nothing the radio refuses is taken as it is: no question, same bytes.
+  ui->openPaths.push_back(path);
+  QVERIFY(ChooseMenuItem(Frame(), cmd::kImportChannels));
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QVERIFY(ui->shown.empty());
+  QVERIFY(Ctx().image.working == before);
+  QCOMPARE(ChannelCount(Ctx().image), 15);
 }
 
 void ExchangeTest::compareWithAFileListsTheValuesThatDiffer() {
