@@ -342,27 +342,30 @@ bool CMSFlexGrid::MoveToNextCell(bool back) {
   int r = currentRow(), c = currentColumn();
   if (r < 0) r = 0;
   const int lastColumn = columnCount() - 1;
-  if (back) {
-    if (c > 1) {
-      --c;
-    } else if (r > 0) {
-      --r;
-      c = lastColumn;
+  // Read-only cells are passed over; past the last editable cell the focus leaves the grid.
+  do {
+    if (back) {
+      if (c > 1) {
+        --c;
+      } else if (r > 0) {
+        --r;
+        c = lastColumn;
+      } else {
+        return false;
+      }
     } else {
-      return false;
+      if (c < 1) {
+        c = 1;
+      } else if (c < lastColumn) {
+        ++c;
+      } else if (r < rowCount() - 1) {
+        ++r;
+        c = 1;
+      } else {
+        return false;
+      }
     }
-  } else {
-    if (c < 1) {
-      c = 1;
-    } else if (c < lastColumn) {
-      ++c;
-    } else if (r < rowCount() - 1) {
-      ++r;
-      c = 1;
-    } else {
-      return false;
-    }
-  }
+  } while (client_ != nullptr && !client_->CellEditable(r, c));
   setCurrentCell(r, c);
   return true;
 }

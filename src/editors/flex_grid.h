@@ -37,6 +37,8 @@ class GridClient {
   // or -1 for typed text. Returns true when stored (the client has rewritten the cells);
   // false keeps the editor open with the focus (the client has told the user why).
   virtual bool CommitCell(int row, int column, const QString& text, int choice) = 0;
+  // False for a read-only cell, which Tab and Shift+Tab pass over.
+  virtual bool CellEditable(int row, int column) const { return true; }
 };
 
 // Drops the characters a filter kind refuses and upper-cases letters, key by key.

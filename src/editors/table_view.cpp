@@ -128,7 +128,7 @@ void CTableView::FillCell(int row, int gridColumn) {
   grid_->SetTextMatrix(row, gridColumn, Q(CellText(Ctx().image, page_, row, column, Ctx().texts)));
   // A read-only cell takes the window's colour.
   if (QTableWidgetItem* item = grid_->item(row, gridColumn)) {
-    const bool editable = column.editable == nullptr || column.editable(Ctx().image, row, column.code);
+    const bool editable = CellEditable(row, gridColumn);
     item->setBackground(editable ? QBrush() : palette().brush(QPalette::Window));
   }
 }
@@ -143,7 +143,7 @@ CellEditorSetup CTableView::EditorFor(int row, int gridColumn) {
   CellEditorSetup setup;
   if (gridColumn < 1 || gridColumn >= grid_->columnCount() || row < 0 || row >= page_.rows) return setup;
   const TableColumn& column = ColumnAt(gridColumn);
-  if (column.editable != nullptr && !column.editable(Ctx().image, row, column.code)) return setup;
+  if (!CellEditable(row, gridColumn)) return setup;
   if (column.choices != nullptr) {
     setup.kind = CellEditorSetup::Kind::List;
     for (const std::string& s : column.choices(Ctx().image, row, column.code, Ctx().texts)) setup.choices << Q(s);
@@ -152,6 +152,12 @@ CellEditorSetup CTableView::EditorFor(int row, int gridColumn) {
   }
   AdjustEditor(column, setup);
   return setup;
+}
+
+bool CTableView::CellEditable(int row, int gridColumn) const {
+  if (gridColumn < 1 || gridColumn >= grid_->columnCount() || row < 0 || row >= page_.rows) return false;
+  const TableColumn& column = ColumnAt(gridColumn);
+  return column.editable == nullptr || column.editable(Ctx().image, row, column.code);
 }
 
 int CTableView::Store(int row, const TableColumn& column, const std::string& text) {

@@ -45,6 +45,7 @@ class CTableView : public QWidget, public GridClient, public CommandTarget {
   // GridClient
   CellEditorSetup EditorFor(int row, int column) override;
   bool CommitCell(int row, int column, const QString& text, int choice) override;
+  bool CellEditable(int row, int gridColumn) const override;
   // CommandTarget
   bool CommitEdits() override { return CommitPendingEdit(); }
 

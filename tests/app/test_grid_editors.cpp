@@ -99,6 +99,7 @@ class GridEditorsTest : public QObject {
   void holdTimeIsClampedToItsLimits_data();
   void holdTimeIsClampedToItsLimits();
   void uncheckingHoldMakesTheHeldPressReadOnly();
+  void tabPassesOverReadOnlyCells();
   void upAndDownSpinTheHoldTimeRound();
   void checkingScanSelectorRemovesTheScanFunctionAndRefreshesTheOthers();
   void keyPictureFollowsTheModel();
@@ -336,6 +337,40 @@ void GridEditorsTest::uncheckingHoldMakesTheHeldPressReadOnly() {
   QVERIFY(!view.Grid()->EditCurrent(false));
   const auto after = services->ctx.image.Area(area::Key);
   QCOMPARE(std::vector<std::uint8_t>(after.begin(), after.begin() + 2), functions);
+}
+
+void GridEditorsTest::tabPassesOverReadOnlyCells() {
+  // Key grid: with Hold off, the held press and its time are read-only, so Tab from the
+  // first function leaves the grid. With Hold on the time is editable, but the held press
+  // stays read-only beside a momentary call (the new data set's first function): Tab goes
+  // to the time.
+  CKeyView keys(*services);
+  ShowActive(&keys);
+  if (keys.HoldBox()->isChecked()) QTest::mouseClick(keys.HoldBox(), Qt::LeftButton, {}, QPoint(5, 5));
+  keys.Grid()->setFocus();
+  keys.Grid()->setCurrentCell(0, 1);
+  QTest::keyClick(keys.Grid(), Qt::Key_Tab);
+  QCOMPARE(keys.Grid()->currentColumn(), 1);
+  QVERIFY(!keys.Grid()->hasFocus());
+  QTest::mouseClick(keys.HoldBox(), Qt::LeftButton, {}, QPoint(5, 5));
+  QVERIFY(KeyHoldChecked(services->ctx.image));
+  keys.Grid()->setFocus();
+  keys.Grid()->setCurrentCell(0, 1);
+  QTest::keyClick(keys.Grid(), Qt::Key_Tab);
+  QCOMPARE(keys.Grid()->currentColumn(), 3);
+
+  // Channel grid: an empty row takes only a frequency, so Tab goes from it to the next row,
+  // and Shift+Tab back from there.
+  CChInfoView channels(*services);
+  QCOMPARE(DeleteChannelRows(services->ctx.image, 4, 4), 1);
+  channels.Refresh();
+  ShowActive(&channels);
+  channels.Grid()->setFocus();
+  channels.Grid()->setCurrentCell(4, 1);
+  QTest::keyClick(channels.Grid(), Qt::Key_Tab);
+  QCOMPARE(std::make_pair(channels.Grid()->currentRow(), channels.Grid()->currentColumn()), std::make_pair(5, 1));
+  QTest::keyClick(channels.Grid(), Qt::Key_Backtab, Qt::ShiftModifier);
+  QCOMPARE(std::make_pair(channels.Grid()->currentRow(), channels.Grid()->currentColumn()), std::make_pair(4, 1));
 }
 
 void GridEditorsTest::checkingScanSelectorRemovesTheScanFunctionAndRefreshesTheOthers() {
