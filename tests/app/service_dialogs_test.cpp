@@ -52,6 +52,22 @@ QStringList ServedSince(std::size_t mark) {
 }
 std::size_t Mark() { return Radio().Log().commands.size(); }
 
+// The bytes the program put on the line.
+struct WireLog : TraceSink {
+  std::vector<std::uint8_t> sent;
+  void Bytes(char direction, const std::uint8_t* data, std::size_t n, int) override {
+    if (direction == '>') sent.insert(sent.end(), data, data + n);
+  }
+  QByteArray Since(std::size_t mark) const {
+    return QByteArray(reinterpret_cast<const char*>(sent.data() + mark), static_cast<qsizetype>(sent.size() - mark));
+  }
+};
+QByteArray B(std::initializer_list<int> bytes) {
+  QByteArray a;
+  for (int b : bytes) a.append(static_cast<char>(b));
+  return a;
+}
+
 // Answers the file dialogs of the srgurn dialog; message boxes go to the services' prompt.
 class Files : public FileUi {
  public:
@@ -89,6 +105,7 @@ class ServiceDialogsTest : public QObject {
   void startUpFailureShowsNoDialog();
   void adjustmentStepsAppliesAndStoresAnItem();
   void adjustmentWithoutAutomaticSrgurnOnOlderFirmware();
+  void cancelInTheAdjustmentDialogEndsTestMode();
   void srgurnReadEditSaveOpenWriteRestore();
 
  private:
@@ -145,6 +162,7 @@ void ServiceDialogsTest::eachControlSendsItsCommand() {
   struct Case {
     const char* what;
     std::function<void(CTestModeDialog*)> act;
+    QByteArray wire;  // what the program sent (0x06: its acknowledgement of a reply)
     QStringList served;
   };
   auto choose = [](QComboBox* box, int index) {
@@ -156,37 +174,58 @@ void ServiceDialogsTest::eachControlSendsItsCommand() {
     emit field->editingFinished();
   };
   const QList<Case> cases = {
-      {"channel", [&](CTestModeDialog* d) { leave(d->ChannelField(), 5); }, {"test channel 5"}},
-      {"same channel again", [&](CTestModeDialog* d) { leave(d->ChannelField(), 5); }, {}},
-      {"signalling", [&](CTestModeDialog* d) { leave(d->SignallingField(), 3); }, {"test signalling 3"}},
-      {"transmit", [](CTestModeDialog* d) { d->TransmitButton()->click(); }, {"transmit on"}},
-      {"receive", [](CTestModeDialog* d) { d->TransmitButton()->click(); }, {"transmit off"}},
-      {"spacing 1", [&](CTestModeDialog* d) { choose(d->Spacing(), 1); }, {"channel spacing 1"}},
-      {"spacing 2", [&](CTestModeDialog* d) { choose(d->Spacing(), 2); }, {"channel spacing 2"}},
-      {"spacing 0", [&](CTestModeDialog* d) { choose(d->Spacing(), 0); }, {"channel spacing 0"}},
-      {"msk 2400", [&](CTestModeDialog* d) { choose(d->MskRate(), 1); }, {"msk rate set"}},
-      {"msk 1200", [&](CTestModeDialog* d) { choose(d->MskRate(), 0); }, {"msk rate clear"}},
-      {"beat shift", [&](CTestModeDialog* d) { choose(d->BeatShift(), 1); }, {"beat shift on"}},
-      {"compander", [&](CTestModeDialog* d) { choose(d->Compander(), 0); }, {"compander off"}},
-      {"low power", [&](CTestModeDialog* d) { choose(d->Power(), 1); }, {"transmit power off"}},
-      {"high power", [&](CTestModeDialog* d) { choose(d->Power(), 0); }, {"transmit power on"}},
-      {"squelch", [](CTestModeDialog* d) { d->SquelchField()->setValue(7); }, {"squelch level 7"}},
-      {"squelch above the range", [](CTestModeDialog* d) { d->SquelchField()->setValue(12); }, {"squelch level 9"}},
+      {"channel", [&](CTestModeDialog* d) { leave(d->ChannelField(), 5); }, B({0x10, 5, 0x06}), {"test channel 5"}},
+      {"same channel again", [&](CTestModeDialog* d) { leave(d->ChannelField(), 5); }, {}, {}},
+      {"signalling", [&](CTestModeDialog* d) { leave(d->SignallingField(), 3); }, B({0x11, 3}), {"test signalling 3"}},
+      {"transmit", [](CTestModeDialog* d) { d->TransmitButton()->click(); }, B({0x08, 0x0D}), {"transmit on"}},
+      {"receive", [](CTestModeDialog* d) { d->TransmitButton()->click(); }, B({0x08, 0x0E}), {"transmit off"}},
+      {"spacing 1", [&](CTestModeDialog* d) { choose(d->Spacing(), 1); }, B({0x4C}), {"channel spacing 1"}},
+      {"spacing 2", [&](CTestModeDialog* d) { choose(d->Spacing(), 2); }, B({0x46}), {"channel spacing 2"}},
+      {"spacing 0", [&](CTestModeDialog* d) { choose(d->Spacing(), 0); }, B({0x47}), {"channel spacing 0"}},
+      {"msk 2400", [&](CTestModeDialog* d) { choose(d->MskRate(), 1); }, B({0x86}), {"msk rate set"}},
+      {"msk 1200", [&](CTestModeDialog* d) { choose(d->MskRate(), 0); }, B({0x85}), {"msk rate clear"}},
+      {"beat shift", [&](CTestModeDialog* d) { choose(d->BeatShift(), 1); }, B({0x0B, 0x0D}), {"beat shift on"}},
+      {"compander", [&](CTestModeDialog* d) { choose(d->Compander(), 0); }, B({0xA2, 0x0E}), {"compander off"}},
+      {"low power", [&](CTestModeDialog* d) { choose(d->Power(), 1); }, B({0x75, 0x0E}), {"transmit power off"}},
+      {"high power", [&](CTestModeDialog* d) { choose(d->Power(), 0); }, B({0x75, 0x0D}), {"transmit power on"}},
+      {"squelch", [](CTestModeDialog* d) { d->SquelchField()->setValue(7); }, B({0x0C, 7}), {"squelch level 7"}},
+      {"squelch above the range",
+       [](CTestModeDialog* d) { d->SquelchField()->setValue(12); },
+       B({0x0C, 9}),
+       {"squelch level 9"}},
   };
   QStringList failures;
   QString rx, tx;
   bool lampsSwapped = false;
   bool shot = false;
   const std::size_t start = Mark();
+  WireLog wire;
+  services->ctx.session.SetTrace(&wire);
   QVERIFY(RunTestMode([&](CTestModeDialog* d) {
     shot = SaveShot(d, "test_mode_dialog.png").isEmpty();
     for (const Case& c : cases) {
       const std::size_t mark = Mark();
+      const std::size_t wireMark = wire.sent.size();
       c.act(d);
       const QStringList got = ServedSince(mark);
       if (got != c.served) failures << QString("%1: %2").arg(c.what, got.join(", "));
+      if (wire.Since(wireMark) != c.wire)
+        failures << QString("%1: sent %2").arg(c.what, wire.Since(wireMark).toHex(' '));
       if (QString(c.what) == "transmit")
         lampsSwapped = d->TxIndicator()->property("lit").toBool() && !d->RxIndicator()->property("lit").toBool();
+    }
+    // Help on a control opens its topic.
+    const std::pair<QWidget*, int> help[] = {{d->ChannelField(), kTestChannelHelpTopic},
+                                             {d->SignallingField(), kTestSignallingHelpTopic},
+                                             {d->SquelchField(), kTestSquelchHelpTopic},
+                                             {d->TransmitButton(), kTestTransmitHelpTopic},
+                                             {d->AdjustList(), 15030101},
+                                             {d->Spacing(), kTestModeHelpTopic}};
+    for (const auto& [control, topic] : help) {
+      control->setFocus();
+      QTest::keyClick(control, Qt::Key_F1);
+      if (services->helpTopics.empty() || services->helpTopics.back() != topic)
+        failures << QString("help of %1").arg(control->objectName());
     }
     rx = d->RxFrequency()->text();
     tx = d->TxFrequency()->text();
@@ -204,6 +243,7 @@ void ServiceDialogsTest::eachControlSendsItsCommand() {
   QCOMPARE(all.last(), QString("end"));
   QVERIFY(!services->ctx.session.IsOpen());
   QVERIFY(services->prompt.boxes.empty());
+  services->ctx.session.SetTrace(nullptr);
 }
 
 void ServiceDialogsTest::transmitterGoesOffOnEveryWayOut_data() {
@@ -375,6 +415,34 @@ void ServiceDialogsTest::adjustmentWithoutAutomaticSrgurnOnOlderFirmware() {
   QCOMPARE(adjust.seen, 1);
   QVERIFY(!automatic);
   QVERIFY(noAuto);
+}
+
+void ServiceDialogsTest::cancelInTheAdjustmentDialogEndsTestMode() {
+  const AdjustItem& item = AdjustModelFor(services->ctx.image.Model())->items[0];
+  bool testDialogClosed = false;
+  ModalWatcher<CAdjustDialog> adjust([&](CAdjustDialog* a) {
+    QTRY_VERIFY(a->CurrentItem() != nullptr);
+    a->TxButton()->click();
+    Radio().SetFaults({Fault{FaultKind::Nak, FaultStep::Test, item.code, 1}});
+    services->prompt.answers = {Answer::Cancel};
+    a->Step(1);
+  });
+  const std::size_t mark = Mark();
+  QVERIFY(RunTestMode([&](CTestModeDialog* d) {
+    QObject::connect(d, &QDialog::finished, [&] { testDialogClosed = true; });
+    d->OpenAdjustment(0);
+  }));
+  QCOMPARE(adjust.seen, 1);
+  QVERIFY(testDialogClosed);
+  QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kTestActionFailed});
+  const QStringList served = ServedSince(mark);
+  const QString code = QString("0x%1").arg(item.code, 2, 16, QChar('0')).toUpper().replace("0X", "0x");
+  // The transmit test went off and the item stopped before test mode ended.
+  QVERIFY2(served.indexOf("item " + code + " transmit test off") > served.indexOf("item " + code + " transmit test on"),
+           qPrintable(served.join(", ")));
+  QVERIFY(served.indexOf("item " + code + " stop") < served.indexOf("end"));
+  QCOMPARE(served.last(), QString("end"));
+  QVERIFY(!services->ctx.session.IsOpen());
 }
 
 void ServiceDialogsTest::srgurnReadEditSaveOpenWriteRestore() {
