@@ -11,6 +11,7 @@
 #include "comm/program_session.h"
 #include "lang/lang_text.h"
 #include "lang/message_box.h"
+#include "model/image_history.h"
 #include "model/radio_image.h"
 
 class QWidget;
@@ -19,6 +20,7 @@ namespace qrt {
 
 struct AppContext {
   RadioImage image;
+  ImageHistory history;  // undo and redo of the editors' changes to image.working
   LangText texts;
   LangHeader header;
   ProgramSession session;    // its port path is the "ComPort" setting

@@ -19,7 +19,9 @@ inline constexpr int kImportChannels = 40203;
 inline constexpr int kExit = 207;
 // Model
 inline constexpr int kModelInfo = 32771;
-// Edit: the editors
+// Edit: undo and redo over the whole data set, then the editors
+inline constexpr int kUndo = 57643;
+inline constexpr int kRedo = 57644;
 inline constexpr int kChannelInfo = 32904;
 inline constexpr int kFeatures = 32896;
 inline constexpr int kKeyAssign = 32897;
@@ -88,7 +90,8 @@ inline constexpr MenuItem kFileMenu[] = {
     {kSeparator, 0},  {kExportChannels, 10863002}, {kImportChannels, 10863003}, {kSeparator, 0},
     {kExit, 10003108}};
 inline constexpr MenuItem kModelMenu[] = {{kModelInfo, 10003201}};
-inline constexpr MenuItem kEditMenu[] = {{kChannelInfo, 10003303}, {kFeatures, 10003304},   {kKeyAssign, 10003305},
+inline constexpr MenuItem kEditMenu[] = {{kUndo, 10853001},        {kRedo, 10853002},       {kSeparator, 0},
+                                         {kChannelInfo, 10003303}, {kFeatures, 10003304},   {kKeyAssign, 10003305},
                                          {kScanInfo, 10003306},    {kQtDqtTable, 10003308}, {kSeparator, 0},
                                          {kTestFreq, 10003301},    {kEmbMessage, 10003302}};
 inline constexpr MenuItem kProgramMenu[] = {

@@ -53,6 +53,8 @@ void CMainFrame::RunCommand(int command) {
     case cmd::kSaveAs: OnFileSaveAs(); break;
     case cmd::kExit: close(); break;
     case cmd::kModelInfo: OnModelInfo(); break;
+    case cmd::kUndo:
+    case cmd::kRedo: OnUndoRedo(command == cmd::kRedo); break;
     case cmd::kRead: OnReadRadio(); break;
     case cmd::kWrite: OnWriteRadio(); break;
     case cmd::kRadioInfo: OnRadioInfo(); break;
@@ -118,6 +120,7 @@ void CMainFrame::OnFileNew() {
   StoreDoc(doc);
   UpdateTitle();
   if (r != FlowResult::kDone) return;
+  ctx_.history.Reset(ctx_.image.working);
   RefreshAllEditors();
   RebuildTree();
   OpenEditor(cmd::kChannelInfo);
@@ -128,7 +131,9 @@ void CMainFrame::OnFileOpen() {
   const FlowResult r = FileOpen(ctx_.image, doc, ctx_.texts, Ui());
   StoreDoc(doc);
   UpdateTitle();
-  if (r == FlowResult::kDone) AfterWholeImageChange(true);
+  if (r != FlowResult::kDone) return;
+  ctx_.history.Reset(ctx_.image.working);
+  AfterWholeImageChange(true);
 }
 
 void CMainFrame::OnFileSave() {
@@ -173,6 +178,7 @@ void CMainFrame::OnReadRadio() {
   if (!RunReadDialog(*this, this)) return;
   CloseAllEditors();
   FinishRead(ctx_.image);
+  ctx_.history.Reset(ctx_.image.working);
   doc = Doc();
   ResetDocumentName(doc);
   StoreDoc(doc);
@@ -181,7 +187,9 @@ void CMainFrame::OnReadRadio() {
 
 void CMainFrame::OnWriteRadio() {
   RunWriteDialog(*this, this);
-  RefreshAllEditors();  // a write may change the data where the radio demands it
+  // A write may change the data where the radio demands it; that is no step to undo.
+  ctx_.history.Rebase(ctx_.image.working);
+  RefreshAllEditors();
   UpdateTitle();
   RebuildMenus();
 }
@@ -204,6 +212,19 @@ void CMainFrame::OnModelInfo() {
     StoreDoc(doc);
     RefreshAllEditors();
   }
+  ctx_.history.Record(ctx_.image.working);
+  UpdateTitle();
+  RebuildTree();
+}
+
+void CMainFrame::OnUndoRedo(bool redo) {
+  // An edit still open in a cell or field is an edit too: it is stored, and undone first.
+  if (!CommitEditors()) return;
+  ctx_.history.Record(ctx_.image.working);
+  ImageBytes image = ctx_.image.working;
+  if (!(redo ? ctx_.history.Redo(image) : ctx_.history.Undo(image))) return;
+  ctx_.image.working = image;
+  RefreshAllEditors();
   UpdateTitle();
   RebuildTree();
 }

@@ -59,6 +59,7 @@ CMainFrame::CMainFrame(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
   UpdateTitle();
   RebuildTree();
   UpdatePortPane();
+  ctx_.history.Reset(ctx_.image.working);
 
   stateTimer_.setInterval(1000);
   connect(&stateTimer_, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
@@ -91,6 +92,8 @@ void CMainFrame::RefreshAllEditors() {
 }
 
 void CMainFrame::DataChanged() {
+  // Every accepted edit reports here once: what it changed becomes one undo step.
+  ctx_.history.Record(ctx_.image.working);
   UpdateTitle();
   UpdateCommandStates();
 }

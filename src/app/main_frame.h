@@ -107,6 +107,7 @@ class CMainFrame : public QMainWindow, public MainServices {
   void OnReadRadio();
   void OnWriteRadio();
   void OnModelInfo();
+  void OnUndoRedo(bool redo);
   void OnCommPort();
   void OnRadioInfo();
   void OnLanguageSetup();

@@ -35,6 +35,8 @@ QList<KeyBinding> KeyTable() {
       {cmd::kWrite, {k(Qt::CTRL | Qt::Key_W)}},
       {cmd::kTestMode, {k(Qt::CTRL | Qt::Key_T)}},
       {cmd::kCtrlM, {k(Qt::CTRL | Qt::Key_M)}},
+      {cmd::kUndo, {k(Qt::CTRL | Qt::Key_Z)}},
+      {cmd::kRedo, {k(Qt::CTRL | Qt::Key_Y), k(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}},
       {cmd::kCopy, {k(Qt::CTRL | Qt::Key_C)}},
       {cmd::kPaste, {k(Qt::CTRL | Qt::Key_V)}},
       {cmd::kTreeView,
@@ -174,6 +176,8 @@ void CMainFrame::UpdateCommandStates() {
     const int command = it.key();
     bool enabled = CommandAvailable(command);
     if (command == cmd::kWrite) enabled = enabled && ctx_.image.WriteAllowed();
+    if (command == cmd::kUndo) enabled = ctx_.history.CanUndo();
+    if (command == cmd::kRedo) enabled = ctx_.history.CanRedo();
     if (IsWindowCommand(command)) enabled = enabled && anyEditor;
     if (IsEditorCommand(command)) enabled = target && target->CommandEnabled(command);
     if (it.value()->isEnabled() != enabled) it.value()->setEnabled(enabled);

@@ -171,7 +171,7 @@ constexpr Entry kTexts[] = {
     {10861002, "Line %s: %s"},
     {10861003, "location \"%s\" is not a channel of this radio (1 to 16)"},
     {10861004, "location %s is given a second time (first on line %s)"},
-    {10861005, "\"%s\" is not a receive frequency"},
+    {10861005, "\"%s\" is not a receive frequency on the radio's 5 kHz or 6.25 kHz raster"},
     {10861006, "the frequency %s lies outside the band of the model (%s)"},
     {10861007, "duplex \"%s\" with offset %s: the radio transmits on its receive frequency"},
     {10861008,
@@ -206,6 +206,9 @@ constexpr Entry kTexts[] = {
      "The radio does not hold the data written: the byte read back at address %s differs from the byte sent. "
      "Write the data again; if the difference stays, the radio's memory may be faulty."},
     {10852002, "&Verify after writing"},
+    // 10853xxx: undo and redo over the data set (Edit menu)
+    {10853001, "&Undo"},
+    {10853002, "&Redo"},
     // 1087xxxx: test mode, adjustment and srgurn data dialogs
     {10870001, "Test Mode"},
     {10870002, "Test Channel"},

@@ -115,6 +115,7 @@ class MainFrameTest : public QObject {
   void ctrlF4ClosesTheActiveEditor();
   void portPaneNamesTheDeviceAndSaysAClickChangesIt();
   void helpFromAModalDialogIsUsableWhileTheDialogIsUp();
+  void undoAndRedoStepThroughEditsAndTheModifiedStateFollows();
 
  private:
   bool Start();
@@ -809,6 +810,62 @@ void MainFrameTest::helpFromAModalDialogIsUsableWhileTheDialogIsUp() {
   QTest::keyClick(f->HelpWindow(), Qt::Key_W, Qt::ControlModifier);
   QTRY_VERIFY(!f->HelpWindow()->isVisible());
   QCOMPARE(watch.seen, 1);
+}
+
+void MainFrameTest::undoAndRedoStepThroughEditsAndTheModifiedStateFollows() {
+  CMainFrame* f = Frame();
+  CChInfoView* view = ChannelView(f);
+  CMSFlexGrid* grid = view->Grid();
+  Ctx().image.MarkSaved();
+  f->UpdateCommandStates();
+  QVERIFY(!f->Action(cmd::kUndo)->isEnabled());
+  const ImageBytes saved = Ctx().image.working;
+  const QString title = f->windowTitle();
+
+  // Two edits: a typed frequency, then a paste of two rows (one step with its effects).
+  QVERIFY(TypeIntoCell(view, 0, 1, "446.1"));
+  QVERIFY(Ctx().image.IsModified());
+  const ImageBytes afterTyping = Ctx().image.working;
+  grid->setFocus();
+  grid->setCurrentCell(0, 1);
+  grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, grid->columnCount() - 1), true);
+  QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+  grid->clearSelection();
+  grid->setCurrentCell(5, 1);
+  grid->setRangeSelected(QTableWidgetSelectionRange(5, 0, 6, grid->columnCount() - 1), true);
+  QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(grid->TextMatrix(5, 1), grid->TextMatrix(0, 1));
+  const ImageBytes afterPaste = Ctx().image.working;
+  QVERIFY(afterPaste != afterTyping);
+
+  // Ctrl+Z undoes the paste as a whole, then the typing; the grid and title follow, and
+  // back at the saved bytes the data set is no longer modified.
+  QVERIFY(f->Action(cmd::kUndo)->isEnabled());
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(Ctx().image.working, afterTyping);
+  QVERIFY(grid->TextMatrix(5, 1) != grid->TextMatrix(0, 1));
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(Ctx().image.working, saved);
+  QVERIFY(!Ctx().image.IsModified());
+  QCOMPARE(f->windowTitle(), title);
+  QVERIFY(!f->Action(cmd::kUndo)->isEnabled());
+
+  // Ctrl+Y redoes both; a new edit then drops the redo step.
+  QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+  QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+  QCOMPARE(Ctx().image.working, afterPaste);
+  QVERIFY(!f->Action(cmd::kRedo)->isEnabled());
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+  QVERIFY(f->Action(cmd::kRedo)->isEnabled());
+  QVERIFY(TypeIntoCell(view, 2, 1, "446.2"));
+  QVERIFY(!f->Action(cmd::kRedo)->isEnabled());
+
+  // New clears the history (OK to a new data set, No to saving this one).
+  ui->answers = {Answer::Ok, Answer::No};
+  f->RunCommand(cmd::kNew);
+  QVERIFY(ui->answers.empty());
+  QVERIFY(!f->Action(cmd::kUndo)->isEnabled());
+  QVERIFY(!f->Action(cmd::kRedo)->isEnabled());
 }
 
 QRT_QTEST_MAIN(MainFrameTest)
