@@ -10,11 +10,17 @@ constexpr int kViewHelp = 14070001;
 constexpr int kTypedMax = 99;
 constexpr int kHelpTopic = 16000005;
 
+TableViewLayout Layout() {
+  TableViewLayout layout{"qtDqtTable", kNumberHeading, 40, {90}, kViewHelp, 0, kHelpTopic};
+  // In this grid F1 is the status-bar help; the Help button opens the page.
+  layout.f1StatusHelp = true;
+  return layout;
+}
+
 }  // namespace
 
 CQtDqtTableView::CQtDqtTableView(MainServices& services, QWidget* parent)
-    : CTableView(services, ToneTablePage(), {"qtDqtTable", kNumberHeading, 40, {90}, kViewHelp, 0, kHelpTopic},
-                 parent) {}
+    : CTableView(services, ToneTablePage(), Layout(), parent) {}
 
 void CQtDqtTableView::AdjustEditor(const TableColumn&, CellEditorSetup& setup) const {
   // A code is typed as freely as it is chosen: the core reads whatever the text names.

@@ -207,7 +207,10 @@ void CTableView::showEvent(QShowEvent* event) {
 
 void CTableView::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {
-    ShowHelp();
+    if (layout_.f1StatusHelp)
+      services_.ShowStatusMessage(Ctx().Tr(layout_.helpMessage));
+    else
+      ShowHelp();
     event->accept();
     return;
   }

@@ -21,12 +21,13 @@ namespace qrt {
 
 struct TableViewLayout {
   const char* objectName;
-  int numberHeading;        // column 0's heading
-  int numberWidth;          // column 0's width
-  std::vector<int> widths;  // one per TableColumn
-  int helpMessage;          // the status-bar help outside the columns
-  int rowLabel = 0;         // column 0's text of a single-row table (0: row numbers)
-  int helpTopic = 0;        // the Help button's and F1's topic (0: the cell's status help)
+  int numberHeading;          // column 0's heading
+  int numberWidth;            // column 0's width
+  std::vector<int> widths;    // one per TableColumn
+  int helpMessage;            // the status-bar help outside the columns
+  int rowLabel = 0;           // column 0's text of a single-row table (0: row numbers)
+  int helpTopic = 0;          // the Help button's and F1's topic (0: the cell's status help)
+  bool f1StatusHelp = false;  // F1 shows helpMessage in the status bar instead of the topic
   const char* gridName = "grid";
 };
 

@@ -410,15 +410,18 @@ void GridEditorsTest::f1AndHelpOpenEachGridEditorsTopic() {
   CKeyView keys(*services);
   CQtDqtTableView tones(*services);
   CTestFreqView tests(*services);
-  const std::pair<CTableView*, int> cases[] = {
-      {&channels, 16000001}, {&keys, 16000003}, {&tones, 16000005}, {&tests, 16000007}};
-  for (const auto& [view, topic] : cases) {
+  // F1 then the Help button; in the QT/DQT table F1 is the status-bar help only.
+  const std::pair<CTableView*, std::vector<int>> cases[] = {{&channels, {16000001, 16000001}},
+                                                            {&keys, {16000003, 16000003}},
+                                                            {&tones, {16000005}},
+                                                            {&tests, {16000007, 16000007}}};
+  for (const auto& [view, topics] : cases) {
     services->helpTopics.clear();
     ShowActive(view);
     view->Grid()->setFocus();
     QTest::keyClick(view->Grid(), Qt::Key_F1);
     view->findChild<QPushButton*>("helpButton")->click();
-    QCOMPARE(services->helpTopics, (std::vector<int>{topic, topic}));
+    QCOMPARE(services->helpTopics, topics);
   }
 }
 
