@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -212,6 +213,9 @@ void CFormView::BuildRow(std::size_t index, QGridLayout* grid, int line, int col
       addLabel();
       auto* edit = new QLineEdit(this);
       if (item.maxLength > 0) edit->setMaxLength(item.maxLength);
+      // The radio stores one byte per character and shows plain ASCII: other characters
+      // are not taken at the keyboard, rather than refused when the line is stored.
+      edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\x20-\\x7E]*")), edit));
       if (setup_.hasValueFont) edit->setFont(setup_.valueFont);
       // The whole text in view: the radio's line is as long as the field takes.
       if (item.maxLength > 0)

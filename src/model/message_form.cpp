@@ -24,6 +24,10 @@ std::string LineText(const RadioImage& image) {
 }
 template <int N>
 int SetLine(RadioImage& image, std::string_view text) {
+  // The radio shows plain ASCII, one byte per character; anything else would be stored
+  // as bytes the radio cannot show (or cut in the middle of a character).
+  for (const char c : text)
+    if (c < 0x20 || c > 0x7E) return kItemBadValue;
   StoreEmbeddedLine(image, N, text);
   return kItemStored;
 }

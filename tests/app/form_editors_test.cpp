@@ -297,6 +297,16 @@ void FormEditorsTest::messageLineOfSpacesIsStoredAsZeros() {
   TypeAndLeave(line1, QString(32, QLatin1Char(' ')));
   QCOMPARE(QByteArray(reinterpret_cast<const char*>(area), 32), QByteArray(32, '\0'));
   QCOMPARE(FieldText(line1), QString());
+  // Characters the radio cannot show are not taken at the keyboard.
+  line2->setFocus();
+  QTest::keyClick(line2, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(line2, QStringLiteral("M"));
+  QKeyEvent umlaut(QEvent::KeyPress, Qt::Key_Udiaeresis, Qt::NoModifier, QStringLiteral("\u00FC"));
+  QApplication::sendEvent(line2, &umlaut);
+  QTest::keyClicks(line2, QStringLiteral("ller"));
+  QTest::keyClick(line2, Qt::Key_Tab);
+  QCOMPARE(FieldText(line2), QStringLiteral("Mller"));
+  QCOMPARE(QByteArray(reinterpret_cast<const char*>(area + 32), 5), QByteArray("Mller"));
   SaveShot(v, "message_editor.png");
 }
 

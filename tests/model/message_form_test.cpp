@@ -71,6 +71,18 @@ TEST(MessagePage, ALineTakesAtMost32Characters) {
   EXPECT_EQ(LineBytes(image, 1), Padded(""));
 }
 
+TEST(MessagePage, CharactersOutsidePlainAsciiAreRefusedAndChangeNothing) {
+  // "Müller" is seven bytes in UTF-8: stored, the radio would show two unknown bytes.
+  for (const std::string& text :
+       {std::string("M\xC3\xBCller"), std::string("TAB\there"), std::string("NUL\0X", 5), std::string("DEL\x7F")}) {
+    RadioImage image = NewImage();
+    StoreEmbeddedLine(image, 0, "KEEP");
+    const std::string before = LineBytes(image, 0);
+    EXPECT_EQ(SetItemFromText(image, Item("message.line1"), text, Texts()), kItemBadValue) << text;
+    EXPECT_EQ(LineBytes(image, 0), before) << text;
+  }
+}
+
 TEST(MessagePage, BytesFromARadioShowThroughTheEmbeddedLineDecoder) {
   RadioImage image = NewImage();
   std::uint8_t* line = image.At(area::EmbeddedMessage.offset);
