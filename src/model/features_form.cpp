@@ -45,54 +45,27 @@ constexpr ItemOption kVoxDelay[] = {{0, "0.3", 0}, {0, "0.5", 1}, {0, "1.0", 2},
                                     {0, "1.5", 3}, {0, "2.0", 4}, {0, "3.0", 5}};
 
 FormItem Number(const char* label, int labelMsg, int help, ItemStore store, int min, int max, int step, bool off) {
-  FormItem i;
-  i.label = label;
-  i.labelMessage = labelMsg;
-  i.helpMessage = help;
-  i.kind = ItemKind::kNumber;
-  i.store = store;
-  i.min = min;
-  i.max = max;
-  i.step = step;
-  i.offAllowed = off;
-  return i;
+  return WithChange(MakeRow(label, labelMsg, help, ItemKind::kNumber, store), [=](FormItem& i) {
+    i.min = min;
+    i.max = max;
+    i.step = step;
+    i.offAllowed = off;
+  });
 }
 FormItem Select(const char* label, int labelMsg, int help, ItemStore store, std::span<const ItemOption> options) {
-  FormItem i;
-  i.label = label;
-  i.labelMessage = labelMsg;
-  i.helpMessage = help;
-  i.kind = ItemKind::kSelection;
-  i.store = store;
-  i.options = options;
-  return i;
+  return WithChange(MakeRow(label, labelMsg, help, ItemKind::kSelection, store),
+                    [=](FormItem& i) { i.options = options; });
 }
 FormItem Check(const char* label, int labelMsg, int help, BitField bit) {
-  FormItem i;
-  i.label = label;
-  i.labelMessage = labelMsg;
-  i.helpMessage = help;
-  i.kind = ItemKind::kCheck;
-  i.store = Bit(bit);
-  return i;
+  return MakeRow(label, labelMsg, help, ItemKind::kCheck, Bit(bit));
 }
 FormItem Plain(const char* label, int labelMsg, int help, ItemKind kind) {
-  FormItem i;
-  i.label = label;
-  i.labelMessage = labelMsg;
-  i.helpMessage = help;
-  i.kind = kind;
-  return i;
-}
-template <typename T>
-FormItem With(FormItem i, T change) {
-  change(i);
-  return i;
+  return MakeRow(label, labelMsg, help, kind);
 }
 
 const FormItem kItems[] = {
-    With(Number("Time-out Timer (TOT) [s]", 10306101, 14020002, Byte(feature::kTimeOutTimer), 15, 180, 15, false),
-         [](FormItem& i) { i.unit = 15; }),
+    WithChange(Number("Time-out Timer (TOT) [s]", 10306101, 14020002, Byte(feature::kTimeOutTimer), 15, 180, 15, false),
+               [](FormItem& i) { i.unit = 15; }),
     Number("TOT Pre-alert [s]", 10306102, 14020003, Byte(feature::kTotPreAlert), 1, 10, 1, true),
     Number("TOT Rekey Time [s]", 10306103, 14020004, Byte(feature::kTotRekey), 1, 60, 1, true),
     Number("TOT Reset Time [s]", 10306104, 14020005, Byte(feature::kTotReset), 1, 15, 1, true),
@@ -104,39 +77,39 @@ const FormItem kItems[] = {
     Check("Beep", 10306110, 14020011, feature::Beep),
     Plain("Data Password...", 10306109, 14021001, ItemKind::kButton),
     Plain("Mode", 10306112, 0, ItemKind::kGroup),
-    With(Check("Self Programming", 10306113, 14020012, feature::SelfProgramming),
-         [](FormItem& i) { i.afterChange = ClearAllResetWhenUnused; }),
-    With(Check("All Reset Mode", 10306114, 14020013, feature::AllResetMode),
-         [](FormItem& i) { i.enabled = AllResetAllowed; }),
+    WithChange(Check("Self Programming", 10306113, 14020012, feature::SelfProgramming),
+               [](FormItem& i) { i.afterChange = ClearAllResetWhenUnused; }),
+    WithChange(Check("All Reset Mode", 10306114, 14020013, feature::AllResetMode),
+               [](FormItem& i) { i.enabled = AllResetAllowed; }),
     Plain("Battery", 10306115, 0, ItemKind::kGroup),
-    With(Check("Battery Saver", 10306116, 14020014, feature::BatterySaver),
-         [](FormItem& i) {
-           i.reportOn = 10300002;
-           i.reportOff = 10300003;
-         }),
+    WithChange(Check("Battery Saver", 10306116, 14020014, feature::BatterySaver),
+               [](FormItem& i) {
+                 i.reportOn = 10300002;
+                 i.reportOff = 10300003;
+               }),
     Select("Battery Warning", 10306117, 14020015, Byte(feature::kBatteryWarning), kBatteryWarning),
-    With(Check("Battery Warning Tone", 10306118, 14020016, feature::BatteryWarningTone),
-         [](FormItem& i) { i.enabled = BatteryWarningOn; }),
+    WithChange(Check("Battery Warning Tone", 10306118, 14020016, feature::BatteryWarningTone),
+               [](FormItem& i) { i.enabled = BatteryWarningOn; }),
     Plain("VOX", 10306119, 0, ItemKind::kGroup),
-    With(Check("VOX Function", 10306120, 14020017, feature::VoxFunction),
-         [](FormItem& i) {
-           i.reportOn = 10300002;
-           i.reportOff = 10300003;
-           i.afterChange = VoxChanged;
-         }),
-    With(Number("VOX Gain Level", 10306121, 14020018, Byte(feature::kVoxGain), 1, 10, 1, true),
-         [](FormItem& i) { i.enabled = VoxOn; }),
-    With(Select("VOX Delay Time [s]", 10306122, 14020019, Byte(feature::kVoxDelay), kVoxDelay),
-         [](FormItem& i) { i.enabled = VoxOn; }),
-    With(Check("Cancel Operation", 10306123, 14020020, feature::CancelOperation),
-         [](FormItem& i) { i.enabled = VoxOn; }),
-    With(Check("VOX Proceed Tone", 10306124, 14020021, feature::VoxProceedTone),
-         [](FormItem& i) { i.enabled = VoxOn; }),
-    With(Check("Transmit Inhibit while Receive", 10306125, 14020022, feature::TxInhibitWhileReceive),
-         [](FormItem& i) { i.enabled = VoxOn; }),
+    WithChange(Check("VOX Function", 10306120, 14020017, feature::VoxFunction),
+               [](FormItem& i) {
+                 i.reportOn = 10300002;
+                 i.reportOff = 10300003;
+                 i.afterChange = VoxChanged;
+               }),
+    WithChange(Number("VOX Gain Level", 10306121, 14020018, Byte(feature::kVoxGain), 1, 10, 1, true),
+               [](FormItem& i) { i.enabled = VoxOn; }),
+    WithChange(Select("VOX Delay Time [s]", 10306122, 14020019, Byte(feature::kVoxDelay), kVoxDelay),
+               [](FormItem& i) { i.enabled = VoxOn; }),
+    WithChange(Check("Cancel Operation", 10306123, 14020020, feature::CancelOperation),
+               [](FormItem& i) { i.enabled = VoxOn; }),
+    WithChange(Check("VOX Proceed Tone", 10306124, 14020021, feature::VoxProceedTone),
+               [](FormItem& i) { i.enabled = VoxOn; }),
+    WithChange(Check("Transmit Inhibit while Receive", 10306125, 14020022, feature::TxInhibitWhileReceive),
+               [](FormItem& i) { i.enabled = VoxOn; }),
     Plain("PTT Proceed Tone", 10306126, 0, ItemKind::kGroup),
     Check("PTT Proceed Tone", 10306126, 14020023, feature::PttProceedTone),
-    With(
+    WithChange(
         Number("Proceed Tone Delay Time [ms]", 10306127, 14020024, Word(feature::kProceedToneDelay), 0, 6000, 1, false),
         [](FormItem& i) { i.enabled = PttProceedToneOn; }),
     Plain("", 0, 0, ItemKind::kStatic),

@@ -82,6 +82,22 @@ struct FormItem {
   void (*afterChange)(RadioImage&) = nullptr;
 };
 
+// Building a page's rows: the fields every row has, then what is its own.
+inline FormItem MakeRow(const char* label, int labelMsg, int help, ItemKind kind, ItemStore store = {}) {
+  FormItem i;
+  i.label = label;
+  i.labelMessage = labelMsg;
+  i.helpMessage = help;
+  i.kind = kind;
+  i.store = store;
+  return i;
+}
+template <typename Change>
+FormItem WithChange(FormItem i, Change change) {
+  change(i);
+  return i;
+}
+
 struct FormPage {
   const char* section;  // the key prefix: "features"
   int titleMessage;

@@ -105,23 +105,12 @@ constexpr ItemOption kChannelOptions[] = {{kMsgNone, nullptr, scan::kNone},
 static_assert(std::size(kChannelOptions) == kChannelCount + 1);
 
 FormItem Row(const char* label, int labelMsg, int help, ItemKind kind, ItemStore store) {
-  FormItem i;
-  i.label = label;
-  i.labelMessage = labelMsg;
-  i.helpMessage = help;
-  i.kind = kind;
-  i.store = store;
-  return i;
-}
-template <typename T>
-FormItem With(FormItem i, T change) {
-  change(i);
-  return i;
+  return MakeRow(label, labelMsg, help, kind, store);
 }
 
 FormItem Channel(const char* label, int labelMsg, int help, std::uint8_t byte, int last,
                  bool (*enabled)(const RadioImage&)) {
-  return With(Row(label, labelMsg, help, ItemKind::kListOrText, Byte(byte)), [=](FormItem& i) {
+  return WithChange(Row(label, labelMsg, help, ItemKind::kListOrText, Byte(byte)), [=](FormItem& i) {
     i.min = 1;
     i.max = last;
     i.options = std::span<const ItemOption>(kChannelOptions, static_cast<std::size_t>(last) + 1);
@@ -132,14 +121,14 @@ FormItem Channel(const char* label, int labelMsg, int help, std::uint8_t byte, i
   });
 }
 FormItem Seconds(const char* label, int labelMsg, int help, std::uint8_t byte) {
-  return With(Row(label, labelMsg, help, ItemKind::kNumber, Word(byte)), [](FormItem& i) {
+  return WithChange(Row(label, labelMsg, help, ItemKind::kNumber, Word(byte)), [](FormItem& i) {
     i.min = 0;
     i.max = 300;
   });
 }
 // Stored as the time in 50 ms units less 9 (1 = 0.50 s, 91 = 5.00 s); shown in hundredths.
 FormItem LookBack(const char* label, int labelMsg, int help, std::uint8_t byte) {
-  return With(Row(label, labelMsg, help, ItemKind::kNumber, Byte(byte)), [](FormItem& i) {
+  return WithChange(Row(label, labelMsg, help, ItemKind::kNumber, Byte(byte)), [](FormItem& i) {
     i.min = 50;
     i.max = 500;
     i.step = 5;
@@ -151,19 +140,19 @@ FormItem LookBack(const char* label, int labelMsg, int help, std::uint8_t byte) 
 }
 
 const FormItem kItems[] = {
-    With(Row("Priority", 10308101, 14040002, ItemKind::kSelection, Byte(scan::kPriority)),
-         [](FormItem& i) {
-           i.options = kPriorityOptions;
-           i.offered = PriorityOffered;
-           i.afterChange = PriorityChanged;
-         }),
+    WithChange(Row("Priority", 10308101, 14040002, ItemKind::kSelection, Byte(scan::kPriority)),
+               [](FormItem& i) {
+                 i.options = kPriorityOptions;
+                 i.offered = PriorityOffered;
+                 i.afterChange = PriorityChanged;
+               }),
     Channel("Priority Channel", 10308102, 14040003, scan::kPriorityChannel, static_cast<int>(kChannelCount),
             PriorityChannelEnabled),
-    With(Row("Revert Channel", 10308103, 14040004, ItemKind::kSelection, Byte(scan::kRevertChannel)),
-         [](FormItem& i) {
-           i.options = kRevertOptions;
-           i.offered = RevertOffered;
-         }),
+    WithChange(Row("Revert Channel", 10308103, 14040004, ItemKind::kSelection, Byte(scan::kRevertChannel)),
+               [](FormItem& i) {
+                 i.options = kRevertOptions;
+                 i.offered = RevertOffered;
+               }),
     Channel("Fixed Channel", 10308104, 14040005, scan::kFixedChannel, kLastFixedChannel, FixedChannelEnabled),
     Seconds("Dropout Delay Time [s]", 10308105, 14040006, scan::kDropoutDelay),
     Seconds("Dwell Time [s]", 10308106, 14040007, scan::kDwellTime),
