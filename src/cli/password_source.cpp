@@ -1,5 +1,6 @@
 #include "cli/password_source.h"
 #include "lang/format.h"
+#include "model/data_password.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,10 +22,6 @@ void Wipe(std::string& s) {
 }
 
 }  // namespace
-
-bool IsPasswordText(std::string_view text) {
-  return text.size() <= 6 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 int ReadPasswordLine(const std::string& path, std::string& out) {
   out.clear();
@@ -64,19 +61,19 @@ std::optional<std::string> GivenPassword(const ParsedArgs& p, const PasswordSour
   std::string text;
   if (digits) {
     text = p.Value(from.digitsOption);
-    if (!IsPasswordText(text)) problem = std::string(from.digitsOption) + " takes up to 6 decimal digits";
+    if (!IsPasswordDigits(text)) problem = std::string(from.digitsOption) + " takes up to 6 decimal digits";
   } else if (file) {
     const std::string& path = p.Value(from.fileOption);
     const std::string shown = path == "-" ? std::string("standard input") : "\"" + path + "\"";
     if (const int err = ReadPasswordLine(path, text); err != 0) {
       problem = err == EFBIG ? "the first line of " + shown + " is far too long for a password"
                              : "cannot read the password from " + shown + ": " + SystemErrorText(err);
-    } else if (!IsPasswordText(text)) {
+    } else if (!IsPasswordDigits(text)) {
       problem = "the first line of " + shown + " must hold up to 6 decimal digits (none for an empty password)";
     }
   } else if (const char* env = std::getenv(from.environment); env != nullptr) {
     text = env;
-    if (!IsPasswordText(text)) problem = std::string(from.environment) + " must hold up to 6 decimal digits";
+    if (!IsPasswordDigits(text)) problem = std::string(from.environment) + " must hold up to 6 decimal digits";
   } else {
     return std::nullopt;
   }

@@ -16,10 +16,6 @@ struct PasswordSources {
   const char* environment;        // variable holding the digits
 };
 
-// Up to six decimal digits. No digits at all is the empty password, sent as the desktop
-// program sends an empty entry.
-bool IsPasswordText(std::string_view text);
-
 // The first line of a file (of standard input for "-"), without its line end, into `out`.
 // Returns 0 or the errno value of the open or read; EFBIG for a first line far longer than
 // any password.

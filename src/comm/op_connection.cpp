@@ -7,6 +7,7 @@
 #include "lang/format.h"
 #include "lang/lang_text.h"
 #include "lang/messages.h"
+#include "model/data_password.h"
 #include "model/model_info.h"
 
 namespace qrt::detail {
@@ -14,10 +15,6 @@ namespace {
 
 constexpr char kAccessoryName[] = "QBZ-9021";
 constexpr int kPasswordTries = 3;
-
-bool IsPasswordText(const std::string& text) {
-  return text.size() <= 6 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // Overwrites a password held in memory once it has been sent.
 void Wipe(std::string& text) {
@@ -144,7 +141,7 @@ int Connection::PasswordStep(bool read, const std::string& line1, const std::str
     int rc = 2;
     // The entry takes digits only; anything else could never be the radio's password
     // and is not sent.
-    if (IsPasswordText(*typed)) rc = read ? s_.SendReadPassword(*typed) : s_.SendWritePassword(*typed);
+    if (IsPasswordDigits(*typed)) rc = read ? s_.SendReadPassword(*typed) : s_.SendWritePassword(*typed);
     Wipe(*typed);
     if (rc == 0) return Check(0);
     if (rc != 2) return Fail(msg::kCommunication);
