@@ -335,6 +335,10 @@ void CAdjustDialog::TrackAction(int action) {
     case QAbstractSlider::SliderPageStepSub:
       // A key or a click beside the handle moves the item at once; a drag waits for Apply.
       if (applied_ > 0) Step(track_->sliderPosition() - applied_);
+      // The slider moves to the action's position after this returns; it must show what the
+      // radio took (the item's range, a refused step).
+      QMetaObject::invokeMethod(
+          this, [this] { ShowApplied(); }, Qt::QueuedConnection);
       break;
     default: break;
   }

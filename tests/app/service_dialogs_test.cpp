@@ -345,7 +345,7 @@ void ServiceDialogsTest::adjustmentStepsAppliesAndStoresAnItem() {
     seen.applied = a->AppliedValue();
     seen.txEnabled = a->TxButton()->isEnabled();
     std::size_t mark = Mark();
-    a->Step(1);
+    QTest::keyClick(a->TrackBar(), Qt::Key_Right);  // a key on the track bar steps at once
     a->Step(-3);
     a->TrackBar()->setValue(200);
     a->ApplyButton()->click();
