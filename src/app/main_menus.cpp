@@ -155,15 +155,9 @@ void CMainFrame::RebuildMenus() {
 
 bool CMainFrame::CommandAvailable(int command) const {
   if (cmd::IsEditorOpenCommand(command)) return FindEditorKind(command) != nullptr;
-  switch (command) {
-    case cmd::kRead:
-    case cmd::kWrite:
-    case cmd::kCommPort:
-    case cmd::kTestMode:
-    case cmd::kSrgurn:
-    case cmd::kRadioInfo: return true;
-    default: return true;
-  }
+  // Every command of this edition is built; the radio commands are always offered, the
+  // busy state guards them while one runs.
+  return true;
 }
 
 void CMainFrame::UpdateCommandStates() {

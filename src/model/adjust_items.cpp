@@ -112,7 +112,7 @@ bool SrgurnStoredValue(const SrgurnItem& item, int display, int& stored) {
 }
 
 AdjustValues DecodeAdjustValues(const std::uint8_t bytes[kAdjustValueBytes]) {
-  auto at = [bytes](int i) { return bytes[2 * i] | bytes[2 * i + 1] << 8; };
+  auto at = [bytes](std::size_t i) { return bytes[2 * i] | bytes[2 * i + 1] << 8; };
   return {at(0), at(1), at(2), at(3)};
 }
 

@@ -267,7 +267,7 @@ class VirtualRadio {
   Outcome ChecksumCmd();
   Outcome EndCmd(bool& ended);
   Outcome RestoreCmd();
-  Outcome AdjustItemCmd(std::uint8_t item);
+  Outcome AdjustItemCmd(std::uint8_t code);
   Outcome TestFault(std::uint8_t cmd, const Fault& f);
   Outcome AdjustValuesCmd();
   Outcome MeasurementCmd();
@@ -281,8 +281,8 @@ class VirtualRadio {
   bool LockedWrite(std::uint16_t address, int length) const;
   std::array<std::uint8_t, 2> Checksum() const;
   // Values of the adjustment items: the adjusted one if it was changed, else the block's.
-  int AdjustValue(std::uint8_t item);
-  void SetAdjustValue(std::uint8_t item, int value);
+  int AdjustValue(std::uint8_t code);
+  void SetAdjustValue(std::uint8_t code, int value);
   void StepAutoSrgurn();
   ModelRecord ModelRecordOfMemory() const;
   ModelRecord ModelRecordLocked() const;  // with mu_ held

@@ -112,7 +112,7 @@ CSrgurnDialog::CSrgurnDialog(MainServices& services, FileUi& files, const std::s
   button("writeButton", kWriteText, &CSrgurnDialog::Write);
   button("restoreButton", kRestoreText, &CSrgurnDialog::Restore);
   side->addSpacing(12);
-  button("openButton", kOpenText, &CSrgurnDialog::Open);
+  button("openButton", kOpenText, &CSrgurnDialog::OpenFile);
   button("saveButton", kSaveText, &CSrgurnDialog::Save);
   button("saveAsButton", kSaveAsText, &CSrgurnDialog::SaveAs);
   side->addStretch(1);
@@ -228,7 +228,7 @@ void CSrgurnDialog::Restore() {
   if (r.ok()) files_.Show(InfoBox(c.texts, msg::kRestored, msg::kSrgurnCaption));
 }
 
-void CSrgurnDialog::Open() {
+void CSrgurnDialog::OpenFile() {
   if (busy_) return;
   if (OpenTuningFile(doc_, services_.Context().texts, files_) == FlowResult::kDone) loaded_ = true;
   Fill();

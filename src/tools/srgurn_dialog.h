@@ -30,7 +30,7 @@ class CSrgurnDialog : public QDialog {
   void Read();
   void Write();
   void Restore();
-  void Open();
+  void OpenFile();  // the Open button: a .tun file
   void Save();
   void SaveAs();
 

@@ -299,7 +299,7 @@ int CTestModeDialog::HelpTopicForFocus() const {
   if (w == signallingField_ || (w && signallingField_->isAncestorOf(w))) return kTestSignallingHelpTopic;
   if (w == squelchField_ || (w && squelchField_->isAncestorOf(w))) return kTestSquelchHelpTopic;
   if (w == transmit_) return kTestTransmitHelpTopic;
-  if (w == adjustList_ && model_ != nullptr && adjustList_->currentRow() >= 0)
+  if (adjustList_ != nullptr && w == adjustList_ && model_ != nullptr && adjustList_->currentRow() >= 0)
     return model_->groups[static_cast<std::size_t>(adjustList_->currentRow())].helpTopic;
   return kTestModeHelpTopic;
 }

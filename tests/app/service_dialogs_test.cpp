@@ -491,7 +491,7 @@ void ServiceDialogsTest::srgurnReadEditSaveOpenWriteRestore() {
   services->prompt.answers = {Answer::Yes};
   files.savePaths = {saved};
   files.openPaths = {otherPath};
-  dialog.Open();
+  dialog.OpenFile();
   QVERIFY(!services->prompt.boxes.empty());
   QCOMPARE(services->prompt.Numbers().front(), msg::kSaveChanges);
   QVERIFY(QString::fromStdString(services->prompt.boxes.front().text).endsWith("qrt506M.tun\" ?"));
@@ -505,7 +505,7 @@ void ServiceDialogsTest::srgurnReadEditSaveOpenWriteRestore() {
   // asks first, Cancel being the default, with both serial numbers.
   services->prompt.boxes.clear();
   files.openPaths = {saved};
-  dialog.Open();
+  dialog.OpenFile();
   QVERIFY(services->prompt.boxes.empty());
   QCOMPARE(dialog.Grid()->item(0, 2)->text(), QString("200"));
   // Save writes to the file in force, asking before it replaces it.
