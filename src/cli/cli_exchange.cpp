@@ -140,6 +140,13 @@ int CmdImportCsv(Context& c, const Args& args) {
 
   const std::string out = p.Has("-o") ? p.Value("-o") : path;
   if (auto rc = RefuseExisting(c, out, path, yes)) return *rc;
+  if (result.channels == 0 && !result.refused.empty()) {
+    // Taking none of the rows would empty the channel list: that is no import, even with --yes.
+    Fail(c, msg::kCsvNothingTaken,
+         FormatText(c.texts.Text(msg::kCsvNothingTaken), {csvPath, std::to_string(result.refused.size())}));
+    for (const CsvRefusal& r : result.refused) Print("  " + RefusalText(r, c.texts), stderr);
+    return kExitFailure;
+  }
   if (!result.refused.empty()) {
     // The report of refused rows is the question the desktop program asks.
     PrintNumbered("warning", msg::kCsvSummary,

@@ -188,6 +188,7 @@ constexpr Entry kTexts[] = {
     {10861017, "%s channels imported."},
     {10861018, "%s channels exported to %s."},
     {10861019, "The file %s cannot be read: %s"},
+    {10861020, "No row of %s can be imported (%s rows were refused), so the channel list is left as it is:"},
     {10862001, "The data sets are equal."},
     {10862002, "%s values differ."},
     {10862003, "Compare"},

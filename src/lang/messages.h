@@ -136,9 +136,11 @@ inline constexpr int kCsvSetting = 10861013;         // "%s" key, "%s" reason
 inline constexpr int kCsvPolarity = 10861014;        // "%s" polarity
 inline constexpr int kCsvSummary = 10861015;         // "%s" channels taken, "%s" rows refused
 inline constexpr int kCsvApplyQuestion = 10861016;
-inline constexpr int kCsvImported = 10861017;    // "%s" channels
-inline constexpr int kCsvExported = 10861018;    // "%s" channels, "%s" path
-inline constexpr int kCsvCannotRead = 10861019;  // "%s" path, "%s" system error text
+inline constexpr int kCsvImported = 10861017;  // "%s" channels
+// Every row refused: importing would empty the channel list, so nothing is imported.
+inline constexpr int kCsvNothingTaken = 10861020;  // "%s" path, "%s" rows refused
+inline constexpr int kCsvExported = 10861018;      // "%s" channels, "%s" path
+inline constexpr int kCsvCannotRead = 10861019;    // "%s" path, "%s" system error text
 inline constexpr int kCompareEqual = 10862001;
 inline constexpr int kCompareDiffers = 10862002;  // "%s" count
 inline constexpr int kCompareTitle = 10862003;

@@ -103,6 +103,13 @@ void ImportChannels(CMainFrame& frame) {
     frame.Ui().Show(ErrorBox(t, msg::kCsvNotChannelList, FormatText(t.Text(msg::kCsvNotChannelList), {*path})));
     return;
   }
+  if (result.channels == 0 && !result.refused.empty()) {
+    // Taking none of the rows would empty the channel list: that is no import.
+    std::string text = FormatText(t.Text(msg::kCsvNothingTaken), {*path, std::to_string(result.refused.size())});
+    for (const CsvRefusal& r : result.refused) text += "\n" + RefusalText(r, t);
+    frame.Ui().Show(ErrorBox(t, msg::kCsvNothingTaken, text));
+    return;
+  }
   if (!result.refused.empty()) {
     std::string text =
         FormatText(t.Text(msg::kCsvSummary), {std::to_string(result.channels), std::to_string(result.refused.size())});

@@ -124,6 +124,21 @@ TEST_F(CliExchange, RefusedRowsAreListedAndNothingIsSavedWithoutYes) {
   EXPECT_NE(notList.err.find("error [10861001]"), std::string::npos) << notList.err;
 }
 
+TEST_F(CliExchange, AFileWhoseEveryRowIsRefusedIsNoImportEvenWithYes) {
+  // Channels with VOX on, into a data set whose VOX function is off: every row is refused,
+  // and taking none of them would have emptied the channel list.
+  const std::string from = NewFile("vox.dat");
+  ASSERT_EQ(Exec({"set", from, "features.vox-function=On"}).status, 0);
+  ASSERT_EQ(Exec({"export-csv", from, "-o", Path("vox.csv")}).status, 0);
+  const std::string file = NewFile("a.dat");
+  const std::string before = Slurp(file);
+  const Result r = Exec({"import-csv", file, Path("vox.csv"), "--yes"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("error [10861020]"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Line 2: vox=Enabled was refused"), std::string::npos) << r.err;
+  EXPECT_EQ(Slurp(file), before);
+}
+
 TEST_F(CliExchange, DiffPrintsEachDifferingValueAndExitsOneWhenTheyDiffer) {
   const std::string a = NewFile("a.dat");
   const std::string b = NewFile("b.dat");
