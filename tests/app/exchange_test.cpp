@@ -40,6 +40,7 @@ class ExchangeTest : public QObject {
   void printFromTheToolbarOpensThePrintDialog();
   void importAppliesTheChannelListOnlyWhenTheReportIsAccepted();
   void exportedChannelsComeBackWithoutAQuestion();
+  void listWhoseEveryRowIsRefusedLeavesTheChannelsAlone();
   void compareWithAFileListsTheValuesThatDiffer();
   void compareWithTheRadioReadsItWithoutTouchingTheDataSet();
   void radioInformationPrintsItsRowsWithinTheMargins();
@@ -174,6 +175,26 @@ void ExchangeTest::exportedChannelsComeBackWithoutAQuestion() {
   QVERIFY(ui->shown.empty());
   QVERIFY(Ctx().image.working == before);
   QCOMPARE(ChannelCount(Ctx().image), 15);
+}
+
+void ExchangeTest::listWhoseEveryRowIsRefusedLeavesTheChannelsAlone() {
+  // Taking none of the rows would empty the channel list: an error, not a question.
+  const QString path = dir.filePath("am.csv");
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("Location,Name,Frequency,Duplex,Offset,Tone,Mode\r\n1,,446.006250,,0.000000,,AM\r\n");
+  file.close();
+  const ImageBytes before = Ctx().image.working;
+  ui->openPaths.push_back(path.toStdString());
+  ui->answers.push_back(Answer::Ok);
+  QVERIFY(ChooseMenuItem(Frame(), cmd::kImportChannels));
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QCOMPARE(ui->shown.size(), std::size_t{1});
+  QCOMPARE(ui->shown.front().number, msg::kCsvNothingTaken);
+  QCOMPARE(ui->shown.front().buttons, Buttons::Ok);
+  QVERIFY2(ui->shown.front().text.find("\nLine 2: ") != std::string::npos, ui->shown.front().text.c_str());
+  QVERIFY(Ctx().image.working == before);
+  QCOMPARE(ChannelCount(Ctx().image), 16);
 }
 
 void ExchangeTest::compareWithAFileListsTheValuesThatDiffer() {
