@@ -32,6 +32,7 @@ class CMainFrame : public QMainWindow, public MainServices {
  public:
   explicit CMainFrame(AppContext& ctx, QWidget* parent = nullptr);
   ~CMainFrame() override;
+  Q_DISABLE_COPY_MOVE(CMainFrame)
 
   // MainServices
   AppContext& Context() override { return ctx_; }
