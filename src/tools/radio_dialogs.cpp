@@ -8,6 +8,7 @@
 #include "tools/port_dialog.h"
 #include "tools/radio_info_dialog.h"
 #include "tools/transfer_dialog.h"
+#include "tools/wait_cursor_ui.h"
 
 namespace qrt {
 
@@ -47,31 +48,6 @@ bool RunPortDialog(MainServices& services, QWidget* parent) {
   return dialog.exec() == QDialog::Accepted;
 }
 
-namespace {
-
-// Radio information reads without a progress dialog: the wait cursor shows the work.
-class InfoUi : public OperationUi {
- public:
-  InfoUi(MainServices& services, QWidget* parent) : prompt_(services, parent) {}
-  Answer Show(const MessageBox& box) override {
-    QApplication::restoreOverrideCursor();
-    const Answer a = prompt_.Show(box);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    return a;
-  }
-  void Progress(int, int) override { BusyGuard::Pump(); }
-  std::optional<std::string> AskPassword(int, const std::string&, const std::string&) override { return std::nullopt; }
-  bool Interrupted() override {
-    BusyGuard::Pump();
-    return false;
-  }
-
- private:
-  ServicesPrompt prompt_;
-};
-
-}  // namespace
-
 void RunRadioInfoDialog(MainServices& services, QWidget* parent) {
   AppContext& c = services.Context();
   RadioInfo info;
@@ -79,7 +55,7 @@ void RunRadioInfoDialog(MainServices& services, QWidget* parent) {
   {
     BusyGuard guard;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    InfoUi ui(services, parent);
+    WaitCursorUi ui(services, parent);
     result = ReadRadioInfo(c.session, c.texts, ui, info);
     QApplication::restoreOverrideCursor();
   }

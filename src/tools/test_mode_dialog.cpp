@@ -20,6 +20,7 @@
 #include "tools/adjust_dialog.h"
 #include "tools/busy_guard.h"
 #include "tools/ui_prompt.h"
+#include "tools/wait_cursor_ui.h"
 
 namespace qrt {
 namespace {
@@ -33,28 +34,6 @@ constexpr int kSpacingTexts[] = {10870021, 10870022, 10870023};
 constexpr int kMsk1200 = 10870024, kMsk2400 = 10870025, kOff = 10870026, kOn = 10870027;
 constexpr int kLow = 10870028, kHigh = 10870029;
 constexpr int kClose = 10002003, kHelp = 10002004;
-
-// Start-up runs without a window of its own: the wait cursor shows the work, and message
-// boxes show with the normal cursor.
-class StartUpUi : public OperationUi {
- public:
-  StartUpUi(MainServices& services, QWidget* parent) : prompt_(services, parent) {}
-  Answer Show(const MessageBox& box) override {
-    QApplication::restoreOverrideCursor();
-    const Answer a = prompt_.Show(box);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    return a;
-  }
-  void Progress(int, int) override { BusyGuard::Pump(); }
-  std::optional<std::string> AskPassword(int, const std::string&, const std::string&) override { return std::nullopt; }
-  bool Interrupted() override {
-    BusyGuard::Pump();
-    return false;
-  }
-
- private:
-  ServicesPrompt prompt_;
-};
 
 void Lamp(QLabel* lamp, bool lit) {
   lamp->setProperty("lit", lit);
@@ -335,7 +314,7 @@ bool RunTestModeDialog(MainServices& services, QWidget* parent) {
   {
     BusyGuard guard;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    StartUpUi ui(services, parent);
+    WaitCursorUi ui(services, parent);
     result = StartTestMode(c.session, c.image, c.texts, ui, state);
     QApplication::restoreOverrideCursor();
   }

@@ -1,0 +1,35 @@
+#pragma once
+// A radio operation that runs without a progress dialog of its own (radio information,
+// the start of test mode): the wait cursor shows the work, message boxes show with the
+// normal cursor, and the window repaints between protocol steps.
+#include <QApplication>
+#include <optional>
+#include <string>
+
+#include "comm/operations.h"
+#include "tools/busy_guard.h"
+#include "tools/ui_prompt.h"
+
+namespace qrt {
+
+class WaitCursorUi : public OperationUi {
+ public:
+  WaitCursorUi(MainServices& services, QWidget* parent) : prompt_(services, parent) {}
+  Answer Show(const MessageBox& box) override {
+    QApplication::restoreOverrideCursor();
+    const Answer a = prompt_.Show(box);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    return a;
+  }
+  void Progress(int, int) override { BusyGuard::Pump(); }
+  std::optional<std::string> AskPassword(int, const std::string&, const std::string&) override { return std::nullopt; }
+  bool Interrupted() override {
+    BusyGuard::Pump();
+    return false;
+  }
+
+ private:
+  ServicesPrompt prompt_;
+};
+
+}  // namespace qrt
