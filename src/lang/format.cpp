@@ -37,4 +37,12 @@ std::string SystemErrorText(int err) {
   return text != nullptr ? std::string(text) : std::string();
 }
 
+std::string EchoedInput(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return std::string(text);
+  std::size_t cut = limit;
+  // Never split a UTF-8 sequence: step back over continuation bytes to the lead byte.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "\xe2\x80\xa6";
+}
+
 }  // namespace qrt

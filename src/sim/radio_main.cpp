@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/arg_parser.h"
+#include "cli/terminal_text.h"
 #include "lang/format.h"
 #include "lang/lang_text.h"
 #include "lang/messages.h"
@@ -44,93 +46,133 @@ bool Digits(const std::string& s, std::size_t max) {
   return true;
 }
 
+// The options, read by the command-line tool's parser: "--name value" and "--name=value"
+// alike, and a problem names an option without repeating its value (it may be a password).
+constexpr qrt::cli::OptionSpec kOptions[] = {
+    {"--help", "-h"},
+    {"--memory", {}, true, "a file name"},
+    {"--baud", {}, true, "a speed"},
+    {"--model", {}, true, "0 or 1"},
+    {"--firmware", {}, true, "a text"},
+    {"--serial", {}, true, "digits"},
+    {"--read-password", {}, true, "digits"},
+    {"--overwrite-password", {}, true, "digits"},
+    {"--product-flags", {}, true, "a hexadecimal number"},
+    {"--fault", {}, true, "KIND:STEP[:ADDRESS]", true},
+    {"--stuck", {}, true, "an address", true},
+    {"--latency", {}, true, "milliseconds"},
+    {"--entry-delay", {}, true, "milliseconds"},
+    {"--stray-byte"},
+    {"--pace"},
+    {"--quiet"},
+    {"--ignore-stdin"},
+};
+
+// Decimal, or hexadecimal after 0x, as a fault's address.
+bool ParseAddress(const std::string& v, long& out) {
+  const bool hex = v.starts_with("0x") || v.starts_with("0X");
+  return ParseInt(hex ? v.substr(2) : v, hex ? 16 : 10, 0, static_cast<long>(qrt::kImageSize) - 1, out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   qrt::LangText texts;  // built-in English texts; the radio has no language file of its own
   auto say = [&](int number, std::initializer_list<std::string_view> args = {}) {
-    std::cerr << FormatText(texts.Text(number), args) << '\n';
+    std::cerr << qrt::cli::OneLine(FormatText(texts.Text(number), args)) << '\n';
   };
+  auto usage = [&] { std::cerr << texts.Text(qrt::msg::kRadioUsage) << '\n'; };
+
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const qrt::cli::ParsedArgs p = qrt::cli::ParseArgs(args, kOptions);
+  if (p.Has("--help")) {
+    std::cout << texts.Text(qrt::msg::kRadioUsage) << '\n';
+    return 0;
+  }
+  if (!p.problem.empty() || !p.positional.empty()) {
+    // A stray argument is not repeated either: it may be a password that lost its option.
+    std::cerr << "qrt506m-radio: " << qrt::cli::OneLine(p.problem.empty() ? "unexpected argument" : p.problem) << '\n';
+    usage();
+    return 2;
+  }
 
   qrt::VirtualRadioConfig config;
-  bool quiet = false, watchStdin = true;
-  std::vector<std::string> args(argv + 1, argv + argc);
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) return false;
-      out = args[++i];
-      return true;
-    };
-    std::string v;
-    long n = 0;
-    bool ok = true;
-    if (a == "--help" || a == "-h") {
-      std::cout << texts.Text(qrt::msg::kRadioUsage) << '\n';
-      return 0;
-    } else if (a == "--memory") {
-      ok = value(v) && !v.empty();
-      if (ok) config.memoryFile = v;
-    } else if (a == "--baud") {
-      ok = value(v) && ParseInt(v, 10, 50, 230400, n);
-      if (ok) config.entryBaud = static_cast<int>(n);
-    } else if (a == "--model") {
-      ok = value(v) && ParseInt(v, 10, 0, 1, n);
-      if (ok) config.model = qrt::ModelRecordForIndex(static_cast<int>(n));
-    } else if (a == "--firmware") {
-      ok = value(v) && !v.empty() && v.size() <= 7;
-      if (ok) config.firmware = v;
-    } else if (a == "--serial") {
-      ok = value(v) && Digits(v, 12);
-      if (ok) config.serialDigits = v;
-    } else if (a == "--read-password") {
-      ok = value(v) && Digits(v, 6);
-      if (ok) config.readPassword = v;
-    } else if (a == "--overwrite-password") {
-      ok = value(v) && Digits(v, 6);
-      if (ok) config.overwritePassword = v;
-    } else if (a == "--product-flags") {
-      ok = value(v) && ParseInt(v, 16, 0, 255, n);
-      if (ok) config.productFlags = static_cast<std::uint8_t>(n);
-    } else if (a == "--fault") {
-      qrt::Fault f;
-      if (!value(v)) {
-        ok = false;
-      } else if (!qrt::ParseFault(v, f)) {
-        say(qrt::msg::kRadioBadFault, {v});
-        return 2;
-      } else {
-        config.faults.push_back(f);
-      }
-    } else if (a == "--stuck") {
-      // Decimal, or hexadecimal after 0x, as a fault's address.
-      ok = value(v);
-      const bool hex = v.starts_with("0x") || v.starts_with("0X");
-      ok = ok && ParseInt(hex ? v.substr(2) : v, hex ? 16 : 10, 0, static_cast<long>(qrt::kImageSize) - 1, n);
-      if (ok) config.stuckBytes.insert(static_cast<std::uint16_t>(n));
-    } else if (a == "--latency") {
-      ok = value(v) && ParseInt(v, 10, 0, 1000, n);
-      if (ok) config.adapterLatencyMs = static_cast<int>(n);
-    } else if (a == "--entry-delay") {
-      ok = value(v) && ParseInt(v, 10, 0, 3000, n);
-      if (ok) config.entryAckDelayMs = static_cast<int>(n);
-    } else if (a == "--stray-byte") {
-      config.strayByteAfterChecksum = true;
-    } else if (a == "--pace") {
-      config.pace = true;
-    } else if (a == "--quiet") {
-      quiet = true;
-    } else if (a == "--ignore-stdin") {
-      watchStdin = false;
-    } else {
-      ok = false;
+  // Each value given, checked; the first bad one is named by its option only.
+  const char* bad = nullptr;
+  auto take = [&](const char* name, auto&& accept) {
+    if (bad == nullptr && p.Has(name) && !accept(p.Value(name))) bad = name;
+  };
+  long n = 0;
+  take("--memory", [&](const std::string& v) {
+    config.memoryFile = v;
+    return !v.empty();
+  });
+  take("--baud", [&](const std::string& v) {
+    if (!ParseInt(v, 10, 50, 230400, n)) return false;
+    config.entryBaud = static_cast<int>(n);
+    return true;
+  });
+  take("--model", [&](const std::string& v) {
+    if (!ParseInt(v, 10, 0, 1, n)) return false;
+    config.model = qrt::ModelRecordForIndex(static_cast<int>(n));
+    return true;
+  });
+  take("--firmware", [&](const std::string& v) {
+    config.firmware = v;
+    return !v.empty() && v.size() <= 7;
+  });
+  take("--serial", [&](const std::string& v) {
+    config.serialDigits = v;
+    return Digits(v, 12);
+  });
+  take("--read-password", [&](const std::string& v) {
+    config.readPassword = v;
+    return Digits(v, 6);
+  });
+  take("--overwrite-password", [&](const std::string& v) {
+    config.overwritePassword = v;
+    return Digits(v, 6);
+  });
+  take("--product-flags", [&](const std::string& v) {
+    if (!ParseInt(v, 16, 0, 255, n)) return false;
+    config.productFlags = static_cast<std::uint8_t>(n);
+    return true;
+  });
+  take("--latency", [&](const std::string& v) {
+    if (!ParseInt(v, 10, 0, 1000, n)) return false;
+    config.adapterLatencyMs = static_cast<int>(n);
+    return true;
+  });
+  take("--entry-delay", [&](const std::string& v) {
+    if (!ParseInt(v, 10, 0, 3000, n)) return false;
+    config.entryAckDelayMs = static_cast<int>(n);
+    return true;
+  });
+  for (const std::string& v : p.All("--stuck")) {
+    if (!ParseAddress(v, n)) {
+      if (bad == nullptr) bad = "--stuck";
+      continue;
     }
-    if (!ok) {
-      say(qrt::msg::kRadioBadOption, {a});
-      std::cerr << texts.Text(qrt::msg::kRadioUsage) << '\n';
+    config.stuckBytes.insert(static_cast<std::uint16_t>(n));
+  }
+  if (bad != nullptr) {
+    say(qrt::msg::kRadioBadOption, {bad});
+    usage();
+    return 2;
+  }
+  for (const std::string& v : p.All("--fault")) {
+    qrt::Fault f;
+    if (!qrt::ParseFault(v, f)) {
+      // A fault is no secret: it is shown, cut short and with its control codes escaped.
+      say(qrt::msg::kRadioBadFault, {qrt::EchoedInput(v)});
       return 2;
     }
+    config.faults.push_back(f);
   }
+  config.strayByteAfterChecksum = p.Has("--stray-byte");
+  config.pace = p.Has("--pace");
+  const bool quiet = p.Has("--quiet");
+  bool watchStdin = !p.Has("--ignore-stdin");
   if (config.memoryFile.empty()) config.memoryFile = qrt::VirtualRadioHost::DefaultMemoryFile();
   // Only a pipe (or socket) from whoever started us says by its end that they are gone. A
   // shell gives a background job /dev/null, which ends at once, and a terminal is left to
@@ -184,8 +226,7 @@ int main(int argc, char** argv) {
     if (fds[0].revents & POLLIN) break;
     if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
       char buf[256];
-      const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-      if (n <= 0) break;  // end of input: the one who started us is gone
+      if (read(STDIN_FILENO, buf, sizeof buf) <= 0) break;  // end of input: the one who started us is gone
     }
   }
   if (!radio.Stop()) {

@@ -39,5 +39,15 @@ TEST(FormatText, KeepsBytesOfUtf8TextsAndArguments) {
             "ber Kan\xC3\xA4le");
 }
 
+TEST(EchoedInput, LongInputIsCutAtACharacterBoundaryAndMarked) {
+  EXPECT_EQ(EchoedInput("446.1", 5), "446.1");
+  EXPECT_EQ(EchoedInput("446.10", 5), "446.1\xe2\x80\xa6");
+  // "Kanäle": the cut after "Kan" and one byte of "ä" keeps "Kan" whole.
+  EXPECT_EQ(EchoedInput("Kan\xc3\xa4le", 4), "Kan\xe2\x80\xa6");
+  EXPECT_EQ(EchoedInput("Kan\xc3\xa4le", 5), "Kan\xc3\xa4\xe2\x80\xa6");
+  const std::string field(1 << 20, '4');
+  EXPECT_EQ(EchoedInput(field), std::string(kEchoLimit, '4') + "\xe2\x80\xa6");
+}
+
 }  // namespace
 }  // namespace qrt

@@ -27,7 +27,8 @@ using Bytes = std::vector<std::uint8_t>;
 class RadioProcess {
  public:
   // `nullInput`: standard input from /dev/null, as a shell starts a background job.
-  explicit RadioProcess(std::vector<std::string> args, bool nullInput = false) {
+  // `errFile`: where its standard error goes (else the test's).
+  explicit RadioProcess(std::vector<std::string> args, bool nullInput = false, const std::string& errFile = {}) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
     posix_spawn_file_actions_t fa;
@@ -37,6 +38,8 @@ class RadioProcess {
     else
       posix_spawn_file_actions_adddup2(&fa, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
+    if (!errFile.empty())
+      posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addclose(&fa, in[1]);
     posix_spawn_file_actions_addclose(&fa, out[0]);
     args.insert(args.begin(), QRT_RADIO_EXE);
@@ -147,15 +150,38 @@ TEST_F(RadioProgramTest, KeepsServingWithoutAnInputPipe) {
   EXPECT_EQ(p.Wait(), 0);
 }
 
-TEST_F(RadioProgramTest, RefusesBadOptions) {
-  for (std::vector<std::string> args : {std::vector<std::string>{"--fault", "loud:entry"},
-                                        {"--model", "2"},
-                                        {"--serial", "12ab"},
-                                        {"--read-password", "1234567"},
-                                        {"--baud"}}) {
-    SCOPED_TRACE(args.front());
-    RadioProcess p(args);
+TEST_F(RadioProgramTest, RefusesBadOptionsWithoutEchoingSecretsOrControlCodes) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;  // a part of what stderr must hold
+  };
+  const std::string longFault = "nak:" + std::string(100000, 'x');
+  const Case cases[] = {
+      {{"--fault", "loud:entry"}, "Bad fault \"loud:entry\""},
+      {{"--fault=\x1b]0;owned\x07:entry"}, "Bad fault \"\\x1B]0;owned\\x07:entry\""},
+      {{"--fault", longFault}, "Bad fault \"nak:xxx"},
+      {{"--model", "2"}, "--model"},
+      {{"--serial", "12ab"}, "--serial"},
+      {{"--read-password", "1234567"}, "--read-password"},
+      {{"--read-password=1234567"}, "--read-password"},
+      {{"--overwrite-password=98765x"}, "--overwrite-password"},
+      {{"--read-pasword=123456"}, "unknown option \"--read-pasword\""},
+      {{"--quiet=123456"}, "--quiet takes no value"},
+      {{"--read-password", "12", "3456"}, "unexpected argument"},
+      {{"--baud"}, "--baud needs"},
+  };
+  const std::string err = dir_ + "/stderr.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front().substr(0, 40));
+    RadioProcess p(c.args, false, err);
     EXPECT_EQ(p.Wait(), 2);
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(err);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    for (const char* secret : {"123456", "1234567", "98765", "3456"})
+      EXPECT_EQ(text.find(secret), std::string::npos) << text;
+    EXPECT_EQ(std::count_if(text.begin(), text.end(), [](char ch) { return ch == '\x1b' || ch == '\x07'; }), 0);
+    EXPECT_LT(text.size(), 4000u) << "long input is echoed cut short";
   }
 }
 
