@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "lang/messages.h"
 #include "model/adjust_items.h"
@@ -174,9 +175,9 @@ void CSrgurnDialog::SetBusy(bool busy, int title) {
   busy_ = busy;
   bar_->setVisible(busy);
   setWindowTitle(services_.Context().Tr(busy && title != 0 ? title : msg::kSrgurnCaption));
-  const bool visible = isVisible();
-  setWindowFlag(Qt::WindowCloseButtonHint, !busy);
-  if (visible && !isVisible()) show();
+  // The close box goes on the native window only: changing the widget's own flags would
+  // hide the dialog, and hiding a modal dialog ends its exec() in the middle of a transfer.
+  if (QWindow* window = windowHandle()) window->setFlag(Qt::WindowCloseButtonHint, !busy);
   busyPos_ = pos();
   UpdateButtons();
 }

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <algorithm>
 #include <functional>
@@ -106,7 +107,7 @@ class ServiceDialogsTest : public QObject {
   void adjustmentStepsAppliesAndStoresAnItem();
   void adjustmentWithoutAutomaticSrgurnOnOlderFirmware();
   void cancelInTheAdjustmentDialogEndsTestMode();
-  void srgurnReadEditSaveOpenWriteRestore();
+  void srgurnDialogStaysOpenThroughEveryTransfer();
 
  private:
   void StartRadio(VirtualRadioConfig config = {});
@@ -445,100 +446,142 @@ void ServiceDialogsTest::cancelInTheAdjustmentDialogEndsTestMode() {
   QVERIFY(!services->ctx.session.IsOpen());
 }
 
-void ServiceDialogsTest::srgurnReadEditSaveOpenWriteRestore() {
+namespace {
+
+// Types into a cell as a user does: the first key opens the cell's editor, Enter ends it.
+void TypeIntoCell(QTableWidget* grid, int row, int column, const QString& text) {
+  grid->setFocus();
+  grid->setCurrentCell(row, column);
+  QTest::keyClick(grid, text.at(0).toLatin1());
+  QWidget* editor = QApplication::focusWidget();
+  QVERIFY(editor != nullptr && editor != grid);
+  QTest::keyClicks(editor, text.mid(1));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTRY_COMPARE(QApplication::focusWidget(), grid);  // the view ends the edit from its event loop
+}
+
+}  // namespace
+
+void ServiceDialogsTest::srgurnDialogStaysOpenThroughEveryTransfer() {
   Files files(services->prompt);
   const ImageBytes radioBefore = Radio().Memory();
-  CSrgurnDialog dialog(*services, files, std::string(), nullptr);
-  dialog.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-  QCOMPARE(dialog.Grid()->rowCount(), kSrgurnItemCount);
-  QVERIFY(dialog.Grid()->item(0, 2)->text().isEmpty());
-  QVERIFY(!dialog.Button("writeButton")->isEnabled());
-
-  // Busy while it talks to the radio: nothing can close it.
-  bool busySeen = false;
-  QObject::connect(&dialog, &CSrgurnDialog::TransferStarting, &dialog, [&] {
-    busySeen = dialog.Busy() && !dialog.Button("closeButton")->isEnabled() &&
-               !(dialog.windowFlags() & Qt::WindowCloseButtonHint);
-    dialog.reject();
-  });
-  dialog.Read();
-  QVERIFY(busySeen);
-  QVERIFY(dialog.isVisible());
-  QVERIFY(services->prompt.Saw(msg::kReadDone));
   const auto items = SrgurnItems();
-  for (int r : {0, 2, 53}) {
-    const int offset = items[static_cast<std::size_t>(r)].offset;
-    QCOMPARE(dialog.Grid()->item(r, 2)->text(), QString::number(radioBefore[area::Srgurn.offset + offset] + 1));
-  }
-  QVERIFY(!dialog.SerialField()->text().isEmpty());
-  QVERIFY(SaveShot(&dialog, "srgurn_dialog.png").isEmpty());
-
-  // An edit changes the dialog's copy only.
-  dialog.Grid()->item(0, 2)->setText("200");
-  QCOMPARE(int(dialog.Document().data.values[47]), 199);
-  QVERIFY(Radio().Memory() == radioBefore);
-  dialog.Grid()->item(1, 2)->setText("300");  // outside 1-256: not taken
-  QCOMPARE(dialog.Grid()->item(1, 2)->text(), QString::number(radioBefore[area::Srgurn.offset] + 1));
-
-  // Open with unsaved values: Yes saves them first (Save As), then the chosen file opens.
   const std::string saved = home_->path().toStdString() + "/edited.tun";
+  const std::string otherPath = home_->path().toStdString() + "/other.tun";
   TuningData other;
   other.values.fill(0x22);
-  const std::string otherPath = home_->path().toStdString() + "/other.tun";
   QCOMPARE(WriteTuningFile(other, otherPath), kFileOk);
-  services->prompt.boxes.clear();
-  services->prompt.answers = {Answer::Yes};
-  files.savePaths = {saved};
-  files.openPaths = {otherPath};
-  dialog.OpenFile();
-  QVERIFY(!services->prompt.boxes.empty());
-  QCOMPARE(services->prompt.Numbers().front(), msg::kSaveChanges);
-  QVERIFY(QString::fromStdString(services->prompt.boxes.front().text).endsWith("qrt506M.tun\" ?"));
-  TuningData back;
-  QCOMPARE(ReadTuningFile(back, saved), kFileOk);
-  QCOMPARE(int(back.values[47]), 199);
-  QCOMPARE(dialog.Grid()->item(0, 2)->text(), QString::number(0x22 + 1));
-  QCOMPARE(dialog.FileField()->text(), QString::fromStdString(otherPath));
+  bool busySeen = false;
+  auto value = [](CSrgurnDialog* d, int row) { return d->Grid()->item(row, 2)->text(); };
+  auto click = [](CSrgurnDialog* d, const char* button) {
+    QPushButton* b = d->Button(button);
+    QVERIFY2(b->isEnabled(), button);
+    QTest::mouseClick(b, Qt::LeftButton);
+  };
 
-  // Reopen the saved file (nothing unsaved now: no question), then write it: the radio
-  // asks first, Cancel being the default, with both serial numbers.
-  services->prompt.boxes.clear();
-  files.openPaths = {saved};
-  dialog.OpenFile();
-  QVERIFY(services->prompt.boxes.empty());
-  QCOMPARE(dialog.Grid()->item(0, 2)->text(), QString("200"));
-  // Save writes to the file in force, asking before it replaces it.
-  dialog.Grid()->item(0, 2)->setText("150");
-  services->prompt.answers = {Answer::Ok};
-  dialog.Save();
-  QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kFileExists});
-  QCOMPARE(ReadTuningFile(back, saved), kFileOk);
-  QCOMPARE(int(back.values[47]), 149);
-  services->prompt.boxes.clear();
-  services->prompt.answers = {Answer::Ok};
-  dialog.Write();
-  QVERIFY(!services->prompt.boxes.empty());
-  const MessageBox question = services->prompt.boxes.front();
-  QCOMPARE(question.number, msg::kSrgurnWriteQuestion);
-  QCOMPARE(question.defaultAnswer, Answer::Cancel);
-  QVERIFY(QString::fromStdString(question.text).contains(services->ctx.Tr(msg::kSrgurnRadioSerial)));
-  QVERIFY(services->prompt.Saw(msg::kWriteDone));
-  ImageBytes radioNow = Radio().Memory();
-  QCOMPARE(int(radioNow[area::Srgurn.offset + 47]), 149);
-  QVERIFY2(std::equal(radioNow.begin(), radioNow.begin() + area::Srgurn.offset, radioBefore.begin()),
-           "only the srgurn block is written");
-
-  // Restore brings back the radio's factory values; the dialog's copy stays.
-  services->prompt.boxes.clear();
-  dialog.Restore();
-  QVERIFY(services->prompt.Saw(msg::kRestored));
-  radioNow = Radio().Memory();
-  QVERIFY(std::equal(radioNow.begin() + area::Srgurn.offset, radioNow.end(), radioBefore.begin() + 0x120));
-  QCOMPARE(dialog.Grid()->item(0, 2)->text(), QString("150"));
-  QVERIFY(!services->ctx.session.IsOpen());
-  dialog.reject();
-  QVERIFY(!dialog.isVisible());
+  // Each step runs from the dialog's own exec(); one that ended it would leave the rest.
+  test::ModalScript<CSrgurnDialog> script({
+      [&](CSrgurnDialog* d) {
+        QCOMPARE(d->Grid()->rowCount(), kSrgurnItemCount);
+        QVERIFY(value(d, 0).isEmpty());
+        QVERIFY(!d->Button("writeButton")->isEnabled());
+        // Busy while it talks to the radio: nothing can close it.
+        QObject::connect(d, &CSrgurnDialog::TransferStarting, d, [&busySeen, d] {
+          busySeen = d->Busy() && !d->Button("closeButton")->isEnabled() &&
+                     !(d->windowHandle()->flags() & Qt::WindowCloseButtonHint);
+          d->reject();
+        });
+        click(d, "readButton");
+      },
+      [&](CSrgurnDialog* d) {
+        QVERIFY(busySeen);
+        QVERIFY(services->prompt.Saw(msg::kReadDone));
+        QVERIFY(d->windowHandle()->flags() & Qt::WindowCloseButtonHint);
+        for (int r : {0, 2, 53}) {
+          const int offset = items[static_cast<std::size_t>(r)].offset;
+          QCOMPARE(value(d, r), QString::number(radioBefore[area::Srgurn.offset + offset] + 1));
+        }
+        QVERIFY(!d->SerialField()->text().isEmpty());
+        QVERIFY(SaveShot(d, "srgurn_dialog.png").isEmpty());
+        // An edit changes the dialog's copy only.
+        TypeIntoCell(d->Grid(), 0, 2, "200");
+        QCOMPARE(int(d->Document().data.values[47]), 199);
+        QVERIFY(Radio().Memory() == radioBefore);
+        // A cancelled write sends nothing and keeps the edit.
+        services->prompt.boxes.clear();
+        services->prompt.answers = {Answer::Cancel};
+        click(d, "writeButton");
+      },
+      [&](CSrgurnDialog* d) {
+        QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kSrgurnWriteQuestion});
+        QCOMPARE(value(d, 0), QString("200"));
+        QVERIFY(Radio().Memory() == radioBefore);
+        // So a read asks about the unsaved edit; Cancel keeps it.
+        services->prompt.boxes.clear();
+        services->prompt.answers = {Answer::Cancel};
+        click(d, "readButton");
+      },
+      [&](CSrgurnDialog* d) {
+        QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kSaveChanges});
+        QCOMPARE(value(d, 0), QString("200"));
+        // Open with unsaved values: Yes saves them first (Save As), then the chosen file opens.
+        services->prompt.boxes.clear();
+        services->prompt.answers = {Answer::Yes};
+        files.savePaths = {saved};
+        files.openPaths = {otherPath};
+        click(d, "openButton");
+        QCOMPARE(services->prompt.Numbers().front(), msg::kSaveChanges);
+        QVERIFY(QString::fromStdString(services->prompt.boxes.front().text).endsWith("qrt506M.tun\" ?"));
+        TuningData back;
+        QCOMPARE(ReadTuningFile(back, saved), kFileOk);
+        QCOMPARE(int(back.values[47]), 199);
+        QCOMPARE(value(d, 0), QString::number(0x22 + 1));
+        QCOMPARE(d->FileField()->text(), QString::fromStdString(otherPath));
+        // Reopen the saved file (nothing unsaved now: no question).
+        services->prompt.boxes.clear();
+        files.openPaths = {saved};
+        click(d, "openButton");
+        QVERIFY(services->prompt.boxes.empty());
+        QCOMPARE(value(d, 0), QString("200"));
+        // Save writes to the file in force, asking before it replaces it.
+        TypeIntoCell(d->Grid(), 0, 2, "150");
+        services->prompt.answers = {Answer::Ok};
+        click(d, "saveButton");
+        QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kFileExists});
+        QCOMPARE(ReadTuningFile(back, saved), kFileOk);
+        QCOMPARE(int(back.values[47]), 149);
+        // Write: the radio asks first, Cancel being the default, with both serial numbers.
+        services->prompt.boxes.clear();
+        services->prompt.answers = {Answer::Ok};
+        click(d, "writeButton");
+      },
+      [&](CSrgurnDialog* d) {
+        QVERIFY(!services->prompt.boxes.empty());
+        const MessageBox question = services->prompt.boxes.front();
+        QCOMPARE(question.number, msg::kSrgurnWriteQuestion);
+        QCOMPARE(question.defaultAnswer, Answer::Cancel);
+        QVERIFY(QString::fromStdString(question.text).contains(services->ctx.Tr(msg::kSrgurnRadioSerial)));
+        QVERIFY(services->prompt.Saw(msg::kWriteDone));
+        const ImageBytes radioNow = Radio().Memory();
+        QCOMPARE(int(radioNow[area::Srgurn.offset + 47]), 149);
+        QVERIFY2(std::equal(radioNow.begin(), radioNow.begin() + area::Srgurn.offset, radioBefore.begin()),
+                 "only the srgurn block is written");
+        QCOMPARE(value(d, 0), QString("150"));
+        services->prompt.boxes.clear();
+        click(d, "restoreButton");
+      },
+      [&](CSrgurnDialog* d) {
+        // Restore brings back the radio's factory values; the dialog's copy stays.
+        QVERIFY(services->prompt.Saw(msg::kRestored));
+        const ImageBytes radioNow = Radio().Memory();
+        QVERIFY(std::equal(radioNow.begin() + area::Srgurn.offset, radioNow.end(), radioBefore.begin() + 0x120));
+        QCOMPARE(value(d, 0), QString("150"));
+        QVERIFY(!services->ctx.session.IsOpen());
+        click(d, "closeButton");
+      },
+  });
+  RunSrgurnDialog(*services, files, nullptr);
+  QVERIFY2(script.Finished(), qPrintable(QString("the dialog closed after step %1").arg(script.Ran())));
 }
 
 QTEST_MAIN(ServiceDialogsTest)

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/editor_frames.h"
@@ -41,6 +42,39 @@ class ModalWatcher {
   std::function<void(W*)> act_;
   QTimer timer_;
   QPointer<W> last_;
+};
+
+// Runs the steps one per turn of the event loop on the modal window of type W in front,
+// so that control goes back to the window's own exec() between them: a dialog whose exec()
+// ended early leaves steps unrun. After a failed check the window is closed, so that a
+// failing test does not hang in exec().
+template <class W>
+class ModalScript {
+ public:
+  explicit ModalScript(std::vector<std::function<void(W*)>> steps) : steps_(std::move(steps)) {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+      if (running_ || w == nullptr || !w->isVisible()) return;
+      if (QTest::currentTestFailed()) {
+        w->done(0);
+        return;
+      }
+      if (next_ >= steps_.size()) return;
+      running_ = true;  // a step that pumps events must not start the next one inside it
+      steps_[next_++](w);
+      running_ = false;
+    });
+    timer_.start();
+  }
+  bool Finished() const { return next_ == steps_.size(); }
+  std::size_t Ran() const { return next_; }
+
+ private:
+  std::vector<std::function<void(W*)>> steps_;
+  std::size_t next_ = 0;
+  bool running_ = false;
+  QTimer timer_;
 };
 
 // The menu of the menu bar whose title is `title`, or nullptr when the bar has none.
