@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,8 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -27,6 +31,33 @@ bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key-
 
 bool IsCtrlTab(const QKeyEvent* key) {
   return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier);
+}
+
+// An editable list opens as every other list of the program does: the style's popup for a
+// list, with rows of the same height and the current entry highlighted, rather than the
+// plain, tight list view that styles give a combo box one can type in.
+class ListPopupStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_ComboBox_Popup)
+      if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
+        QStyleOptionComboBox asList = *combo;
+        asList.editable = false;
+        return QProxyStyle::styleHint(hint, &asList, widget, returned);
+      }
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+
+// One for all forms; a widget does not own its style, so it lives as long as the program.
+QStyle* ListStyle() {
+  static QPointer<ListPopupStyle> style;
+  if (style.isNull()) {
+    style = new ListPopupStyle;
+    style->setParent(QCoreApplication::instance());
+  }
+  return style;
 }
 
 }  // namespace
@@ -170,6 +201,7 @@ void CFormView::BuildRow(std::size_t index, QGridLayout* grid, int line, int col
       if (item.kind == ItemKind::kListOrText) {
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
+        box->setStyle(ListStyle());
         if (item.maxLength > 0) {
           box->lineEdit()->setMaxLength(item.maxLength);
           // Once the typing is within the limit, the limit holds again.
@@ -177,6 +209,10 @@ void CFormView::BuildRow(std::size_t index, QGridLayout* grid, int line, int col
             if (text.size() <= limit) box->lineEdit()->setMaxLength(limit);
           });
         }
+        // A choice from the list is stored at once, as in every other list; queued, because
+        // storing refills the list the choice came from.
+        connect(
+            box, &QComboBox::activated, this, [this, index] { CommitRow(index); }, Qt::QueuedConnection);
       } else {
         connect(box, &QComboBox::activated, this, [this, index, box](int choice) {
           const int value = box->itemData(choice).toInt();
@@ -265,7 +301,8 @@ void CFormView::FillList(QComboBox* box, std::size_t index) {
   if (box->isEditable()) {
     // The typing limit must not cut a longer shown text (the none text).
     if (item.maxLength > 0) box->lineEdit()->setMaxLength(std::max(item.maxLength, static_cast<int>(current.size())));
-    box->setCurrentIndex(-1);
+    // The stored value is the list's current entry, so the open list shows it highlighted.
+    box->setCurrentIndex(match);
     box->setEditText(current);
   } else {
     box->setCurrentIndex(match);
@@ -408,6 +445,9 @@ bool CFormView::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::FocusIn: {
       ShowHelpOf(watched);
+      // The focus coming back from the open list: the choice is on its way, and a refill
+      // now would drop the entry it points at.
+      if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) break;
       if (hopping_ || row < 0 || watched == sharedList_) break;
       const FormItem& item = page_.items[static_cast<std::size_t>(row)];
       if (item.kind == ItemKind::kSelection && watched == rows_[static_cast<std::size_t>(row)].value)

@@ -1,6 +1,7 @@
 // The editors laid out from form descriptions, driven through their widgets as a user
 // would: typing and leaving a field, spin buttons, the shared drop-down list, check boxes
 // with their enable rules and effects on other editors, Enter as Tab and the status-bar help.
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,6 +64,7 @@ class FormEditorsTest : public QObject {
   void batteryWarningOffGreysItsToneWithoutChangingIt();
   void scanPriorityNoneCorrectsTheRevertChannelAndGreysItsRows();
   void scanChannelNotProgrammedIsRefused();
+  void priorityChannelChosenFromItsListIsStored();
   void ctrlTabStaysInTheFormButPassesOnFromTheMessage();
   void messageLineOfSpacesIsStoredAsZeros();
   void dataPasswordsThatDifferAreRefused();
@@ -265,6 +267,43 @@ void FormEditorsTest::scanChannelNotProgrammedIsRefused() {
   TypeAndLeave(fixed, QString());
   QCOMPARE(StoredValue(Image(), Item("scan.fixed-channel")), 255);
   QCOMPARE(fixed->currentText(), Tr(10300001));
+}
+
+void FormEditorsTest::priorityChannelChosenFromItsListIsStored() {
+  Store(Image(), Item("scan.priority"), scan_option::kPriorityFixed);
+  Store(Image(), Item("scan.priority-channel"), 3);
+  Open<CScanView>();
+  auto* box = qobject_cast<QComboBox*>(Field("scan.priority-channel"));
+  QVERIFY(box != nullptr && box->isEnabled());
+  box->setFocus();
+  QAbstractItemView* list = box->view();
+  // The keyboard: the open list shows the stored channel; Down Down Enter takes 5.
+  QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+  QTRY_VERIFY(list->isVisible());
+  QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("3"));
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Return);
+  QTRY_COMPARE(StoredValue(Image(), Item("scan.priority-channel")), 5);
+  QCOMPARE(box->currentText(), QStringLiteral("5"));
+  QCOMPARE(services->changes, 1);
+  // The mouse: a click on the arrow, then on 9 in the open list.
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+  QTRY_VERIFY(list->isVisible());
+  QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("5"));
+  const QModelIndex nine = list->model()->index(box->findText(QStringLiteral("9")), 0);
+  QVERIFY(nine.isValid());
+  list->scrollTo(nine);
+  QTest::qWait(QApplication::doubleClickInterval() + 50);  // a release this soon would belong to the opening click
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(nine).center());
+  QTRY_COMPARE(StoredValue(Image(), Item("scan.priority-channel")), 9);
+  QCOMPARE(box->currentText(), QStringLiteral("9"));
+  QVERIFY(!list->isVisible());
+  // Typing still works beside the list.
+  // (The offscreen platform gives the activation back to no window when a popup closes.)
+  QApplication::setActiveWindow(view.get());
+  TypeAndLeave(box, QStringLiteral("12"));
+  QCOMPARE(StoredValue(Image(), Item("scan.priority-channel")), 12);
 }
 
 void FormEditorsTest::ctrlTabStaysInTheFormButPassesOnFromTheMessage() {
