@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "cli/cli_output.h"
 #include "cli/output_target.h"
 #include "cli/radio_run.h"
 #include "comm/operations.h"
@@ -79,11 +80,11 @@ int WriteToRadios(Context& c, const std::vector<std::string>& ports, const Radio
 }
 
 int ReadFromRadios(Context& c, const std::vector<std::string>& ports, const std::string& folder,
-                   const std::optional<std::string>& readPassword) {
+                   const std::optional<std::string>& readPassword, const OutputRule& rule) {
   std::string base = folder;
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   if (base != "/") base += '/';
-  return ForEachRadio(c, ports, false, [&](RadioRun& run, const std::string& port, RadioOutcome& outcome) {
+  return ForEachRadio(c, ports, c.yes, [&](RadioRun& run, const std::string& port, RadioOutcome& outcome) {
     RadioImage image;
     NewDataSet(image, DefaultModelRecord());
     if (readPassword) run.ui.SetPassword(msg::kReadPasswordLabel, *readPassword);
@@ -91,11 +92,14 @@ int ReadFromRadios(Context& c, const std::vector<std::string>& ports, const std:
     if (outcome.code != 0) return;
     FinishRead(image);
     const std::string path = base + RadioFileName(port, SerialNumberText(outcome.serial));
+    // The file's name is known only now, from the radio's serial number.
+    std::optional<MessageBox> refused = OutputRefusal(c, path, rule);
     int sysError = 0;
-    if (WriteDataFile(image, path, &sysError) != kFileOk) {
-      const MessageBox box = WriteFailureBox(sysError, path, c.texts);
-      run.ui.Show(box);
-      outcome.code = box.number;
+    if (!refused && WriteDataFile(image, path, &sysError) != kFileOk)
+      refused = WriteFailureBox(sysError, path, c.texts);
+    if (refused) {
+      run.ui.Show(*refused);
+      outcome.code = refused->number;
       return;
     }
     outcome.done = "read into " + path;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/arg_parser.h"
+#include "cli/cli_output.h"
 #include "cli/cli_terminal.h"
 #include "cli/commands.h"
 #include "cli/password_source.h"
@@ -28,6 +29,10 @@
 namespace qrt::cli {
 namespace {
 
+std::span<const std::uint8_t> AsBytes(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
 constexpr OptionSpec kOutputOptions[] = {
     {"-o", "--output", true, "a file name"},
     {"--yes", "-y"},
@@ -35,29 +40,6 @@ constexpr OptionSpec kOutputOptions[] = {
 
 // A channel list is a few kilobytes; anything far larger is no channel list.
 constexpr std::size_t kMaxCsvSize = 1u << 20;
-
-// An existing file other than the input is replaced only with --yes.
-std::optional<int> RefuseExisting(const Context& c, const std::string& out, const std::string& input, bool yes) {
-  if (out == input || !PathExists(out) || yes) return std::nullopt;
-  return Fail(c, msg::kFileExists,
-              FormatText(c.texts.Text(msg::kAddYes), {c.texts.Text(msg::kFileExists) + " " + out}));
-}
-
-int WriteFailure(const Context& c, int sysError, const std::string& path) {
-  const MessageBox box = WriteFailureBox(sysError, path, c.texts);
-  return Fail(c, box.number, box.text);
-}
-
-// Bytes to a file (atomically) or to standard output for "-".
-int WriteOut(const Context& c, const std::string& path, const std::string& bytes) {
-  if (path == "-") {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
-      return WriteFailure(c, EIO, path);
-    return kExitOk;
-  }
-  const int err = WriteFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-  return err != 0 ? WriteFailure(c, err, path) : kExitOk;
-}
 
 }  // namespace
 
@@ -84,34 +66,37 @@ void PrintDiffHelp() {
 int CmdReport(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kOutputOptions);
   if (!p.problem.empty()) return Usage(p.problem, "report");
+  if (p.Has("--yes")) c.yes = true;
   if (p.positional.size() != 1 || !p.Has("-o")) return Usage("give one data file and -o OUT.pdf", "report");
   const std::string& path = p.positional[0];
   const std::string& out = p.Value("-o");
   RadioImage image;
   int status = kExitFailure;
   if (!LoadDataFile(c, path, image, status)) return status;
-  if (auto rc = RefuseExisting(c, out, path, c.yes || p.Has("--yes"))) return *rc;
+  if (auto rc = RefuseOutput(c, out, {{path}})) return *rc;
 
   const ReportDocument doc = BuildReportDocument(image, c.texts, FileNameOf(path), ReportDate());
   const PageSetup setup;
   const std::string pdf = BuildPdf(LayoutReport(doc, setup, c.texts), setup, doc.title);
-  if (const int rc = WriteOut(c, out, pdf)) return rc;
-  if (out != "-") Print(FormatText(c.texts.Text(msg::kReportSaved), {out}));
+  if (const int rc = SaveOutput(c, out, AsBytes(pdf))) return rc;
+  if (!IsStandardOutput(out)) Print(FormatText(c.texts.Text(msg::kReportSaved), {out}));
   return kExitOk;
 }
 
 int CmdExportCsv(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kOutputOptions);
   if (!p.problem.empty()) return Usage(p.problem, "export-csv");
+  if (p.Has("--yes")) c.yes = true;
   if (p.positional.size() != 1 || !p.Has("-o")) return Usage("give one data file and -o OUT.csv", "export-csv");
   const std::string& path = p.positional[0];
   const std::string& out = p.Value("-o");
   RadioImage image;
   int status = kExitFailure;
   if (!LoadDataFile(c, path, image, status)) return status;
-  if (auto rc = RefuseExisting(c, out, path, c.yes || p.Has("--yes"))) return *rc;
-  if (const int rc = WriteOut(c, out, ExportChannelsCsv(image, c.texts))) return rc;
-  if (out != "-") Print(FormatText(c.texts.Text(msg::kCsvExported), {std::to_string(ChannelCount(image)), out}));
+  if (auto rc = RefuseOutput(c, out, {{path}})) return *rc;
+  if (const int rc = SaveOutput(c, out, AsBytes(ExportChannelsCsv(image, c.texts)))) return rc;
+  if (!IsStandardOutput(out))
+    Print(FormatText(c.texts.Text(msg::kCsvExported), {std::to_string(ChannelCount(image)), out}));
   return kExitOk;
 }
 
@@ -121,7 +106,8 @@ int CmdImportCsv(Context& c, const Args& args) {
   if (p.positional.size() != 2) return Usage("give a data file and a channel list", "import-csv");
   const std::string& path = p.positional[0];
   const std::string& csvPath = p.positional[1];
-  const bool yes = c.yes || p.Has("--yes");
+  if (p.Has("--yes")) c.yes = true;
+  const bool yes = c.yes;
   RadioImage image;
   int status = kExitFailure;
   if (!LoadDataFile(c, path, image, status)) return status;
@@ -138,8 +124,9 @@ int CmdImportCsv(Context& c, const Args& args) {
   if (result.result != 0 || size > kMaxCsvSize)
     return Fail(c, msg::kCsvNotChannelList, FormatText(c.texts.Text(msg::kCsvNotChannelList), {csvPath}));
 
+  // Without -o the channels are saved back into FILE, the one output that may be an input.
   const std::string out = p.Has("-o") ? p.Value("-o") : path;
-  if (auto rc = RefuseExisting(c, out, path, yes)) return *rc;
+  if (auto rc = RefuseOutput(c, out, {{csvPath}, path})) return *rc;
   if (result.channels == 0 && !result.refused.empty()) {
     // Taking none of the rows would empty the channel list: that is no import, even with --yes.
     Fail(c, msg::kCsvNothingTaken,
@@ -157,9 +144,9 @@ int CmdImportCsv(Context& c, const Args& args) {
       return Fail(c, msg::kCsvApplyQuestion,
                   FormatText(c.texts.Text(msg::kAddYes), {c.texts.Text(msg::kCsvApplyQuestion)}));
   }
-  int sysError = 0;
-  if (WriteDataFile(result.image, out, &sysError) != kFileOk) return WriteFailure(c, sysError, out);
-  Print(FormatText(c.texts.Text(msg::kCsvImported), {std::to_string(result.channels)}));
+  if (const int rc = SaveOutput(c, out, BuildDataFile(result.image))) return rc;
+  Print(FormatText(c.texts.Text(msg::kCsvImported), {std::to_string(result.channels)}),
+        IsStandardOutput(out) ? stderr : stdout);
   return kExitOk;
 }
 
@@ -202,6 +189,7 @@ bool ReadSide(Context& c, const Side& side, const std::optional<std::string>& pa
 int CmdDiff(Context& c, const Args& args) {
   // Files and ports are compared in the order given, so --port is read here by hand.
   constexpr int kTrouble = 2;
+  c.outputLostStatus = kTrouble;
   std::vector<Side> sides;
   std::vector<std::string> rest;
   bool options = true;
@@ -225,6 +213,7 @@ int CmdDiff(Context& c, const Args& args) {
   constexpr OptionSpec kDiffOptions[] = {{"--password", {}, true}, {"--password-file", {}, true}, {"--yes", "-y"}};
   const ParsedArgs p = ParseArgs(rest, kDiffOptions);
   if (!p.problem.empty()) return Usage(p.problem, "diff");
+  if (p.Has("--yes")) c.yes = true;
   if (sides.size() != 2) return Usage("give two data files or --port PORT radios to compare", "diff");
   std::string problem;
   constexpr PasswordSources kReadPassword{"--password", "--password-file", "QRT506M_READ_PASSWORD"};

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "cli/arg_parser.h"
+#include "cli/cli_output.h"
 #include "cli/commands.h"
 #include "cli/terminal_text.h"
 #include "files/atomic_file.h"
+#include "files/data_file.h"
 #include "files/file_flows.h"
 #include "files/file_layout.h"
 #include "lang/format.h"
@@ -102,17 +104,14 @@ int CmdNew(Context& c, const Args& args) {
     nameIndex = model[0] - '0';
   }
 
+  if (auto rc = RefuseOutput(c, output, {})) return *rc;
+
   ModelRecord model = DefaultModelRecord();
   std::memcpy(model.data(), ModelName(nameIndex), 8);
   RadioImage image;
   NewDataSet(image, model);
-
-  Document doc = NewDocument(FolderOf(output));
-  doc.path = output;
-  doc.title = FileNameOf(output);
-  CliFileUi ui(c);
-  if (FileSave(image, doc, c.texts, ui) != FlowResult::kDone) return ui.Report();
-  Print(FormatText(c.texts.Text(msg::kCreated), {output, ModelDisplayName(nameIndex)}));
+  if (const int rc = SaveOutput(c, output, BuildDataFile(image))) return rc;
+  if (!IsStandardOutput(output)) Print(FormatText(c.texts.Text(msg::kCreated), {output, ModelDisplayName(nameIndex)}));
   return kExitOk;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/arg_parser.h"
+#include "cli/cli_output.h"
 #include "cli/cli_terminal.h"
 #include "cli/commands.h"
 #include "files/atomic_file.h"
@@ -98,10 +99,14 @@ int CmdSet(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kSetOptions);
   if (!p.problem.empty()) return Usage(p.problem, "set");
   if (p.positional.size() < 2) return Usage("give a data file and at least one KEY=VALUE", "set");
+  if (p.Has("--yes")) c.yes = true;
   const std::string& path = p.positional[0];
   RadioImage image;
   int status = kExitFailure;
   if (!LoadDataFile(c, path, image, status)) return status;
+  // Without -o the values are saved back into FILE: the one output that may be an input.
+  const std::string out = p.Has("-o") ? p.Value("-o") : path;
+  if (auto rc = RefuseOutput(c, out, {{}, path})) return *rc;
 
   for (std::size_t i = 1; i < p.positional.size(); ++i) {
     const std::string& assignment = p.positional[i];
@@ -116,17 +121,7 @@ int CmdSet(Context& c, const Args& args) {
     if (const int refused = SetItemText(image, ref, value, c.texts, &warning)) return Refused(c, refused, key, value);
     if (warning != 0) PrintNumbered("warning", warning, c.texts.Text(warning));
   }
-
-  const std::string out = p.Has("-o") ? p.Value("-o") : path;
-  if (out != path && PathExists(out) && !(c.yes || p.Has("--yes")))
-    return Fail(c, msg::kFileExists,
-                FormatText(c.texts.Text(msg::kAddYes), {c.texts.Text(msg::kFileExists) + " " + out}));
-  int sysError = 0;
-  if (WriteDataFile(image, out, &sysError) != kFileOk) {
-    const MessageBox box = WriteFailureBox(sysError, out, c.texts);
-    return Fail(c, box.number, box.text);
-  }
-  return kExitOk;
+  return SaveOutput(c, out, BuildDataFile(image));
 }
 
 }  // namespace qrt::cli

@@ -11,6 +11,7 @@
 
 #include "cli/arg_parser.h"
 #include "cli/cli_batch.h"
+#include "cli/cli_output.h"
 #include "cli/cli_terminal.h"
 #include "cli/commands.h"
 #include "cli/output_target.h"
@@ -34,21 +35,24 @@ constexpr OptionSpec kYes{"--yes", "-y"};
 
 // Read and write take several ports, and then work on all those radios at once.
 constexpr OptionSpec kPorts{"--port", {}, true, "a value", true};
-constexpr OptionSpec kReadOptions[] = {kPorts, kOutput, {"--password", {}, true}, {"--password-file", {}, true}};
+constexpr OptionSpec kReadOptions[] = {kPorts, kOutput, kYes, {"--password", {}, true}, {"--password-file", {}, true}};
 constexpr OptionSpec kWriteOptions[] = {
     kPorts, kYes, {"--verify"}, {"--overwrite-password", {}, true}, {"--overwrite-password-file", {}, true}};
-constexpr OptionSpec kPortOnly[] = {kPort};
-constexpr OptionSpec kPortAndOutput[] = {kPort, kOutput};
-constexpr OptionSpec kPortAndYes[] = {kPort, kYes};
+// --yes is taken by every verb, in any place, as the global option is.
+constexpr OptionSpec kYesOnly[] = {kYes};
+constexpr OptionSpec kPortOnly[] = {kPort, kYes};
+constexpr OptionSpec kPortAndOutput[] = {kPort, kOutput, kYes};
 
 constexpr PasswordSources kReadPassword{"--password", "--password-file", "QRT506M_READ_PASSWORD"};
 constexpr PasswordSources kOverwritePassword{"--overwrite-password", "--overwrite-password-file",
                                              "QRT506M_OVERWRITE_PASSWORD"};
 
-// Check common to every radio verb: --port is required.
-std::optional<int> RequirePort(const ParsedArgs& p, const char* verb) {
+// Check common to every radio verb: --port is required. --yes after the verb is taken as
+// before it.
+std::optional<int> RequirePort(Context& c, const ParsedArgs& p, const char* verb) {
   if (!p.problem.empty()) return Usage(p.problem, verb);
   if (!p.Has("--port")) return Usage("--port PORT is required", verb);
+  if (p.Has("--yes")) c.yes = true;
   return std::nullopt;
 }
 
@@ -83,25 +87,11 @@ bool IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A file's bytes on standard output ("-o -"). 0 or the errno value of the failed write.
-int WriteStandardOutput(std::span<const std::uint8_t> bytes) {
-  errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0) return 0;
-  return errno != 0 ? errno : EIO;
-}
-
-// A target the save would refuse is reported before the radio is reached, with the
-// message the save would give.
-std::optional<int> CheckOutput(const Context& c, const std::string& path) {
-  if (const int err = OutputTargetError(path)) return FileWriteFailure(c, err, path);
-  return std::nullopt;
-}
-
 }  // namespace
 
 int CmdRead(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kReadOptions);
-  if (auto rc = RequirePort(p, "read")) return *rc;
+  if (auto rc = RequirePort(c, p, "read")) return *rc;
   if (!p.Has("-o") || !p.positional.empty()) return Usage("-o FILE is required, and nothing else", "read");
   std::string problem;
   std::optional<std::string> password = GivenPassword(p, kReadPassword, problem);
@@ -109,35 +99,32 @@ int CmdRead(Context& c, const Args& args) {
   if (auto rc = CheckPorts(p, "read")) return *rc;
   const std::string& path = p.Value("-o");
   const std::vector<std::string> ports = p.All("--port");
-  if (ports.size() > 1) {
+  // The files the read must not replace: the password file, and the language file.
+  const std::string passwordFile = p.Value("--password-file");
+  OutputRule rule{{passwordFile}};
+  // Into a folder, each radio's data goes to a file named after its port and serial number.
+  if (ports.size() > 1 || IsFolder(path)) {
     if (!IsFolder(path)) return Usage("-o must name an existing folder when several ports are given", "read");
     if (::access(path.c_str(), W_OK | X_OK) != 0) return FileWriteFailure(c, errno, path);
-    return ReadFromRadios(c, ports, path, password);
+    return ReadFromRadios(c, ports, path, password, rule);
   }
-  if (auto rc = CheckOutput(c, path)) return *rc;
+  if (auto rc = RefuseOutput(c, path, rule)) return *rc;
 
   // The program's data before the read: a new data set, as the desktop program holds it
   // at start-up. Memory the read does not cover keeps these bytes.
   RadioImage image;
   NewDataSet(image, DefaultModelRecord());
   RadioRun run(c, p.Value("--port"), false);
-  if (path == kStandardOutput) run.ui.SetMessagesToStderr();
+  if (IsStandardOutput(path)) run.ui.SetMessagesToStderr();
   if (password) run.ui.SetPassword(msg::kReadPasswordLabel, std::move(*password));
   if (!ReadRadio(run.session, image, c.texts, run.ui).ok()) return kExitFailure;
   FinishRead(image);
-  int sysError = 0;
-  if (path == kStandardOutput) {
-    sysError = WriteStandardOutput(BuildDataFile(image));
-    if (sysError != 0) return FileWriteFailure(c, sysError, path);
-  } else if (WriteDataFile(image, path, &sysError) != kFileOk) {
-    return FileWriteFailure(c, sysError, path);
-  }
-  return kExitOk;
+  return SaveOutput(c, path, BuildDataFile(image));
 }
 
 int CmdWrite(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kWriteOptions);
-  if (auto rc = RequirePort(p, "write")) return *rc;
+  if (auto rc = RequirePort(c, p, "write")) return *rc;
   if (p.positional.size() != 1) return Usage("one data file is required", "write");
   std::string problem;
   std::optional<std::string> password = GivenPassword(p, kOverwritePassword, problem);
@@ -156,8 +143,8 @@ int CmdWrite(Context& c, const Args& args) {
 
   if (auto rc = CheckPorts(p, "write")) return *rc;
   const std::vector<std::string> ports = p.All("--port");
-  if (ports.size() > 1) return WriteToRadios(c, ports, image, p.Has("--yes"), password, p.Has("--verify"));
-  RadioRun run(c, p.Value("--port"), p.Has("--yes"));
+  if (ports.size() > 1) return WriteToRadios(c, ports, image, c.yes, password, p.Has("--verify"));
+  RadioRun run(c, p.Value("--port"), c.yes);
   if (password) run.ui.SetPassword(msg::kOverwritePasswordLabel, std::move(*password));
   WriteOptions options;
   options.verify = p.Has("--verify");
@@ -166,7 +153,7 @@ int CmdWrite(Context& c, const Args& args) {
 
 int CmdInfo(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kPortOnly);
-  if (auto rc = RequirePort(p, "info")) return *rc;
+  if (auto rc = RequirePort(c, p, "info")) return *rc;
   if (!p.positional.empty()) return Usage("unexpected argument", "info");
   RadioRun run(c, p.Value("--port"), false);
   RadioInfo info;
@@ -184,30 +171,23 @@ int CmdInfo(Context& c, const Args& args) {
 
 int CmdTuningRead(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kPortAndOutput);
-  if (auto rc = RequirePort(p, "tuning-read")) return *rc;
+  if (auto rc = RequirePort(c, p, "tuning-read")) return *rc;
   if (!p.Has("-o") || !p.positional.empty()) return Usage("-o FILE.tun is required, and nothing else", "tuning-read");
   const std::string& path = p.Value("-o");
-  if (auto rc = CheckOutput(c, path)) return *rc;
+  if (auto rc = RefuseOutput(c, path, {})) return *rc;
   RadioRun run(c, p.Value("--port"), false);
-  if (path == kStandardOutput) run.ui.SetMessagesToStderr();
+  if (IsStandardOutput(path)) run.ui.SetMessagesToStderr();
   SrgurnData data;
   if (!ReadSrgurnFromRadio(run.session, c.texts, run.ui, data).ok()) return kExitFailure;
   TuningData file;
   file.values = data.values;
   file.identity = data.identity;
-  int sysError = 0;
-  if (path == kStandardOutput) {
-    sysError = WriteStandardOutput(BuildTuningFile(file));
-    if (sysError != 0) return FileWriteFailure(c, sysError, path);
-  } else if (WriteTuningFile(file, path, &sysError) != kFileOk) {
-    return FileWriteFailure(c, sysError, path);
-  }
-  return kExitOk;
+  return SaveOutput(c, path, BuildTuningFile(file));
 }
 
 int CmdTuningWrite(Context& c, const Args& args) {
-  const ParsedArgs p = ParseArgs(args, kPortAndYes);
-  if (auto rc = RequirePort(p, "tuning-write")) return *rc;
+  const ParsedArgs p = ParseArgs(args, kPortOnly);
+  if (auto rc = RequirePort(c, p, "tuning-write")) return *rc;
   if (p.positional.size() != 1) return Usage("one srgurn data file is required", "tuning-write");
   TuningData file;
   FileSignature sig{};
@@ -216,13 +196,13 @@ int CmdTuningWrite(Context& c, const Args& args) {
   SrgurnData data;
   data.values = file.values;
   data.identity = file.identity;
-  RadioRun run(c, p.Value("--port"), p.Has("--yes"));
+  RadioRun run(c, p.Value("--port"), c.yes);
   return WriteSrgurnToRadio(run.session, c.texts, run.ui, data).ok() ? kExitOk : kExitFailure;
 }
 
 int CmdTuningRestore(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kPortOnly);
-  if (auto rc = RequirePort(p, "tuning-restore")) return *rc;
+  if (auto rc = RequirePort(c, p, "tuning-restore")) return *rc;
   if (!p.positional.empty()) return Usage("unexpected argument", "tuning-restore");
   RadioRun run(c, p.Value("--port"), false);
   if (!RestoreSrgurnOnRadio(run.session, c.texts, run.ui).ok()) return kExitFailure;
@@ -231,7 +211,7 @@ int CmdTuningRestore(Context& c, const Args& args) {
 }
 
 int CmdPorts(Context& c, const Args& args) {
-  const ParsedArgs p = ParseArgs(args, {});
+  const ParsedArgs p = ParseArgs(args, kYesOnly);
   if (!p.problem.empty()) return Usage(p.problem, "ports");
   if (!p.positional.empty()) return Usage("unexpected argument", "ports");
   const std::vector<PortInfo> ports = ListPorts();

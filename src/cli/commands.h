@@ -19,6 +19,8 @@ struct Context {
   LangText texts;
   bool trace = false;
   bool yes = false;  // --yes: answer the questions the desktop program would ask with yes
+  // The exit status when standard output was lost (diff keeps 1 for "the sets differ").
+  int outputLostStatus = kExitFailure;
 };
 
 using Args = std::vector<std::string>;  // the verb's arguments, without the verb

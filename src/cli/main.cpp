@@ -1,5 +1,6 @@
 // qrt506m-cli: the radio programming operations without a window.
 //   qrt506m-cli [--lang FILE] [--trace] [--yes] COMMAND [ARGS...]
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include "cli/arg_parser.h"
+#include "cli/cli_output.h"
 #include "cli/commands.h"
 #include "cli/terminal_text.h"
 #include "lang/lang_text.h"
@@ -23,21 +25,21 @@ namespace {
 constexpr const char* kProgram = "qrt506m-cli";
 
 constexpr Command kCommands[] = {
-    {"new", CmdNew, "new -o FILE [--model 0|1] [--yes]"},
+    {"new", CmdNew, "new -o FILE|- [--model 0|1] [--yes]"},
     {"show", CmdShow, "show FILE"},
     {"check", CmdCheck, "check FILE"},
     {"get", CmdGet, "get FILE [KEY...] [--show-passwords]", PrintKeysHelp},
-    {"set", CmdSet, "set FILE KEY=VALUE... [-o OUT] [--yes]", PrintKeysHelp},
-    {"read", CmdRead, "read --port PORT... -o FILE|-|DIR/ [--password-file FILE|-]"},
+    {"set", CmdSet, "set FILE KEY=VALUE... [-o OUT|-] [--yes]", PrintKeysHelp},
+    {"read", CmdRead, "read --port PORT... -o FILE|-|DIR/ [--password-file FILE|-] [--yes]"},
     {"write", CmdWrite, "write --port PORT... FILE [--verify] [--overwrite-password-file FILE|-] [--yes]"},
     {"info", CmdInfo, "info --port PORT"},
-    {"tuning-read", CmdTuningRead, "tuning-read --port PORT -o FILE.tun|-"},
+    {"tuning-read", CmdTuningRead, "tuning-read --port PORT -o FILE.tun|- [--yes]"},
     {"tuning-write", CmdTuningWrite, "tuning-write --port PORT FILE.tun [--yes]"},
     {"tuning-restore", CmdTuningRestore, "tuning-restore --port PORT"},
     {"ports", CmdPorts, "ports"},
     {"report", CmdReport, "report FILE -o OUT.pdf|- [--yes]"},
     {"export-csv", CmdExportCsv, "export-csv FILE -o OUT.csv|- [--yes]"},
-    {"import-csv", CmdImportCsv, "import-csv FILE CHANNELS.csv [-o OUT] [--yes]", PrintCsvHelp},
+    {"import-csv", CmdImportCsv, "import-csv FILE CHANNELS.csv [-o OUT|-] [--yes]", PrintCsvHelp},
     {"diff", CmdDiff, "diff A B (each a FILE or --port PORT) [--password-file FILE|-]", PrintDiffHelp},
 };
 
@@ -57,7 +59,13 @@ void PrintHelp() {
       "  --help       show this help; COMMAND --help shows the usage of one command\n"
       "  --version    show the version\n"
       "  An option's value may follow it (--port PORT) or be joined to it (--port=PORT);\n"
-      "  -- ends the options. -o - writes the file to standard output.\n"
+      "  -- ends the options.\n"
+      "\nfiles written:\n"
+      "  -o - writes the file to standard output, for every command that takes -o. A\n"
+      "  command never writes over a file it reads (also named through ./ or a link),\n"
+      "  whatever --yes says; set and import-csv without -o save back into their data\n"
+      "  file. An existing file is replaced only with --yes, before or after COMMAND; a\n"
+      "  folder is refused, except by read, which saves into it.\n"
       "\nseveral radios:\n"
       "  read and write take --port more than once and then work on all those radios at\n"
       "  once; each radio gets one line \"PORT: result, serial number N\" on stdout, and the\n"
@@ -78,7 +86,9 @@ void PrintHelp() {
       "  user of the system can read the digits in the process list.\n"
       "\nenvironment:\n"
       "  QRT506M_DATA_DIR  folder searched first for language files\n"
-      "\nexit status: 0 success, 1 failure (\"error [NUMBER]: text\" on stderr), 2 usage error\n");
+      "\nexit status: 0 success, 1 failure (\"error [NUMBER]: text\" on stderr), 2 usage error.\n"
+      "  Output that could not be written (a full disk) is a failure; a reader that leaves\n"
+      "  early (| head) ends the command quietly.\n");
 }
 
 // The data folder of the prefix this program runs from (<prefix>/bin/../share/qrt506m):
@@ -150,9 +160,10 @@ int Usage(const std::string& problem, std::string_view verb) {
 
 }  // namespace qrt::cli
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(qrt::cli::Context& c, const qrt::cli::Args& args) {
   using namespace qrt::cli;
-  const Args args(argv + 1, argv + argc);
   const ParsedArgs globals = ParseArgs(args, kGlobalOptions, true);
   // Help and version win over whatever follows them.
   if (globals.Has("--help")) {
@@ -164,7 +175,6 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
   if (!globals.problem.empty()) return Usage(globals.problem);
-  Context c;
   c.trace = globals.Has("--trace");
   c.yes = globals.Has("--yes");
   const std::size_t i = globals.next;
@@ -179,4 +189,16 @@ int main(int argc, char** argv) {
   }
   if (!LoadLanguage(c, globals.Value("--lang"))) return kExitFailure;
   return cmd->run(c, rest);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A reader that leaves (a pipe into head) must not end the process by a signal in the
+  // middle of its work, which may be a write to a radio: the failed write is seen instead.
+  std::signal(SIGPIPE, SIG_IGN);  // NOLINT(concurrency-mt-unsafe): before any thread starts
+  qrt::cli::GuardStandardStreams();
+  qrt::cli::Context c;
+  const int status = Run(c, qrt::cli::Args(argv + 1, argv + argc));
+  return qrt::cli::FinishStandardOutput(c, status);
 }

@@ -40,7 +40,31 @@ std::string FileNamePart(const std::string& text) {
   return first == std::string::npos ? std::string() : part.substr(first);
 }
 
+bool SameFile(const struct stat& a, const std::string& path) {
+  struct stat b {};
+  return ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 }  // namespace
+
+OutputJudgement JudgeOutput(const std::string& path, const OutputRule& rule) {
+  if (path == kStandardOutput) return {};
+  struct stat st {};
+  // A dangling link is no file yet: the save creates the file it names.
+  const bool exists = !path.empty() && ::stat(path.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) return {OutputVerdict::kFolder};
+  if (exists) {
+    if (!rule.inPlace.empty() && SameFile(st, rule.inPlace)) {
+      if (const int err = OutputTargetError(path)) return {OutputVerdict::kCannotSave, {}, err};
+      return {};
+    }
+    for (const std::string& input : rule.inputs)
+      if (input != kStandardOutput && SameFile(st, input)) return {OutputVerdict::kSameAsInput, input};
+  }
+  if (const int err = OutputTargetError(path)) return {OutputVerdict::kCannotSave, {}, err};
+  if (exists && !rule.yes) return {OutputVerdict::kExists};
+  return {};
+}
 
 std::string RadioFileName(const std::string& port, const std::string& serial) {
   constexpr std::string_view kDevices = "/dev/";

@@ -1,7 +1,11 @@
 #pragma once
-// A check of the file a radio verb will save, made before it talks to the radio: a read
-// that cannot be saved should not run for minutes first.
+// The one rule for the file a verb writes, checked before anything is written (and before
+// a radio verb talks to the radio: a read that cannot be saved should not run for minutes
+// first): standard output for "-"; never a file the verb reads, whatever --yes says, but
+// for the verb's own documented in-place save; never a folder; an existing file only with
+// --yes; and nothing the save itself would refuse.
 #include <string>
+#include <vector>
 
 namespace qrt::cli {
 
@@ -13,6 +17,33 @@ inline constexpr const char* kStandardOutput = "-";
 // an errno value (a missing or read-only folder, a read-only file). Standard output is
 // always fine.
 int OutputTargetError(const std::string& path);
+
+enum class [[nodiscard]] OutputVerdict{
+    kWrite,        // standard output, a new name, the in-place save, or a file --yes replaces
+    kSameAsInput,  // the same file as one the verb reads (OutputJudgement::input)
+    kFolder,       // a folder, or a link to one
+    kExists,       // an existing file, and no --yes
+    kCannotSave,   // the save would fail (OutputJudgement::error, as OutputTargetError)
+};
+
+struct OutputRule {
+  // The files the verb reads. "-" (standard input) and names of nothing are passed over.
+  std::vector<std::string> inputs;
+  // The input the verb saves back into when no -o is given (set, import-csv), or empty.
+  // An output that is this file is that save, and needs no --yes.
+  std::string inPlace;
+  bool yes = false;  // --yes: an existing file may be replaced
+};
+
+struct OutputJudgement {
+  OutputVerdict verdict = OutputVerdict::kWrite;
+  std::string input;  // kSameAsInput: the input as it was named
+  int error = 0;      // kCannotSave
+};
+
+// Judges `path` by the rule. Files are compared by device and inode, so "./a.dat", a
+// symbolic link and a hard link to an input are that input.
+OutputJudgement JudgeOutput(const std::string& path, const OutputRule& rule);
 
 // The name of the data file a read of several radios saves one radio's data in: the port
 // (without "/dev/") and the serial number the radio gave, as "ttyUSB0-31415926.dat". Both

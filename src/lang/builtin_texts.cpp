@@ -58,6 +58,11 @@ constexpr Entry kTexts[] = {
     {10815009,
      "This data set is locked against writing to a radio: its radio information says so, and "
      "the desktop program does not offer Write Data to Radio for it either. Nothing was sent."},
+    {10816001, "%s is the same file as %s, which this command reads. Nothing was written: give -o another file name."},
+    {10816002,
+     "%s is a folder. Nothing was written: give -o the name of a file, for example a new name in that "
+     "folder."},
+    {10816003, "Standard output could not be written (%s): what this command printed is incomplete."},
 
     // 1082xxxx: serial ports and the virtual radio
     {10820001,

@@ -45,6 +45,44 @@ TEST(OutputTarget, RefusesWhatTheSaveWouldRefuse) {
   fs::remove_all(dir);
 }
 
+TEST(JudgeOutput, AnInputIsNeverReplacedAndAnExistingFileOnlyWithYes) {
+  const fs::path dir = fs::temp_directory_path() / ("qrt_judge_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "folder");
+  std::ofstream(dir / "in.dat") << "x";
+  std::ofstream(dir / "other.dat") << "x";
+  fs::create_symlink(dir / "in.dat", dir / "link.dat");
+  fs::create_hard_link(dir / "in.dat", dir / "hard.dat");
+  const std::string in = (dir / "in.dat").string();
+  // The same file by another name: relative, through "./", a link, a hard link.
+  const std::string relative = fs::relative(in, fs::current_path()).string();
+  struct Case {
+    std::string path;
+    OutputRule rule;
+    OutputVerdict verdict;
+  };
+  const Case cases[] = {
+      {"-", {{in}}, OutputVerdict::kWrite},
+      {(dir / "new.dat").string(), {{in}}, OutputVerdict::kWrite},
+      {(dir / "other.dat").string(), {{in}}, OutputVerdict::kExists},
+      {(dir / "other.dat").string(), {{in}, {}, true}, OutputVerdict::kWrite},
+      {in, {{in}, {}, true}, OutputVerdict::kSameAsInput},
+      {(dir / "." / "in.dat").string(), {{in}, {}, true}, OutputVerdict::kSameAsInput},
+      {relative, {{in}, {}, true}, OutputVerdict::kSameAsInput},
+      {(dir / "link.dat").string(), {{in}, {}, true}, OutputVerdict::kSameAsInput},
+      {(dir / "hard.dat").string(), {{"-", in}, {}, true}, OutputVerdict::kSameAsInput},
+      // The documented in-place save, by any name, needs no --yes.
+      {in, {{}, in}, OutputVerdict::kWrite},
+      {(dir / "link.dat").string(), {{}, in}, OutputVerdict::kWrite},
+      {(dir / "folder").string(), {{in}, {}, true}, OutputVerdict::kFolder},
+      {(dir / "folder" / "").string(), {{in}, {}, true}, OutputVerdict::kFolder},
+      {"/dev/null", {{in}, {}, true}, OutputVerdict::kCannotSave},
+      {(dir / "no" / "a.dat").string(), {{in}}, OutputVerdict::kCannotSave},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JudgeOutput(c.path, c.rule).verdict, c.verdict) << c.path;
+  EXPECT_EQ(JudgeOutput((dir / "link.dat").string(), {{"x", in}}).input, in);
+  fs::remove_all(dir);
+}
+
 TEST(RadioFileName, PortAndSerialStayOneNameInsideTheFolder) {
   struct Case {
     const char* port;

@@ -255,7 +255,7 @@ TEST_F(CliAgainstRadio, TraceHidesThePasswordsInTheKeyBlockReadAndWritten) {
 TEST_F(CliAgainstRadio, PasswordFromAFileStandardInputOrTheEnvironment) {
   RadioProcess radio(File("radio.bin"), {"--read-password", "1234"});
   const std::string right = TextFile("right.pw", "1234\r\n"), empty = TextFile("empty.pw", "\n");
-  const std::vector<std::string> read{"read", "--port", radio.Path(), "-o", File("a.dat")};
+  const std::vector<std::string> read{"read", "--port", radio.Path(), "-o", File("a.dat"), "--yes"};
   const auto with = [&](std::vector<std::string> more) {
     std::vector<std::string> args = read;
     args.insert(args.end(), more.begin(), more.end());
@@ -281,6 +281,7 @@ TEST_F(CliAgainstRadio, PasswordFromAFileStandardInputOrTheEnvironment) {
 TEST_F(CliAgainstRadio, AnOutputThatCannotBeSavedStopsTheReadBeforeTheRadio) {
   RadioProcess radio(File("radio.bin"));
   fs::create_directories(dir_ / "folder");
+  const std::string existing = TextFile("old.dat", "precious");
   struct Case {
     std::string verb, output;
     const char* number;
@@ -288,7 +289,11 @@ TEST_F(CliAgainstRadio, AnOutputThatCannotBeSavedStopsTheReadBeforeTheRadio) {
   const Case cases[] = {
       {"read", File("no/such/folder/a.dat"), "10850002"},
       {"tuning-read", File("no/such/folder/a.tun"), "10850002"},
-      {"read", File("folder"), "10850004"},
+      {"tuning-read", File("folder"), "10816002"},
+      {"read", "/dev/null", "10850004"},
+      // Replacing a file is a question that only --yes answers.
+      {"read", existing, "10007011"},
+      {"tuning-read", existing, "10007011"},
   };
   for (const Case& c : cases) {
     const Outcome r = Cli({"--trace", c.verb, "--port", radio.Path(), "-o", c.output});
