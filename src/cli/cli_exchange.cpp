@@ -60,7 +60,8 @@ void PrintDiffHelp() {
   std::printf(
       "\nCompares two data sets, each a data file or a radio read through --port, and\n"
       "prints one line \"KEY: a -> b\" for every value that differs (the keys and texts of\n"
-      "get). Exit status: 0 equal, 1 different, 2 when a side could not be read.\n");
+      "get); a password whose digits differ prints \"KEY: changed\", without them.\n"
+      "Exit status: 0 equal, 1 different, 2 when a side could not be read.\n");
 }
 
 int CmdReport(Context& c, const Args& args) {
@@ -221,7 +222,13 @@ int CmdDiff(Context& c, const Args& args) {
   if (!problem.empty()) return Usage(problem, "diff");
 
   RadioImage a, b;
-  if (!ReadSide(c, sides[0], password, a) || !ReadSide(c, sides[1], password, b)) return kTrouble;
+  for (std::size_t i = 0; i < sides.size(); ++i) {
+    if (ReadSide(c, sides[i], password, i == 0 ? a : b)) continue;
+    // The failure may not name its file ("The file cannot be opened."): say which side it was.
+    const std::string side = std::string(i == 0 ? "A, " : "B, ") + (sides[i].radio ? "--port " : "") + sides[i].path;
+    Fail(c, msg::kCompareSideFailed, FormatText(c.texts.Text(msg::kCompareSideFailed), {side}));
+    return kTrouble;
+  }
   const std::vector<ItemDifference> differences = CompareItems(a, b, c.texts);
   for (const ItemDifference& d : differences) Print(DifferenceLine(d));
   return differences.empty() ? kExitOk : kExitFailure;

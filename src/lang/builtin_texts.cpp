@@ -63,6 +63,7 @@ constexpr Entry kTexts[] = {
      "%s is a folder. Nothing was written: give -o the name of a file, for example a new name in that "
      "folder."},
     {10816003, "Standard output could not be written (%s): what this command printed is incomplete."},
+    {10816004, "Nothing was compared: %s could not be read."},
 
     // 1082xxxx: serial ports and the virtual radio
     {10820001,

@@ -90,9 +90,10 @@ inline constexpr int kDigitsOnly = 10815007;
 inline constexpr int kNoPasswordEntered = 10815008;
 inline constexpr int kWriteLocked = 10815009;
 // The file a command writes, and its standard output.
-inline constexpr int kOutputIsInput = 10816001;   // "%s" output, "%s" the input it is
-inline constexpr int kOutputIsFolder = 10816002;  // "%s" path
-inline constexpr int kOutputLost = 10816003;      // "%s" system error text
+inline constexpr int kOutputIsInput = 10816001;      // "%s" output, "%s" the input it is
+inline constexpr int kOutputIsFolder = 10816002;     // "%s" path
+inline constexpr int kOutputLost = 10816003;         // "%s" system error text
+inline constexpr int kCompareSideFailed = 10816004;  // "%s" the side ("B, missing.dat")
 
 // The virtual radio program.
 inline constexpr int kRadioUsage = 10829001;

@@ -13,12 +13,15 @@ class LangText;
 struct ItemDifference {
   std::string key;
   std::string a, b;  // the texts in the first and in the second data set
+  // A password whose digits differ while both texts say only that it is set: the digits
+  // are never shown.
+  bool secret = false;
 };
 
 // In the order of the editors' tree; empty when every value reads the same.
 std::vector<ItemDifference> CompareItems(const RadioImage& a, const RadioImage& b, const LangText& t);
 
-// "KEY: a -> b"
+// "KEY: a -> b", or "KEY: changed" for a secret
 std::string DifferenceLine(const ItemDifference& d);
 
 }  // namespace qrt

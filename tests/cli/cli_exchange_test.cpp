@@ -157,8 +157,29 @@ TEST_F(CliExchange, DiffPrintsEachDifferingValueAndExitsOneWhenTheyDiffer) {
   EXPECT_EQ(radio.out, "features.squelch-level: 5 -> 7\ntones.1: 67.0 -> D023N\n");
   EXPECT_EQ(Exec({"diff", a, "--port=virtual"}).status, 0);
 
-  EXPECT_EQ(Exec({"diff", a, Path("missing.dat")}).status, 2);
+  // The side that could not be read is named, whichever it was.
+  for (const auto& [args, side] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"diff", a, Path("missing.dat")}, "B, " + Path("missing.dat")},
+           {{"diff", Path("missing.dat"), a}, "A, " + Path("missing.dat")},
+           {{"diff", "--port", Path("no-port"), a}, "A, --port " + Path("no-port")}}) {
+    const Result r = Exec(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("error [10816004]: Nothing was compared: " + side + " could not be read.\n"),
+              std::string::npos)
+        << r.err;
+  }
   EXPECT_EQ(Exec({"diff", a}).status, 2);
+}
+
+TEST_F(CliExchange, DiffSeesAChangedPasswordWithoutShowingIt) {
+  const std::string a = NewFile("a.dat");
+  const std::string b = NewFile("b.dat");
+  ASSERT_EQ(Exec({"set", a, "passwords.read=123456"}).status, 0);
+  ASSERT_EQ(Exec({"set", b, "passwords.read=654321"}).status, 0);
+  const Result r = Exec({"diff", a, b});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "passwords.read: changed\n");
+  EXPECT_EQ(Exec({"diff", a, a}).status, 0);
 }
 
 }  // namespace

@@ -40,5 +40,23 @@ TEST(Compare, ListsTheDifferingValuesInTreeOrderWithGetsTexts) {
                    }));
 }
 
+TEST(Compare, APasswordWhoseDigitsChangedDiffersWithoutShowingThem) {
+  RadioImage a = NewDataSet();
+  RadioImage b = NewDataSet();
+  Set(a, "passwords.read", "123456");
+  Set(b, "passwords.read", "654321");
+  Set(a, "passwords.overwrite", "111");
+  Set(b, "passwords.overwrite", "111");
+  std::vector<std::string> lines;
+  for (const ItemDifference& d : CompareItems(a, b, Texts())) lines.push_back(DifferenceLine(d));
+  EXPECT_EQ(lines, (std::vector<std::string>{"passwords.read: changed"}));
+
+  // Set against none says so, as get does.
+  Set(b, "passwords.read", "");
+  lines.clear();
+  for (const ItemDifference& d : CompareItems(a, b, Texts())) lines.push_back(DifferenceLine(d));
+  EXPECT_EQ(lines, (std::vector<std::string>{"passwords.read: set -> none"}));
+}
+
 }  // namespace
 }  // namespace qrt
