@@ -289,6 +289,7 @@ constexpr Entry kTexts[] = {
     {10870307, "Save &As..."},
     {10870308, "File"},
     {10870309, "Restoring Srgurn Data..."},
+    {10870310, "Function"},
 };
 
 constexpr bool NumbersValid() {

@@ -57,8 +57,12 @@ constexpr std::array<SrgurnItem, kSrgurnItemCount> BuildRows() {
   for (const Function& f : kFunctions) {
     for (int p = 0; p < f.points; ++p) {
       const int label = f.group != lastGroup ? kGroupLabels[static_cast<std::size_t>(f.group)] : kContinuedGroup;
-      rows[r++] = {label, f.points == 3 ? kLow + p : 0, f.itemCode, f.offsets[static_cast<std::size_t>(p)], 1, 0, 255,
-                   1};
+      // The grid takes what the adjustment takes, so a typed value is one the radio accepts.
+      rows[r++] = {label,      f.points == 3 ? kLow + p : 0,
+                   f.itemCode, f.offsets[static_cast<std::size_t>(p)],
+                   1,          f.minimum,
+                   f.maximum,  1,
+                   f.name};
       lastGroup = f.group;
     }
   }
@@ -101,6 +105,12 @@ constexpr std::uint8_t kTestModeCommands[] = {0x02, 0x05, 0x07, 0x08, 0x0B, 0x0C
 }  // namespace
 
 std::span<const SrgurnItem, kSrgurnItemCount> SrgurnItems() { return kRows; }
+
+int SrgurnGroupOf(std::size_t row) {
+  for (std::size_t r = std::min(row, kRows.size() - 1) + 1; r-- > 0;)
+    if (kRows[r].groupLabel != kContinuedGroup) return kRows[r].groupLabel;
+  return kContinuedGroup;
+}
 
 int SrgurnDisplayValue(int stored) { return stored + 1; }
 

@@ -20,19 +20,23 @@ struct SrgurnItem {
   int itemCode;    // the radio's number of the alignment function
   int offset;      // byte in the srgurn block
   int width;       // bytes (always 1 in this family)
-  int lowest;      // stored values
+  int lowest;      // stored values the radio accepts for the item (as its adjustment)
   int highest;
   int step;
+  int name;  // message naming the alignment function
 };
 inline constexpr int kSrgurnItemCount = 54;
 inline constexpr int kContinuedGroup = 10000002;
 std::span<const SrgurnItem, kSrgurnItemCount> SrgurnItems();
+// The group label message a row belongs to, also for the rows that continue a group.
+int SrgurnGroupOf(std::size_t row);
 // Offsets of the block that belong to no item; they are carried along unchanged.
 inline constexpr std::array<int, 10> kSrgurnUnusedOffsets{2, 4, 7, 9, 31, 46, 57, 58, 62, 63};
 
 // Text of a value: the stored value plus 1 (a byte 0xFF shows as 256).
 int SrgurnDisplayValue(int stored);
-// The stored value of a typed display value; false outside 1-256 (the item's range + 1).
+// The stored value of a typed display value; false outside the item's range + 1 (1-255
+// for most items).
 bool SrgurnStoredValue(const SrgurnItem& item, int display, int& stored);
 
 // ---- Adjustment -----------------------------------------------------------------------

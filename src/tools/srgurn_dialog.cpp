@@ -24,10 +24,9 @@ namespace {
 
 constexpr int kReadText = 10002005, kWriteText = 10002006, kClose = 10002003, kHelp = 10002004;
 constexpr int kReadBusyTitle = 10401002, kWriteBusyTitle = 10402002;
-constexpr int kGroupHeading = 10870301, kPointHeading = 10870302, kValueHeading = 10870303;
+constexpr int kGroupHeading = 10870301, kPointHeading = 10870302, kValueHeading = 10870303, kItemHeading = 10870310;
 constexpr int kRestoreText = 10870304, kOpenText = 10870305, kSaveText = 10870306, kSaveAsText = 10870307;
 constexpr int kFileLabel = 10870308, kRestoreBusyTitle = 10870309, kSerialLabel = 10840103;
-constexpr int kValueColumn = 2;
 
 std::string lastPath;  // the srgurn file name used last in this run
 
@@ -59,23 +58,28 @@ CSrgurnDialog::CSrgurnDialog(MainServices& services, FileUi& files, const std::s
   setWindowTitle(c.Tr(msg::kSrgurnCaption));
   setModal(true);
 
-  grid_ = new QTableWidget(kSrgurnItemCount, 3, this);
+  grid_ = new QTableWidget(kSrgurnItemCount, kValueColumn + 1, this);
   grid_->setObjectName(QStringLiteral("srgurnGrid"));
-  grid_->setHorizontalHeaderLabels({c.Tr(kGroupHeading), c.Tr(kPointHeading), c.Tr(kValueHeading)});
+  grid_->setHorizontalHeaderLabels({c.Tr(kGroupHeading), c.Tr(kItemHeading), c.Tr(kPointHeading), c.Tr(kValueHeading)});
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
   grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  grid_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
   grid_->horizontalHeader()->setStretchLastSection(true);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->setMinimumSize(420, 360);
+  grid_->setMinimumSize(560, 360);
   const auto items = SrgurnItems();
   for (int r = 0; r < kSrgurnItemCount; ++r) {
     const SrgurnItem& item = items[static_cast<std::size_t>(r)];
-    auto* group = new QTableWidgetItem(item.groupLabel == kContinuedGroup ? QString() : c.Tr(item.groupLabel));
+    // Every row names its group and function: a row read alone (a search, a screen reader,
+    // a scrolled grid) must say what it is.
+    auto* group = new QTableWidgetItem(c.Tr(SrgurnGroupOf(static_cast<std::size_t>(r))));
+    auto* name = new QTableWidgetItem(c.Tr(item.name));
     auto* point = new QTableWidgetItem(item.pointLabel != 0 ? c.Tr(item.pointLabel) : QString());
-    for (QTableWidgetItem* fixed : {group, point}) fixed->setFlags(Qt::ItemIsEnabled);
+    for (QTableWidgetItem* fixed : {group, name, point}) fixed->setFlags(Qt::ItemIsEnabled);
     grid_->setItem(r, 0, group);
-    grid_->setItem(r, 1, point);
+    grid_->setItem(r, 1, name);
+    grid_->setItem(r, 2, point);
     auto* value = new QTableWidgetItem;
     value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid_->setItem(r, kValueColumn, value);
@@ -164,10 +168,11 @@ void CSrgurnDialog::CellEdited(QTableWidgetItem* cell) {
 }
 
 void CSrgurnDialog::UpdateButtons() {
-  for (const char* name : {"readButton", "restoreButton", "openButton", "saveAsButton", "closeButton", "helpButton"})
+  for (const char* name : {"readButton", "restoreButton", "openButton", "closeButton", "helpButton"})
     Button(name)->setEnabled(!busy_);
-  // Without values there is nothing to send or keep.
-  for (const char* name : {"writeButton", "saveButton"}) Button(name)->setEnabled(!busy_ && loaded_);
+  // Without values there is nothing to send or keep: a file of zeros written now would
+  // zero a radio's alignment once written to it.
+  for (const char* name : {"writeButton", "saveButton", "saveAsButton"}) Button(name)->setEnabled(!busy_ && loaded_);
   grid_->setEnabled(!busy_);
 }
 
@@ -242,7 +247,7 @@ void CSrgurnDialog::Save() {
 }
 
 void CSrgurnDialog::SaveAs() {
-  if (busy_) return;
+  if (busy_ || !loaded_) return;
   SaveTuningFileAs(doc_, services_.Context().texts, files_);
   Fill();
 }

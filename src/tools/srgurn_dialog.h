@@ -24,6 +24,7 @@ inline constexpr int kSrgurnHelpTopic = 19000005;
 class CSrgurnDialog : public QDialog {
   Q_OBJECT
  public:
+  static constexpr int kValueColumn = 3;  // after group, function and point
   // `path` is the srgurn file name in force (kept for the next opening in this run).
   CSrgurnDialog(MainServices& services, FileUi& files, const std::string& path, QWidget* parent);
 

@@ -108,6 +108,7 @@ class ServiceDialogsTest : public QObject {
   void adjustmentWithoutAutomaticSrgurnOnOlderFirmware();
   void cancelInTheAdjustmentDialogEndsTestMode();
   void srgurnDialogStaysOpenThroughEveryTransfer();
+  void srgurnGridNamesEveryRowAndTakesTheAdjustmentsRange();
 
  private:
   void StartRadio(VirtualRadioConfig config = {});
@@ -472,7 +473,7 @@ void ServiceDialogsTest::srgurnDialogStaysOpenThroughEveryTransfer() {
   other.values.fill(0x22);
   QCOMPARE(WriteTuningFile(other, otherPath), kFileOk);
   bool busySeen = false;
-  auto value = [](CSrgurnDialog* d, int row) { return d->Grid()->item(row, 2)->text(); };
+  auto value = [](CSrgurnDialog* d, int row) { return d->Grid()->item(row, CSrgurnDialog::kValueColumn)->text(); };
   auto click = [](CSrgurnDialog* d, const char* button) {
     QPushButton* b = d->Button(button);
     QVERIFY2(b->isEnabled(), button);
@@ -504,7 +505,7 @@ void ServiceDialogsTest::srgurnDialogStaysOpenThroughEveryTransfer() {
         QVERIFY(!d->SerialField()->text().isEmpty());
         QVERIFY(SaveShot(d, "srgurn_dialog.png").isEmpty());
         // An edit changes the dialog's copy only.
-        TypeIntoCell(d->Grid(), 0, 2, "200");
+        TypeIntoCell(d->Grid(), 0, CSrgurnDialog::kValueColumn, "200");
         QCOMPARE(int(d->Document().data.values[47]), 199);
         QVERIFY(Radio().Memory() == radioBefore);
         // A cancelled write sends nothing and keeps the edit.
@@ -544,7 +545,7 @@ void ServiceDialogsTest::srgurnDialogStaysOpenThroughEveryTransfer() {
         QVERIFY(services->prompt.boxes.empty());
         QCOMPARE(value(d, 0), QString("200"));
         // Save writes to the file in force, asking before it replaces it.
-        TypeIntoCell(d->Grid(), 0, 2, "150");
+        TypeIntoCell(d->Grid(), 0, CSrgurnDialog::kValueColumn, "150");
         services->prompt.answers = {Answer::Ok};
         click(d, "saveButton");
         QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kFileExists});
@@ -582,6 +583,50 @@ void ServiceDialogsTest::srgurnDialogStaysOpenThroughEveryTransfer() {
   });
   RunSrgurnDialog(*services, files, nullptr);
   QVERIFY2(script.Finished(), qPrintable(QString("the dialog closed after step %1").arg(script.Ran())));
+}
+
+void ServiceDialogsTest::srgurnGridNamesEveryRowAndTakesTheAdjustmentsRange() {
+  Files files(services->prompt);
+  TuningData data;
+  data.values.fill(0x40);
+  const std::string path = home_->path().toStdString() + "/values.tun";
+  QCOMPARE(WriteTuningFile(data, path), kFileOk);
+  const auto cell = [](CSrgurnDialog* d, int row, int column) { return d->Grid()->item(row, column)->text(); };
+  test::ModalScript<CSrgurnDialog> script({
+      [&](CSrgurnDialog* d) {
+        // Nothing read or opened: nothing to keep either.
+        for (const char* name : {"saveAsButton", "saveButton", "writeButton"})
+          QVERIFY2(!d->Button(name)->isEnabled(), name);
+        const std::string zeros = home_->path().toStdString() + "/zeros.tun";
+        files.savePaths = {zeros};
+        d->SaveAs();
+        QCOMPARE(files.savePaths.size(), std::size_t(1));
+        QVERIFY(!QFile::exists(QString::fromStdString(zeros)));
+        // Each row says what it is: its group, its function and its point.
+        const QString sensitivity = services->ctx.Tr(10408503);
+        for (int row : {2, 5, 7}) QCOMPARE(cell(d, row, 0), sensitivity);
+        QCOMPARE(cell(d, 2, 1), services->ctx.Tr(10870103));
+        QCOMPARE(cell(d, 5, 1), services->ctx.Tr(10870104));
+        QCOMPARE(cell(d, 5, 2), services->ctx.Tr(10408005));
+        QCOMPARE(cell(d, 53, 0), services->ctx.Tr(10408507));
+        files.openPaths = {path};
+        QTest::mouseClick(d->Button("openButton"), Qt::LeftButton);
+        QVERIFY(d->Button("saveAsButton")->isEnabled());
+        // The values the adjustment takes, 1-255 (the battery warning 41-221), no more.
+        const int value = CSrgurnDialog::kValueColumn;
+        TypeIntoCell(d->Grid(), 0, value, "256");
+        QCOMPARE(cell(d, 0, value), QString::number(0x40 + 1));
+        TypeIntoCell(d->Grid(), 0, value, "255");
+        QCOMPARE(int(d->Document().data.values[47]), 254);
+        TypeIntoCell(d->Grid(), 1, value, "222");
+        QCOMPARE(int(d->Document().data.values[0]), 0x40);
+        TypeIntoCell(d->Grid(), 1, value, "221");
+        QCOMPARE(int(d->Document().data.values[0]), 220);
+        d->reject();
+      },
+  });
+  RunSrgurnDialog(*services, files, nullptr);
+  QVERIFY(script.Finished());
 }
 
 QTEST_MAIN(ServiceDialogsTest)

@@ -55,7 +55,8 @@ class ModalScript {
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-      if (running_ || w == nullptr || !w->isVisible()) return;
+      // A user acts on the window in front once it has the keyboard.
+      if (running_ || w == nullptr || !w->isVisible() || !w->isActiveWindow()) return;
       if (QTest::currentTestFailed()) {
         w->done(0);
         return;

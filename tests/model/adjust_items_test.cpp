@@ -39,28 +39,44 @@ TEST(SrgurnItems, RowsKeepTheirOrderGroupsAndOffsets) {
     EXPECT_EQ(i.itemCode, r.itemCode);
     EXPECT_EQ(i.offset, r.offset);
     EXPECT_EQ(i.width, 1);
-    EXPECT_EQ(i.lowest, 0);
-    EXPECT_EQ(i.highest, 255);
+    EXPECT_EQ(SrgurnGroupOf(static_cast<std::size_t>(r.row)),
+              r.groupLabel != kContinuedGroup ? r.groupLabel : SrgurnGroupOf(static_cast<std::size_t>(r.row) - 1));
   }
+  // Rows that continue a group belong to the group above, also across functions.
+  EXPECT_EQ(SrgurnGroupOf(5), 10408503);
+  EXPECT_EQ(SrgurnGroupOf(31), 10408505);
+  EXPECT_EQ(SrgurnGroupOf(53), 10408507);
+  EXPECT_EQ(items[5].name, 10870104);
+  EXPECT_NE(items[5].name, items[4].name);
   // Every byte of the block is either one item's or one of the bytes kept unchanged.
   std::multiset<int> offsets(kSrgurnUnusedOffsets.begin(), kSrgurnUnusedOffsets.end());
   for (const SrgurnItem& i : items) offsets.insert(i.offset);
   for (int o = 0; o < 64; ++o) EXPECT_EQ(offsets.count(o), 1u) << "offset " << o;
 }
 
-TEST(SrgurnItems, ValuesShowAsStoredPlusOne) {
-  const SrgurnItem& item = SrgurnItems()[0];
+TEST(SrgurnItems, ValuesShowAsStoredPlusOneWithinTheAdjustmentsRange) {
   EXPECT_EQ(SrgurnDisplayValue(0), 1);
-  EXPECT_EQ(SrgurnDisplayValue(255), 256);
-  int stored = -1;
-  EXPECT_TRUE(SrgurnStoredValue(item, 256, stored));
-  EXPECT_EQ(stored, 255);
-  EXPECT_TRUE(SrgurnStoredValue(item, 1, stored));
-  EXPECT_EQ(stored, 0);
-  stored = 7;
-  EXPECT_FALSE(SrgurnStoredValue(item, 0, stored));
-  EXPECT_FALSE(SrgurnStoredValue(item, 257, stored));
-  EXPECT_EQ(stored, 7);
+  EXPECT_EQ(SrgurnDisplayValue(255), 256);  // an erased byte still shows
+  struct Case {
+    int row, typed;
+    bool taken;
+    int stored;
+  };
+  const Case cases[] = {
+      {0, 1, true, 0},   {0, 255, true, 254}, {0, 256, false, 7},  {0, 0, false, 7},
+      {1, 41, true, 40}, {1, 40, false, 7},   {1, 221, true, 220}, {1, 222, false, 7},
+  };
+  const AdjustModel& m = *AdjustModelFor(DefaultModelRecord());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row << " typed " << c.typed);
+    const SrgurnItem& item = SrgurnItems()[static_cast<std::size_t>(c.row)];
+    int stored = 7;
+    EXPECT_EQ(SrgurnStoredValue(item, c.typed, stored), c.taken);
+    EXPECT_EQ(stored, c.stored);
+    // The grid and the adjustment dialog take the same values.
+    const AdjustItem& adjust = m.items[static_cast<std::size_t>(c.row)];
+    EXPECT_EQ(c.taken, adjust.minimum <= c.typed - 1 && c.typed - 1 <= adjust.maximum);
+  }
 }
 
 TEST(AdjustModel, OnlyThe446MHzModelsHaveOne) {
