@@ -252,7 +252,9 @@ void VirtualRadio::SetAdjustValue(std::uint8_t code, int value) {
 }
 
 // Automatic srgurn moves the item being adjusted one step towards its factory value each
-// time the program looks, and stops there.
+// time the program looks, and stops there. The target is one the item can take: a factory
+// byte outside its range (an erased 0xFF) would otherwise never be reached and the search
+// would run on for ever; an erased byte stands for no value, so the search ends mid-range.
 void VirtualRadio::StepAutoSrgurn() {
   std::uint8_t code = 0;
   {
@@ -267,6 +269,8 @@ void VirtualRadio::StepAutoSrgurn() {
     std::lock_guard lk(mu_);
     target = memory_[kFactorySrgurnCopy.offset + static_cast<std::size_t>(item->offset)];
   }
+  if (target == 0xFF) target = (item->minimum + item->maximum) / 2;
+  target = std::clamp(target, item->minimum, item->maximum);
   const int now = AdjustValue(code);
   if (now != target) SetAdjustValue(code, now + (target > now ? 1 : -1));
   if (AdjustValue(code) == target) {

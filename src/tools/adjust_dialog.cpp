@@ -130,7 +130,10 @@ CAdjustDialog::CAdjustDialog(MainServices& services, const AdjustModel& model, c
     ag->addWidget(vco_, 1, 1, 1, 2);
     layout->addWidget(autoBox);
     connect(autoStart_, &QPushButton::clicked, this, [this] {
-      if (item_ != nullptr && Run([this] { return Session().AdjustStart(kAutoSrgurnCode); })) SetAuto(true);
+      if (item_ != nullptr && Run([this] { return Session().AdjustStart(kAutoSrgurnCode); })) {
+        SetAuto(true);
+        statusLine_->clear();
+      }
     });
     connect(autoStop_, &QPushButton::clicked, this, [this] {
       if (Run([this] { return Session().AdjustStop(kAutoSrgurnCode); })) SetAuto(false);
@@ -252,12 +255,13 @@ void CAdjustDialog::ShowItem() {
   store_->setEnabled(have);
   tx_->setEnabled(have && item_->transmit);
   if (autoStart_ != nullptr) autoStart_->setEnabled(have && !autoRunning_);
+  // A reference byte outside the item's range (an erased 0xFF) is no value to go back to.
   QString reference;
-  if (have && item_->reference >= 0)
-    reference =
-        c.Tr(kReferenceText) +
-        QStringLiteral(": %1").arg(SrgurnDisplayValue(state_.reference[static_cast<std::size_t>(item_->reference)]));
+  const int stored = have && item_->reference >= 0 ? state_.reference[static_cast<std::size_t>(item_->reference)] : -1;
+  if (have && stored >= item_->minimum && stored <= item_->maximum)
+    reference = c.Tr(kReferenceText) + QStringLiteral(": %1").arg(SrgurnDisplayValue(stored));
   referenceLabel_->setText(reference);
+  statusLine_->clear();  // what was stored or found was another item's
   currentLabel_->setText(c.Tr(kCurrentText) + QStringLiteral(": "));
   ShowApplied();
 }
@@ -316,14 +320,20 @@ void CAdjustDialog::Step(int steps) {
   if (item_ == nullptr) return;
   const int target = std::clamp(applied_ + steps, item_->minimum + 1, item_->maximum + 1);
   const int d = target - applied_;
-  if (d != 0 && Run([this, d] { return Session().AdjustStep(item_->code, d, false); })) applied_ = target;
+  if (d != 0 && Run([this, d] { return Session().AdjustStep(item_->code, d, false); })) {
+    applied_ = target;
+    statusLine_->clear();  // the value on the radio is no longer the stored one
+  }
   ShowApplied();
 }
 
 void CAdjustDialog::Apply() {
   if (item_ == nullptr) return;
   const int target = std::clamp(track_->value(), item_->minimum + 1, item_->maximum + 1);
-  if (Run([this, target] { return Session().AdjustSet(item_->code, target - 1, false); })) applied_ = target;
+  if (Run([this, target] { return Session().AdjustSet(item_->code, target - 1, false); })) {
+    applied_ = target;
+    statusLine_->clear();
+  }
   ShowApplied();
 }
 

@@ -26,6 +26,7 @@
 #include "lang/messages.h"
 #include "model/adjust_items.h"
 #include "model/layout.h"
+#include "sim/radio_wire.h"
 #include "sim/virtual_port.h"
 #include "tools/adjust_dialog.h"
 #include "tools/srgurn_dialog.h"
@@ -107,6 +108,8 @@ class ServiceDialogsTest : public QObject {
   void adjustmentStepsAppliesAndStoresAnItem();
   void adjustmentWithoutAutomaticSrgurnOnOlderFirmware();
   void cancelInTheAdjustmentDialogEndsTestMode();
+  void automaticSrgurnEndsOnAValueTheItemTakes_data();
+  void automaticSrgurnEndsOnAValueTheItemTakes();
   void srgurnDialogStaysOpenThroughEveryTransfer();
   void srgurnGridNamesEveryRowAndTakesTheAdjustmentsRange();
 
@@ -398,6 +401,65 @@ void ServiceDialogsTest::adjustmentStepsAppliesAndStoresAnItem() {
   QCOMPARE(int(Radio().Memory()[area::Srgurn.offset + first.offset]), 199);
   QVERIFY(ServedSince(0).join(",").contains("date stamp"));
   QVERIFY(services->prompt.boxes.empty());
+}
+
+void ServiceDialogsTest::automaticSrgurnEndsOnAValueTheItemTakes_data() {
+  QTest::addColumn<bool>("erased");
+  QTest::newRow("factory copy") << false;
+  QTest::newRow("factory copy erased") << true;
+}
+
+void ServiceDialogsTest::automaticSrgurnEndsOnAValueTheItemTakes() {
+  QFETCH(bool, erased);
+  const AdjustModel& model = *AdjustModelFor(services->ctx.image.Model());
+  const AdjustItem& first = model.items[0];
+  ImageBytes memory = Radio().Memory();
+  if (erased)
+    std::fill_n(memory.begin() + sim_wire::kFactorySrgurnCopy.offset, sim_wire::kFactorySrgurnCopy.size, 0xFF);
+  const int factory = memory[sim_wire::kFactorySrgurnCopy.offset + first.offset];
+  memory[area::Srgurn.offset + first.offset] = static_cast<std::uint8_t>(erased ? 120 : factory + 6);
+  Radio().SetMemory(memory);
+  const int found = erased ? (first.minimum + first.maximum) / 2 + 1 : factory + 1;
+  struct Seen {
+    QString reference, afterStore, afterStart, afterSearch, afterStep, afterTab;
+    bool finished = false;
+    int applied = 0;
+  } seen;
+  ModalWatcher<CAdjustDialog> adjust([&](CAdjustDialog* a) {
+    auto* status = a->findChild<QLabel*>(QStringLiteral("statusLine"));
+    QTRY_VERIFY(a->CurrentItem() == &first);
+    seen.reference = a->findChild<QLabel*>(QStringLiteral("referenceValue"))->text();
+    QTest::mouseClick(a->StoreButton(), Qt::LeftButton);
+    seen.afterStore = status->text();
+    QTest::mouseClick(a->AutoStartButton(), Qt::LeftButton);
+    seen.afterStart = status->text();
+    // The radio steps once each time the dialog looks: a few polls.
+    seen.finished = QTest::qWaitFor([a] { return a->AutoStartButton()->isEnabled(); }, 15 * kAdjustPollMs * 4);
+    seen.applied = a->AppliedValue();
+    seen.afterSearch = status->text();
+    a->Step(1);
+    seen.afterStep = status->text();
+    QTest::mouseClick(a->StoreButton(), Qt::LeftButton);
+    a->Tabs()->setCurrentIndex(1);
+    seen.afterTab = status->text();
+    a->reject();
+  });
+  QVERIFY(RunTestMode([&](CTestModeDialog* d) {
+    d->OpenAdjustment(0);
+    d->reject();
+  }));
+  QCOMPARE(adjust.seen, 1);
+  const AppContext& c = services->ctx;
+  // An erased reference byte is no value to go back to.
+  QCOMPARE(seen.reference, erased ? QString() : c.Tr(10870215) + ": " + QString::number(factory + 1));
+  QCOMPARE(seen.afterStore, c.Tr(10870216));
+  QCOMPARE(seen.afterStart, QString());
+  QVERIFY2(seen.finished, "automatic srgurn kept running");
+  QCOMPARE(seen.applied, found);
+  QCOMPARE(seen.afterSearch, c.Tr(10870217));
+  QCOMPARE(seen.afterStep, QString());  // the stored line went with the value it spoke of
+  QCOMPARE(seen.afterTab, QString());
+  QVERIFY(!Radio().Bench().autoSrgurn);
 }
 
 void ServiceDialogsTest::adjustmentWithoutAutomaticSrgurnOnOlderFirmware() {
