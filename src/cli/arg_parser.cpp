@@ -1,5 +1,7 @@
 #include "cli/arg_parser.h"
 
+#include "lang/format.h"
+
 namespace qrt::cli {
 namespace {
 
@@ -45,7 +47,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, std::span<const Optio
     const std::string name = a.substr(0, eq);
     const OptionSpec* option = Find(options, name);
     if (option == nullptr) {
-      p.problem = "unknown option \"" + name + "\"";
+      p.problem = "unknown option \"" + EchoedInput(name) + "\"";
       break;
     }
     const std::string key(option->name);

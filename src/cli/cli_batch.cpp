@@ -55,6 +55,9 @@ int ForEachRadio(Context& c, const std::vector<std::string>& ports, bool yes, Fn
         RadioRun run(c, ports[i], yes, &shared);
         RadioOutcome outcome;
         one(run, ports[i], outcome);
+        // A question left unanswered or a password not given ends the run as cancelled;
+        // its line names the message shown for it.
+        if (outcome.code == kCancelledByUser && run.ui.LastError() != 0) outcome.code = run.ui.LastError();
         codes[i] = outcome.code;
         shared.Line(ResultLine(ports[i], outcome), stdout);
       });

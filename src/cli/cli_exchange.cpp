@@ -116,13 +116,17 @@ int CmdImportCsv(Context& c, const Args& args) {
   std::vector<std::uint8_t> bytes;
   std::uint64_t size = 0;
   if (const int err = ReadFileHead(csvPath, kMaxCsvSize, bytes, &size)) {
-    const std::string why =
-        err == kNotRegularFile ? FormatText(c.texts.Text(msg::kNotRegularOpen), {csvPath}) : SystemErrorText(err);
-    return Fail(c, msg::kCsvCannotRead, FormatText(c.texts.Text(msg::kCsvCannotRead), {csvPath, why}));
+    if (err == kNotRegularFile)
+      return Fail(c, msg::kCsvNotRegular, FormatText(c.texts.Text(msg::kCsvNotRegular), {csvPath}));
+    return Fail(c, msg::kCsvCannotRead, FormatText(c.texts.Text(msg::kCsvCannotRead), {csvPath, SystemErrorText(err)}));
   }
+  if (size > kMaxCsvSize)
+    return Fail(
+        c, msg::kCsvTooLarge,
+        FormatText(c.texts.Text(msg::kCsvTooLarge), {csvPath, std::to_string(size), std::to_string(kMaxCsvSize)}));
   const std::string text(bytes.begin(), bytes.end());
   CsvImport result = ImportChannelsCsv(image, text, c.texts);
-  if (result.result != 0 || size > kMaxCsvSize)
+  if (result.result != 0)
     return Fail(c, msg::kCsvNotChannelList, FormatText(c.texts.Text(msg::kCsvNotChannelList), {csvPath}));
 
   // Without -o the channels are saved back into FILE, the one output that may be an input.

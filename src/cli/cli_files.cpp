@@ -94,7 +94,7 @@ int CmdNew(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kNewOptions);
   if (!p.problem.empty()) return Usage(p.problem, "new");
   if (p.Has("--yes")) c.yes = true;
-  if (!p.positional.empty()) return Usage("unexpected argument \"" + p.positional.front() + "\"", "new");
+  if (!p.positional.empty()) return Usage("unexpected argument \"" + EchoedInput(p.positional.front()) + "\"", "new");
   const std::string& output = p.Value("-o");
   if (output.empty()) return Usage("the output file is missing (-o FILE)", "new");
   int nameIndex = 1;

@@ -12,11 +12,15 @@
 #include "files/file_flows.h"
 #include "lang/format.h"
 #include "lang/messages.h"
+#include "model/channels.h"
 #include "model/data_password.h"
 #include "model/item_access.h"
 
 namespace qrt::cli {
 namespace {
+
+// The editors' refusal of a receive frequency outside the band.
+constexpr int kMsgRxFrequencyRefused = 10007015;
 
 constexpr OptionSpec kGetOptions[] = {
     {"--show-passwords"},
@@ -35,11 +39,19 @@ std::string ShownValue(const RadioImage& image, const ItemRef& ref, const LangTe
   return GetItemText(image, ref, t);
 }
 
-int Refused(const Context& c, int number, const std::string& key, const std::string& value) {
+int Refused(const Context& c, const RadioImage& image, int number, const std::string& key, const std::string& typed) {
+  const std::string value = EchoedInput(typed);
   switch (number) {
     case msg::kItemGreyed: return Fail(c, number, FormatText(c.texts.Text(number), {key, value}));
     case msg::kItemBadValue:
     case msg::kItemNotOffered: return Fail(c, number, FormatText(c.texts.Text(number), {value, key}));
+    case kMsgRxFrequencyRefused: {
+      // The editor's own text says the value was stored, as the test frequencies' is; a
+      // channel's is refused, so say what the band takes instead.
+      const BandHint hint = ReceiveBandHint(image);
+      return Fail(c, msg::kSetFrequencyRefused,
+                  FormatText(c.texts.Text(msg::kSetFrequencyRefused), {value, hint.min, hint.max, hint.example}));
+    }
     default: return Fail(c, number);
   }
 }
@@ -87,7 +99,7 @@ int CmdGet(Context& c, const Args& args) {
     for (std::size_t i = 1; i < p.positional.size(); ++i) {
       ItemRef ref;
       if (!FindItemRef(p.positional[i], ref))
-        return Fail(c, msg::kUnknownKey, FormatText(c.texts.Text(msg::kUnknownKey), {p.positional[i]}));
+        return Fail(c, msg::kUnknownKey, FormatText(c.texts.Text(msg::kUnknownKey), {EchoedInput(p.positional[i])}));
       refs.push_back(std::move(ref));
     }
   }
@@ -115,10 +127,12 @@ int CmdSet(Context& c, const Args& args) {
     const std::string key = assignment.substr(0, eq);
     const std::string value = assignment.substr(eq + 1);
     ItemRef ref;
-    if (!FindItemRef(key, ref)) return Fail(c, msg::kUnknownKey, FormatText(c.texts.Text(msg::kUnknownKey), {key}));
+    if (!FindItemRef(key, ref))
+      return Fail(c, msg::kUnknownKey, FormatText(c.texts.Text(msg::kUnknownKey), {EchoedInput(key)}));
     int warning = 0;
     // Nothing is saved unless every value was taken: a refusal ends the command here.
-    if (const int refused = SetItemText(image, ref, value, c.texts, &warning)) return Refused(c, refused, key, value);
+    if (const int refused = SetItemText(image, ref, value, c.texts, &warning))
+      return Refused(c, image, refused, key, value);
     if (warning != 0) PrintNumbered("warning", warning, c.texts.Text(warning));
   }
   return SaveOutput(c, out, BuildDataFile(image));

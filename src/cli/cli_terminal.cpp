@@ -105,6 +105,7 @@ void TerminalUi::SetBatch(BatchShared* shared, std::string label) {
 }
 
 void TerminalUi::Report(const char* kind, int number, const std::string& text) {
+  if (std::strcmp(kind, "error") == 0) lastError_ = number;
   if (batch_ == nullptr) {
     if (std::strcmp(kind, "error") == 0)
       Fail(c_, number, text);

@@ -74,6 +74,9 @@ class TerminalUi : public OperationUi {
 
   // The password the radio wanted but no source could give (0 if none was missing).
   int MissingPassword() const { return missingPassword_; }
+  // The number of the last error reported (0 if none): what a run ended by a refusal or a
+  // missing answer failed with.
+  int LastError() const { return lastError_; }
 
  private:
   const Context& c_;
@@ -85,6 +88,7 @@ class TerminalUi : public OperationUi {
   std::optional<std::string> readPassword_, overwritePassword_;
   bool readOffered_ = false, overwriteOffered_ = false;
   int missingPassword_ = 0;
+  int lastError_ = 0;
   std::function<void()> onPassword_;
   BatchShared* batch_ = nullptr;
   std::string label_;

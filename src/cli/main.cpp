@@ -13,6 +13,7 @@
 #include "cli/cli_output.h"
 #include "cli/commands.h"
 #include "cli/terminal_text.h"
+#include "lang/format.h"
 #include "lang/lang_text.h"
 
 namespace qrt {
@@ -124,8 +125,7 @@ bool LoadLanguage(Context& c, const std::string& requested) {
   c.texts.SetSearchPath(LanguageSearchPath());
   LangHeader header;
   if (c.texts.Load(name, header)) return true;
-  const int number = c.texts.ErrorCode() == LangText::kNotFound ? 10800001 : 10800002;
-  Fail(c, number, LoadErrorText(c.texts, name));
+  Fail(c, c.texts.ErrorMessage(), LoadErrorText(c.texts, name));
   return false;
 }
 
@@ -180,7 +180,7 @@ int Run(qrt::cli::Context& c, const qrt::cli::Args& args) {
   const std::size_t i = globals.next;
   if (i >= args.size()) return Usage("no command given");
   const Command* cmd = FindCommand(args[i]);
-  if (cmd == nullptr) return Usage("unknown command \"" + args[i] + "\"");
+  if (cmd == nullptr) return Usage("unknown command \"" + qrt::EchoedInput(args[i]) + "\"");
   const Args rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
   if (rest.size() == 1 && IsHelp(rest[0])) {
     std::printf("usage: %s %s\n", kProgram, cmd->usage);

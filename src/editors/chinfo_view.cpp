@@ -30,21 +30,6 @@ TableViewLayout ChannelLayout() {
   return layout;
 }
 
-std::string MHz(double value) { return QString::number(value, 'f', 5).toStdString(); }
-
-// A frequency the user can type as it is: the first fixed channel inside the band, else
-// the band's lower limit.
-std::string BandExample(const RadioImage& image) {
-  for (const std::string& entry : FixedChannelChoices(image)) {
-    const std::size_t space = entry.find(' ');
-    if (space == std::string::npos) continue;
-    std::string text = entry.substr(space + 1);
-    std::string shown = text;
-    if (CheckFrequency(text, image.band) == 1) return shown;
-  }
-  return MHz(image.band.min);
-}
-
 }  // namespace
 
 ChannelRowBuffer& CChInfoView::RowBuffer() {
@@ -115,9 +100,9 @@ void CChInfoView::ShowRefused(int row, const TableColumn& column, const std::str
   }
   // The core's text for a frequency says the value was stored, which a cell that keeps
   // its old value contradicts; this one says what the band takes and how to get out.
-  const RadioImage& image = Ctx().image;
-  const std::string why = FormatText(Ctx().texts.Text(msg::kFrequencyRefused),
-                                     {text, MHz(image.band.min), MHz(image.band.max), BandExample(image)});
+  const BandHint hint = ReceiveBandHint(Ctx().image);
+  const std::string why =
+      FormatText(Ctx().texts.Text(msg::kFrequencyRefused), {text, hint.min, hint.max, hint.example});
   prompt_.Show(ErrorBox(Ctx().texts, msg::kFrequencyRefused, why));
 }
 

@@ -84,7 +84,8 @@ std::vector<Record> ParseCsv(std::string_view text) {
       } else if (c == '"') {
         quoted = false;
       } else {
-        if (c == '\n') ++line;
+        // A line end inside quotes is still one of the file's lines, whichever its form.
+        if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++line;
         field += c;
       }
       continue;
@@ -172,7 +173,7 @@ class Importer {
                         std::all_of(location.begin(), location.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (digits) n = std::stoi(location);
     if (!digits || n < 1 || n > static_cast<int>(kChannelCount)) {
-      reason = FormatText(t_.Text(msg::kCsvBadLocation), {location});
+      reason = FormatText(t_.Text(msg::kCsvBadLocation), {EchoedInput(location)});
       return false;
     }
     row.ch = n - 1;
@@ -186,7 +187,7 @@ class Importer {
     std::uint8_t packed[4];
     const int step = EncodeFrequency(row.frequency, packed);
     if (!ParseDecimal(row.frequency, mhz) || (step != kStep6250 && step != kStep5000)) {
-      reason = FormatText(t_.Text(msg::kCsvNoFrequency), {row.frequency});
+      reason = FormatText(t_.Text(msg::kCsvNoFrequency), {EchoedInput(row.frequency)});
       return false;
     }
     const std::string duplex = field("Duplex");
@@ -196,18 +197,18 @@ class Importer {
     const bool simplex = duplex.empty() || ((duplex == "+" || duplex == "-") && (!hasOffset || offset == 0.0)) ||
                          (duplex == "split" && hasOffset && std::fabs(offset - mhz) < 1e-7);
     if (!simplex) {
-      reason = FormatText(t_.Text(msg::kCsvDuplex), {duplex, offsetText});
+      reason = FormatText(t_.Text(msg::kCsvDuplex), {EchoedInput(duplex), EchoedInput(offsetText)});
       return false;
     }
     const std::string mode = field("Mode");
     if (!mode.empty() && mode != "NFM") {
-      reason = FormatText(t_.Text(msg::kCsvMode), {mode});
+      reason = FormatText(t_.Text(msg::kCsvMode), {EchoedInput(mode)});
       return false;
     }
     if (!CheckTone(field, row, reason)) return false;
     const std::string skip = field("Skip");
     if (!skip.empty() && skip != "S") {
-      reason = FormatText(t_.Text(msg::kCsvSkip), {skip});
+      reason = FormatText(t_.Text(msg::kCsvSkip), {EchoedInput(skip)});
       return false;
     }
     row.scan = skip.empty();
@@ -266,7 +267,7 @@ class Importer {
     } else if (mode == "DTCS") {
       const std::string polarity = field("DtcsPolarity");
       if (!polarity.empty() && polarity != "NN" && polarity != "RR") {
-        reason = FormatText(t_.Text(msg::kCsvPolarity), {polarity});
+        reason = FormatText(t_.Text(msg::kCsvPolarity), {EchoedInput(polarity)});
         return false;
       }
       std::string code = field("DtcsCode");
@@ -275,11 +276,11 @@ class Importer {
       if (code.size() == 3 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '7'; }))
         row.tone = EncodeTone(text, {});
     } else {
-      reason = FormatText(t_.Text(msg::kCsvToneMode), {mode});
+      reason = FormatText(t_.Text(msg::kCsvToneMode), {EchoedInput(mode)});
       return false;
     }
     if (row.tone == kNoTone || !OfferedTones().contains(row.tone)) {
-      reason = FormatText(t_.Text(msg::kCsvToneNotOffered), {text});
+      reason = FormatText(t_.Text(msg::kCsvToneNotOffered), {EchoedInput(text)});
       return false;
     }
     return true;
@@ -303,8 +304,9 @@ class Importer {
     // The frequency was checked as a number already, so only the band refuses it here.
     if (SetKey(out, ChannelKey(row.ch, "rx-frequency"), row.frequency, t_) != 0) {
       const BandState& band = out.band;
-      reason = FormatText(t_.Text(msg::kCsvOutOfBand),
-                          {row.frequency, FormatFixed(band.min, 5) + "-" + FormatFixed(band.max, 5) + " MHz"});
+      reason =
+          FormatText(t_.Text(msg::kCsvOutOfBand),
+                     {EchoedInput(row.frequency), FormatFixed(band.min, 5) + "-" + FormatFixed(band.max, 5) + " MHz"});
       return false;
     }
     const std::string noTone = t_.Text(kMsgNoTone);
@@ -317,8 +319,9 @@ class Importer {
     SetKey(out, ChannelKey(row.ch, "scan-add"), row.scan ? "1" : "0", t_);
     for (const auto& [key, text] : row.settings) {
       if (const int refused = SetKey(out, ChannelKey(row.ch, key), text, t_)) {
-        const std::string why = FormatText(t_.Text(refused), {text, ChannelKey(row.ch, key)});
-        reason = FormatText(t_.Text(msg::kCsvSetting), {std::string(key) + "=" + text, why});
+        const std::string shown = EchoedInput(text);
+        const std::string why = FormatText(t_.Text(refused), {shown, ChannelKey(row.ch, key)});
+        reason = FormatText(t_.Text(msg::kCsvSetting), {std::string(key) + "=" + shown, why});
         return false;
       }
     }

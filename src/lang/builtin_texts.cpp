@@ -33,6 +33,9 @@ constexpr Entry kTexts[] = {
      "read it."},
     {10800008, "The language file %s has a message number that contains a double quote."},
     {10800009, "No language file was found in %s."},
+    {10800010,
+     "The language file %s has %s bytes, more than the %s bytes a language file may have. It was not "
+     "loaded."},
 
     // 1081xxxx: command-line tool
     {10810001, "%s: valid data file, %s, %s, %s channels"},
@@ -64,6 +67,15 @@ constexpr Entry kTexts[] = {
      "folder."},
     {10816003, "Standard output could not be written (%s): what this command printed is incomplete."},
     {10816004, "Nothing was compared: %s could not be read."},
+    {10816005,
+     "The channel list %s has %s bytes, more than the %s bytes a channel list may have. Nothing was "
+     "imported."},
+    {10816006,
+     "The receive frequency %s was not stored, and nothing was saved. The model in force receives from "
+     "%s to %s MHz; give a frequency in that band, for example %s."},
+    {10816007,
+     "%s is not a file but a device, a pipe or a folder, and was not opened. Give a channel list: a CSV "
+     "file."},
 
     // 1082xxxx: serial ports and the virtual radio
     {10820001,

@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -61,7 +62,7 @@ std::string Absolute(const std::string& path) {
   return ec ? path : abs.lexically_normal().string();
 }
 
-enum class ReadResult { kOk, kCannotOpen, kEmpty };
+enum class ReadResult { kOk, kCannotOpen, kEmpty, kTooLarge };
 
 ReadResult ReadWholeFile(const std::string& path, std::string& out) {
   out.clear();
@@ -74,6 +75,10 @@ ReadResult ReadWholeFile(const std::string& path, std::string& out) {
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return ReadResult::kCannotOpen;
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) {
+    ::close(fd);
+    return ReadResult::kTooLarge;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::FILE* f = ::fdopen(fd, "rb");
@@ -96,7 +101,8 @@ ReadResult ReadWholeFile(const std::string& path, std::string& out) {
   std::fclose(f);
   if (tooLarge || failed || out.empty()) {
     out.clear();
-    return ReadResult::kEmpty;
+    // A file that grew past the limit while it was read is too large all the same.
+    return tooLarge ? ReadResult::kTooLarge : ReadResult::kEmpty;
   }
   return ReadResult::kOk;
 }
@@ -368,6 +374,14 @@ std::string LangText::Locate(const std::string& fileName) {
   return {};
 }
 
+int LangText::ErrorMessage() const {
+  switch (error_) {
+    case kNotFound: return 10800001;
+    case kTooLarge: return 10800010;
+    default: return 10800002;
+  }
+}
+
 bool LangText::Load(const std::string& fileName, LangHeader& header) {
   error_ = kNoError;
   missing_ = 0;
@@ -382,8 +396,8 @@ bool LangText::Load(const std::string& fileName, LangHeader& header) {
   const ReadResult read = ReadWholeFile(path_, data);
   // A file that cannot be opened leaves the texts in use untouched: a language switch to
   // an unreadable file must not blank every menu and message of the running program.
-  if (read == ReadResult::kCannotOpen) {
-    error_ = kCannotOpen;
+  if (read == ReadResult::kCannotOpen || read == ReadResult::kTooLarge) {
+    error_ = read == ReadResult::kCannotOpen ? kCannotOpen : kTooLarge;
     return false;
   }
   records_.clear();
@@ -516,6 +530,13 @@ std::string LoadErrorText(const LangText& t, const std::string& fileName) {
       break;
     case LangText::kCannotOpen: detail = FormatText(t.Text(10800007), {path}); break;
     case LangText::kQuoteInNumber: detail = FormatText(t.Text(10800008), {path}); break;
+    case LangText::kTooLarge: {
+      // Not damaged, and nothing to install again: only larger than any language file.
+      std::error_code ec;
+      const auto size = std::filesystem::file_size(path, ec);
+      return FormatText(t.Text(10800010),
+                        {path, ec ? std::string("?") : std::to_string(size), std::to_string(kMaxFileSize)});
+    }
     default: return {};
   }
   return t.Text(10800002) + "\n\n" + detail;

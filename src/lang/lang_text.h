@@ -32,8 +32,13 @@ class LangText {
     kCannotOpen = 4,
     kQuoteInNumber = 5,
     // The "*Language" line names no column: nothing could be selected.
-    kNoColumns = 2
+    kNoColumns = 2,
+    // Larger than any language file; the texts in use are kept.
+    kTooLarge = 6
   };
+
+  // The message number of a failed Load, for its LoadErrorText.
+  int ErrorMessage() const;
 
   // Folders searched in order for a bare file name (the program's data folder first). A
   // name with a "/" is used as it stands. When the search fails, the folder of the last

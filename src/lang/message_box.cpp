@@ -50,7 +50,7 @@ MessageBox WarningBox(const LangText& t, int number, Buttons buttons, std::strin
 
 MessageBox LoadErrorBox(const LangText& t, const std::string& fileName) {
   MessageBox box;
-  box.number = t.ErrorCode() == LangText::kNotFound ? 10800001 : 10800002;
+  box.number = t.ErrorMessage();
   box.text = LoadErrorText(t, fileName);
   box.caption = kAppCaption;
   box.icon = Icon::Error;

@@ -90,10 +90,13 @@ inline constexpr int kDigitsOnly = 10815007;
 inline constexpr int kNoPasswordEntered = 10815008;
 inline constexpr int kWriteLocked = 10815009;
 // The file a command writes, and its standard output.
-inline constexpr int kOutputIsInput = 10816001;      // "%s" output, "%s" the input it is
-inline constexpr int kOutputIsFolder = 10816002;     // "%s" path
-inline constexpr int kOutputLost = 10816003;         // "%s" system error text
-inline constexpr int kCompareSideFailed = 10816004;  // "%s" the side ("B, missing.dat")
+inline constexpr int kOutputIsInput = 10816001;        // "%s" output, "%s" the input it is
+inline constexpr int kOutputIsFolder = 10816002;       // "%s" path
+inline constexpr int kOutputLost = 10816003;           // "%s" system error text
+inline constexpr int kCompareSideFailed = 10816004;    // "%s" the side ("B, missing.dat")
+inline constexpr int kCsvTooLarge = 10816005;          // "%s" path, "%s" its size, "%s" the limit
+inline constexpr int kSetFrequencyRefused = 10816006;  // "%s" value, "%s" band low, high, "%s" example
+inline constexpr int kCsvNotRegular = 10816007;        // "%s" path
 
 // The virtual radio program.
 inline constexpr int kRadioUsage = 10829001;

@@ -389,6 +389,22 @@ std::vector<std::string> FixedChannelChoices(const RadioImage& image) {
   return out;
 }
 
+BandHint ReceiveBandHint(const RadioImage& image) {
+  BandHint hint{FormatFixed(image.band.min, 5), FormatFixed(image.band.max, 5), {}};
+  for (const std::string& entry : FixedChannelChoices(image)) {
+    const std::size_t space = entry.find(' ');
+    if (space == std::string::npos) continue;
+    std::string text = entry.substr(space + 1);
+    const std::string shown = text;
+    if (CheckFrequency(text, image.band) == 1) {
+      hint.example = shown;
+      return hint;
+    }
+  }
+  hint.example = hint.min;
+  return hint;
+}
+
 std::vector<std::string> ToneChoices(const RadioImage& image, const LangText& texts) {
   const std::string noTone = texts.Text(kMsgNoTone);
   std::vector<std::string> out{Numbered(0, noTone)};

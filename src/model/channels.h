@@ -72,4 +72,12 @@ std::vector<std::string> FixedChannelChoices(const RadioImage& image);
 std::vector<std::string> ToneChoices(const RadioImage& image, const LangText& texts);
 std::vector<std::string> OptionChoices(const RadioImage& image, int code, const LangText& texts);
 
+// What a refusal of a receive frequency outside the band tells the user: the band's
+// limits in MHz, and a frequency that can be typed as it is (the first fixed channel
+// inside the band, else the lower limit).
+struct BandHint {
+  std::string min, max, example;
+};
+BandHint ReceiveBandHint(const RadioImage& image);
+
 }  // namespace qrt

@@ -1,5 +1,6 @@
 // Runs the built qrt506m-cli for report, export-csv, import-csv and diff.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,6 +101,46 @@ TEST_F(CliExchange, ExportedChannelsImportToTheSameBytes) {
   ASSERT_EQ(Exec({"import-csv", other, Path("a.csv")}).status, 0);
   ASSERT_EQ(Exec({"export-csv", other, "-o", "-"}).status, 0);
   EXPECT_EQ(Slurp(Path("stdout.txt")), Slurp(Path("a.csv")));
+}
+
+// Files and values nobody here wrote: each message says what happened, and quotes what it
+// was given cut short.
+TEST_F(CliExchange, MessagesSayWhatWasWrongWithTheInput) {
+  const std::string file = NewFile("a.dat");
+  const std::string before = Slurp(file);
+  std::ofstream(Path("big.csv"), std::ios::binary) << "Location,Frequency\n" << std::string(1u << 20, '1');
+  ASSERT_EQ(mkfifo(Path("pipe.csv").c_str(), 0600), 0);
+  std::ofstream(Path("huge.lng"), std::ios::binary) << "x";
+  fs::resize_file(Path("huge.lng"), 17u << 20);
+  const std::string longValue(100000, 'L');
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;  // the start of stderr
+  };
+  const Case cases[] = {
+      {{"import-csv", file, Path("big.csv")},
+       "error [10816005]: The channel list " + Path("big.csv") +
+           " has 1048595 bytes, more than the 1048576 bytes a channel list may have. Nothing was imported.\n"},
+      {{"import-csv", file, Path("pipe.csv")},
+       "error [10816007]: " + Path("pipe.csv") + " is not a file but a device, a pipe or a folder, and was not "
+                                                 "opened. Give a channel list: a CSV file.\n"},
+      {{"set", file, "channels.2.rx-frequency=123.4"},
+       "error [10816006]: The receive frequency 123.4 was not stored, and nothing was saved. The model in force "
+       "receives from "},
+      {{"set", file, "features.mic-sense=" + longValue},
+       "error [10845002]: \"" + std::string(60, 'L') + "\xe2\x80\xa6\" is not a value of features.mic-sense."},
+      {{"get", file, longValue}, "error [10845004]: "},
+      {{"--lang", Path("huge.lng"), "check", file},
+       "error [10800010]: The language file " + Path("huge.lng") +
+           " has 17825792 bytes, more than the 16777216 bytes a language file may have. It was not loaded.\n"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Exec(c.args);
+    EXPECT_EQ(r.status, 1) << c.args[0];
+    EXPECT_EQ(r.err.substr(0, c.line.size()), c.line) << r.err.substr(0, 400);
+    EXPECT_LT(r.err.size(), 400u) << "no input is echoed whole";
+    EXPECT_EQ(Slurp(file), before);
+  }
 }
 
 TEST_F(CliExchange, RefusedRowsAreListedAndNothingIsSavedWithoutYes) {

@@ -263,7 +263,7 @@ TEST_F(Cli, AValueTheEditorWouldRefuseFailsAndChangesNothing) {
   const Case cases[] = {
       {{"features.mic-sense=Loud"}, "error [10845002]: \"Loud\" is not a value of features.mic-sense."},
       {{"features.nothing=1"}, "error [10845004]: "},
-      {{"channels.2.rx-frequency=123.4"}, "error [10007015]: "},
+      {{"channels.2.rx-frequency=123.4"}, "error [10816006]: "},
       // The first value would be taken: nothing is saved when a later one is refused.
       {{"features.squelch-level=3", "features.vox-function=maybe"}, "error [10845002]: "},
   };

@@ -453,6 +453,18 @@ TEST_F(CliAgainstRadio, WriteToSeveralRadiosReportsEachAndFailsIfOneFailed) {
 
   // Usage: a port given twice.
   EXPECT_EQ(Cli({"write", "--port", a.Path(), "--port", a.Path(), File("new.dat")}).exit, 2);
+
+  // The question before writing passwords, which only --yes answers, is asked before any
+  // port is opened: each radio's line names the message that ended it.
+  const Outcome asked = Cli({"write", "--port", File("p1"), "--port", File("p2"), File("new.dat")});
+  EXPECT_EQ(asked.exit, 1);
+  const auto refused = ResultLines(asked.out);
+  ASSERT_EQ(refused.size(), 2u) << asked.out;
+  for (const auto& [port, line] : refused) {
+    const std::string number = line.substr(line.find('[') + 1, 8);
+    EXPECT_EQ(line, port + ": failed [" + number + "], serial number unknown");
+    EXPECT_NE(asked.err.find(port + ": error [" + number + "]: "), std::string::npos) << asked.err;
+  }
 }
 
 TEST_F(CliAgainstRadio, ReadSeveralRadiosIntoAFolderNamedByPortAndSerial) {

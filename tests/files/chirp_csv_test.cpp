@@ -172,6 +172,27 @@ TEST(ChirpCsv, ColumnsAreFoundByNameInOlderLayouts) {
   EXPECT_EQ(Get(r.image, "channels.5.rx-frequency"), "(05) 446.05625");
 }
 
+TEST(ChirpCsv, LineNumbersCountALineEndInsideQuotesInEveryForm) {
+  for (const std::string eol : {"\n", "\r\n", "\r"}) {
+    const std::string csv =
+        "Location,Frequency,Comment" + eol + "1,446.00625,\"two" + eol + "lines\"" + eol + "99,446.00625," + eol;
+    const CsvImport r = ImportChannelsCsv(NewDataSet(), csv, Texts());
+    ASSERT_EQ(r.refused.size(), 1u);
+    EXPECT_EQ(r.refused[0].line, 4) << (eol == "\r" ? "CR" : eol == "\n" ? "LF" : "CRLF");
+  }
+}
+
+TEST(ChirpCsv, ARefusalQuotesAHugeFieldCutShort) {
+  const std::string huge(500000, '7');
+  const std::string csv = "Location,Frequency,Mode\n1," + huge + ",\n2,446.00625," + huge + "\n";
+  const CsvImport r = ImportChannelsCsv(NewDataSet(), csv, Texts());
+  ASSERT_EQ(r.refused.size(), 2u);
+  for (const CsvRefusal& refusal : r.refused) {
+    EXPECT_LT(refusal.reason.size(), 300u);
+    EXPECT_NE(refusal.reason.find(std::string(kEchoLimit, '7') + "\xe2\x80\xa6"), std::string::npos) << refusal.reason;
+  }
+}
+
 TEST(ChirpCsv, AFileWithoutLocationAndFrequencyColumnsIsNoChannelList) {
   for (const char* text : {"", "a,b,c\n1,2,3\n", "Location,Name\n1,x\n"}) {
     const CsvImport r = ImportChannelsCsv(NewDataSet(), text, Texts());

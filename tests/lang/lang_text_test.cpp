@@ -7,6 +7,7 @@
 #include <clocale>
 #include <filesystem>
 
+#include "lang/format.h"
 #include "lang_test_util.h"
 
 namespace qrt {
@@ -169,6 +170,23 @@ TEST(LangTextErrors, NotFoundAndCannotOpen) {
   EXPECT_EQ(t.ErrorCode(), LangText::kCannotOpen);
   EXPECT_EQ(t.Text(10300001), "R10300001");
   EXPECT_EQ(t.Columns(), std::vector<std::string>{"test.lng"});
+}
+
+TEST(LangTextErrors, ALargerFileThanAnyLanguageFileIsNamedSoAndKeepsTheTexts) {
+  ScratchDir dir;
+  LangText t;
+  LangHeader h;
+  dir.Write("good.lng", Header() + RequiredRecords());
+  t.SetSearchPath({dir.Path()});
+  ASSERT_TRUE(t.Load("good.lng", h));
+  // A sparse file: its size is what counts, not its bytes.
+  dir.Write("huge.lng", Header() + RequiredRecords());
+  std::filesystem::resize_file(dir.File("huge.lng"), 17u * 1024 * 1024);
+  EXPECT_FALSE(t.Load("huge.lng", h));
+  EXPECT_EQ(t.ErrorCode(), LangText::kTooLarge);
+  EXPECT_EQ(t.ErrorMessage(), 10800010);
+  EXPECT_EQ(LoadErrorText(t, "huge.lng"), FormatText(t.Text(10800010), {dir.File("huge.lng"), "17825792", "16777216"}));
+  EXPECT_EQ(t.Text(10300001), "R10300001") << "the texts in use stay";
 }
 
 TEST(LangTextErrors, SuccessfulLoadClearsAnEarlierError) {
