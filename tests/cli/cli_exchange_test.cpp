@@ -122,8 +122,9 @@ TEST_F(CliExchange, MessagesSayWhatWasWrongWithTheInput) {
        "error [10816005]: The channel list " + Path("big.csv") +
            " has 1048595 bytes, more than the 1048576 bytes a channel list may have. Nothing was imported.\n"},
       {{"import-csv", file, Path("pipe.csv")},
-       "error [10816007]: " + Path("pipe.csv") + " is not a file but a device, a pipe or a folder, and was not "
-                                                 "opened. Give a channel list: a CSV file.\n"},
+       "error [10816007]: " + Path("pipe.csv") +
+           " is not a file but a device, a pipe or a folder, and was not "
+           "opened. Give a channel list: a CSV file.\n"},
       {{"set", file, "channels.2.rx-frequency=123.4"},
        "error [10816006]: The receive frequency 123.4 was not stored, and nothing was saved. The model in force "
        "receives from "},
