@@ -110,6 +110,7 @@ void Connection::Release() {
 
 int Connection::Fail(int message, const std::string& text) {
   const bool partWritten = writing_;
+  leftPartlyWritten_ = leftPartlyWritten_ || partWritten;
   Release();
   if (message == kCancelledByUser) return message;
   MessageBox box = ErrorBox(t_, message, text);

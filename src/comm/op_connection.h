@@ -48,6 +48,8 @@ class Connection {
   int Finish();
 
   bool Stopped();
+  // A failure ended the connection while blocks were being written.
+  bool LeftPartlyWritten() const { return leftPartlyWritten_; }
 
   // The password step: `read` picks the read password (title 10306702, with the two lines
   // of the embedded message) or the overwrite password (10306703). 0, or the result shown.
@@ -60,6 +62,7 @@ class Connection {
   bool writing_ = false;
   bool stopped_ = false;
   bool connected_ = false;  // mode entry was attempted: a failure sends "E"
+  bool leftPartlyWritten_ = false;
 };
 
 // Message 10007002 for a port that would not open, followed by what to do about the cause

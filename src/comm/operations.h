@@ -39,6 +39,9 @@ class OperationUi : public Prompt {
 // session (calling OperationUi::Interrupted) and clears it at the end.
 struct OpResult {
   int code = 0;
+  // A write that failed after it had begun to send blocks: the radio holds part of the new
+  // data (the message shown said so).
+  bool partlyWritten = false;
   bool ok() const { return code == 0; }
 };
 inline constexpr int kCancelledByUser = 1;
@@ -66,9 +69,22 @@ struct WriteOptions {
   // Receives the radio's serial-number block, asked of the radio after its product
   // information (for a report that names the radio); untouched when the write ended before.
   std::array<std::uint8_t, 32>* serial = nullptr;
+  // Receives the radio's memory checksum, asked once every block is in (and verified):
+  // what the radio holds now. Left empty when the radio did not give it; the write has
+  // succeeded all the same.
+  std::optional<std::array<std::uint8_t, 2>>* checksum = nullptr;
+  // Called when the read-back of verify begins.
+  std::function<void()> verifying;
 };
 OpResult WriteRadio(ProgramSession& s, RadioImage& image, const LangText& t, OperationUi& ui,
                     const WriteOptions& options = {});
+// The confirmation a write asks before it sends data that carries passwords; nullopt when
+// the data has none. (A front end that writes many radios asks it once, up front.)
+std::optional<MessageBox> WritePasswordQuestion(const ModelRecord& data, const LangText& t);
+// What a write checks of the identified radio before it sends anything: the radio's model
+// record against the data's (10007004), and the firmware generation of its product
+// information. 0 when the data may be written to it.
+int CheckRadioForData(const ModelRecord& radio, const std::array<std::uint8_t, 14>& product, const ModelRecord& data);
 // Reads back every slot a write sends, in the session of that write after its blocks, and
 // compares it with `sent`. The radio must answer the reads (its read password given where
 // the written data set one). `step`, called before each slot with the slot number,

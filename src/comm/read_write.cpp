@@ -23,9 +23,9 @@ constexpr int kProgressTotal = static_cast<int>(kSlotCount);
 bool HasReadPassword(const ModelRecord& r) { return GetBits(r.data(), model::NoReadPassword) == 0; }
 bool HasOverwritePassword(const ModelRecord& r) { return GetBits(r.data(), model::NoOverwritePassword) == 0; }
 
-// The confirmation asked before writing data that carries passwords; nullopt when the
-// data has none.
-std::optional<MessageBox> PasswordQuestion(const ModelRecord& data, const LangText& t) {
+}  // namespace
+
+std::optional<MessageBox> WritePasswordQuestion(const ModelRecord& data, const LangText& t) {
   const bool read = HasReadPassword(data), overwrite = HasOverwritePassword(data);
   if (!read && !overwrite) return std::nullopt;
   std::string text = t.Text(msg::kPasswordWriteIntro);
@@ -35,6 +35,8 @@ std::optional<MessageBox> PasswordQuestion(const ModelRecord& data, const LangTe
   text += "\n\n" + t.Text(msg::kPasswordWriteClose);
   return WarningBox(t, msg::kPasswordWriteIntro, Buttons::OkCancel, std::move(text));
 }
+
+namespace {
 
 // The radio's firmware generation (first character of its version text) must fit the
 // data's model.
@@ -47,7 +49,7 @@ bool FirmwareFits(const ModelRecord& data, const std::uint8_t product[14]) {
 // frequency range.
 bool ReportsRestrictedRange(const std::uint8_t product[14]) { return (product[10] & 0xC0) == 0xC0; }
 
-int CheckRadioForWrite(const ModelRecord& radio, const ModelRecord& data) {
+int CheckRadioModel(const ModelRecord& radio, const ModelRecord& data) {
   bool fits = false;
   if (detail::IsAccessoryModel(radio)) {
     fits = ModelNameIndex(data) >= 0 && ModelNameIndex(radio) == ModelNameIndex(data);
@@ -86,8 +88,9 @@ int FailVerify(Connection& c, int address) {
 
 // Reads the written blocks back before the session ends. 0 when they all came back as sent
 // (the session is still open then); otherwise the result the write ends with, shown.
-int VerifyStep(Connection& c, const RadioImage& image) {
+int VerifyStep(Connection& c, const RadioImage& image, const std::function<void()>& verifying) {
   ProgramSession& s = c.session();
+  if (verifying) verifying();
   // The radio now keeps the read password of the data just written and answers the reads
   // of the protected areas only after it.
   if (HasPassword(image, false)) {
@@ -109,6 +112,11 @@ int VerifyStep(Connection& c, const RadioImage& image) {
 }
 
 }  // namespace
+
+int CheckRadioForData(const ModelRecord& radio, const std::array<std::uint8_t, 14>& product, const ModelRecord& data) {
+  if (int m = CheckRadioModel(radio, data)) return m;
+  return FirmwareFits(data, product.data()) ? 0 : msg::kModelMismatch;
+}
 
 int ReadBackWritten(ProgramSession& s, const ImageBytes& sent, int& firstDifference,
                     const std::function<bool(int slot)>& step) {
@@ -194,6 +202,57 @@ int CheckScanSettings(const RadioImage& image, const LangText& t, std::string& t
   return msg::kScanSettings;
 }
 
+namespace {
+
+// The write from the opened connection on. `keep` turns true once every block is in the
+// radio: from then on the data's changes belong to what the radio holds.
+OpResult WriteSteps(Connection& c, RadioImage& image, const WriteOptions& options, bool& keep) {
+  ProgramSession& s = c.session();
+  OperationUi& ui = c.ui();
+  if (int m = c.Open()) return {m};
+  ModelRecord radio{};
+  if (int m = c.EnterAndIdentify(radio)) return {m};
+  std::array<std::uint8_t, 14> product{};
+  if (int m = CheckRadioModel(radio, image.Model())) return {c.Fail(m)};
+  if (int m = c.Check(s.ReadProductInfo(product.data()))) return {m};
+  if (!FirmwareFits(image.Model(), product.data())) return {c.Fail(msg::kModelMismatch)};
+  if (options.serial != nullptr) {
+    std::uint8_t serial[32];
+    if (int m = c.Check(s.ReadSerialNumber(serial))) return {m};
+    std::copy(std::begin(serial), std::end(serial), options.serial->begin());
+  }
+  if (int m = RangeRestrictionStep(c, image, product.data())) return {m};
+  if (HasOverwritePassword(radio)) {
+    if (int m = c.PasswordStep(false, {}, {})) return {m};
+  }
+  SetBits(image.At(area::ModelRecord.offset), model::EightFixed, ModelNameIndex(image.Model()) == 0 ? 1 : 0);
+
+  c.SetWriting(true);
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+    ui.Progress(static_cast<int>(slot), kProgressTotal);
+    if (!SlotInRanges(kWriteRanges, slot)) continue;
+    if (int m = c.Check(0)) return {m};
+    const auto address = static_cast<std::uint16_t>(slot * kSlotSize);
+    if (int m = c.Check(s.WriteBlock(image.At(address), address, kSlotSize))) return {m};
+  }
+  c.SetWriting(false);
+  keep = true;
+  if (options.verify) {
+    if (int m = VerifyStep(c, image, options.verifying)) return {m};
+  }
+  if (options.checksum != nullptr) {
+    // Asked only for the record: a radio that does not answer it still holds the data.
+    std::array<std::uint8_t, 2> sum{};
+    if (s.ReadChecksum(sum.data()) == 0) *options.checksum = sum;
+  }
+  ui.Progress(kProgressTotal, kProgressTotal);
+  c.Finish();
+  ui.Show(InfoBox(c.texts(), msg::kWriteDone, msg::kWriteDoneCaption));
+  return {};
+}
+
+}  // namespace
+
 OpResult WriteRadio(ProgramSession& s, RadioImage& image, const LangText& t, OperationUi& ui,
                     const WriteOptions& options) {
   std::string scanText;
@@ -202,7 +261,7 @@ OpResult WriteRadio(ProgramSession& s, RadioImage& image, const LangText& t, Ope
     return {m};
   }
   ui.Progress(0, kProgressTotal);
-  if (auto question = PasswordQuestion(image.Model(), t)) {
+  if (auto question = WritePasswordQuestion(image.Model(), t)) {
     if (ui.Show(*question) != Answer::Ok) return {kCancelledByUser};
   }
 
@@ -221,43 +280,9 @@ OpResult WriteRadio(ProgramSession& s, RadioImage& image, const LangText& t, Ope
   } restore{image};
 
   Connection c(s, t, ui);
-  if (int m = c.Open()) return {m};
-  ModelRecord radio{};
-  if (int m = c.EnterAndIdentify(radio)) return {m};
-  if (int m = CheckRadioForWrite(radio, image.Model())) return {c.Fail(m)};
-  std::uint8_t product[14];
-  if (int m = c.Check(s.ReadProductInfo(product))) return {m};
-  if (!FirmwareFits(image.Model(), product)) return {c.Fail(msg::kModelMismatch)};
-  if (options.serial != nullptr) {
-    std::uint8_t serial[32];
-    if (int m = c.Check(s.ReadSerialNumber(serial))) return {m};
-    std::copy(std::begin(serial), std::end(serial), options.serial->begin());
-  }
-  if (int m = RangeRestrictionStep(c, image, product)) return {m};
-  if (HasOverwritePassword(radio)) {
-    if (int m = c.PasswordStep(false, {}, {})) return {m};
-  }
-  SetBits(image.At(area::ModelRecord.offset), model::EightFixed, ModelNameIndex(image.Model()) == 0 ? 1 : 0);
-
-  c.SetWriting(true);
-  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-    ui.Progress(static_cast<int>(slot), kProgressTotal);
-    if (!SlotInRanges(kWriteRanges, slot)) continue;
-    if (int m = c.Check(0)) return {m};
-    const auto address = static_cast<std::uint16_t>(slot * kSlotSize);
-    if (int m = c.Check(s.WriteBlock(image.At(address), address, kSlotSize))) return {m};
-  }
-  c.SetWriting(false);
-  // From here on every block is in the radio: whatever verify finds, the data's changes
-  // belong to what the radio holds.
-  restore.keep = true;
-  if (options.verify) {
-    if (int m = VerifyStep(c, image)) return {m};
-  }
-  ui.Progress(kProgressTotal, kProgressTotal);
-  c.Finish();
-  ui.Show(InfoBox(t, msg::kWriteDone, msg::kWriteDoneCaption));
-  return {};
+  OpResult result = WriteSteps(c, image, options, restore.keep);
+  result.partlyWritten = c.LeftPartlyWritten();
+  return result;
 }
 
 }  // namespace qrt
