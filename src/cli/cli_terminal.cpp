@@ -1,5 +1,6 @@
 #include "cli/cli_terminal.h"
 
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,8 +18,17 @@ namespace qrt::cli {
 namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
+int g_wake[2] = {-1, -1};
 
-extern "C" void OnInterrupt(int) { g_interrupted = 1; }
+extern "C" void OnInterrupt(int) {
+  g_interrupted = g_interrupted + 1;
+  const int saved = errno;
+  const char one = 1;
+  if (g_wake[1] >= 0 && ::write(g_wake[1], &one, 1) < 0) {
+    // A full pipe already wakes the loop.
+  }
+  errno = saved;
+}
 
 bool IsDigits(const std::string& s) {
   return !s.empty() && s.size() <= 6 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -63,6 +73,7 @@ std::optional<std::string> ReadHidden(int fd) {
 
 InterruptGuard::InterruptGuard() {
   g_interrupted = 0;
+  if (g_wake[0] < 0 && ::pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) g_wake[0] = g_wake[1] = -1;
   struct sigaction sa {};
   sa.sa_handler = OnInterrupt;
   sigemptyset(&sa.sa_mask);
@@ -80,6 +91,10 @@ InterruptGuard::~InterruptGuard() {
 }
 
 bool InterruptGuard::Raised() { return g_interrupted != 0; }
+
+int InterruptGuard::Count() { return g_interrupted; }
+
+int InterruptGuard::WakeFd() { return g_wake[0]; }
 
 void PrintNumbered(const char* kind, int number, const std::string& text) {
   std::fprintf(stderr, "%s [%08d]: %s\n", kind, number, OneLine(text).c_str());

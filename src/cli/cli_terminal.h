@@ -28,6 +28,11 @@ class InterruptGuard {
   InterruptGuard(const InterruptGuard&) = delete;
   InterruptGuard& operator=(const InterruptGuard&) = delete;
   static bool Raised();
+  // How often the signal came since the guard was made (a station stops taking radios at
+  // the first, breaks off those in progress at the second).
+  static int Count();
+  // Readable after each signal: a poll loop wakes up at once.
+  static int WakeFd();
 };
 
 // What the radios of one batch (one verb, several ports) share: the terminal, written in

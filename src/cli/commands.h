@@ -52,6 +52,9 @@ int CmdTuningRead(Context&, const Args&);
 int CmdTuningWrite(Context&, const Args&);
 int CmdTuningRestore(Context&, const Args&);
 int CmdPorts(Context&, const Args&);
+// The programming station (cli_station.cpp)
+int CmdStation(Context&, const Args&);
+void PrintStationHelp();
 // Exchange verbs (cli_exchange.cpp)
 int CmdReport(Context&, const Args&);
 int CmdExportCsv(Context&, const Args&);

@@ -38,6 +38,10 @@ constexpr Command kCommands[] = {
     {"tuning-write", CmdTuningWrite, "tuning-write --port PORT FILE.tun [--yes]"},
     {"tuning-restore", CmdTuningRestore, "tuning-restore --port PORT"},
     {"ports", CmdPorts, "ports"},
+    {"station", CmdStation,
+     "station FILE [--watch DIR] [--verify] [--log LOG.csv] [--backup DIR] [--count N] "
+     "[--overwrite-password-file FILE|-] [--yes]",
+     PrintStationHelp},
     {"report", CmdReport, "report FILE -o OUT.pdf|- [--yes]"},
     {"export-csv", CmdExportCsv, "export-csv FILE -o OUT.csv|- [--yes]"},
     {"import-csv", CmdImportCsv, "import-csv FILE CHANNELS.csv [-o OUT|-] [--yes]", PrintCsvHelp},

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "files/atomic_file.h"
+#include "files/file_names.h"
 
 namespace qrt::cli {
 namespace {
@@ -22,22 +23,6 @@ std::string SavedPath(const std::string& path) {
   std::string resolved(real);
   std::free(real);
   return resolved;
-}
-
-// Longest part a name is given from each source: the serial number has 12 digits.
-constexpr std::size_t kPartLimit = 40;
-
-std::string FileNamePart(const std::string& text) {
-  std::string part;
-  for (const char c : text) {
-    if (part.size() >= kPartLimit) break;
-    const bool plain =
-        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
-    part += plain ? c : '_';
-  }
-  // No hidden file, and no "." or "..".
-  const auto first = part.find_first_not_of('.');
-  return first == std::string::npos ? std::string() : part.substr(first);
 }
 
 bool SameFile(const struct stat& a, const std::string& path) {

@@ -106,13 +106,15 @@ constexpr Entry kTexts[] = {
      "[--serial DIGITS] [--read-password DIGITS] [--overwrite-password DIGITS] "
      "[--product-flags HEX] [--fault KIND:STEP[:ADDRESS]]... [--stuck ADDRESS]... [--pace] [--latency MS] "
      "[--entry-delay MS] "
-     "[--stray-byte] [--quiet] [--ignore-stdin]\n"
+     "[--stray-byte] [--link PATH] [--quiet] [--ignore-stdin]\n"
      "Serves a virtual QRT-506M radio on a pseudo-terminal and prints the terminal's path on "
      "the first line. It stops on Ctrl+C, SIGTERM or the end of a pipe on standard input and saves its "
      "memory (default: ~/.local/share/qrt506m/virtual-radio.bin).\n"
      "--latency MS holds each reply as a USB adapter's latency timer does; --entry-delay MS is the "
      "time from SYN to the entry ACK (150); --stray-byte sends one stray byte after the checksum "
-     "reply; --stuck ADDRESS makes the memory byte at ADDRESS keep its value whatever is written to it. The "
+     "reply; --link PATH makes a symbolic link at PATH to the terminal while the radio runs (a radio "
+     "plugged into a watched folder); --stuck ADDRESS makes the memory byte at ADDRESS keep its value whatever is "
+     "written to it. The "
      "memory file is locked while the radio runs."},
     {10829002, "Unknown option or bad value: %s"},
     {10829003, "The virtual radio could not start: %s"},
@@ -124,6 +126,7 @@ constexpr Entry kTexts[] = {
      "and at test the first byte of the test-mode command to hit)."},
     {10829005, "Virtual radio ready on %s (memory %s, entry at %s baud). Stop it with Ctrl+C."},
     {10829006, "The radio memory could not be saved to %s. Check that the folder exists and is writable."},
+    {10829007, "The link %s to the radio's terminal could not be made: %s. Choose a name that does not exist yet."},
 
     // 1083xxxx: desktop program shell
     {10830001, "Programming software for QRT-506M 446 MHz hand-held radios.\n\nData folder: %s\nLanguage file: %s"},
@@ -302,6 +305,24 @@ constexpr Entry kTexts[] = {
     {10870308, "File"},
     {10870309, "Restoring Srgurn Data..."},
     {10870310, "Function"},
+    // 10880xxx: the programming station
+    {10880001,
+     "%s is not a station log: its first line is not the log's header. Name a new file or an existing station log."},
+    {10880002,
+     "The folder %s to watch for radios does not exist. Create it, or name the folder in which the radios' ports "
+     "appear."},
+    {10880003,
+     "Radios plugged in cannot be noticed on this system: udev gives no monitor (%s). Name the folder in which their "
+     "ports appear with --watch DIR (for example /dev/serial/by-id)."},
+    {10880004, "Programming station ready: plug the radios into %s. Ctrl+C stops after the radios in progress."},
+    {10880005,
+     "Stopping after the %s radios in progress. Press Ctrl+C again to break them off (a radio broken off while it is "
+     "written must be written again)."},
+    {10880006, "Backups cannot be kept in %s: %s. Name an existing folder you may write in."},
+    {10880007,
+     "The log %s could not be written: %s. The results of the radios are shown on the screen only; free space or name "
+     "another log."},
+    {10880008, "the USB ports of this computer"},
 };
 
 constexpr bool NumbersValid() {

@@ -98,6 +98,16 @@ inline constexpr int kCsvTooLarge = 10816005;          // "%s" path, "%s" its si
 inline constexpr int kSetFrequencyRefused = 10816006;  // "%s" value, "%s" band low, high, "%s" example
 inline constexpr int kCsvNotRegular = 10816007;        // "%s" path
 
+// The programming station.
+inline constexpr int kStationNotALog = 10880001;      // "%s" path
+inline constexpr int kStationNoFolder = 10880002;     // "%s" folder
+inline constexpr int kStationNoUdev = 10880003;       // "%s" system error text
+inline constexpr int kStationReady = 10880004;        // "%s" where the radios are plugged in
+inline constexpr int kStationStopping = 10880005;     // "%s" radios in progress
+inline constexpr int kStationNoBackupDir = 10880006;  // "%s" folder, "%s" system error text
+inline constexpr int kStationLogFailed = 10880007;    // "%s" path, "%s" system error text
+inline constexpr int kStationUsbPorts = 10880008;
+
 // The virtual radio program.
 inline constexpr int kRadioUsage = 10829001;
 inline constexpr int kRadioBadOption = 10829002;
@@ -105,6 +115,7 @@ inline constexpr int kRadioCannotStart = 10829003;
 inline constexpr int kRadioBadFault = 10829004;
 inline constexpr int kRadioReady = 10829005;
 inline constexpr int kRadioNotSaved = 10829006;
+inline constexpr int kRadioNoLink = 10829007;  // "%s" link, "%s" system error text
 
 // The desktop program.
 inline constexpr int kSavedTo = 10830020;  // "%s" path

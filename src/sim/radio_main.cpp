@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <mutex>
 #include <string>
@@ -64,6 +65,7 @@ constexpr qrt::cli::OptionSpec kOptions[] = {
     {"--entry-delay", {}, true, "milliseconds"},
     {"--stray-byte"},
     {"--pace"},
+    {"--link", {}, true, "a path"},
     {"--quiet"},
     {"--ignore-stdin"},
 };
@@ -172,6 +174,12 @@ int main(int argc, char** argv) {
   config.strayByteAfterChecksum = p.Has("--stray-byte");
   config.pace = p.Has("--pace");
   const bool quiet = p.Has("--quiet");
+  const std::string link = p.Value("--link");
+  if (p.Has("--link") && link.empty()) {
+    say(qrt::msg::kRadioBadOption, {"--link"});
+    usage();
+    return 2;
+  }
   bool watchStdin = !p.Has("--ignore-stdin");
   if (config.memoryFile.empty()) config.memoryFile = qrt::VirtualRadioHost::DefaultMemoryFile();
   // Only a pipe (or socket) from whoever started us says by its end that they are gone. A
@@ -213,6 +221,13 @@ int main(int argc, char** argv) {
     say(qrt::msg::kRadioCannotStart, {radio.StartError()});
     return 1;
   }
+  // The link stands for the cable being plugged in: it appears only once the radio answers,
+  // and never replaces what is already there (another radio's link, a user's file).
+  if (!link.empty() && ::symlink(radio.SlavePath().c_str(), link.c_str()) != 0) {
+    say(qrt::msg::kRadioNoLink, {link, qrt::SystemErrorText(errno)});
+    radio.Stop();
+    return 1;
+  }
   std::cout << radio.SlavePath() << std::endl;  // endl: whoever started us waits for this line
   if (!quiet) say(qrt::msg::kRadioReady, {radio.SlavePath(), memoryFile, std::to_string(entryBaud)});
 
@@ -228,6 +243,12 @@ int main(int argc, char** argv) {
       char buf[256];
       if (read(STDIN_FILENO, buf, sizeof buf) <= 0) break;  // end of input: the one who started us is gone
     }
+  }
+  // Unplugged: the link goes first, so that nobody opens a terminal that is about to close.
+  // A link that was replaced meanwhile is someone else's.
+  if (!link.empty()) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink(link, ec) == radio.SlavePath()) ::unlink(link.c_str());
   }
   if (!radio.Stop()) {
     say(qrt::msg::kRadioNotSaved, {memoryFile});

@@ -1,0 +1,296 @@
+// The station verb: radios programmed as they are plugged in, one row of a log for each.
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "cli/arg_parser.h"
+#include "cli/cli_terminal.h"
+#include "cli/commands.h"
+#include "cli/password_source.h"
+#include "cli/radio_run.h"
+#include "comm/operations.h"
+#include "comm/port_watcher.h"
+#include "files/atomic_file.h"
+#include "files/file_flows.h"
+#include "lang/format.h"
+#include "lang/messages.h"
+#include "station/station.h"
+
+namespace qrt::cli {
+namespace {
+
+constexpr OptionSpec kStationOptions[] = {
+    {"--watch", {}, true, "a folder"},  {"--verify"},
+    {"--log", {}, true, "a file name"}, {"--backup", {}, true, "a folder"},
+    {"--count", {}, true, "a number"},  {"--yes", "-y"},
+    {"--overwrite-password", {}, true}, {"--overwrite-password-file", {}, true},
+    {"--password", {}, true},           {"--password-file", {}, true},
+};
+constexpr PasswordSources kOverwritePassword{"--overwrite-password", "--overwrite-password-file",
+                                             "QRT506M_OVERWRITE_PASSWORD"};
+constexpr PasswordSources kReadPassword{"--password", "--password-file", "QRT506M_READ_PASSWORD"};
+
+std::string Numbered(int number) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08d", number);
+  return text;
+}
+
+// "PORT: verified, serial number 31415926", as write to several ports says it.
+std::string ResultLine(const StationRow& row) {
+  std::string line = row.port + ": " + StationResultName(row.result);
+  if (row.message != 0) line += " [" + Numbered(row.message) + "]";
+  return line + ", serial number " + (row.serial.empty() ? std::string("unknown") : row.serial);
+}
+
+// The terminal side of the station: each radio is one radio of a batch, named by its port
+// in every line it prints.
+class TerminalStation final : public StationFrontEnd {
+ public:
+  TerminalStation(Context& c, bool yes, std::optional<std::string> overwrite, std::optional<std::string> read)
+      : c_(c), yes_(yes), overwrite_(std::move(overwrite)), read_(std::move(read)) {}
+
+  std::unique_ptr<StationLink> Connect(const std::string& port) override {
+    auto link = std::make_unique<Link>(c_, port, yes_, &shared_);
+    if (overwrite_) link->run.ui.SetPassword(msg::kOverwritePasswordLabel, *overwrite_);
+    if (read_) link->run.ui.SetPassword(msg::kReadPasswordLabel, *read_);
+    return link;
+  }
+
+  void Update(const RadioStatus& status) override {
+    if (!status.finished) return;
+    const bool good = status.row.result == StationResult::kWritten || status.row.result == StationResult::kVerified;
+    {
+      const std::lock_guard lock(mu_);
+      if (!good) allGood_ = false;
+    }
+    shared_.Line(ResultLine(status.row), stdout);
+  }
+
+  bool AllGood() {
+    const std::lock_guard lock(mu_);
+    return allGood_;
+  }
+  BatchShared& Shared() { return shared_; }
+
+ private:
+  struct Link final : StationLink {
+    Link(Context& c, const std::string& port, bool yes, BatchShared* shared) : run(c, port, yes, shared) {}
+    ProgramSession& Session() override { return run.session; }
+    OperationUi& Ui() override { return run.ui; }
+    RadioRun run;
+  };
+
+  Context& c_;
+  bool yes_;
+  std::optional<std::string> overwrite_, read_;
+  BatchShared shared_;
+  std::mutex mu_;
+  bool allGood_ = true;
+};
+
+bool ParseCount(const std::string& text, int& out) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && out > 0;
+}
+
+// The watcher of --watch DIR, or of the system's USB ports. nullptr after the failure was
+// reported.
+std::unique_ptr<PortWatcher> StartWatcher(const Context& c, const std::string& folder) {
+  std::unique_ptr<PortWatcher> watcher;
+  const WatchResult r = folder.empty() ? WatchSystemPorts(watcher) : WatchFolder(folder, watcher);
+  switch (r) {
+    case WatchResult::kOk: return watcher;
+    case WatchResult::kNoFolder:
+      Fail(c, msg::kStationNoFolder, FormatText(c.texts.Text(msg::kStationNoFolder), {folder}));
+      break;
+    case WatchResult::kNoSystemWatch:
+    case WatchResult::kSystemError:
+      if (folder.empty()) {
+        Fail(c, msg::kStationNoUdev, FormatText(c.texts.Text(msg::kStationNoUdev), {SystemErrorText(errno)}));
+      } else {
+        const MessageBox box = WriteFailureBox(errno, folder, c.texts);
+        Fail(c, box.number, box.text);
+      }
+      break;
+  }
+  return nullptr;
+}
+
+// Watching the system, only USB serial adapters are radios: an on-board port is no cable
+// that gets plugged in.
+std::vector<PortChange> Radios(std::vector<PortChange> changes, bool system) {
+  if (system) std::erase_if(changes, [](const PortChange& p) { return !p.usb; });
+  return changes;
+}
+
+std::optional<int> OpenLog(const Context& c, StationLog& log, const std::string& path) {
+  const LogResult r = log.Open(path);
+  const int err = errno;
+  switch (r) {
+    case LogResult::kOk: return std::nullopt;
+    case LogResult::kNotALog:
+      return Fail(c, msg::kStationNotALog, FormatText(c.texts.Text(msg::kStationNotALog), {path}));
+    case LogResult::kNotRegular: {
+      const MessageBox box = WriteFailureBox(kNotRegularFile, path, c.texts);
+      return Fail(c, box.number, box.text);
+    }
+    case LogResult::kCannotOpen:
+    case LogResult::kCannotWrite: {
+      const MessageBox box = WriteFailureBox(err, path, c.texts);
+      return Fail(c, box.number, box.text);
+    }
+  }
+  return kExitFailure;
+}
+
+std::optional<int> CheckBackupFolder(const Context& c, const std::string& dir) {
+  struct stat st {};
+  int err = 0;
+  if (::stat(dir.c_str(), &st) != 0 || (S_ISDIR(st.st_mode) && ::access(dir.c_str(), W_OK | X_OK) != 0))
+    err = errno;
+  else if (!S_ISDIR(st.st_mode))
+    err = ENOTDIR;
+  if (err == 0) return std::nullopt;
+  return Fail(c, msg::kStationNoBackupDir,
+              FormatText(c.texts.Text(msg::kStationNoBackupDir), {dir, SystemErrorText(err)}));
+}
+
+// Waits for radios until the count is reached or Ctrl+C: the first lets the radios in
+// progress finish, the second breaks them off.
+void RunStation(const Context& c, Station& station, PortWatcher& watcher, bool system, BatchShared& shared) {
+  int interrupts = 0;
+  while (!station.Done()) {
+    pollfd fds[3] = {{watcher.Fd(), POLLIN, 0}, {station.WakeFd(), POLLIN, 0}, {InterruptGuard::WakeFd(), POLLIN, 0}};
+    if (::poll(fds, 3, -1) < 0 && errno != EINTR) break;
+    if (fds[2].revents & POLLIN) {
+      char drain[16];
+      while (::read(InterruptGuard::WakeFd(), drain, sizeof drain) > 0) {
+      }
+    }
+    if (InterruptGuard::Count() > interrupts) {
+      interrupts = InterruptGuard::Count();
+      if (interrupts == 1) {
+        station.StopTaking();
+        if (station.Running() > 0) {
+          const std::lock_guard lock(shared.output);
+          PrintNumbered("note", msg::kStationStopping,
+                        FormatText(c.texts.Text(msg::kStationStopping), {std::to_string(station.Running())}));
+        }
+      } else {
+        station.BreakOff();
+      }
+    }
+    if (fds[0].revents & POLLIN) station.Apply(Radios(watcher.TakeChanges(), system));
+    if (fds[1].revents & POLLIN) station.Reap();
+  }
+}
+
+}  // namespace
+
+int CmdStation(Context& c, const Args& args) {
+  const ParsedArgs p = ParseArgs(args, kStationOptions);
+  if (!p.problem.empty()) return Usage(p.problem, "station");
+  if (p.positional.size() != 1) return Usage("one data file is required", "station");
+  StationOptions options;
+  options.verify = p.Has("--verify");
+  options.backupDir = p.Value("--backup");
+  if (p.Has("--backup") && options.backupDir.empty()) return Usage("--backup needs a folder", "station");
+  if (p.Has("--count") && !ParseCount(p.Value("--count"), options.count))
+    return Usage("--count needs a whole number above 0", "station");
+  if (p.Has("--watch") && p.Value("--watch").empty()) return Usage("--watch needs a folder", "station");
+  std::string problem;
+  std::optional<std::string> overwrite = GivenPassword(p, kOverwritePassword, problem);
+  if (!problem.empty()) return Usage(problem, "station");
+  std::optional<std::string> read = GivenPassword(p, kReadPassword, problem);
+  if (!problem.empty()) return Usage(problem, "station");
+
+  RadioImage image;
+  int status = kExitFailure;
+  if (!LoadDataFile(c, p.positional[0], image, status)) return status;
+  // The desktop program greys Write out for such data; --yes does not override it.
+  if (!image.WriteAllowed()) return Fail(c, msg::kWriteLocked);
+  std::string scanText;
+  if (const int m = CheckScanSettings(image, c.texts, scanText)) return Fail(c, m, scanText);
+  if (!options.backupDir.empty()) {
+    if (auto rc = CheckBackupFolder(c, options.backupDir)) return *rc;
+  }
+  StationLog log;
+  const bool logging = p.Has("--log");
+  if (logging) {
+    if (auto rc = OpenLog(c, log, p.Value("--log"))) return *rc;
+  }
+  const bool yes = p.Has("--yes") || c.yes;
+  // The question every write asks of data that carries passwords is asked once, before
+  // the first radio.
+  if (auto question = WritePasswordQuestion(image.Model(), c.texts)) {
+    TerminalUi ui(c, yes);
+    if (ui.Show(*question) != Answer::Ok) return kExitFailure;
+    options.passwordsConfirmed = true;
+  }
+
+  const std::string& folder = p.Value("--watch");
+  const bool system = folder.empty();
+  std::unique_ptr<PortWatcher> watcher = StartWatcher(c, folder);
+  if (!watcher) return kExitFailure;
+
+  InterruptGuard interrupts;
+  TerminalStation front(c, yes, std::move(overwrite), std::move(read));
+  int logError = 0;
+  {
+    Station station(image, c.texts, options, front, logging ? &log : nullptr);
+    PrintNumbered(
+        "note", msg::kStationReady,
+        FormatText(c.texts.Text(msg::kStationReady), {system ? c.texts.Text(msg::kStationUsbPorts) : folder}));
+    station.Apply(Radios(watcher->Present(), system));
+    RunStation(c, station, *watcher, system, front.Shared());
+    logError = station.LogError();
+  }
+  if (logError != 0) {
+    return Fail(c, msg::kStationLogFailed,
+                FormatText(c.texts.Text(msg::kStationLogFailed), {log.Path(), SystemErrorText(logError)}));
+  }
+  return front.AllGood() ? kExitOk : kExitFailure;
+}
+
+}  // namespace qrt::cli
+
+namespace qrt::cli {
+
+void PrintStationHelp() {
+  std::printf(
+      "\nWaits for radios and writes FILE to each one as it is plugged in, each on a connection\n"
+      "of its own. Ports present at the start count as plugged in. Without --watch the USB\n"
+      "serial adapters of the system are watched (udev); --watch DIR watches a folder for\n"
+      "character devices and links to them (such as /dev/serial/by-id, or the links of\n"
+      "qrt506m-radio --link). A radio that stays plugged in is programmed once; unplug it and\n"
+      "plug it back to program it again.\n"
+      "\n"
+      "For each radio: its identity is read; a radio that write would refuse (another model or\n"
+      "band, a wrong overwrite password) is refused, not written; --backup DIR first saves what\n"
+      "the radio holds as DIR/SERIAL-YYYYMMDD-HHMMSS.dat; FILE is written and, with --verify,\n"
+      "read back. Each radio ends with one line \"PORT: RESULT, serial number N\" on stdout.\n"
+      "\n"
+      "--log LOG.csv appends one row per radio (created with its header when new):\n"
+      "  time,port,serial,model,firmware,result,message,checksum\n"
+      "result is written, verified, refused or failed; message the number of a refusal or\n"
+      "failure (10825002: the radio holds part of the new data and must be written again);\n"
+      "checksum the radio's memory checksum (after the write when it was written).\n"
+      "\n"
+      "--count N stops after N radios, whatever their results. Ctrl+C stops after the radios\n"
+      "in progress; a second Ctrl+C breaks them off. The overwrite password is asked once for\n"
+      "all radios (or taken from --overwrite-password-file or QRT506M_OVERWRITE_PASSWORD); a\n"
+      "backup of a radio with a read password takes --password-file or QRT506M_READ_PASSWORD.\n"
+      "Exit status 0 only when every radio handled was written.\n");
+}
+
+}  // namespace qrt::cli

@@ -1,0 +1,125 @@
+#pragma once
+// The programming station: radios are programmed as their ports appear. Each radio runs on
+// a thread and a connection of its own, so that a box of radios takes the time of one; a
+// radio that stays plugged in is handled once, and again only after it was unplugged and
+// plugged back. The front end (the command-line tool's poll loop, the desktop window's
+// socket notifiers) feeds port changes in and waits on WakeFd for radios that finished;
+// every call below is made on that one thread.
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "comm/operations.h"
+#include "comm/port_watcher.h"
+#include "model/radio_image.h"
+#include "station/station_log.h"
+#include "station/station_radio.h"
+
+namespace qrt {
+
+class LangText;
+
+// A session and a front end's answers for one radio. The radio's operations run on its own
+// thread, so the front end's OperationUi must be usable from there.
+class StationLink {
+ public:
+  StationLink() = default;
+  virtual ~StationLink() = default;
+  StationLink(const StationLink&) = delete;
+  StationLink& operator=(const StationLink&) = delete;
+  virtual ProgramSession& Session() = 0;
+  virtual OperationUi& Ui() = 0;
+};
+
+class StationFrontEnd {
+ public:
+  StationFrontEnd() = default;
+  virtual ~StationFrontEnd() = default;
+  StationFrontEnd(const StationFrontEnd&) = delete;
+  StationFrontEnd& operator=(const StationFrontEnd&) = delete;
+  // The session for a radio on `port` (called on the front end's thread).
+  virtual std::unique_ptr<StationLink> Connect(const std::string& port) = 0;
+  // A radio's stage, progress or end changed; called on the radio's thread. Its row is in
+  // the log before the update that says finished.
+  virtual void Update(const RadioStatus& status) = 0;
+};
+
+struct StationOptions {
+  bool verify = false;
+  std::string backupDir;  // empty: no backups
+  int count = 0;          // stop after this many radios; 0: no limit
+  // The data carries passwords and the user agreed to write them (the question of every
+  // write, asked once for the station).
+  bool passwordsConfirmed = false;
+};
+
+class Station {
+ public:
+  // `data` and `log` (which may be null) must outlive the station.
+  Station(const RadioImage& data, const LangText& t, StationOptions options, StationFrontEnd& frontEnd,
+          StationLog* log);
+  // Waits for every radio in progress.
+  ~Station();
+  Station(const Station&) = delete;
+  Station& operator=(const Station&) = delete;
+
+  // Ports that appeared or went (a watcher's Present() at the start, then its changes).
+  void Apply(const std::vector<PortChange>& changes);
+  // Readable when a radio has finished; Reap then takes it in.
+  [[nodiscard]] int WakeFd() const { return wakeFd_; }
+  void Reap();
+  // No radio more is started; those in progress finish.
+  void StopTaking() { stopping_ = true; }
+  // Radios in progress are broken off as a failure would end them (the write's message
+  // says what a half-written radio holds).
+  void BreakOff() { breakOff_ = true; }
+
+  [[nodiscard]] int Running() const { return static_cast<int>(jobs_.size()); }
+  [[nodiscard]] int Handled() const { return handled_; }
+  [[nodiscard]] bool Taking() const;
+  // Nothing in progress, and nothing more will be started.
+  [[nodiscard]] bool Done() const { return jobs_.empty() && !Taking(); }
+  // A log row that could not be written (errno value), 0 when all went in.
+  [[nodiscard]] int LogError() const { return logError_.load(); }
+
+ private:
+  struct Port {
+    bool present = false;
+    bool running = false;
+    bool again = false;  // unplugged and plugged back while its radio was in progress
+  };
+  struct Job {
+    std::string port;
+    std::unique_ptr<StationLink> link;
+    std::thread thread;
+    std::atomic<bool> finished{false};
+  };
+  class RadioUi;
+  struct SharedAnswers;
+
+  void Start(const std::string& port);
+  void Run(Job& job, RadioStatus status);
+
+  const RadioImage& data_;
+  const LangText& t_;
+  StationOptions options_;
+  StationFrontEnd& frontEnd_;
+  StationLog* log_;
+  std::unique_ptr<SharedAnswers> answers_;
+  int wakeFd_ = -1;
+  std::map<std::string, Port> ports_;
+  std::map<int, std::unique_ptr<Job>> jobs_;
+  int nextId_ = 1;
+  int started_ = 0;
+  int handled_ = 0;
+  bool stopping_ = false;
+  std::atomic<bool> breakOff_{false};
+  std::atomic<int> logError_{0};
+};
+
+}  // namespace qrt

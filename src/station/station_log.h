@@ -1,0 +1,67 @@
+#pragma once
+// The programming station's log: one CSV row per radio handled, for the technician's
+// records and for scripts. Rows are appended whole or not at all, so a crash or a full disk
+// never leaves a torn line for the next row to run into.
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace qrt {
+
+enum class StationResult { kWritten, kVerified, kRefused, kFailed };
+// "written", "verified", "refused", "failed": the log's words, never translated.
+const char* StationResultName(StationResult r);
+
+struct StationRow {
+  std::string time;      // ISO 8601 with the local offset: 2026-03-01T14:05:09+01:00
+  std::string port;      // as opened
+  std::string serial;    // as Radio Information shows them; empty when the radio never
+  std::string model;     // answered
+  std::string firmware;  //
+  StationResult result = StationResult::kFailed;
+  int message = 0;       // the message number of a refusal or failure; 0 otherwise
+  std::string checksum;  // four hexadecimal digits, empty when unknown
+};
+
+inline constexpr std::string_view kStationLogHeader = "time,port,serial,model,firmware,result,message,checksum";
+
+// One CSV cell. Text that came from a radio or a port name is quoted where it holds a comma,
+// quote or line break, control characters become '?', and a cell a spreadsheet would run as
+// a formula (starting with = + - @) gets a leading apostrophe.
+std::string CsvCell(std::string_view text);
+// The row as one line with its line feed.
+std::string StationLogLine(const StationRow& row);
+// The time of a row: now, in local time with the offset from UTC.
+std::string StationTimeNow();
+
+enum class [[nodiscard]] LogResult{
+    kOk,
+    kCannotOpen,   // errno tells why
+    kNotRegular,   // a folder, device or pipe
+    kNotALog,      // an existing file that does not start with the log's header
+    kCannotWrite,  // errno tells why; the file is as it was before the row
+};
+
+class StationLog {
+ public:
+  StationLog() = default;
+  ~StationLog();
+  StationLog(const StationLog&) = delete;
+  StationLog& operator=(const StationLog&) = delete;
+
+  // Opens `path` for appending: a new or empty file gets the header, an existing log is
+  // continued. errno holds the cause of kCannotOpen and kCannotWrite.
+  LogResult Open(const std::string& path);
+  // Appends one row; safe from several threads.
+  LogResult Append(const StationRow& row);
+  const std::string& Path() const { return path_; }
+
+ private:
+  // Appends under mu_ (or before any other thread has the log).
+  LogResult AppendText(const std::string& text) const;
+  std::mutex mu_;
+  int fd_ = -1;
+  std::string path_;
+};
+
+}  // namespace qrt

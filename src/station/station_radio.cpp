@@ -1,0 +1,170 @@
+#include "station/station_radio.h"
+
+#include <ctime>
+
+#include "files/atomic_file.h"
+#include "files/data_file.h"
+#include "files/file_flows.h"
+#include "files/file_names.h"
+#include "lang/messages.h"
+#include "model/model_info.h"
+
+namespace qrt {
+namespace {
+
+// The rows of Radio Information without their two leading spaces, and without the spaces
+// that pad a firmware text in its seven bytes.
+std::string InfoValue(const std::string& row) {
+  std::string value = row.size() >= 2 ? row.substr(2) : row;
+  while (!value.empty() && value.back() == ' ') value.pop_back();
+  return value;
+}
+
+std::string ChecksumText(const std::array<std::uint8_t, 2>& sum) {
+  RadioInfo info;
+  info.checksum = sum;
+  return InfoValue(FormatRadioInfo(info).checksum);
+}
+
+// What a write refuses: a radio that is not for this data, or that keeps its data from
+// this user. Other failures are faults of the link or the radio.
+bool IsRefusal(int message) {
+  return message == msg::kModelMismatch || message == msg::kAccessoryModel || message == msg::kWrongPassword ||
+         message == msg::kNoOverwritePassword || message == msg::kNoReadPassword ||
+         message == msg::kRestrictedChannels || message == msg::kRestrictedTestFreqs;
+}
+
+// Between the operations and the front end: progress becomes the radio's stage, and the
+// number of the last failure or question shown is kept for the log.
+class StageUi final : public OperationUi {
+ public:
+  StageUi(OperationUi& inner, RadioStatus& status, const std::function<void(const RadioStatus&)>& report)
+      : inner_(inner), status_(status), report_(report) {}
+
+  void Stage(RadioStage stage) {
+    status_.stage = stage;
+    status_.done = 0;
+    status_.total = 0;
+    report_(status_);
+  }
+  int LastShown() const { return lastShown_; }
+
+  Answer Show(const MessageBox& box) override {
+    // A completion box would only stop the station; the row says it instead.
+    if (box.buttons == Buttons::Ok && box.icon == Icon::Information) return Answer::Ok;
+    const Answer a = inner_.Show(box);
+    if (box.icon == Icon::Error || a == Answer::Cancel || a == Answer::No) lastShown_ = box.number;
+    return a;
+  }
+  void Progress(int done, int total) override {
+    if (done == status_.done && total == status_.total) return;
+    status_.done = done;
+    status_.total = total;
+    report_(status_);
+  }
+  std::optional<std::string> AskPassword(int title, const std::string& line1, const std::string& line2) override {
+    return inner_.AskPassword(title, line1, line2);
+  }
+  bool Interrupted() override { return inner_.Interrupted(); }
+  void PasswordFollows() override { inner_.PasswordFollows(); }
+
+ private:
+  OperationUi& inner_;
+  RadioStatus& status_;
+  const std::function<void(const RadioStatus&)>& report_;
+  int lastShown_ = 0;
+};
+
+// The message of a failed operation for the log: the one shown (a cancelled question, a
+// refused password), or the result itself.
+int MessageOf(const OpResult& r, const StageUi& ui) {
+  if (r.partlyWritten) return msg::kPartlyWritten;
+  if (r.code == kCancelledByUser) return ui.LastShown() != 0 ? ui.LastShown() : kCancelledByUser;
+  return r.code;
+}
+
+StationRow& Finish(StationRow& row, int message) {
+  row.message = message;
+  row.result = IsRefusal(message) ? StationResult::kRefused : StationResult::kFailed;
+  return row;
+}
+
+}  // namespace
+
+std::string BackupFileName(const std::string& dir, const std::string& serial, const std::string& port) {
+  std::string name = FileNamePart(serial);
+  if (name.empty()) name = FileNamePart(FileNameOf(port));
+  if (name.empty()) name = "radio";
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "-%Y%m%d-%H%M%S", &local);
+  const std::string base = JoinPath(dir, name + stamp);
+  std::string path = base + ".dat";
+  for (int n = 2; PathExists(path); ++n) path = base + "-" + std::to_string(n) + ".dat";
+  return path;
+}
+
+StationRow ProgramStationRadio(ProgramSession& session, OperationUi& frontUi, const StationJob& job,
+                               RadioStatus& status, const std::function<void(const RadioStatus&)>& report) {
+  const LangText& t = *job.texts;
+  StageUi ui(frontUi, status, report);
+  StationRow row;
+  row.port = status.port;
+
+  ui.Stage(RadioStage::kReading);
+  RadioInfo info;
+  const OpResult identified = ReadRadioInfo(session, t, ui, info);
+  if (!identified.ok()) return Finish(row, MessageOf(identified, ui));
+  const RadioInfoRows shown = FormatRadioInfo(info);
+  row.serial = SerialNumberText(info.serial);
+  row.model = InfoValue(shown.modelType);
+  row.firmware = InfoValue(shown.firmware);
+  // Until something is written, the radio holds what it held.
+  row.checksum = InfoValue(shown.checksum);
+  status.serial = row.serial;
+  report(status);
+
+  if (const int m = CheckRadioForData(info.model, info.product, job.data->Model())) {
+    ui.Show(ErrorBox(t, m));
+    return Finish(row, m);
+  }
+
+  if (!job.backupDir.empty()) {
+    RadioImage backup;
+    NewDataSet(backup, DefaultModelRecord());
+    const OpResult read = ReadRadio(session, backup, t, ui);
+    if (!read.ok()) return Finish(row, MessageOf(read, ui));
+    FinishRead(backup);
+    const std::string path = BackupFileName(job.backupDir, row.serial, row.port);
+    int sysError = 0;
+    // Without its backup a radio is not written: the backup is what makes the write safe.
+    if (WriteDataFile(backup, path, &sysError) != kFileOk) {
+      const MessageBox box = WriteFailureBox(sysError, path, t);
+      ui.Show(box);
+      return Finish(row, box.number);
+    }
+  }
+
+  ui.Stage(RadioStage::kWriting);
+  RadioImage mine = *job.data;  // each radio's write fits the data to that radio
+  std::optional<std::array<std::uint8_t, 2>> after;
+  WriteOptions options;
+  options.verify = job.verify;
+  options.checksum = &after;
+  options.verifying = [&] { ui.Stage(RadioStage::kVerifying); };
+  const OpResult written = WriteRadio(session, mine, t, ui, options);
+  if (!written.ok()) {
+    Finish(row, MessageOf(written, ui));
+    // Unless it was refused, part of the data may have reached the radio: what it held
+    // before is no longer known.
+    if (row.result != StationResult::kRefused) row.checksum.clear();
+    return row;
+  }
+  row.result = job.verify ? StationResult::kVerified : StationResult::kWritten;
+  row.checksum = after ? ChecksumText(*after) : std::string();
+  return row;
+}
+
+}  // namespace qrt

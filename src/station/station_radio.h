@@ -1,0 +1,46 @@
+#pragma once
+// One radio at the programming station, from the moment its port appeared to its row in
+// the log: identify it, refuse it if the data does not fit, keep a backup of what it
+// holds, write, verify. Runs on the radio's own thread with its own session.
+#include <functional>
+#include <string>
+
+#include "comm/operations.h"
+#include "model/radio_image.h"
+#include "station/station_log.h"
+
+namespace qrt {
+
+class LangText;
+
+enum class RadioStage { kWaiting, kReading, kWriting, kVerifying, kDone, kFailed };
+
+// What a front end learns of a radio as it goes. `row` is filled once, at the end.
+struct RadioStatus {
+  int id = 0;  // one per appearance of a port, counting from 1
+  std::string port;
+  std::string serial;  // once the radio gave it
+  RadioStage stage = RadioStage::kWaiting;
+  int done = 0, total = 0;  // progress of the stage
+  bool finished = false;
+  StationRow row;  // valid when finished
+};
+
+struct StationJob {
+  const RadioImage* data = nullptr;
+  const LangText* texts = nullptr;
+  bool verify = false;
+  std::string backupDir;  // empty: no backup
+};
+
+// Programs the radio on `session` (its port set) and returns its row. `ui` answers the
+// operations; `report` hears every change of stage and progress.
+StationRow ProgramStationRadio(ProgramSession& session, OperationUi& ui, const StationJob& job, RadioStatus& status,
+                               const std::function<void(const RadioStatus&)>& report);
+
+// The backup's file in `dir`: SERIAL-YYYYMMDD-HHMMSS.dat (the port's name stands in for a
+// serial number the radio did not give), with -2, -3 ... added rather than replacing a file
+// that is there.
+std::string BackupFileName(const std::string& dir, const std::string& serial, const std::string& port);
+
+}  // namespace qrt

@@ -1,0 +1,116 @@
+// The station's log: CSV a spreadsheet reads safely, appended row by row below its header.
+#include "station/station_log.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+namespace qrt {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(StationLogCells, TextFromRadiosAndPortsCannotBreakTheRowOrRunAsAFormula) {
+  struct Case {
+    const char* text;
+    const char* cell;
+  } cases[] = {
+      {"31415926", "31415926"},
+      {"", ""},
+      {"a,b", "\"a,b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"two\nlines", "\"two\nlines\""},
+      {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+      {"+1", "'+1"},
+      {"-2", "'-2"},
+      {"@sum", "'@sum"},
+      {"bell\x07tab\t", "bell?tab?"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CsvCell(c.text), c.cell) << c.text;
+}
+
+TEST(StationLogCells, ARowHasTheHeadersColumnsAndAnIsoTime) {
+  StationRow row;
+  row.time = StationTimeNow();
+  row.port = "/dev/ttyUSB0";
+  row.serial = "1234";
+  row.model = "LMV 5130:V2";
+  row.firmware = "2.00";
+  row.result = StationResult::kRefused;
+  row.message = 10007004;
+  row.checksum = "1FA0";
+  EXPECT_TRUE(std::regex_match(row.time, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)"))) << row.time;
+  EXPECT_EQ(StationLogLine(row), row.time + ",/dev/ttyUSB0,1234,LMV 5130:V2,2.00,refused,10007004,1FA0\n");
+  row.result = StationResult::kVerified;
+  row.message = 0;
+  row.checksum.clear();
+  EXPECT_EQ(StationLogLine(row), row.time + ",/dev/ttyUSB0,1234,LMV 5130:V2,2.00,verified,,\n");
+}
+
+class StationLogFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("qrt-station-log-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  static StationRow Row(const char* serial) {
+    StationRow row;
+    row.time = "t";
+    row.serial = serial;
+    row.result = StationResult::kWritten;
+    return row;
+  }
+  fs::path dir_;
+};
+
+TEST_F(StationLogFile, ANewLogGetsTheHeaderAndAnOldOneIsContinued) {
+  const std::string path = (dir_ / "log.csv").string();
+  {
+    StationLog log;
+    ASSERT_EQ(log.Open(path), LogResult::kOk);
+    ASSERT_EQ(log.Append(Row("1")), LogResult::kOk);
+  }
+  {
+    StationLog log;
+    ASSERT_EQ(log.Open(path), LogResult::kOk);
+    ASSERT_EQ(log.Append(Row("2")), LogResult::kOk);
+  }
+  EXPECT_EQ(Slurp(path), std::string(kStationLogHeader) + "\nt,,1,,,written,,\nt,,2,,,written,,\n");
+}
+
+TEST_F(StationLogFile, ALogWhoseLastLineWasCutOffGetsRowsOnLinesOfTheirOwn) {
+  const std::string path = (dir_ / "log.csv").string();
+  std::ofstream(path) << kStationLogHeader << "\nt,,1,,,wri";
+  StationLog log;
+  ASSERT_EQ(log.Open(path), LogResult::kOk);
+  ASSERT_EQ(log.Append(Row("2")), LogResult::kOk);
+  EXPECT_EQ(Slurp(path), std::string(kStationLogHeader) + "\nt,,1,,,wri\nt,,2,,,written,,\n");
+}
+
+TEST_F(StationLogFile, WhatIsNoStationLogIsLeftAlone) {
+  const std::string data = (dir_ / "data.dat").string();
+  std::ofstream(data) << "QRT506M something else";
+  StationLog log;
+  EXPECT_EQ(log.Open(data), LogResult::kNotALog);
+  EXPECT_EQ(Slurp(data), "QRT506M something else");
+  EXPECT_EQ(log.Open(dir_.string()), LogResult::kNotRegular);
+  const std::string fifo = (dir_ / "pipe").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(log.Open(fifo), LogResult::kNotRegular);  // and does not block
+  EXPECT_EQ(log.Open((dir_ / "missing" / "log.csv").string()), LogResult::kCannotOpen);
+}
+
+}  // namespace
+}  // namespace qrt
