@@ -12,6 +12,7 @@
 #include <string>
 
 #include "cli/arg_parser.h"
+#include "cli/cli_output.h"
 #include "cli/cli_terminal.h"
 #include "cli/commands.h"
 #include "cli/password_source.h"
@@ -227,7 +228,14 @@ int CmdStation(Context& c, const Args& args) {
   StationLog log;
   const bool logging = p.Has("--log");
   if (logging) {
-    if (auto rc = OpenLog(c, log, p.Value("--log"))) return *rc;
+    const std::string& logPath = p.Value("--log");
+    if (logPath.empty() || IsStandardOutput(logPath)) return Usage("--log needs a file name", "station");
+    // A log is continued, never replaced: an existing one needs no --yes, and a file that is
+    // no log (the data file among them) is left alone by OpenLog.
+    OutputRule rule;
+    rule.inPlace = logPath;
+    if (auto rc = RefuseOutput(c, logPath, rule)) return *rc;
+    if (auto rc = OpenLog(c, log, logPath)) return *rc;
   }
   const bool yes = p.Has("--yes") || c.yes;
   // The question every write asks of data that carries passwords is asked once, before
