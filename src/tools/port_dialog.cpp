@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QVBoxLayout>
 
 #include "tools/radio_dialogs.h"
@@ -50,24 +51,14 @@ CPortDialog::CPortDialog(MainServices& services, const std::vector<PortInfo>& po
   path_ = new QLineEdit(this);
   path_->setObjectName(QStringLiteral("portPath"));
   path_->setMinimumWidth(260);
-  if (ports.empty()) {
-    list_->addItem(c.Tr(kNone), QString());
-  }
-  for (const PortInfo& p : ports) {
-    list_->addItem(PortEntryText(p), QString::fromStdString(p.path));
-  }
-
   // The port in use is shown even when the system does not list it now (unplugged).
   const QString current = QString::fromStdString(c.session.Port());
-  const int at = current.isEmpty() ? -1 : list_->findData(current);
-  if (at >= 0) {
-    list_->setCurrentIndex(at);
-  } else if (current.isEmpty()) {
+  path_->setText(current);
+  SetPorts(ports);
+  if (current.isEmpty()) {
     list_->setCurrentIndex(0);
-  } else {
-    list_->setCurrentIndex(-1);
+    path_->setText(list_->currentData().toString());
   }
-  path_->setText(current.isEmpty() ? list_->currentData().toString() : current);
 
   connect(list_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (index >= 0) {
@@ -104,6 +95,27 @@ CPortDialog::CPortDialog(MainServices& services, const std::vector<PortInfo>& po
 }
 
 QString CPortDialog::Path() const { return path_->text().trimmed(); }
+
+void CPortDialog::SetPorts(const std::vector<PortInfo>& ports) {
+  const QSignalBlocker block(list_);
+  list_->clear();
+  if (ports.empty()) list_->addItem(services_.Context().Tr(kNone), QString());
+  for (const PortInfo& p : ports) list_->addItem(PortEntryText(p), QString::fromStdString(p.path));
+  list_->setCurrentIndex(Path().isEmpty() ? -1 : list_->findData(Path()));
+}
+
+void CPortDialog::Watch(std::unique_ptr<PortWatcher> watcher, std::function<std::vector<PortInfo>()> list) {
+  delete notifier_;
+  notifier_ = nullptr;
+  watcher_ = std::move(watcher);
+  lister_ = std::move(list);
+  if (!watcher_) return;
+  notifier_ = new QSocketNotifier(watcher_->Fd(), QSocketNotifier::Read, this);
+  connect(notifier_, &QSocketNotifier::activated, this, [this] {
+    // A cable plugged in or pulled out: the list follows at once.
+    if (!watcher_->TakeChanges().empty()) SetPorts(lister_());
+  });
+}
 
 void CPortDialog::accept() {
   const QString path = Path();

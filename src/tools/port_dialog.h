@@ -2,15 +2,19 @@
 // Communication Port: the virtual radio and the serial devices of the system, with their
 // descriptions, and a field for any device path.
 #include <QDialog>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app_context.h"
+#include "comm/port_watcher.h"
 #include "comm/serial_port.h"
 #include "tools/ui_prompt.h"
 
 class QComboBox;
 class QLineEdit;
+class QSocketNotifier;
 
 namespace qrt {
 
@@ -25,6 +29,13 @@ class CPortDialog : public QDialog {
   QComboBox* List() const { return list_; }
   QLineEdit* PathField() const { return path_; }
 
+  // Lists `ports` anew; the path in the field stays as it is, selected in the list when
+  // the list has it.
+  void SetPorts(const std::vector<PortInfo>& ports);
+  // Keeps the list up to date while the dialog is open: whenever `watcher` reports a port
+  // plugged in or pulled out, the list is taken again from `list`.
+  void Watch(std::unique_ptr<PortWatcher> watcher, std::function<std::vector<PortInfo>()> list);
+
  public slots:
   void accept() override;
 
@@ -33,6 +44,9 @@ class CPortDialog : public QDialog {
   ServicesPrompt prompt_;
   QComboBox* list_ = nullptr;
   QLineEdit* path_ = nullptr;
+  std::unique_ptr<PortWatcher> watcher_;
+  std::function<std::vector<PortInfo>()> lister_;
+  QSocketNotifier* notifier_ = nullptr;
 };
 
 // The text a port is listed with.

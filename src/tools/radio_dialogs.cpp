@@ -45,6 +45,9 @@ bool RunPortDialog(MainServices& services, QWidget* parent) {
     QApplication::restoreOverrideCursor();
   }
   CPortDialog dialog(services, ports, parent);
+  std::unique_ptr<PortWatcher> watcher;
+  // Without udev the list is the one taken when the dialog opened.
+  if (WatchSystemPorts(watcher) == WatchResult::kOk) dialog.Watch(std::move(watcher), ListPorts);
   return dialog.exec() == QDialog::Accepted;
 }
 

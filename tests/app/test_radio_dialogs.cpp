@@ -70,6 +70,7 @@ class RadioDialogsTest : public QObject {
   void writeVerifiesWhenTheBoxIsTickedAndRemembersIt();
   void portDialogListsPortsAndTakesAnyDevicePath();
   void portDialogRunsOnTheSystemList();
+  void portDialogFollowsPortsPluggedInAndOut();
   void radioInformationShowsTheFiveRows();
   void radioInformationFailureShowsNoDialog();
   void radioInformationClosesOnEnter();
@@ -388,6 +389,35 @@ void RadioDialogsTest::portDialogRunsOnTheSystemList() {
   QVERIFY(RunPortDialog(*services, nullptr));
   QCOMPARE(firstData, QString(kVirtualPort));
   QCOMPARE(QString::fromStdString(services->ctx.session.Port()), QString(kVirtualPort));
+}
+
+void RadioDialogsTest::portDialogFollowsPortsPluggedInAndOut() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  std::unique_ptr<PortWatcher> watcher;
+  QVERIFY(WatchFolder(dir.path().toStdString(), watcher) == WatchResult::kOk);
+  const std::string cable = (dir.path() + "/ttyUSB0").toStdString();
+  std::vector<PortInfo> system{{kVirtualPort, "Virtual radio", false}};
+  services->ctx.session.SetPort(cable);
+  CPortDialog dialog(*services, system, nullptr);
+  dialog.Watch(std::move(watcher), [&] { return system; });
+  QComboBox* list = dialog.List();
+  QCOMPARE(list->count(), 1);
+  QCOMPARE(list->currentIndex(), -1);  // the port in use is not plugged in
+
+  // Plugged in: listed, and selected, for it is the port in use.
+  system.push_back({cable, "USB serial adapter", true});
+  QVERIFY(QFile::link("/dev/null", QString::fromStdString(cable)));
+  QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, 5000);
+  QCOMPARE(list->currentIndex(), 1);
+  QCOMPARE(dialog.Path(), QString::fromStdString(cable));
+
+  // Pulled out: gone from the list, while the field keeps what the user chose.
+  system.pop_back();
+  QVERIFY(QFile::remove(QString::fromStdString(cable)));
+  QTRY_COMPARE_WITH_TIMEOUT(list->count(), 1, 5000);
+  QCOMPARE(list->currentIndex(), -1);
+  QCOMPARE(dialog.Path(), QString::fromStdString(cable));
 }
 
 void RadioDialogsTest::radioInformationShowsTheFiveRows() {
