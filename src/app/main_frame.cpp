@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSettings>
+#include <QSocketNotifier>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -24,6 +25,7 @@
 #include "app/pictures.h"
 #include "app/qt_prompt.h"
 #include "app/settings_store.h"
+#include "files/atomic_file.h"
 #include "lang/format.h"
 #include "lang/messages.h"
 #include "model/model_info.h"
@@ -209,12 +211,29 @@ void CMainFrame::CreateStatusBar() {
   portPane_->setCursor(Qt::PointingHandCursor);
   portPane_->installEventFilter(this);
   statusBar()->addPermanentWidget(portPane_);
+  std::unique_ptr<PortWatcher> watcher;
+  if (WatchSystemPorts(watcher) == WatchResult::kOk) WatchPorts(std::move(watcher));
+}
+
+void CMainFrame::WatchPorts(std::unique_ptr<PortWatcher> watcher) {
+  delete portNotifier_;
+  portNotifier_ = nullptr;
+  portWatcher_ = std::move(watcher);
+  if (!portWatcher_) return;
+  portNotifier_ = new QSocketNotifier(portWatcher_->Fd(), QSocketNotifier::Read, this);
+  connect(portNotifier_, &QSocketNotifier::activated, this, [this] {
+    if (!portWatcher_->TakeChanges().empty()) UpdatePortPane();
+  });
 }
 
 void CMainFrame::UpdatePortPane() {
   const std::string& port = ctx_.session.Port();
   portPane_->setText(Q(PortShortName(port)));
   portPane_->setToolTip(Q(FormatText(ctx_.texts.Text(msg::kPortPaneTip), {port})));
+  // Pulled out: greyed, but still a click away from the port dialog.
+  const bool plugged = port == kVirtualPort || PathExists(port);
+  portPane_->setForegroundRole(plugged ? QPalette::WindowText : QPalette::PlaceholderText);
+  portPane_->setAccessibleDescription(plugged ? QString() : Q(ctx_.texts.Text(msg::kPortUnplugged)));
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {

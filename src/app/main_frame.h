@@ -11,11 +11,13 @@
 #include "app/app_context.h"
 #include "app/help_window.h"
 #include "app/settings_format.h"
+#include "comm/port_watcher.h"
 #include "files/file_flows.h"
 
 class QDockWidget;
 class QLabel;
 class QMdiArea;
+class QSocketNotifier;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
@@ -79,6 +81,8 @@ class CMainFrame : public QMainWindow, public MainServices {
   QTreeWidget* Tree() const { return tree_; }
   QToolBar* MainToolBar() const { return toolBar_; }
   QLabel* PortPane() const { return portPane_; }
+  // The pane follows `watcher`: a port pulled out is shown greyed until it is back.
+  void WatchPorts(std::unique_ptr<PortWatcher> watcher);
   bool HasWindowMenu() const { return windowMenuShown_; }
   CHelpWindow* HelpWindow() const { return help_; }
   void CloseHelpWindows();
@@ -136,6 +140,8 @@ class CMainFrame : public QMainWindow, public MainServices {
   QDockWidget* treeBar_ = nullptr;
   QTreeWidget* tree_ = nullptr;
   QLabel* portPane_ = nullptr;
+  std::unique_ptr<PortWatcher> portWatcher_;
+  QSocketNotifier* portNotifier_ = nullptr;
   QMap<int, QAction*> actions_;
   QList<QMenu*> menus_;  // one per entry of the menu bar table
   bool windowMenuShown_ = false;

@@ -323,6 +323,7 @@ constexpr Entry kTexts[] = {
      "The log %s could not be written: %s. The results of the radios are shown on the screen only; free space or name "
      "another log."},
     {10880008, "the USB ports of this computer"},
+    {10880009, "The port is not connected: plug in the programming cable."},
 };
 
 constexpr bool NumbersValid() {

@@ -107,6 +107,7 @@ inline constexpr int kStationStopping = 10880005;     // "%s" radios in progress
 inline constexpr int kStationNoBackupDir = 10880006;  // "%s" folder, "%s" system error text
 inline constexpr int kStationLogFailed = 10880007;    // "%s" path, "%s" system error text
 inline constexpr int kStationUsbPorts = 10880008;
+inline constexpr int kPortUnplugged = 10880009;  // the port pane of a port pulled out
 
 // The virtual radio program.
 inline constexpr int kRadioUsage = 10829001;

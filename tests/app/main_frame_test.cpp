@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest>
@@ -114,6 +115,7 @@ class MainFrameTest : public QObject {
   void rowCommandsActOnlyWhileTheGridHasTheFocus();
   void ctrlF4ClosesTheActiveEditor();
   void portPaneNamesTheDeviceAndSaysAClickChangesIt();
+  void portPaneGreysAPortPulledOutUntilItIsBack();
   void helpFromAModalDialogIsUsableWhileTheDialogIsUp();
   void undoAndRedoStepThroughEditsAndTheModifiedStateFollows();
 
@@ -768,6 +770,26 @@ void MainFrameTest::portPaneNamesTheDeviceAndSaysAClickChangesIt() {
   f->UpdatePortPane();
   QCOMPARE(f->PortPane()->text(), QString("pts/0"));
   QCOMPARE(f->PortPane()->toolTip(), QString("Port /dev/pts/0. Click here to choose another port."));
+}
+
+void MainFrameTest::portPaneGreysAPortPulledOutUntilItIsBack() {
+  CMainFrame* f = Frame();
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  std::unique_ptr<PortWatcher> watcher;
+  QVERIFY(WatchFolder(dir.path().toStdString(), watcher) == WatchResult::kOk);
+  f->WatchPorts(std::move(watcher));
+  const QString cable = dir.path() + "/ttyUSB0";
+  Ctx().session.SetPort(cable.toStdString());
+  f->UpdatePortPane();
+  QCOMPARE(f->PortPane()->foregroundRole(), QPalette::PlaceholderText);
+  QCOMPARE(f->PortPane()->accessibleDescription(), QString::fromStdString(Ctx().texts.Text(10880009)));
+
+  QVERIFY(QFile::link("/dev/null", cable));
+  QTRY_COMPARE_WITH_TIMEOUT(f->PortPane()->foregroundRole(), QPalette::WindowText, 5000);
+  QVERIFY(f->PortPane()->accessibleDescription().isEmpty());
+  QVERIFY(QFile::remove(cable));
+  QTRY_COMPARE_WITH_TIMEOUT(f->PortPane()->foregroundRole(), QPalette::PlaceholderText, 5000);
 }
 
 void MainFrameTest::helpFromAModalDialogIsUsableWhileTheDialogIsUp() {
