@@ -13,7 +13,6 @@
 #include "lang/format.h"
 #include "lang/messages.h"
 #include "model/channels.h"
-#include "model/data_password.h"
 #include "model/item_access.h"
 
 namespace qrt::cli {
@@ -32,18 +31,12 @@ constexpr OptionSpec kSetOptions[] = {
     {"--yes", "-y"},
 };
 
-// Passwords are shown as set or none unless the user asks for the digits.
-std::string ShownValue(const RadioImage& image, const ItemRef& ref, const LangText& t, bool showPasswords) {
-  if (showPasswords && (ref.key == "passwords.read" || ref.key == "passwords.overwrite"))
-    return PasswordDigits(image, ref.key == "passwords.overwrite");
-  return GetItemText(image, ref, t);
-}
-
 int Refused(const Context& c, const RadioImage& image, int number, const std::string& key, const std::string& typed) {
   const std::string value = EchoedInput(typed);
   switch (number) {
     case msg::kItemGreyed: return Fail(c, number, FormatText(c.texts.Text(number), {key, value}));
     case msg::kItemBadValue:
+    case msg::kToneNotInTable:
     case msg::kItemNotOffered: return Fail(c, number, FormatText(c.texts.Text(number), {value, key}));
     case kMsgRxFrequencyRefused: {
       // The editor's own text says the value was stored, as the test frequencies' is; a
@@ -60,13 +53,23 @@ int Refused(const Context& c, const RadioImage& image, int number, const std::st
 
 void PrintKeysHelp() {
   std::printf(
-      "\nget prints \"KEY = text\" for the keys named, or for every value when none is named,\n"
-      "as the editors show them (check boxes as their report texts). Passwords print as\n"
-      "\"set\" or \"none\" unless --show-passwords is given.\n"
+      "\nget prints \"KEY = VALUE\" for the keys named, or for every value when none is named,\n"
+      "in a form that is the same under every language file:\n"
+      "  frequencies in MHz (446.00625; empty for none), tones 94.8, D023N, D023I or off,\n"
+      "  options as the English text in lower case with hyphens (call-momentary, last-used,\n"
+      "  level-1, yes, disabled), check boxes on/off, numbers as the editor shows them without\n"
+      "  units (off for an Off value), texts in double quotes with \\\" and \\\\ escaped, passwords\n"
+      "  set/none (with --show-passwords the digits in double quotes).\n"
+      "--json prints one JSON object with the same keys; a text is a JSON string of its own.\n"
       "set applies each KEY=VALUE as typing or choosing it in the editor would (the same\n"
       "clamping, stepping, Off, options and side effects), then saves to OUT, else FILE in\n"
-      "place; a value the editor would refuse fails with its message and nothing is saved.\n"
-      "Check boxes take what the editor shows or 1/0, on/off.\n\nkeys:\n");
+      "place. It takes the values above and also what the editor shows in the language in\n"
+      "force. A value the item holds already changes nothing. A value no editor could produce\n"
+      "(a tone that is not in the QT/DQT table, an unknown option, a malformed number) fails\n"
+      "with its message and nothing is saved.\n"
+      "set --from PROFILE (- for standard input) applies a listing in get's format: KEY = VALUE\n"
+      "lines, # comments and blank lines ignored. A line that cannot be read, an unknown key\n"
+      "or a refused value fails the whole profile with its line number; nothing is saved.\n\nkeys:\n");
   std::string lastPattern;
   for (const ItemRef& ref : AllItems()) {
     std::string shown = ref.key;
@@ -103,7 +106,7 @@ int CmdGet(Context& c, const Args& args) {
       refs.push_back(std::move(ref));
     }
   }
-  for (const ItemRef& ref : refs) Print(ref.key + " = " + ShownValue(image, ref, c.texts, digits));
+  for (const ItemRef& ref : refs) Print(ref.key + " = " + GetItemValue(image, ref, digits));
   return kExitOk;
 }
 

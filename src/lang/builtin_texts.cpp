@@ -160,6 +160,11 @@ constexpr Entry kTexts[] = {
     {10845002, "\"%s\" is not a value of %s. Nothing was changed."},
     {10845003, "\"%s\" is not offered for %s in the present settings. Nothing was changed."},
     {10845004, "There is no value named %s. \"qrt506m-cli get FILE\" lists every key."},
+    {10845005,
+     "\"%s\" is not an entry of the QT/DQT table, which is all %s can choose from. Store the tone "
+     "in one of tones.1 to tones.38 first. Nothing was changed."},
+    {10845006, "Profile line %s: %s"},
+    {10845007, "This is not a line of the form KEY = VALUE."},
 
     // 1085xxxx: data files
     {10850001,

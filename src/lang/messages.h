@@ -130,6 +130,9 @@ inline constexpr int kItemGreyed = 10845001;
 inline constexpr int kItemBadValue = 10845002;
 inline constexpr int kItemNotOffered = 10845003;
 inline constexpr int kUnknownKey = 10845004;
+inline constexpr int kToneNotInTable = 10845005;  // "%s" tone, "%s" key
+inline constexpr int kProfileLine = 10845006;     // "%s" line number, "%s" reason
+inline constexpr int kProfileBadLine = 10845007;
 
 // The printed report, the channel list as CSV and the comparison of two data sets.
 inline constexpr int kReportTitle = 10860001;

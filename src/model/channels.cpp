@@ -23,13 +23,11 @@ constexpr int kMsgBusy1 = 10305601;
 constexpr int kMsgBusy2 = 10305602;
 constexpr int kMsgBusy3 = 10305603;
 
-struct Choice {
-  int message;
-  int value;
-};
-constexpr Choice kBusyChoices[] = {{kMsgOff, 0}, {kMsgBusy1, 1}, {kMsgBusy2, 2}, {kMsgBusy3, 3}};
-constexpr Choice kScanChoices[] = {{kMsgOn, 1}, {kMsgOff, 0}};
-constexpr Choice kVoxChoices[] = {{kMsgVoxOn, 1}, {kMsgVoxOff, 0}};
+using Choice = ItemOption;
+constexpr Choice kBusyChoices[] = {
+    {kMsgOff, "No", 0}, {kMsgBusy1, "Carrier", 1}, {kMsgBusy2, "QT/DQT", 2}, {kMsgBusy3, "Optional Signalling", 3}};
+constexpr Choice kScanChoices[] = {{kMsgOn, "Yes", 1}, {kMsgOff, "No", 0}};
+constexpr Choice kVoxChoices[] = {{kMsgVoxOn, "Enabled", 1}, {kMsgVoxOff, "Disabled", 0}};
 
 // Default channels of a new data set: the eight 446 MHz frequencies twice, with tones.
 constexpr const char* kDefaultChannelFrequencies[8] = {"446.00625", "446.09375", "446.03125", "446.06875",
@@ -82,7 +80,7 @@ int SplitNumbered(std::string_view text, std::string_view& rest) {
 int MatchChoice(std::string_view text, std::span<const Choice> choices, const LangText& texts) {
   text = Trim(text);
   for (const Choice& c : choices) {
-    const std::string t = texts.Text(c.message);
+    const std::string t = texts.Text(c.textMessage);
     if (!t.empty() && text == Trim(t)) return c.value;
   }
   if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') {
@@ -332,11 +330,41 @@ bool GetChannelText(const RadioImage& image, int ch, int code, const LangText& t
         text = Numbered(0, texts.Text(kMsgNoTone));
       return true;
     }
-    case kChBusyLockout: text = texts.Text(kBusyChoices[GetBits(rec, chan::BusyLockout)].message); return true;
+    case kChBusyLockout: text = texts.Text(kBusyChoices[GetBits(rec, chan::BusyLockout)].textMessage); return true;
     case kChScanAdd: text = texts.Text((MapOf(image, area::ScanAddMap) & (1u << ch)) ? kMsgOn : kMsgOff); return true;
     case kChVox: text = texts.Text(GetBits(rec, chan::Vox) ? kMsgVoxOn : kMsgVoxOff); return true;
     default: return false;
   }
+}
+
+std::span<const ItemOption> ChannelOptions(int code) {
+  switch (code) {
+    case kChBusyLockout: return kBusyChoices;
+    case kChScanAdd: return kScanChoices;
+    case kChVox: return kVoxChoices;
+    default: return {};
+  }
+}
+
+int ChannelStoredValue(const RadioImage& image, int ch, int code) {
+  if (!ChannelExists(image, ch)) return -1;
+  const std::uint8_t* rec = ChannelRecord(image, ch);
+  switch (code) {
+    case kChTone: {
+      const int idx = ToneIndex(rec);
+      return idx >= 1 && idx <= static_cast<int>(kToneTableEntries) ? ToneTableCode(image, idx) : kNoTone;
+    }
+    case kChBusyLockout: return GetBits(rec, chan::BusyLockout);
+    case kChScanAdd: return (MapOf(image, area::ScanAddMap) & (1u << ch)) != 0 ? 1 : 0;
+    case kChVox: return GetBits(rec, chan::Vox);
+    default: return -1;
+  }
+}
+
+bool SetChannelVox(RadioImage& image, int ch, bool on) {
+  if (!ChannelExists(image, ch)) return false;
+  SetBits(ChannelRecord(image, ch), chan::Vox, on ? 1 : 0);
+  return true;
 }
 
 void DeleteChannel(RadioImage& image, int ch) {
@@ -419,10 +447,10 @@ std::vector<std::string> OptionChoices(const RadioImage& image, int code, const 
     case kChRxFrequency: return FixedChannelChoices(image);
     case kChTone: return ToneChoices(image, texts);
     case kChBusyLockout:
-      for (const Choice& c : kBusyChoices) out.push_back(texts.Text(c.message));
+      for (const Choice& c : kBusyChoices) out.push_back(texts.Text(c.textMessage));
       break;
     case kChScanAdd:
-      for (const Choice& c : kScanChoices) out.push_back(texts.Text(c.message));
+      for (const Choice& c : kScanChoices) out.push_back(texts.Text(c.textMessage));
       break;
     case kChVox:
       if (VoxFeatureOn(image)) out.push_back(texts.Text(kMsgVoxOn));

@@ -2,10 +2,12 @@
 // Channel operations over the image: existence through the channel map, creation and
 // deletion with their side effects, the grid's cell texts and value stores.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "model/form_item.h"
 #include "model/radio_image.h"
 
 namespace qrt {
@@ -66,6 +68,15 @@ int ToneTablePosition(const RadioImage& image, std::uint16_t code);
 std::uint16_t UpdateChannelsReferringTo(RadioImage& image, int position);
 // Channels 1-16 of a new data set with their frequencies, tones and tone table indexes.
 void CreateDefaultChannels(RadioImage& image);
+
+// The options of the busy channel lockout, scan add and VOX columns, in list order.
+std::span<const ItemOption> ChannelOptions(int code);
+// The stored value behind a cell: the option value of codes 5-7, the tone code of the
+// channel's QT/DQT table entry for code 4 (kNoTone without one); -1 for a missing channel.
+int ChannelStoredValue(const RadioImage& image, int ch, int code);
+// The channel's VOX bit as it stands, whatever the VOX function: for a channel list that
+// brings it back as it was exported. False for a missing channel.
+bool SetChannelVox(RadioImage& image, int ch, bool on);
 
 // Choice lists of the channel grid (texts as the cells show them).
 std::vector<std::string> FixedChannelChoices(const RadioImage& image);

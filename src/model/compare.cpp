@@ -14,11 +14,11 @@ bool IsPasswordKey(const std::string& key, bool& overwrite) {
 
 }  // namespace
 
-std::vector<ItemDifference> CompareItems(const RadioImage& a, const RadioImage& b, const LangText& t) {
+std::vector<ItemDifference> CompareItems(const RadioImage& a, const RadioImage& b, [[maybe_unused]] const LangText& t) {
   std::vector<ItemDifference> out;
   for (const ItemRef& ref : AllItems()) {
-    std::string textA = GetItemText(a, ref, t);
-    std::string textB = GetItemText(b, ref, t);
+    std::string textA = GetItemValue(a, ref);
+    std::string textB = GetItemValue(b, ref);
     bool overwrite = false;
     if (textA != textB)
       out.push_back({ref.key, std::move(textA), std::move(textB)});

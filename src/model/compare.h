@@ -1,6 +1,6 @@
 #pragma once
-// The values in which two data sets differ, by the keys and texts of get: what a user
-// would see differ in the editors, not raw bytes.
+// The values in which two data sets differ, by the keys and value forms of get: what a
+// user would see differ in the editors, not raw bytes, the same under every language.
 #include <string>
 #include <vector>
 

@@ -19,6 +19,10 @@ std::string StatusText(const RadioImage& image) {
   return HasPassword(image, Overwrite) ? "set" : "none";
 }
 template <bool Overwrite>
+std::string Digits(const RadioImage& image) {
+  return PasswordDigits(image, Overwrite);
+}
+template <bool Overwrite>
 int SetPasswordText(RadioImage& image, std::string_view text) {
   return StorePassword(image, Overwrite, text) == kPasswordStored ? kItemStored : kItemBadValue;
 }
@@ -37,8 +41,10 @@ FormItem PasswordRow(const char* label, const char* key, int labelMsg, std::stri
 }
 
 const FormItem kItems[] = {
-    PasswordRow("Read Password", "read", 10306702, StatusText<false>, SetPasswordText<false>),
-    PasswordRow("Overwrite Password", "overwrite", 10306703, StatusText<true>, SetPasswordText<true>),
+    WithChange(PasswordRow("Read Password", "read", 10306702, StatusText<false>, SetPasswordText<false>),
+               [](FormItem& i) { i.secret = Digits<false>; }),
+    WithChange(PasswordRow("Overwrite Password", "overwrite", 10306703, StatusText<true>, SetPasswordText<true>),
+               [](FormItem& i) { i.secret = Digits<true>; }),
 };
 
 const FormPage kPasswords{"passwords", 10306701, kItems};

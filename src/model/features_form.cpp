@@ -36,10 +36,10 @@ void VoxChanged(RadioImage& image) {
   for (int ch = 0; ch < static_cast<int>(kChannelCount); ++ch) SetBits(ChannelRecord(image, ch), chan::Vox, vox);
 }
 
-constexpr ItemOption kMicSense[] = {{10306502, nullptr, 149}, {10306501, nullptr, 179}, {10306500, nullptr, 129}};
-constexpr ItemOption kDeviation[] = {{10306501, nullptr, 2}, {10305611, nullptr, 1}, {10306500, nullptr, 0}};
+constexpr ItemOption kMicSense[] = {{10306502, "Normal", 149}, {10306501, "High", 179}, {10306500, "Low", 129}};
+constexpr ItemOption kDeviation[] = {{10306501, "High", 2}, {10305611, "Medium", 1}, {10306500, "Low", 0}};
 constexpr ItemOption kBatteryWarning[] = {
-    {10300003, nullptr, 255}, {10306504, nullptr, 48}, {10306505, nullptr, 49}, {10306506, nullptr, 50}};
+    {10300003, "Off", 255}, {10306504, "Level 1", 48}, {10306505, "Level 2", 49}, {10306506, "Level 3", 50}};
 // The delay list is kept in milliseconds (300 ... 3000); the byte stores the entry's index.
 constexpr ItemOption kVoxDelay[] = {{0, "0.3", 0}, {0, "0.5", 1}, {0, "1.0", 2},
                                     {0, "1.5", 3}, {0, "2.0", 4}, {0, "3.0", 5}};

@@ -6,6 +6,7 @@
 
 #include "lang/lang_text.h"
 #include "model/encoding.h"
+#include "model/value_form.h"
 
 namespace qrt {
 namespace {
@@ -33,10 +34,6 @@ int LeadingInt(std::string_view text) {
   return static_cast<int>(std::strtol(s.c_str(), nullptr, 10));
 }
 
-std::string OptionText(const ItemOption& o, const LangText& t) {
-  return o.textMessage != 0 ? t.Text(o.textMessage) : std::string(o.text != nullptr ? o.text : "");
-}
-
 std::string Lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -55,6 +52,13 @@ void StoreShown(RadioImage& image, const FormItem& item, int shown) {
 }
 
 }  // namespace
+
+std::string OptionText(const ItemOption& o, const LangText& t) {
+  std::string shown = o.textMessage != 0 ? t.Text(o.textMessage) : std::string();
+  // A language file without the text still shows the option, in English.
+  if (shown.empty() && o.text != nullptr) shown = o.text;
+  return shown;
+}
 
 bool ItemHasValue(const FormItem& item) { return item.store.bits != 0 || item.setText != nullptr; }
 
@@ -207,6 +211,64 @@ int SetItemFromText(RadioImage& image, const FormItem& item, std::string_view te
       for (std::size_t i = 0; i < item.options.size(); ++i)
         if (Lower(OptionText(item.options[i], t)) == want) return ChooseOption(image, item, i);
       return kItemBadValue;
+  }
+}
+
+std::string ItemValue(const RadioImage& image, const FormItem& item, bool showSecrets) {
+  if (!ItemHasValue(item)) return {};
+  switch (item.kind) {
+    case ItemKind::kNumber: {
+      if (item.offAllowed && StoredValue(image, item) == 0) return std::string(kOffValue);
+      const int shown = ShownValue(image, item);
+      return InRange(item, shown) ? NumberText(item, shown) : std::string();
+    }
+    case ItemKind::kSelection:
+    case ItemKind::kList:
+    case ItemKind::kListOrText: {
+      const int stored = StoredValue(image, item);
+      for (const ItemOption& o : item.options)
+        if (o.value == stored) return OptionValue(o);
+      return {};
+    }
+    case ItemKind::kCheck: return std::string(StoredValue(image, item) != 0 ? kOnValue : kOffValue);
+    case ItemKind::kText:
+      if (item.secret != nullptr && showSecrets) return QuoteValue(item.secret(image));
+      if (item.secret != nullptr) return item.text(image);
+      return item.text != nullptr ? QuoteValue(item.text(image)) : std::string();
+    default: return {};
+  }
+}
+
+int SetItemFromValue(RadioImage& image, const FormItem& item, std::string_view text, const LangText& t) {
+  if (!ItemHasValue(item) || !ItemEnabled(image, item)) return kItemNotEditable;
+  const std::string_view value = TrimValue(text);
+  switch (item.kind) {
+    case ItemKind::kNumber:
+      if (item.offAllowed && (SameValue(value, kOffValue) || SameValue(value, Trimmed(t.Text(kMsgOff)))))
+        return CommitNumberText(image, item, "0");
+      // The field takes a number only: a text the spin box would read as 0 is a mistake here.
+      return IsNumberValue(value) ? CommitNumberText(image, item, value) : kItemBadValue;
+    case ItemKind::kSelection:
+    case ItemKind::kList:
+    case ItemKind::kListOrText:
+      for (std::size_t i = 0; i < item.options.size(); ++i)
+        if (OptionMatches(item.options[i], value)) return ChooseOption(image, item, i);
+      for (std::size_t i = 0; i < item.options.size(); ++i)
+        if (SameValue(TrimValue(OptionText(item.options[i], t)), value)) return ChooseOption(image, item, i);
+      if (item.kind == ItemKind::kListOrText && IsIntegerValue(value)) return CommitListText(image, item, value, t);
+      return kItemBadValue;
+    case ItemKind::kText: {
+      std::string plain;
+      if (item.secret != nullptr) {
+        // "set" keeps the password there is; it cannot make one.
+        if (SameValue(value, "none")) return CommitText(image, item, "");
+        if (SameValue(value, "set")) return item.secret(image).empty() ? kItemBadValue : kItemStored;
+      }
+      if (!text.empty() && TrimValue(text).front() == '"')
+        return UnquoteValue(value, plain) ? CommitText(image, item, plain) : kItemBadValue;
+      return CommitText(image, item, text);
+    }
+    default: return SetItemFromText(image, item, text, t);
   }
 }
 

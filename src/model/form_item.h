@@ -40,8 +40,9 @@ struct ItemStore {
   bool inverted = false;
 };
 
-// One entry of a selection or list: its text (a message number, or a literal text when
-// the number is 0) and the value stored for it.
+// One entry of a selection or list: the message number of its shown text (0: the text is
+// the same in every language, a number), its English text, which is also the source of
+// its language-free value (value_form.h), and the value stored for it.
 struct ItemOption {
   int textMessage = 0;
   const char* text = nullptr;
@@ -74,7 +75,10 @@ struct FormItem {
   // Text rows: the shown text, and the store of a typed one (an ItemResult).
   std::string (*text)(const RadioImage&) = nullptr;
   int (*setText)(RadioImage&, std::string_view) = nullptr;
-  // Check boxes in the printed report and in get: the texts for checked and unchecked.
+  // A secret text row (a password): its plain text, shown only when asked for; `text`
+  // then gives what is shown otherwise ("set" or "none").
+  std::string (*secret)(const RadioImage&) = nullptr;
+  // Check boxes in the printed report: the texts for checked and unchecked.
   int reportOn = 10300006, reportOff = 10300007;
   // Greyed while this returns false (nullptr: always enabled).
   bool (*enabled)(const RadioImage&) = nullptr;
@@ -148,6 +152,18 @@ int SetChecked(RadioImage& image, const FormItem& item, bool checked);
 // Any of the above from a text a user could type or choose there: a number, an option's
 // text, a check box state ("1"/"0", "on"/"off", or the report texts), or a row's text.
 int SetItemFromText(RadioImage& image, const FormItem& item, std::string_view text, const LangText& t);
+
+// The value form of the row (value_form.h): numbers as shown without units, Off as "off";
+// options as their English slug; check boxes "on"/"off"; texts in double quotes; a
+// secret as its text() ("set"/"none") unless `showSecrets`, then its digits in quotes.
+// Empty when the row stores nothing or holds a value no editor shows.
+std::string ItemValue(const RadioImage& image, const FormItem& item, bool showSecrets);
+// Takes a value form, or what the editor shows in the language in force, as typing or
+// choosing it would. A malformed number, an unknown option or a text outside quotes that
+// the row refuses is kItemBadValue.
+int SetItemFromValue(RadioImage& image, const FormItem& item, std::string_view text, const LangText& t);
+// The option's text as the editor shows it in the language in force.
+std::string OptionText(const ItemOption& option, const LangText& t);
 
 // "features.time-out-timer": the page's section and the English label in lower case, with
 // text in parentheses or brackets dropped and each run of other characters one hyphen (or

@@ -4,6 +4,7 @@
 
 #include "lang/messages.h"
 #include "model/forms.h"
+#include "model/value_form.h"
 
 namespace qrt {
 namespace {
@@ -80,12 +81,26 @@ std::string GetItemText(const RadioImage& image, const ItemRef& ref, const LangT
   return {};
 }
 
+std::string GetItemValue(const RadioImage& image, const ItemRef& ref, bool showSecrets) {
+  if (ref.item != nullptr) return ItemValue(image, *ref.item, showSecrets);
+  if (ref.column != nullptr) return CellValue(image, ref.row, *ref.column);
+  return {};
+}
+
 int SetItemText(RadioImage& image, const ItemRef& ref, std::string_view text, const LangText& t, int* warning) {
+  if (warning != nullptr) *warning = 0;
+  // A value held already is no change: an editor acts only on a change, and so the side
+  // effects of one (the channels' VOX, the key's hold time) do not run again.
+  const std::string heldValue = GetItemValue(image, ref, true);
+  const std::string heldText = GetItemText(image, ref, t);
+  const std::string_view wanted = TrimValue(text);
+  if (!wanted.empty() && (wanted == heldValue || wanted == heldText)) return 0;
+  if (wanted.empty() && heldValue.empty() && heldText.empty()) return 0;
+
   const ImageBytes before = image.working;
   int message = 0;
-  if (warning != nullptr) *warning = 0;
   if (ref.item != nullptr) {
-    switch (SetItemFromText(image, *ref.item, text, t)) {
+    switch (SetItemFromValue(image, *ref.item, text, t)) {
       case kItemStored: break;
       case kItemNotEditable: message = msg::kItemGreyed; break;
       case kItemNotOffered:
@@ -97,7 +112,7 @@ int SetItemText(RadioImage& image, const ItemRef& ref, std::string_view text, co
     if (ref.column->editable != nullptr && !ref.column->editable(image, ref.row, ref.column->code)) {
       message = msg::kItemGreyed;
     } else {
-      const int r = ref.column->set(image, ref.row, ref.column->code, text, t);
+      const int r = SetCellFromValue(image, ref.row, *ref.column, text, t);
       if (CellStored(r)) {
         if (warning != nullptr) *warning = CellMessage(r);
       } else {
@@ -107,8 +122,10 @@ int SetItemText(RadioImage& image, const ItemRef& ref, std::string_view text, co
   } else {
     message = msg::kItemBadValue;
   }
-  // A refused value changes nothing, whatever a description did on its way to refusing.
-  if (message != 0) image.working = before;
+  // A refused value changes nothing, whatever a description did on its way to refusing;
+  // nor does one that reads as the value held before (a number clamped back onto it).
+  if (message != 0 || (GetItemValue(image, ref, true) == heldValue && GetItemText(image, ref, t) == heldText))
+    image.working = before;
   return message;
 }
 

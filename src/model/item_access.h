@@ -28,13 +28,19 @@ struct ItemRef {
 std::vector<ItemRef> AllItems();
 bool FindItemRef(std::string_view key, ItemRef& out);
 
-// The value as the editor shows it; check boxes as their report texts.
+// The value as the editor shows it in the language in force; check boxes as their report
+// texts (show and the printed report).
 std::string GetItemText(const RadioImage& image, const ItemRef& ref, const LangText& t);
+// The language-free value form (value_form.h) that get, diff and files use; passwords as
+// "set"/"none" unless `showSecrets`.
+std::string GetItemValue(const RadioImage& image, const ItemRef& ref, bool showSecrets = false);
 
-// Applies `text` as typing or choosing it in the editor would (same clamping, stepping,
-// Off handling, options and side effects). Returns 0, or the message number that refuses
-// it; the data is then unchanged. A value stored with a message of its own (a test
-// frequency kept outside the band) sets *warning to that message.
+// Applies `text`, a value form or what the editor shows in the language in force, as
+// typing or choosing it in the editor would (same clamping, stepping, Off handling,
+// options and side effects). A value the item already holds changes nothing, not even
+// the side effects of a change. Returns 0, or the message number that refuses it; the
+// data is then unchanged. A value stored with a message of its own (a test frequency kept
+// outside the band) sets *warning to that message.
 int SetItemText(RadioImage& image, const ItemRef& ref, std::string_view text, const LangText& t,
                 int* warning = nullptr);
 

@@ -19,15 +19,15 @@ constexpr Area K = area::Key;
 
 // The functions in list order, with the stored code.
 constexpr ItemOption kFunctions[] = {
-    {10307501, nullptr, key_function::kNone},
-    {10307502, nullptr, 18},
-    {10307503, nullptr, 3},
-    {10307504, nullptr, 4},
-    {10307505, nullptr, 5},
-    {10307506, nullptr, key_function::kScan},
-    {10307507, nullptr, 7},
-    {10307508, nullptr, 9},
-    {10307509, nullptr, 10},
+    {10307501, "None", key_function::kNone},
+    {10307502, "Monitor (Momentary)", 18},
+    {10307503, "Key Lock", 3},
+    {10307504, "Lamp", 4},
+    {10307505, "Squelch Off (Momentary)", 5},
+    {10307506, "Scan", key_function::kScan},
+    {10307507, "Monitor", 7},
+    {10307508, "VOX On/Off", 9},
+    {10307509, "Call (Momentary)", 10},
 };
 // Functions that act only while the key is pressed: they leave no held press.
 constexpr int kMomentaryFunctions[] = {1, 5, 10, 18, 85};
@@ -150,10 +150,27 @@ std::vector<std::string> Choices(const RadioImage& image, int, int code, const L
 
 bool Editable(const RadioImage& image, int, int code) { return KeyCellEditable(image, code); }
 
+int StoredFunction(const RadioImage& image, int, int code) {
+  return code == kKeyFirstFunction ? First(image) : Second(image);
+}
+
 constexpr TableColumn kColumns[] = {
-    {"first-function", 10307102, 14030005, kKeyFirstFunction, KeyText, SetCell, Choices, Editable},
-    {"second-function", 10307101, 14030006, kKeySecondFunction, KeyText, SetCell, Choices, Editable},
-    {"hold-time", 10307103, 14030007, kKeyHoldTime, KeyText, SetCell, nullptr, Editable},
+    {"first-function", 10307102, 14030005, kKeyFirstFunction, KeyText, SetCell, Choices, Editable, CellKind::kOption,
+     kFunctions, StoredFunction, nullptr},
+    {"second-function", 10307101, 14030006, kKeySecondFunction, KeyText, SetCell, Choices, Editable, CellKind::kOption,
+     kFunctions, StoredFunction, nullptr},
+    {"hold-time",
+     10307103,
+     14030007,
+     kKeyHoldTime,
+     KeyText,
+     SetCell,
+     nullptr,
+     Editable,
+     CellKind::kNumber,
+     {},
+     nullptr,
+     nullptr},
 };
 
 const TablePage kKeyTable{"key", 10307104, 1, TableKeys::kSingleRow, kColumns};

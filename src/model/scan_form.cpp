@@ -77,15 +77,17 @@ bool FixedChannelEnabled(const RadioImage& image) {
 }
 bool LookBackEnabled(const RadioImage& image) { return Priority(image) != scan_option::kPriorityNone; }
 
-constexpr ItemOption kPriorityOptions[] = {{kMsgNone, nullptr, scan_option::kPriorityNone},
-                                           {10308501, nullptr, scan_option::kPriorityFixed},
-                                           {10308502, nullptr, scan_option::kPrioritySelected}};
-constexpr ItemOption kRevertOptions[] = {
-    {10308502, nullptr, scan_option::kRevertSelected}, {10308505, nullptr, scan_option::kRevertSelectedTalkback},
-    {10308101, nullptr, scan_option::kRevertPriority}, {10308506, nullptr, scan_option::kRevertPriorityTalkback},
-    {10308504, nullptr, scan_option::kRevertLastUsed}, {10308507, nullptr, scan_option::kRevertFixedChannel}};
+constexpr ItemOption kPriorityOptions[] = {{kMsgNone, "None", scan_option::kPriorityNone},
+                                           {10308501, "Fixed", scan_option::kPriorityFixed},
+                                           {10308502, "Selected", scan_option::kPrioritySelected}};
+constexpr ItemOption kRevertOptions[] = {{10308502, "Selected", scan_option::kRevertSelected},
+                                         {10308505, "Selected + Talkback", scan_option::kRevertSelectedTalkback},
+                                         {10308101, "Priority", scan_option::kRevertPriority},
+                                         {10308506, "Priority + Talkback", scan_option::kRevertPriorityTalkback},
+                                         {10308504, "Last Used", scan_option::kRevertLastUsed},
+                                         {10308507, "Fixed Channel", scan_option::kRevertFixedChannel}};
 // None, then channels 1-16; the fixed channel's list stops at 15.
-constexpr ItemOption kChannelOptions[] = {{kMsgNone, nullptr, scan::kNone},
+constexpr ItemOption kChannelOptions[] = {{kMsgNone, "None", scan::kNone},
                                           {0, "1", 1},
                                           {0, "2", 2},
                                           {0, "3", 3},

@@ -2,16 +2,28 @@
 // The grid editors' columns as data, the counterpart of form_item.h for tables: each
 // column's header, cell text, what typing or choosing stores, its choices and when a cell
 // may be edited. The grid editors, the report and get/set read these descriptions.
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "model/form_item.h"
 #include "model/radio_image.h"
 
 namespace qrt {
 
 class LangText;
+
+// The kind of a cell's value, which fixes its language-free form (value_form.h).
+enum class CellKind : std::uint8_t {
+  kText,       // the cell text as it stands
+  kFrequency,  // MHz, "446.00625"; empty for none
+  kTone,       // any tone: "94.8", "D023N", "off"
+  kTableTone,  // a tone that must be an entry of the QT/DQT table
+  kOption,     // the slug of the option's English text
+  kNumber,     // a number as the cell shows it
+};
 
 struct TableColumn {
   const char* key = "";  // "rx-frequency"; empty in a table of one column ("tones.N")
@@ -29,6 +41,14 @@ struct TableColumn {
   std::vector<std::string> (*choices)(const RadioImage& image, int row, int code, const LangText& t) = nullptr;
   // False for a read-only cell (nullptr: always editable).
   bool (*editable)(const RadioImage& image, int row, int code) = nullptr;
+  CellKind kind = CellKind::kText;
+  // kOption: the options with their stored values and English texts.
+  std::span<const ItemOption> options;
+  // kOption: the stored option value; kTone and kTableTone: the tone code. -1 when the row
+  // has no value here.
+  int (*stored)(const RadioImage& image, int row, int code) = nullptr;
+  // kFrequency: the cell's four frequency bytes; nullptr when the row has no value here.
+  const std::uint8_t* (*frequency)(const RadioImage& image, int row, int code) = nullptr;
 };
 
 inline constexpr int kCellRefused = -1;
@@ -54,6 +74,13 @@ std::string CellKey(const TablePage& page, int row, const TableColumn& column);
 // The cell text, empty when the row has no value there.
 std::string CellText(const RadioImage& image, const TablePage& page, int row, const TableColumn& column,
                      const LangText& t);
+
+// The language-free form of the cell's value (empty when the row has none there).
+std::string CellValue(const RadioImage& image, int row, const TableColumn& column);
+// Takes a value form, or what the cell shows in the language in force, as the column's
+// `set` does (its result). A tone that is no entry of the QT/DQT table is refused with
+// msg::kToneNotInTable, anything else no editor could produce with msg::kItemBadValue.
+int SetCellFromValue(RadioImage& image, int row, const TableColumn& column, std::string_view text, const LangText& t);
 
 // The channel grid.
 const TablePage& ChannelTable();

@@ -53,9 +53,35 @@ int FrequencySet(RadioImage& image, int row, int code, std::string_view text, co
 
 bool FrequencyEditable(const RadioImage& image, int row, int code) { return TestCellEditable(image, row, code); }
 
+const std::uint8_t* FrequencyBytes(const RadioImage& image, int row, int code) {
+  return ValidEntry(row) ? Pair(image, row) + FieldOf(code).offset : nullptr;
+}
+
 constexpr TableColumn kColumns[] = {
-    {"rx", 10301002, 14050002, kTestRx, FrequencyText, FrequencySet, nullptr, FrequencyEditable},
-    {"tx", 10301003, 14050003, kTestTx, FrequencyText, FrequencySet, nullptr, FrequencyEditable},
+    {"rx",
+     10301002,
+     14050002,
+     kTestRx,
+     FrequencyText,
+     FrequencySet,
+     nullptr,
+     FrequencyEditable,
+     CellKind::kFrequency,
+     {},
+     nullptr,
+     FrequencyBytes},
+    {"tx",
+     10301003,
+     14050003,
+     kTestTx,
+     FrequencyText,
+     FrequencySet,
+     nullptr,
+     FrequencyEditable,
+     CellKind::kFrequency,
+     {},
+     nullptr,
+     FrequencyBytes},
 };
 
 const TablePage kTestTable{"test-frequencies", 10301000, kEntries, TableKeys::kPerRow, kColumns};

@@ -38,7 +38,12 @@ std::vector<std::string> ToneListChoices(const RadioImage&, int, int, const Lang
   return out;
 }
 
-constexpr TableColumn kColumns[] = {{"", 10305002, 14070001, 0, ToneText, ToneSet, ToneListChoices}};
+int StoredTone(const RadioImage& image, int row, int) {
+  return ValidPosition(row + 1) ? ToneEntry(image, row + 1) : -1;
+}
+
+constexpr TableColumn kColumns[] = {
+    {"", 10305002, 14070001, 0, ToneText, ToneSet, ToneListChoices, nullptr, CellKind::kTone, {}, StoredTone, nullptr}};
 
 const TablePage kTones{"tones", 10303200, static_cast<int>(kToneTableEntries), TableKeys::kPerRow, kColumns};
 

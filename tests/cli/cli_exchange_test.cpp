@@ -159,7 +159,7 @@ TEST_F(CliExchange, RefusedRowsAreListedAndNothingIsSavedWithoutYes) {
   ASSERT_EQ(taken.status, 0) << taken.err;
   EXPECT_NE(taken.out.find("4 channels imported"), std::string::npos);
   ASSERT_EQ(Exec({"get", file, "channels.3.qt-dqt", "channels.4.rx-frequency"}).status, 0);
-  EXPECT_EQ(Slurp(Path("stdout.txt")), "channels.3.qt-dqt = (38) D245I\nchannels.4.rx-frequency = \n");
+  EXPECT_EQ(Slurp(Path("stdout.txt")), "channels.3.qt-dqt = D245I\nchannels.4.rx-frequency = \n");
 
   const Result notList = Exec({"import-csv", file, file});
   EXPECT_EQ(notList.status, 1);

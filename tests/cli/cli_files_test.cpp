@@ -241,11 +241,11 @@ TEST_F(Cli, SetAppliesValuesAsTheEditorsDoAndGetShowsThem) {
   EXPECT_EQ(got.status, 0) << got.err;
   EXPECT_EQ(got.out,
             "features.time-out-timer = 15\n"
-            "features.vox-function = On\n"
-            "channels.16.vox = Enabled\n"
-            "channels.3.rx-frequency = (--) 446.10000\n"
+            "features.vox-function = on\n"
+            "channels.16.vox = enabled\n"
+            "channels.3.rx-frequency = 446.10000\n"
             "passwords.read = set\n");
-  EXPECT_EQ(Exec({"get", out, "passwords.read", "--show-passwords"}, false).out, "passwords.read = 1234\n");
+  EXPECT_EQ(Exec({"get", out, "passwords.read", "--show-passwords"}, false).out, "passwords.read = \"1234\"\n");
   // Without keys: every value, one line each.
   const Result all = Exec({"get", out}, false);
   EXPECT_NE(all.out.find("\ntones.38 = "), std::string::npos);
@@ -264,6 +264,11 @@ TEST_F(Cli, AValueTheEditorWouldRefuseFailsAndChangesNothing) {
       {{"features.mic-sense=Loud"}, "error [10845002]: \"Loud\" is not a value of features.mic-sense."},
       {{"features.nothing=1"}, "error [10845004]: "},
       {{"channels.2.rx-frequency=123.4"}, "error [10816006]: "},
+      // The channel grid offers only the QT/DQT table's entries.
+      {{"channels.2.qt-dqt=XYZ"}, "error [10845002]: \"XYZ\" is not a value of channels.2.qt-dqt."},
+      {{"channels.2.qt-dqt=D023N"}, "error [10845005]: \"D023N\" is not an entry of the QT/DQT table"},
+      {{"channels.1.qt-dqt=254.1"}, "error [10845005]: "},
+      {{"features.squelch-level=loud"}, "error [10845002]: "},
       // The first value would be taken: nothing is saved when a later one is refused.
       {{"features.squelch-level=3", "features.vox-function=maybe"}, "error [10845002]: "},
   };
@@ -275,6 +280,29 @@ TEST_F(Cli, AValueTheEditorWouldRefuseFailsAndChangesNothing) {
     EXPECT_EQ(r.err.rfind(c.error, 0), 0u) << r.err;
     EXPECT_EQ(Slurp(file), before) << c.values.front();
   }
+}
+
+// A script reading get, or a listing set back, does not depend on the language file.
+TEST_F(Cli, GetPrintsTheSameUnderEveryLanguageAndSetTakesTheScreensTexts) {
+  const std::string file = Path("l.dat");
+  ASSERT_EQ(Exec({"new", "-o", file}, false).status, 0);
+  const std::string lang = std::string(QRT_SOURCE_DATA_DIR) + "/lang/";
+  auto run = [&](const char* language, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--lang", lang + language});
+    return Exec(args, false);
+  };
+  ASSERT_EQ(run("qrt506M_gr.lng", {"set", file, "channels.1.scan-add=Nein", "key.first-function=Ruf (solange gedrückt)",
+                                   "features.vox-function=Ein"})
+                .status,
+            0);
+  const Result en = run("qrt506M_en.lng", {"get", file});
+  const Result de = run("qrt506M_gr.lng", {"get", file});
+  ASSERT_EQ(en.status, 0) << en.err;
+  EXPECT_EQ(en.out, de.out);
+  for (const char* line :
+       {"\nchannels.1.scan-add = no\n", "\nkey.first-function = call-momentary\n", "\nfeatures.vox-function = on\n",
+        "channels.1.rx-frequency = 446.00625\n", "\nchannels.1.qt-dqt = 94.8\n", "\nchannels.2.vox = enabled\n"})
+    EXPECT_NE(en.out.find(line), std::string::npos) << line;
 }
 
 }  // namespace

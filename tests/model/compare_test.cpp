@@ -17,7 +17,7 @@ void Set(RadioImage& image, const std::string& key, const std::string& value) {
   ASSERT_EQ(SetItemText(image, ref, value, Texts()), 0) << key;
 }
 
-TEST(Compare, ListsTheDifferingValuesInTreeOrderWithGetsTexts) {
+TEST(Compare, ListsTheDifferingValuesInTreeOrderWithGetsValueForms) {
   const RadioImage a = NewDataSet();
   RadioImage b = NewDataSet();
   EXPECT_TRUE(CompareItems(a, b, Texts()).empty());
@@ -29,13 +29,13 @@ TEST(Compare, ListsTheDifferingValuesInTreeOrderWithGetsTexts) {
   std::vector<std::string> lines;
   for (const ItemDifference& d : CompareItems(a, b, Texts())) lines.push_back(DifferenceLine(d));
   EXPECT_EQ(lines, (std::vector<std::string>{
-                       "channels.3.rx-frequency: (03) 446.03125 -> ",
-                       "channels.3.qt-dqt: (13) 103.5 -> ",
-                       "channels.3.busy-channel-lockout: Off -> ",
-                       "channels.3.scan-add: On -> ",
-                       "channels.3.vox: VOX Off -> ",
+                       "channels.3.rx-frequency: 446.03125 -> ",
+                       "channels.3.qt-dqt: 103.5 -> ",
+                       "channels.3.busy-channel-lockout: no -> ",
+                       "channels.3.scan-add: yes -> ",
+                       "channels.3.vox: disabled -> ",
                        "features.squelch-level: 5 -> 7",
-                       "message.line1:  -> HELLO",
+                       "message.line1: \"\" -> \"HELLO\"",
                        "tones.2: 71.9 -> D023N",
                    }));
 }

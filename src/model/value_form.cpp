@@ -1,0 +1,123 @@
+#include "model/value_form.h"
+
+#include <cctype>
+
+#include "model/encoding.h"
+
+namespace qrt {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+}  // namespace
+
+std::string_view TrimValue(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())) != 0) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())) != 0) text.remove_suffix(1);
+  return text;
+}
+
+bool SameValue(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+std::string OptionSlug(std::string_view english) {
+  std::string slug;
+  bool gap = false;
+  for (const char c : english) {
+    if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
+      if (gap && !slug.empty()) slug += '-';
+      gap = false;
+      slug += Lower(c);
+    } else {
+      gap = true;
+    }
+  }
+  return slug;
+}
+
+std::string OptionValue(const ItemOption& option) {
+  const std::string_view english = option.text != nullptr ? option.text : "";
+  return IsNumberValue(english) ? std::string(english) : OptionSlug(english);
+}
+
+bool OptionMatches(const ItemOption& option, std::string_view value) {
+  value = TrimValue(value);
+  if (value.empty()) return false;
+  return SameValue(OptionValue(option), value) ||
+         SameValue(OptionSlug(option.text != nullptr ? option.text : ""), value);
+}
+
+std::string QuoteValue(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+bool UnquoteValue(std::string_view value, std::string& text) {
+  if (value.size() < 2 || value.front() != '"' || value.back() != '"') return false;
+  text.clear();
+  for (std::size_t i = 1; i + 1 < value.size(); ++i) {
+    char c = value[i];
+    if (c == '"') return false;  // an unescaped quote inside
+    if (c == '\\') {
+      if (i + 2 >= value.size()) return false;  // the closing quote escaped
+      c = value[++i];
+      if (c != '"' && c != '\\') return false;
+    }
+    text += c;
+  }
+  return true;
+}
+
+bool IsNumberValue(std::string_view text) {
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? std::string_view("0") : text.substr(point + 1);
+  auto digits = [](std::string_view s) {
+    if (s.empty() || s.size() > 12) return false;
+    for (const char c : s)
+      if (!IsDigit(c)) return false;
+    return true;
+  };
+  return digits(whole) && digits(fraction);
+}
+
+bool IsIntegerValue(std::string_view text) { return IsNumberValue(text) && text.find('.') == std::string_view::npos; }
+
+std::string ToneValue(std::uint16_t code) { return FormatTone(code, kOffValue); }
+
+bool ParseToneValue(std::string_view text, std::uint16_t& code) {
+  text = TrimValue(text);
+  if (SameValue(text, kOffValue)) {
+    code = kNoTone;
+    return true;
+  }
+  if (!text.empty() && (text.front() == 'D' || text.front() == 'd')) {
+    if (text.size() != 4 && text.size() != 5) return false;
+    for (std::size_t i = 1; i < 4; ++i)
+      if (text[i] < '0' || text[i] > '7') return false;
+    std::string dqt(text);
+    dqt[0] = 'D';
+    if (dqt.size() == 5) {
+      dqt[4] = static_cast<char>(std::toupper(static_cast<unsigned char>(dqt[4])));
+      if (dqt[4] != 'N' && dqt[4] != 'I') return false;
+    }
+    code = EncodeTone(dqt, {});
+    return true;
+  }
+  if (!IsNumberValue(text) || text.front() == '-') return false;
+  code = EncodeTone(std::string(text), {});
+  return code != kNoTone;
+}
+
+}  // namespace qrt
