@@ -1,5 +1,8 @@
 // The value verbs: get prints values by key, set changes them as typing or choosing them
 // in the editor would. Both go through the editors' item descriptions.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -10,10 +13,12 @@
 #include "files/atomic_file.h"
 #include "files/data_file.h"
 #include "files/file_flows.h"
+#include "files/profile.h"
 #include "lang/format.h"
 #include "lang/messages.h"
 #include "model/channels.h"
 #include "model/item_access.h"
+#include "model/value_form.h"
 
 namespace qrt::cli {
 namespace {
@@ -23,30 +28,105 @@ constexpr int kMsgRxFrequencyRefused = 10007015;
 
 constexpr OptionSpec kGetOptions[] = {
     {"--show-passwords"},
+    {"--json"},
     {"--yes", "-y"},
 };
 
 constexpr OptionSpec kSetOptions[] = {
     {"-o", "--output", true, "a file name"},
+    {"--from", "", true, "a profile file or -"},
     {"--yes", "-y"},
 };
 
-int Refused(const Context& c, const RadioImage& image, int number, const std::string& key, const std::string& typed) {
+// A profile is a listing of some hundred lines; more is not one.
+constexpr std::size_t kMaxProfileSize = 1 << 20;
+
+struct Refusal {
+  int number;
+  std::string text;
+};
+
+Refusal Refusing(const Context& c, const RadioImage& image, int number, const std::string& key,
+                 const std::string& typed) {
   const std::string value = EchoedInput(typed);
   switch (number) {
-    case msg::kItemGreyed: return Fail(c, number, FormatText(c.texts.Text(number), {key, value}));
+    case msg::kItemGreyed: return {number, FormatText(c.texts.Text(number), {key, value})};
+    case msg::kUnknownKey: return {number, FormatText(c.texts.Text(number), {EchoedInput(key)})};
     case msg::kItemBadValue:
     case msg::kToneNotInTable:
-    case msg::kItemNotOffered: return Fail(c, number, FormatText(c.texts.Text(number), {value, key}));
+    case msg::kItemNotOffered: return {number, FormatText(c.texts.Text(number), {value, key})};
     case kMsgRxFrequencyRefused: {
       // The editor's own text says the value was stored, as the test frequencies' is; a
       // channel's is refused, so say what the band takes instead.
       const BandHint hint = ReceiveBandHint(image);
-      return Fail(c, msg::kSetFrequencyRefused,
-                  FormatText(c.texts.Text(msg::kSetFrequencyRefused), {value, hint.min, hint.max, hint.example}));
+      return {msg::kSetFrequencyRefused,
+              FormatText(c.texts.Text(msg::kSetFrequencyRefused), {value, hint.min, hint.max, hint.example})};
     }
-    default: return Fail(c, number);
+    default: return {number, c.texts.Text(number)};
   }
+}
+
+int Refused(const Context& c, const RadioImage& image, int number, const std::string& key, const std::string& typed) {
+  const Refusal r = Refusing(c, image, number, key, typed);
+  return Fail(c, r.number, r.text);
+}
+
+int ProfileRefused(const Context& c, const RadioImage& image, const ProfileResult& result) {
+  const Refusal r = Refusing(c, image, result.message, result.key, result.value);
+  return Fail(c, r.number, FormatText(c.texts.Text(msg::kProfileLine), {std::to_string(result.line), r.text}));
+}
+
+// The profile's text from a file or standard input; 0 or an errno value (EFBIG when it is
+// too long to be a profile).
+int ReadProfile(const std::string& path, std::string& text) {
+  std::vector<std::uint8_t> bytes;
+  if (path != "-") {
+    std::uint64_t size = 0;
+    if (const int err = ReadFileHead(path, kMaxProfileSize, bytes, &size)) return err;
+    if (size > kMaxProfileSize) return EFBIG;
+  } else {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return errno;
+      if (n == 0) break;
+      bytes.insert(bytes.end(), buffer, buffer + n);
+      if (bytes.size() > kMaxProfileSize) return EFBIG;
+    }
+  }
+  text.assign(bytes.begin(), bytes.end());
+  return 0;
+}
+
+std::string JsonString(std::string_view s) {
+  std::string out = "\"";
+  for (const char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20 || u == 0x7F) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[u >> 4];
+      out += kHex[u & 0x0F];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+void PrintJson(const RadioImage& image, const std::vector<ItemRef>& refs, bool digits) {
+  std::string out = "{";
+  for (std::size_t i = 0; i < refs.size(); ++i) {
+    std::string value = GetItemValue(image, refs[i], digits);
+    // A text's quotes are JSON's own here.
+    if (std::string plain; UnquoteValue(value, plain)) value = plain;
+    out += (i > 0 ? ",\n  " : "\n  ") + JsonString(refs[i].key) + ": " + JsonString(value);
+  }
+  Print(out + (refs.empty() ? "}" : "\n}"));
 }
 
 }  // namespace
@@ -106,6 +186,10 @@ int CmdGet(Context& c, const Args& args) {
       refs.push_back(std::move(ref));
     }
   }
+  if (p.Has("--json")) {
+    PrintJson(image, refs, digits);
+    return kExitOk;
+  }
   for (const ItemRef& ref : refs) Print(ref.key + " = " + GetItemValue(image, ref, digits));
   return kExitOk;
 }
@@ -113,7 +197,8 @@ int CmdGet(Context& c, const Args& args) {
 int CmdSet(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kSetOptions);
   if (!p.problem.empty()) return Usage(p.problem, "set");
-  if (p.positional.size() < 2) return Usage("give a data file and at least one KEY=VALUE", "set");
+  if (p.positional.empty() || (p.positional.size() < 2 && !p.Has("--from")))
+    return Usage("give a data file and at least one KEY=VALUE or --from PROFILE", "set");
   if (p.Has("--yes")) c.yes = true;
   const std::string& path = p.positional[0];
   RadioImage image;
@@ -121,7 +206,27 @@ int CmdSet(Context& c, const Args& args) {
   if (!LoadDataFile(c, path, image, status)) return status;
   // Without -o the values are saved back into FILE: the one output that may be an input.
   const std::string out = p.Has("-o") ? p.Value("-o") : path;
-  if (auto rc = RefuseOutput(c, out, {{}, path})) return *rc;
+  // The profile is read too: it is never the file saved.
+  std::vector<std::string> inputs;
+  if (p.Has("--from")) inputs.push_back(p.Value("--from"));
+  if (auto rc = RefuseOutput(c, out, {inputs, path})) return *rc;
+
+  if (p.Has("--from")) {
+    const std::string& from = p.Value("--from");
+    std::string text;
+    if (const int err = ReadProfile(from, text)) {
+      const std::string why =
+          err == kNotRegularFile ? FormatText(c.texts.Text(msg::kNotRegularOpen), {from}) : SystemErrorText(err);
+      return Fail(c, msg::kCsvCannotRead, FormatText(c.texts.Text(msg::kCsvCannotRead), {from, why}));
+    }
+    std::vector<ProfileEntry> entries;
+    if (const ProfileResult r = ParseProfile(text, entries); r.message != 0) return ProfileRefused(c, image, r);
+    const ProfileResult r = ApplyProfile(image, entries, c.texts);
+    if (r.message != 0) return ProfileRefused(c, image, r);
+    for (const auto& [line, warning] : r.warnings)
+      PrintNumbered("warning", warning,
+                    FormatText(c.texts.Text(msg::kProfileLine), {std::to_string(line), c.texts.Text(warning)}));
+  }
 
   for (std::size_t i = 1; i < p.positional.size(); ++i) {
     const std::string& assignment = p.positional[i];

@@ -87,7 +87,8 @@ std::string GetItemValue(const RadioImage& image, const ItemRef& ref, bool showS
   return {};
 }
 
-int SetItemText(RadioImage& image, const ItemRef& ref, std::string_view text, const LangText& t, int* warning) {
+int SetItemText(RadioImage& image, const ItemRef& ref, std::string_view text, const LangText& t, int* warning,
+                bool ignoreGreying) {
   if (warning != nullptr) *warning = 0;
   // A value held already is no change: an editor acts only on a change, and so the side
   // effects of one (the channels' VOX, the key's hold time) do not run again.
@@ -100,7 +101,9 @@ int SetItemText(RadioImage& image, const ItemRef& ref, std::string_view text, co
   const ImageBytes before = image.working;
   int message = 0;
   if (ref.item != nullptr) {
-    switch (SetItemFromValue(image, *ref.item, text, t)) {
+    FormItem item = *ref.item;
+    if (ignoreGreying) item.enabled = nullptr;
+    switch (SetItemFromValue(image, item, text, t)) {
       case kItemStored: break;
       case kItemNotEditable: message = msg::kItemGreyed; break;
       case kItemNotOffered:
@@ -109,7 +112,7 @@ int SetItemText(RadioImage& image, const ItemRef& ref, std::string_view text, co
       default: message = msg::kItemBadValue; break;
     }
   } else if (ref.column != nullptr) {
-    if (ref.column->editable != nullptr && !ref.column->editable(image, ref.row, ref.column->code)) {
+    if (!ignoreGreying && ref.column->editable != nullptr && !ref.column->editable(image, ref.row, ref.column->code)) {
       message = msg::kItemGreyed;
     } else {
       const int r = SetCellFromValue(image, ref.row, *ref.column, text, t);

@@ -40,8 +40,10 @@ std::string GetItemValue(const RadioImage& image, const ItemRef& ref, bool showS
 // options and side effects). A value the item already holds changes nothing, not even
 // the side effects of a change. Returns 0, or the message number that refuses it; the
 // data is then unchanged. A value stored with a message of its own (a test frequency kept
-// outside the band) sets *warning to that message.
-int SetItemText(RadioImage& image, const ItemRef& ref, std::string_view text, const LangText& t,
-                int* warning = nullptr);
+// outside the band) sets *warning to that message. With `ignoreGreying` a value greyed by
+// another setting is stored all the same (a profile brings back what was set before the
+// other setting greyed it).
+int SetItemText(RadioImage& image, const ItemRef& ref, std::string_view text, const LangText& t, int* warning = nullptr,
+                bool ignoreGreying = false);
 
 }  // namespace qrt

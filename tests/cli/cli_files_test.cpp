@@ -305,4 +305,33 @@ TEST_F(Cli, GetPrintsTheSameUnderEveryLanguageAndSetTakesTheScreensTexts) {
     EXPECT_NE(en.out.find(line), std::string::npos) << line;
 }
 
+// A listing from get, applied with set --from to a new data set, gives the same file; a
+// bad line fails the whole profile with its line and saves nothing.
+TEST_F(Cli, SetFromAListingRebuildsTheDataSetAndNamesABadLine) {
+  const std::string a = Path("a.dat"), b = Path("b.dat"), listing = Path("a.txt"), bad = Path("bad.txt");
+  ASSERT_EQ(Exec({"new", "-o", a}, false).status, 0);
+  ASSERT_EQ(Exec({"set", a, "features.time-out-timer=60", "key.hold=on", "tones.4=D023N", "channels.5.qt-dqt=D023N",
+                  "message.line2=\" two \"", "passwords.overwrite=42"},
+                 false)
+                .status,
+            0);
+  const Result got = Exec({"get", a, "--show-passwords"}, false);
+  ASSERT_EQ(got.status, 0);
+  std::ofstream(listing, std::ios::binary) << "# taken from a.dat\n" << got.out;
+  ASSERT_EQ(Exec({"new", "-o", b}, false).status, 0);
+  const Result set = Exec({"set", b, "--from", listing}, false);
+  ASSERT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(Slurp(b), Slurp(a));
+
+  std::ofstream(bad, std::ios::binary) << "features.beep = off\n\nchannels.1.qt-dqt = 254.1\n";
+  const std::string before = Slurp(b);
+  const Result refused = Exec({"set", b, "--from", bad}, false);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err.rfind("error [10845005]: Profile line 3: ", 0), 0u) << refused.err;
+  EXPECT_EQ(Slurp(b), before);
+
+  const Result json = Exec({"get", a, "message.line2", "features.time-out-timer", "--json"}, false);
+  EXPECT_EQ(json.out, "{\n  \"message.line2\": \" two\",\n  \"features.time-out-timer\": \"60\"\n}\n");
+}
+
 }  // namespace

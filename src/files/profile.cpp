@@ -1,0 +1,130 @@
+#include "files/profile.h"
+
+#include <algorithm>
+#include <array>
+
+#include "lang/messages.h"
+#include "model/item_access.h"
+#include "model/value_form.h"
+
+namespace qrt {
+namespace {
+
+// Sections in the order they are applied; a section not named goes last.
+constexpr std::array<std::string_view, 8> kApplyOrder{"tones",    "features", "passwords",        "key",
+                                                      "channels", "scan",     "test-frequencies", "message"};
+
+std::size_t Rank(std::string_view key) {
+  const std::string_view section = key.substr(0, key.find('.'));
+  const auto it = std::find(kApplyOrder.begin(), kApplyOrder.end(), section);
+  return static_cast<std::size_t>(it - kApplyOrder.begin());
+}
+
+struct Pending {
+  const ProfileEntry* entry;
+  ItemRef ref;
+};
+
+// One pass over every entry; the refusals, in the order met.
+std::vector<std::pair<const Pending*, int>> Pass(RadioImage& image, std::span<const Pending> items, const LangText& t,
+                                                 bool ignoreGreying, std::vector<std::pair<int, int>>* warnings) {
+  std::vector<std::pair<const Pending*, int>> refused;
+  for (const Pending& p : items) {
+    int warning = 0;
+    if (const int r = SetItemText(image, p.ref, p.entry->value, t, &warning, ignoreGreying))
+      refused.emplace_back(&p, r);
+    else if (warning != 0 && warnings != nullptr)
+      warnings->emplace_back(p.entry->line, warning);
+  }
+  return refused;
+}
+
+}  // namespace
+
+std::string FormatProfile(const RadioImage& image, bool showSecrets) {
+  std::string out;
+  for (const ItemRef& ref : AllItems()) out += ref.key + " = " + GetItemValue(image, ref, showSecrets) + "\n";
+  return out;
+}
+
+ProfileResult ParseProfile(std::string_view text, std::vector<ProfileEntry>& entries) {
+  ProfileResult result;
+  entries.clear();
+  int line = 0;
+  while (!text.empty()) {
+    ++line;
+    const std::size_t end = text.find('\n');
+    std::string_view raw = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (line == 1 && raw.starts_with("\xEF\xBB\xBF")) raw.remove_prefix(3);
+    const std::string_view trimmed = TrimValue(raw);
+    if (trimmed.empty() || trimmed.front() == '#') continue;
+    const std::size_t eq = trimmed.find('=');
+    const std::string_view key = eq == std::string_view::npos ? std::string_view() : TrimValue(trimmed.substr(0, eq));
+    if (key.empty()) {
+      result.message = msg::kProfileBadLine;
+      result.line = line;
+      return result;
+    }
+    ItemRef ref;
+    if (!FindItemRef(key, ref)) {
+      result.message = msg::kUnknownKey;
+      result.line = line;
+      result.key = std::string(key);
+      return result;
+    }
+    entries.push_back({line, std::string(key), std::string(TrimValue(trimmed.substr(eq + 1)))});
+  }
+  return result;
+}
+
+ProfileResult ApplyProfile(RadioImage& image, std::span<const ProfileEntry> entries, const LangText& t) {
+  ProfileResult result;
+  std::vector<Pending> items;
+  for (const ProfileEntry& e : entries) {
+    Pending p{&e, {}};
+    if (!FindItemRef(e.key, p.ref)) {
+      result.message = msg::kUnknownKey;
+      result.line = e.line;
+      result.key = e.key;
+      return result;
+    }
+    items.push_back(std::move(p));
+  }
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Pending& a, const Pending& b) { return Rank(a.entry->key) < Rank(b.entry->key); });
+
+  const ImageBytes original = image.working;
+  // Each pass takes what the one before made possible; a value held changes nothing, so
+  // the passes settle.
+  constexpr int kPasses = 6;
+  auto settle = [&](std::vector<std::pair<int, int>>* warnings) {
+    std::vector<std::pair<const Pending*, int>> refused;
+    for (int pass = 0; pass < kPasses; ++pass) {
+      const ImageBytes before = image.working;
+      refused = Pass(image, items, t, false, pass == 0 ? warnings : nullptr);
+      if (image.working == before) break;
+    }
+    return refused;
+  };
+  std::vector<std::pair<const Pending*, int>> refused = settle(&result.warnings);
+  if (!refused.empty()) {
+    // Values greyed by another setting were stored before that setting greyed them: they
+    // are taken as they stand, and what follows from them settles again.
+    Pass(image, items, t, true, nullptr);
+    refused = settle(nullptr);
+  }
+  if (refused.empty()) return result;
+  const auto first = std::min_element(refused.begin(), refused.end(), [](const auto& a, const auto& b) {
+    return a.first->entry->line < b.first->entry->line;
+  });
+  image.working = original;
+  result.warnings.clear();
+  result.message = first->second;
+  result.line = first->first->entry->line;
+  result.key = first->first->entry->key;
+  result.value = first->first->entry->value;
+  return result;
+}
+
+}  // namespace qrt
