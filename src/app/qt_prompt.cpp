@@ -1,8 +1,10 @@
 #include "app/qt_prompt.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QRegularExpression>
 
@@ -89,6 +91,22 @@ std::optional<std::string> QtFileUi::ChooseOpenPath(const std::string& dir, cons
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::ExistingFile);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+  return QFile::encodeName(dlg.selectedFiles().front()).toStdString();
+}
+
+std::optional<std::string> QtFileUi::ChooseOpenPathWithOption(const std::string& dir, const std::string& filter,
+                                                              const std::string& option, bool& checked) {
+  QFileDialog dlg(parent_, PlainMenuText(Q(texts_.Text(10003102))), Q(dir), Q(filter));
+  dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  // The platform's own dialog takes no widget of ours: Qt's dialog carries the box.
+  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+  auto* box = new QCheckBox(Q(option), &dlg);
+  box->setChecked(checked);
+  if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout()))
+    grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+  checked = box->isChecked();
   return QFile::encodeName(dlg.selectedFiles().front()).toStdString();
 }
 

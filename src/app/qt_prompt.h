@@ -33,6 +33,8 @@ class QtFileUi : public FileUi {
   QtFileUi(QWidget* parent, const LangText& texts) : parent_(parent), texts_(texts) {}
   Answer Show(const MessageBox& box) override { return ShowMessageBox(parent_, box); }
   std::optional<std::string> ChooseOpenPath(const std::string& dir, const std::string& filter) override;
+  std::optional<std::string> ChooseOpenPathWithOption(const std::string& dir, const std::string& filter,
+                                                      const std::string& option, bool& checked) override;
   std::optional<std::string> ChooseSavePath(const std::string& startPath, const std::string& filter,
                                             const std::string& defaultExt) override;
   void ImageReplaced() override {

@@ -38,6 +38,12 @@ constexpr OptionSpec kOutputOptions[] = {
     {"--yes", "-y"},
 };
 
+constexpr OptionSpec kImportOptions[] = {
+    {"-o", "--output", true, "a file name"},
+    {"--renumber"},
+    {"--yes", "-y"},
+};
+
 // A channel list is a few kilobytes; anything far larger is no channel list.
 constexpr std::size_t kMaxCsvSize = 1u << 20;
 
@@ -102,7 +108,7 @@ int CmdExportCsv(Context& c, const Args& args) {
 }
 
 int CmdImportCsv(Context& c, const Args& args) {
-  const ParsedArgs p = ParseArgs(args, kOutputOptions);
+  const ParsedArgs p = ParseArgs(args, kImportOptions);
   if (!p.problem.empty()) return Usage(p.problem, "import-csv");
   if (p.positional.size() != 2) return Usage("give a data file and a channel list", "import-csv");
   const std::string& path = p.positional[0];
@@ -125,7 +131,7 @@ int CmdImportCsv(Context& c, const Args& args) {
         c, msg::kCsvTooLarge,
         FormatText(c.texts.Text(msg::kCsvTooLarge), {csvPath, std::to_string(size), std::to_string(kMaxCsvSize)}));
   const std::string text(bytes.begin(), bytes.end());
-  CsvImport result = ImportChannelsCsv(image, text, c.texts);
+  CsvImport result = ImportChannelsCsv(image, text, c.texts, p.Has("--renumber"));
   if (result.result != 0)
     return Fail(c, msg::kCsvNotChannelList, FormatText(c.texts.Text(msg::kCsvNotChannelList), {csvPath}));
 
@@ -137,6 +143,7 @@ int CmdImportCsv(Context& c, const Args& args) {
     Fail(c, msg::kCsvNothingTaken,
          FormatText(c.texts.Text(msg::kCsvNothingTaken), {csvPath, std::to_string(result.refused.size())}));
     for (const CsvRefusal& r : result.refused) Print("  " + RefusalText(r, c.texts), stderr);
+    if (result.zeroBased) PrintNumbered("note", msg::kCsvStartsAtZero, c.texts.Text(msg::kCsvStartsAtZero));
     return kExitFailure;
   }
   if (!result.refused.empty()) {
@@ -145,6 +152,7 @@ int CmdImportCsv(Context& c, const Args& args) {
                   FormatText(c.texts.Text(msg::kCsvSummary),
                              {std::to_string(result.channels), std::to_string(result.refused.size())}));
     for (const CsvRefusal& r : result.refused) Print("  " + RefusalText(r, c.texts), stderr);
+    if (result.zeroBased) PrintNumbered("note", msg::kCsvStartsAtZero, c.texts.Text(msg::kCsvStartsAtZero));
     if (!yes)
       return Fail(c, msg::kCsvApplyQuestion,
                   FormatText(c.texts.Text(msg::kAddYes), {c.texts.Text(msg::kCsvApplyQuestion)}));

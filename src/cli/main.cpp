@@ -44,7 +44,7 @@ constexpr Command kCommands[] = {
      PrintStationHelp},
     {"report", CmdReport, "report FILE -o OUT.pdf|- [--yes]"},
     {"export-csv", CmdExportCsv, "export-csv FILE -o OUT.csv|- [--yes]"},
-    {"import-csv", CmdImportCsv, "import-csv FILE CHANNELS.csv [-o OUT|-] [--yes]", PrintCsvHelp},
+    {"import-csv", CmdImportCsv, "import-csv FILE CHANNELS.csv [--renumber] [-o OUT|-] [--yes]", PrintCsvHelp},
     {"diff", CmdDiff, "diff A B (each a FILE or --port PORT) [--password-file FILE|-]", PrintDiffHelp},
 };
 

@@ -14,6 +14,7 @@
 #include "model/item_access.h"
 #include "model/table_item.h"
 #include "model/tone_table.h"
+#include "model/value_form.h"
 
 namespace qrt {
 namespace {
@@ -64,10 +65,13 @@ std::vector<Record> ParseCsv(std::string_view text) {
   Record rec{1, {}};
   std::string field;
   int line = 1;
-  bool quoted = false, any = false;
+  // A quote opens a quoted field only as its first character; elsewhere (`5" whip`) it is
+  // an ordinary character, as every CSV reader takes it.
+  bool quoted = false, any = false, wasQuoted = false;
   auto endField = [&] {
     rec.fields.push_back(field);
     field.clear();
+    wasQuoted = false;
   };
   auto endRecord = [&] {
     endField();
@@ -90,8 +94,9 @@ std::vector<Record> ParseCsv(std::string_view text) {
       }
       continue;
     }
-    if (c == '"') {
+    if (c == '"' && field.empty() && !wasQuoted) {
       quoted = true;
+      wasQuoted = true;
       any = true;
     } else if (c == ',') {
       endField();
@@ -117,16 +122,9 @@ const TableColumn* Column(const char* key) {
 
 std::string ChannelKey(int ch, const char* column) { return "channels." + std::to_string(ch + 1) + "." + column; }
 
-std::string Cell(const RadioImage& image, int ch, const char* column, const LangText& t) {
+std::string Cell(const RadioImage& image, int ch, const char* column) {
   const TableColumn* c = Column(column);
-  return c != nullptr ? CellText(image, ChannelTable(), ch, *c, t) : std::string();
-}
-
-// A cell text without its list number: "(01) 446.00625" -> "446.00625".
-std::string WithoutNumber(const std::string& text) {
-  if (text.empty() || text.front() != '(') return text;
-  const auto close = text.find(')');
-  return close == std::string::npos ? text : std::string(Trim(std::string_view(text).substr(close + 1)));
+  return c != nullptr ? CellValue(image, ch, *c) : std::string();
 }
 
 // The tone codes of the radio's QT/DQT list.
@@ -159,60 +157,64 @@ class Importer {
  public:
   Importer(const LangText& t, const RadioImage& image) : t_(t), image_(image) {}
 
-  // Checks one record; false with the reason when the row cannot be taken.
-  bool Check(const std::map<std::string, std::size_t>& header, const Record& rec, Row& row, std::string& reason) {
+  // Checks one record; false with every reason why the row cannot be taken, a frequency
+  // outside the band first. `location` is the row's location, or empty to take the file's.
+  bool Check(const std::map<std::string, std::size_t>& header, const Record& rec, const std::string& renumbered,
+             Row& row, std::string& reason) {
     auto field = [&](const char* name) -> std::string {
       const auto it = header.find(Lower(name));
       if (it == header.end() || it->second >= rec.fields.size()) return {};
       return std::string(Trim(rec.fields[it->second]));
     };
+    std::vector<std::string> reasons;
     row.line = rec.line;
-    const std::string location = field("Location");
-    int n = 0;
-    const bool digits = !location.empty() && location.size() <= 4 &&
-                        std::all_of(location.begin(), location.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (digits) n = std::stoi(location);
-    if (!digits || n < 1 || n > static_cast<int>(kChannelCount)) {
-      reason = FormatText(t_.Text(msg::kCsvBadLocation), {EchoedInput(location)});
-      return false;
-    }
-    row.ch = n - 1;
-    if (const auto seen = lines_.find(row.ch); seen != lines_.end()) {
-      reason = FormatText(t_.Text(msg::kCsvLocationTwice), {location, std::to_string(seen->second)});
-      return false;
-    }
 
     row.frequency = field("Frequency");
     double mhz = 0;
     std::uint8_t packed[4];
     const int step = EncodeFrequency(row.frequency, packed);
     if (!ParseDecimal(row.frequency, mhz) || (step != kStep6250 && step != kStep5000)) {
-      reason = FormatText(t_.Text(msg::kCsvNoFrequency), {EchoedInput(row.frequency)});
-      return false;
+      reasons.push_back(FormatText(t_.Text(msg::kCsvNoFrequency), {EchoedInput(row.frequency)}));
+    } else if (std::string stored = DecodeFrequency(packed); CheckFrequency(stored, image_.band) != 1) {
+      const BandState& band = image_.band;
+      reasons.push_back(
+          FormatText(t_.Text(msg::kCsvOutOfBand),
+                     {EchoedInput(row.frequency), FormatFixed(band.min, 5) + "-" + FormatFixed(band.max, 5) + " MHz"}));
     }
+
+    const std::string location = renumbered.empty() ? field("Location") : renumbered;
+    int n = 0;
+    const bool digits = !location.empty() && location.size() <= 4 &&
+                        std::all_of(location.begin(), location.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits) n = std::stoi(location);
+    if (!digits || n < 1 || n > static_cast<int>(kChannelCount)) {
+      reasons.push_back(FormatText(t_.Text(msg::kCsvBadLocation), {EchoedInput(location)}));
+    } else if (const auto seen = lines_.find(n - 1); seen != lines_.end()) {
+      reasons.push_back(FormatText(t_.Text(msg::kCsvLocationTwice), {location, std::to_string(seen->second)}));
+    }
+    row.ch = n - 1;
+
     const std::string duplex = field("Duplex");
     const std::string offsetText = field("Offset");
     double offset = 0;
     const bool hasOffset = ParseDecimal(offsetText, offset);
     const bool simplex = duplex.empty() || ((duplex == "+" || duplex == "-") && (!hasOffset || offset == 0.0)) ||
                          (duplex == "split" && hasOffset && std::fabs(offset - mhz) < 1e-7);
-    if (!simplex) {
-      reason = FormatText(t_.Text(msg::kCsvDuplex), {EchoedInput(duplex), EchoedInput(offsetText)});
-      return false;
-    }
+    if (!simplex)
+      reasons.push_back(FormatText(t_.Text(msg::kCsvDuplex), {EchoedInput(duplex), EchoedInput(offsetText)}));
     const std::string mode = field("Mode");
-    if (!mode.empty() && mode != "NFM") {
-      reason = FormatText(t_.Text(msg::kCsvMode), {EchoedInput(mode)});
-      return false;
-    }
-    if (!CheckTone(field, row, reason)) return false;
+    if (!mode.empty() && mode != "NFM") reasons.push_back(FormatText(t_.Text(msg::kCsvMode), {EchoedInput(mode)}));
+    if (std::string why; !CheckTone(field, row, why)) reasons.push_back(why);
     const std::string skip = field("Skip");
-    if (!skip.empty() && skip != "S") {
-      reason = FormatText(t_.Text(msg::kCsvSkip), {EchoedInput(skip)});
-      return false;
-    }
+    if (!skip.empty() && skip != "S") reasons.push_back(FormatText(t_.Text(msg::kCsvSkip), {EchoedInput(skip)}));
     row.scan = skip.empty();
     ReadComment(field("Comment"), row);
+
+    if (!reasons.empty()) {
+      reason.clear();
+      for (const std::string& r : reasons) reason += (reason.empty() ? "" : "; ") + r;
+      return false;
+    }
     lines_[row.ch] = row.line;
     return true;
   }
@@ -245,9 +247,9 @@ class Importer {
         full.insert(row->line);
         continue;
       }
-      const std::string text = FormatTone(row->tone, t_.Text(kMsgNoTone));
-      SetKey(out, "tones." + std::to_string(position), text, t_);
-      SetKey(out, ChannelKey(row->ch, "qt-dqt"), "(" + std::to_string(position) + ") " + text, t_);
+      const std::string value = ToneValue(row->tone);
+      SetKey(out, "tones." + std::to_string(position), value, t_);
+      SetKey(out, ChannelKey(row->ch, "qt-dqt"), value, t_);
     }
   }
 
@@ -309,16 +311,18 @@ class Importer {
                      {EchoedInput(row.frequency), FormatFixed(band.min, 5) + "-" + FormatFixed(band.max, 5) + " MHz"});
       return false;
     }
-    const std::string noTone = t_.Text(kMsgNoTone);
-    const int position = ToneTablePosition(out, row.tone);
-    // A tone missing from the table is given its entry once every row is in.
-    const std::string tone = row.tone == kNoTone || position == 0
-                                 ? "(0) " + noTone
-                                 : "(" + std::to_string(position) + ") " + FormatTone(row.tone, noTone);
-    SetKey(out, ChannelKey(row.ch, "qt-dqt"), tone, t_);
-    SetKey(out, ChannelKey(row.ch, "scan-add"), row.scan ? "1" : "0", t_);
+    // A tone missing from the table is given its entry once every row is in. A channel
+    // that refers to an entry holding its tone keeps it, where the table holds it twice.
+    const bool inTable = ToneTablePosition(out, row.tone) != 0;
+    SetKey(out, ChannelKey(row.ch, "qt-dqt"), inTable ? ToneValue(row.tone) : std::string(kOffValue), t_);
+    SetKey(out, ChannelKey(row.ch, "scan-add"), row.scan ? "yes" : "no", t_);
     for (const auto& [key, text] : row.settings) {
-      if (const int refused = SetKey(out, ChannelKey(row.ch, key), text, t_)) {
+      const int refused = SetKey(out, ChannelKey(row.ch, key), text, t_);
+      // A channel's VOX is kept as the list brings it, though the radio-wide VOX function
+      // is off (the editor then offers only "disabled"): the radio holds it so.
+      if (refused != 0 && std::string_view(key) == "vox" && MeansEnabled(text) && SetChannelVox(out, row.ch, true))
+        continue;
+      if (refused != 0) {
         const std::string shown = EchoedInput(text);
         const std::string why = FormatText(t_.Text(refused), {shown, ChannelKey(row.ch, key)});
         reason = FormatText(t_.Text(msg::kCsvSetting), {std::string(key) + "=" + shown, why});
@@ -342,6 +346,11 @@ class Importer {
     return 0;
   }
 
+  bool MeansEnabled(std::string_view text) const {
+    const ItemOption& on = ChannelOptions(kChVox).front();
+    return OptionMatches(on, text) || Trim(text) == Trim(OptionText(on, t_)) || Trim(text) == "1";
+  }
+
   const LangText& t_;
   const RadioImage& image_;
   std::map<int, int> lines_;  // location -> line of the row that took it
@@ -351,21 +360,22 @@ class Importer {
 
 std::span<const char* const> ChirpColumns() { return kColumns; }
 
-std::string ExportChannelsCsv(const RadioImage& image, const LangText& t) {
+std::string ExportChannelsCsv(const RadioImage& image, [[maybe_unused]] const LangText& t) {
   std::string out;
   for (std::size_t i = 0; i < kColumns.size(); ++i) out += (i > 0 ? "," : "") + std::string(kColumns[i]);
   out += "\r\n";
-  const std::string noTone = t.Text(kMsgNoTone);
+  const std::string noTone(kOffValue);
   for (int ch = 0; ch < static_cast<int>(kChannelCount); ++ch) {
     if (!ChannelExists(image, ch)) continue;
-    const std::string freqText = WithoutNumber(Cell(image, ch, "rx-frequency", t));
+    const std::string freqText = Cell(image, ch, "rx-frequency");
     double mhz = 0;
     ParseDecimal(freqText, mhz);
     std::uint8_t packed[4];
     const bool raster6250 = EncodeFrequency(freqText, packed) == kStep6250;
 
     std::string tone, rTone = "88.5", cTone = "88.5", dtcs = "023", polarity = "NN";
-    const std::uint16_t code = EncodeTone(WithoutNumber(Cell(image, ch, "qt-dqt", t)), noTone);
+    std::uint16_t code = kNoTone;
+    if (!ParseToneValue(Cell(image, ch, "qt-dqt"), code)) code = kNoTone;
     if (code != kNoTone && (code & 0x2000) == 0) {
       tone = "TSQL";
       rTone = cTone = FormatTone(code, noTone);
@@ -378,9 +388,8 @@ std::string ExportChannelsCsv(const RadioImage& image, const LangText& t) {
     std::string comment;
     for (const char* key : kCommentKeys) {
       if (!comment.empty()) comment += "; ";
-      comment += std::string(key) + "=" + Cell(image, ch, key, t);
+      comment += std::string(key) + "=" + Cell(image, ch, key);
     }
-    const std::string scanOn = OptionChoices(image, kChScanAdd, t).front();
     const std::vector<std::string> row{std::to_string(ch + 1),
                                        "",
                                        FormatFixed(mhz, 6),
@@ -395,7 +404,7 @@ std::string ExportChannelsCsv(const RadioImage& image, const LangText& t) {
                                        "Tone->Tone",
                                        "NFM",
                                        raster6250 ? "6.25" : "5.00",
-                                       Cell(image, ch, "scan-add", t) == scanOn ? "" : "S",
+                                       Cell(image, ch, "scan-add") == "yes" ? "" : "S",
                                        "",
                                        comment,
                                        "",
@@ -408,7 +417,7 @@ std::string ExportChannelsCsv(const RadioImage& image, const LangText& t) {
   return out;
 }
 
-CsvImport ImportChannelsCsv(const RadioImage& image, std::string_view text, const LangText& t) {
+CsvImport ImportChannelsCsv(const RadioImage& image, std::string_view text, const LangText& t, bool renumber) {
   CsvImport result;
   result.image = image;
   const std::vector<Record> records = ParseCsv(text);
@@ -423,10 +432,18 @@ CsvImport ImportChannelsCsv(const RadioImage& image, std::string_view text, cons
   Importer importer(t, image);
   std::vector<Row> rows;
   std::vector<CsvRefusal> refused;
+  int taken = 0;  // rows with a value, in file order
   for (std::size_t i = 1; i < records.size(); ++i) {
+    const std::vector<std::string>& fields = records[i].fields;
+    if (std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return Trim(f).empty(); })) continue;
+    ++taken;
+    if (!renumber && header.contains("location")) {
+      const std::size_t at = header.at("location");
+      if (at < fields.size() && Trim(fields[at]) == "0") result.zeroBased = true;
+    }
     Row row;
     std::string reason;
-    if (importer.Check(header, records[i], row, reason))
+    if (importer.Check(header, records[i], renumber ? std::to_string(taken) : std::string(), row, reason))
       rows.push_back(std::move(row));
     else
       refused.push_back({records[i].line, std::move(reason)});

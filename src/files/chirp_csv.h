@@ -18,7 +18,8 @@ std::span<const char* const> ChirpColumns();
 
 // The existing channels, one row each, CRLF line ends as CHIRP writes them. Busy channel
 // lockout and VOX, which CHIRP has no column for, go into the comment as
-// "busy-channel-lockout=TEXT; vox=TEXT" and come back from there.
+// "busy-channel-lockout=VALUE; vox=VALUE" in the value forms of get (value_form.h) and
+// come back from there.
 std::string ExportChannelsCsv(const RadioImage& image, const LangText& t);
 
 struct CsvRefusal {
@@ -31,6 +32,7 @@ struct CsvImport {
   RadioImage image;  // the data set with the taken rows as its channel list
   int channels = 0;  // rows taken
   std::vector<CsvRefusal> refused;
+  bool zeroBased = false;  // a row has location 0: the file numbers its rows from 0
 };
 
 // Reads a channel list. Columns are found by their header names (in any order; unknown
@@ -38,7 +40,9 @@ struct CsvImport {
 // channel list of a copy of `image`: a location without a taken row is empty afterwards.
 // A tone missing from the QT/DQT table takes an entry that holds no tone or that no
 // channel uses; `image` itself is never changed.
-CsvImport ImportChannelsCsv(const RadioImage& image, std::string_view text, const LangText& t);
+// With `renumber` the rows with a value are taken in file order as locations 1-16, whatever
+// their Location column says.
+CsvImport ImportChannelsCsv(const RadioImage& image, std::string_view text, const LangText& t, bool renumber = false);
 
 // "Line 5: reason"
 std::string RefusalText(const CsvRefusal& r, const LangText& t);

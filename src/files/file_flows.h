@@ -38,6 +38,15 @@ class FileUi : public Prompt {
   // An existing file to open, starting in `dir`; `filter` is a name filter such as
   // "Data file (*.dat)". nullopt when the user cancels.
   virtual std::optional<std::string> ChooseOpenPath(const std::string& dir, const std::string& filter) = 0;
+  // The same with a check box labelled `option` beside the file list; `checked` gives its
+  // state when the dialog opens and takes it when it closes. Without a place for it the
+  // box stays as it was.
+  virtual std::optional<std::string> ChooseOpenPathWithOption(const std::string& dir, const std::string& filter,
+                                                              const std::string& option, bool& checked) {
+    (void)option;
+    (void)checked;
+    return ChooseOpenPath(dir, filter);
+  }
   // A file to save to, starting at `startPath`; the dialog itself asks before replacing a
   // file it shows. nullopt when the user cancels.
   virtual std::optional<std::string> ChooseSavePath(const std::string& startPath, const std::string& filter,

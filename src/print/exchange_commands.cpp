@@ -88,7 +88,9 @@ void ExportChannels(CMainFrame& frame) {
 void ImportChannels(CMainFrame& frame) {
   AppContext& ctx = frame.Context();
   const LangText& t = ctx.texts;
-  const auto path = frame.Ui().ChooseOpenPath(ctx.dataDir, t.Text(msg::kCsvFilter));
+  bool renumber = false;
+  const auto path =
+      frame.Ui().ChooseOpenPathWithOption(ctx.dataDir, t.Text(msg::kCsvFilter), t.Text(msg::kCsvRenumber), renumber);
   if (!path) return;
   std::vector<std::uint8_t> bytes;
   std::uint64_t size = 0;
@@ -98,7 +100,8 @@ void ImportChannels(CMainFrame& frame) {
     frame.Ui().Show(ErrorBox(t, msg::kCsvCannotRead, FormatText(t.Text(msg::kCsvCannotRead), {*path, why})));
     return;
   }
-  const CsvImport result = ImportChannelsCsv(ctx.image, std::string(bytes.begin(), bytes.end()), t);
+  const CsvImport result = ImportChannelsCsv(ctx.image, std::string(bytes.begin(), bytes.end()), t, renumber);
+  const std::string hint = result.zeroBased ? "\n\n" + t.Text(msg::kCsvStartsAtZero) : std::string();
   if (result.result != 0 || size > kMaxCsvSize) {
     frame.Ui().Show(ErrorBox(t, msg::kCsvNotChannelList, FormatText(t.Text(msg::kCsvNotChannelList), {*path})));
     return;
@@ -107,14 +110,14 @@ void ImportChannels(CMainFrame& frame) {
     // Taking none of the rows would empty the channel list: that is no import.
     std::string text = FormatText(t.Text(msg::kCsvNothingTaken), {*path, std::to_string(result.refused.size())});
     for (const CsvRefusal& r : result.refused) text += "\n" + RefusalText(r, t);
-    frame.Ui().Show(ErrorBox(t, msg::kCsvNothingTaken, text));
+    frame.Ui().Show(ErrorBox(t, msg::kCsvNothingTaken, text + hint));
     return;
   }
   if (!result.refused.empty()) {
     std::string text =
         FormatText(t.Text(msg::kCsvSummary), {std::to_string(result.channels), std::to_string(result.refused.size())});
     for (const CsvRefusal& r : result.refused) text += "\n" + RefusalText(r, t);
-    text += "\n\n" + t.Text(msg::kCsvApplyQuestion);
+    text += hint + "\n\n" + t.Text(msg::kCsvApplyQuestion);
     if (frame.Ui().Show(WarningBox(t, msg::kCsvApplyQuestion, Buttons::OkCancel, text)) != Answer::Ok) return;
   }
   ctx.image.working = result.image.working;

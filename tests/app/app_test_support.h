@@ -67,6 +67,15 @@ class ScriptedUi : public FileUi {
     openPaths.pop_front();
     return p;
   }
+  // The open dialog with a check box: the box is ticked when `tickOption` says so.
+  bool tickOption = false;
+  std::vector<std::string> options;  // the boxes' labels offered
+  std::optional<std::string> ChooseOpenPathWithOption(const std::string& dir, const std::string& filter,
+                                                      const std::string& option, bool& checked) override {
+    options.push_back(option);
+    checked = tickOption;
+    return ChooseOpenPath(dir, filter);
+  }
   std::optional<std::string> ChooseSavePath(const std::string&, const std::string&, const std::string&) override {
     if (savePaths.empty()) {
       unexpected.push_back("save dialog");

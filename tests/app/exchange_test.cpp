@@ -41,6 +41,7 @@ class ExchangeTest : public QObject {
   void importAppliesTheChannelListOnlyWhenTheReportIsAccepted();
   void exportedChannelsComeBackWithoutAQuestion();
   void listWhoseEveryRowIsRefusedLeavesTheChannelsAlone();
+  void importCheckBoxNumbersTheRowsFromOne();
   void compareWithAFileListsTheValuesThatDiffer();
   void compareWithTheRadioReadsItWithoutTouchingTheDataSet();
   void radioInformationPrintsItsRowsWithinTheMargins();
@@ -143,7 +144,7 @@ void ExchangeTest::importAppliesTheChannelListOnlyWhenTheReportIsAccepted() {
   QCOMPARE(ui->shown.size(), std::size_t{1});
   const MessageBox& report = ui->shown.front();
   QCOMPARE(report.buttons, Buttons::OkCancel);
-  QVERIFY2(report.text.find("4 channels can be imported; 9 rows were refused") != std::string::npos,
+  QVERIFY2(report.text.find("Channels that can be imported: 5. Rows refused (8):") != std::string::npos,
            report.text.c_str());
   QVERIFY(report.text.find("\nLine 12: location \"17\"") != std::string::npos);
   QVERIFY(Ctx().image.working == before);
@@ -153,7 +154,7 @@ void ExchangeTest::importAppliesTheChannelListOnlyWhenTheReportIsAccepted() {
   ui->answers.push_back(Answer::Ok);
   QVERIFY(ChooseMenuItem(Frame(), cmd::kImportChannels));
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
-  QCOMPARE(ChannelCount(Ctx().image), 4);
+  QCOMPARE(ChannelCount(Ctx().image), 5);
   QCOMPARE(Get("channels.3.qt-dqt"), std::string("(38) D245I"));
   QVERIFY(Ctx().image.IsModified());
 }
@@ -195,6 +196,29 @@ void ExchangeTest::listWhoseEveryRowIsRefusedLeavesTheChannelsAlone() {
   QVERIFY2(ui->shown.front().text.find("\nLine 2: ") != std::string::npos, ui->shown.front().text.c_str());
   QVERIFY(Ctx().image.working == before);
   QCOMPARE(ChannelCount(Ctx().image), 16);
+}
+
+// A list numbered from 0: the open dialog's check box takes its rows as channels 1-16;
+// without it the report says how.
+void ExchangeTest::importCheckBoxNumbersTheRowsFromOne() {
+  const std::string csv = std::string(QRT_TEST_DATA_DIR) + "/files/chirp_zero_based.csv";
+  ui->openPaths.push_back(csv);
+  ui->answers.push_back(Answer::Cancel);
+  QVERIFY(ChooseMenuItem(Frame(), cmd::kImportChannels));
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QCOMPARE(ui->options, std::vector<std::string>{Ctx().texts.Text(msg::kCsvRenumber)});
+  QVERIFY2(ui->shown.back().text.find(Ctx().texts.Text(msg::kCsvStartsAtZero)) != std::string::npos,
+           ui->shown.back().text.c_str());
+
+  ui->tickOption = true;
+  ui->openPaths.push_back(csv);
+  ui->answers.push_back(Answer::Ok);  // the far row is still refused
+  QVERIFY(ChooseMenuItem(Frame(), cmd::kImportChannels));
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QVERIFY(ui->shown.back().text.find(Ctx().texts.Text(msg::kCsvStartsAtZero)) == std::string::npos);
+  QCOMPARE(ChannelCount(Ctx().image), 4);
+  QCOMPARE(Get("channels.1.rx-frequency"), std::string("(01) 446.00625"));
+  QCOMPARE(Get("channels.3.qt-dqt"), std::string("(10) 94.8"));
 }
 
 void ExchangeTest::compareWithAFileListsTheValuesThatDiffer() {

@@ -89,7 +89,7 @@ TEST_F(CliExchange, ExportedChannelsImportToTheSameBytes) {
       0);
   const Result exported = Exec({"export-csv", file, "-o", Path("a.csv")});
   ASSERT_EQ(exported.status, 0) << exported.err;
-  EXPECT_NE(exported.out.find("15 channels"), std::string::npos) << exported.out;
+  EXPECT_NE(exported.out.find("Channels exported: 15,"), std::string::npos) << exported.out;
 
   const std::string before = Slurp(file);
   const Result imported = Exec({"import-csv", file, Path("a.csv"), "-o", Path("b.dat")});
@@ -150,14 +150,14 @@ TEST_F(CliExchange, RefusedRowsAreListedAndNothingIsSavedWithoutYes) {
   const std::string before = Slurp(file);
   const Result asked = Exec({"import-csv", file, csv});
   EXPECT_EQ(asked.status, 1);
-  EXPECT_NE(asked.err.find("4 channels can be imported; 9 rows were refused"), std::string::npos) << asked.err;
+  EXPECT_NE(asked.err.find("Channels that can be imported: 5. Rows refused (8):"), std::string::npos) << asked.err;
   EXPECT_NE(asked.err.find("Line 10: the frequency 145.500000 lies outside the band"), std::string::npos) << asked.err;
   EXPECT_NE(asked.err.find("Line 12: location \"17\""), std::string::npos) << asked.err;
   EXPECT_EQ(Slurp(file), before);
 
   const Result taken = Exec({"import-csv", file, csv, "--yes"});
   ASSERT_EQ(taken.status, 0) << taken.err;
-  EXPECT_NE(taken.out.find("4 channels imported"), std::string::npos);
+  EXPECT_NE(taken.out.find("Channels imported: 5."), std::string::npos) << taken.out;
   ASSERT_EQ(Exec({"get", file, "channels.3.qt-dqt", "channels.4.rx-frequency"}).status, 0);
   EXPECT_EQ(Slurp(Path("stdout.txt")), "channels.3.qt-dqt = D245I\nchannels.4.rx-frequency = \n");
 
@@ -167,18 +167,31 @@ TEST_F(CliExchange, RefusedRowsAreListedAndNothingIsSavedWithoutYes) {
 }
 
 TEST_F(CliExchange, AFileWhoseEveryRowIsRefusedIsNoImportEvenWithYes) {
-  // Channels with VOX on, into a data set whose VOX function is off: every row is refused,
-  // and taking none of them would have emptied the channel list.
-  const std::string from = NewFile("vox.dat");
-  ASSERT_EQ(Exec({"set", from, "features.vox-function=On"}).status, 0);
-  ASSERT_EQ(Exec({"export-csv", from, "-o", Path("vox.csv")}).status, 0);
+  // Taking none of the rows would have emptied the channel list.
+  const std::string csv = Path("far.csv");
+  std::ofstream(csv, std::ios::binary) << "Location,Frequency\n1,145.5\n2,145.6\n";
   const std::string file = NewFile("a.dat");
   const std::string before = Slurp(file);
-  const Result r = Exec({"import-csv", file, Path("vox.csv"), "--yes"});
+  const Result r = Exec({"import-csv", file, csv, "--yes"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("error [10861020]"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("Line 2: vox=Enabled was refused"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Line 3: the frequency 145.6 lies outside the band"), std::string::npos) << r.err;
   EXPECT_EQ(Slurp(file), before);
+}
+
+// Lists that number their rows from 0 are named as such, and --renumber takes their rows in
+// file order as channels 1-16.
+TEST_F(CliExchange, RenumberTakesRowsInFileOrderAndALocationZeroIsExplained) {
+  const std::string file = NewFile("a.dat");
+  const std::string csv = std::string(QRT_TEST_DATA_DIR) + "/files/chirp_zero_based.csv";
+  const Result plain = Exec({"import-csv", file, csv});
+  EXPECT_EQ(plain.status, 1);
+  EXPECT_NE(plain.err.find("note [10861021]: The locations of this file start at 0"), std::string::npos) << plain.err;
+  const Result renumbered = Exec({"import-csv", file, csv, "--renumber", "--yes"});
+  ASSERT_EQ(renumbered.status, 0) << renumbered.err;
+  EXPECT_EQ(renumbered.err.find("10861021"), std::string::npos) << renumbered.err;
+  ASSERT_EQ(Exec({"get", file, "channels.4.rx-frequency", "channels.5.rx-frequency"}).status, 0);
+  EXPECT_EQ(Slurp(Path("stdout.txt")), "channels.4.rx-frequency = 446.04375\nchannels.5.rx-frequency = \n");
 }
 
 TEST_F(CliExchange, DiffPrintsEachDifferingValueAndExitsOneWhenTheyDiffer) {

@@ -99,17 +99,17 @@ TEST(ChirpCsv, ExportWritesChirpsColumnsAndValues) {
             "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
             "CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE");
   EXPECT_EQ(lines[2],
-            "2,,446.093750,,0.000000,TSQL,203.5,203.5,023,NN,023,Tone->Tone,NFM,6.25,,,busy-channel-lockout=No; "
-            "vox=Enabled,,,,");
+            "2,,446.093750,,0.000000,TSQL,203.5,203.5,023,NN,023,Tone->Tone,NFM,6.25,,,busy-channel-lockout=no; "
+            "vox=enabled,,,,");
   EXPECT_EQ(lines[4],
-            "4,,446.005000,,0.000000,TSQL,79.7,79.7,023,NN,023,Tone->Tone,NFM,5.00,S,,busy-channel-lockout=No; "
-            "vox=Enabled,,,,");
+            "4,,446.005000,,0.000000,TSQL,79.7,79.7,023,NN,023,Tone->Tone,NFM,5.00,S,,busy-channel-lockout=no; "
+            "vox=enabled,,,,");
   EXPECT_EQ(lines[5],
-            "5,,446.043750,,0.000000,DTCS,88.5,88.5,245,RR,245,Tone->Tone,NFM,6.25,,,busy-channel-lockout=No; "
-            "vox=Enabled,,,,");
+            "5,,446.043750,,0.000000,DTCS,88.5,88.5,245,RR,245,Tone->Tone,NFM,6.25,,,busy-channel-lockout=no; "
+            "vox=enabled,,,,");
   EXPECT_EQ(lines[8],
-            "8,,446.056250,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,6.25,,,busy-channel-lockout=No; "
-            "vox=Enabled,,,,");
+            "8,,446.056250,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,6.25,,,busy-channel-lockout=no; "
+            "vox=enabled,,,,");
   EXPECT_EQ(lines[9].substr(0, 2), "10");
 }
 
@@ -130,14 +130,14 @@ TEST(ChirpCsv, ProblemRowsAreReportedWithTheirLinesAndTheOthersTaken) {
   };
   std::map<int, std::string> got;
   for (const CsvRefusal& refusal : r.refused) got[refusal.line] = refusal.reason;
-  ASSERT_EQ(got.size(), 9u);
+  ASSERT_EQ(got.size(), 8u);
   for (const auto& [line, reason] : expected) EXPECT_EQ(got[line], reason) << "line " << line;
-  // VOX is refused by the channel editor's own rule while the radio's VOX is off.
-  EXPECT_NE(got[14].find("vox=1"), std::string::npos) << got[14];
   EXPECT_EQ(RefusalText(r.refused.front(), t), "Line 5: " + expected.at(5));
 
   EXPECT_TRUE(before.working == NewDataSet().working) << "the data set itself is never changed";
-  EXPECT_EQ(r.channels, 4);
+  EXPECT_EQ(r.channels, 5);
+  // A channel's VOX comes in as the list has it, though the radio's VOX function is off.
+  EXPECT_EQ(Get(r.image, "channels.11.vox"), "Enabled");
   const RadioImage& image = r.image;
   EXPECT_EQ(Get(image, "channels.1.qt-dqt"), "(10) 94.8");  // TSQL takes cToneFreq
   EXPECT_EQ(Get(image, "channels.2.qt-dqt"), "(00) None");
@@ -148,7 +148,7 @@ TEST(ChirpCsv, ProblemRowsAreReportedWithTheirLinesAndTheOthersTaken) {
   EXPECT_EQ(Get(image, "channels.3.qt-dqt"), "(38) D245I");
   EXPECT_EQ(Get(image, "channels.10.qt-dqt"), "(37) 203.5");
   EXPECT_EQ(Get(image, "tones.38"), "D245I");
-  for (int ch : {4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16})
+  for (int ch : {4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16})
     EXPECT_FALSE(ChannelExists(image, ch - 1)) << "location " << ch << " is not in the list";
 }
 
@@ -190,6 +190,56 @@ TEST(ChirpCsv, ARefusalQuotesAHugeFieldCutShort) {
   for (const CsvRefusal& refusal : r.refused) {
     EXPECT_LT(refusal.reason.size(), 300u);
     EXPECT_NE(refusal.reason.find(std::string(kEchoLimit, '7') + "\xe2\x80\xa6"), std::string::npos) << refusal.reason;
+  }
+}
+
+// Channel lists as they come from elsewhere: rows numbered from 0, a quote in a name, an
+// empty row, and a row with several faults.
+TEST(ChirpCsv, ListsFromElsewhereAreReadAsEveryCsvReaderReadsThem) {
+  const std::string csv = Fixture("chirp_zero_based.csv");
+  const CsvImport plain = ImportChannelsCsv(NewDataSet(), csv, Texts());
+  ASSERT_EQ(plain.result, 0);
+  EXPECT_TRUE(plain.zeroBased);
+  std::map<int, std::string> got;
+  for (const CsvRefusal& refusal : plain.refused) got[refusal.line] = refusal.reason;
+  EXPECT_EQ(got[2], FormatText(Texts().Text(msg::kCsvBadLocation), {"0"}));
+  EXPECT_FALSE(got.contains(5)) << "a row of empty cells is skipped: " << got[5];
+  // Every reason of a row, the band first.
+  EXPECT_EQ(got[7], FormatText(Texts().Text(msg::kCsvOutOfBand), {"145.500000", "445.60625-446.60625 MHz"}) + "; " +
+                        FormatText(Texts().Text(msg::kCsvMode), {"FM"}) + "; " +
+                        FormatText(Texts().Text(msg::kCsvSkip), {"X"}));
+  EXPECT_EQ(got.size(), 2u);
+  EXPECT_EQ(plain.channels, 3) << "the rows after a name with a quote are read";
+
+  const CsvImport renumbered = ImportChannelsCsv(NewDataSet(), csv, Texts(), true);
+  EXPECT_FALSE(renumbered.zeroBased);
+  ASSERT_EQ(renumbered.refused.size(), 1u);
+  EXPECT_EQ(renumbered.refused[0].line, 7);
+  EXPECT_EQ(renumbered.channels, 4);
+  EXPECT_EQ(Get(renumbered.image, "channels.1.rx-frequency"), "(01) 446.00625");
+  EXPECT_EQ(Get(renumbered.image, "channels.2.rx-frequency"), "(02) 446.01875");
+  EXPECT_EQ(Get(renumbered.image, "channels.3.qt-dqt"), "(10) 94.8") << "the row after the quote";
+  EXPECT_EQ(Get(renumbered.image, "channels.4.rx-frequency"), "(04) 446.04375");
+  EXPECT_FALSE(ChannelExists(renumbered.image, 4)) << "the refused row takes no location";
+}
+
+// A list written under one language file is read under the other unchanged, also when the
+// QT/DQT table holds a tone twice and a channel's VOX is on while the radio's is off.
+TEST(ChirpCsv, AListTravelsBetweenLanguagesByteForByte) {
+  LangText german;
+  LangHeader header;
+  ASSERT_TRUE(german.Load(QRT_SOURCE_DATA_DIR "/lang/qrt506M_gr.lng", header));
+  RadioImage image = EditedDataSet();
+  Set(image, "tones.20", "94.8");  // entry 10 holds it too
+  Set(image, "channels.3.qt-dqt", "(20) 94.8");
+  Set(image, "features.vox-function", "off");
+  SetChannelVox(image, 2, true);
+  const std::string csv = ExportChannelsCsv(image, german);
+  EXPECT_EQ(csv, ExportChannelsCsv(image, Texts()));
+  for (const LangText* t : {static_cast<const LangText*>(&german), &Texts()}) {
+    const CsvImport back = ImportChannelsCsv(image, csv, *t);
+    EXPECT_TRUE(back.refused.empty()) << RefusalText(back.refused.front(), *t);
+    EXPECT_EQ(back.image.working, image.working);
   }
 }
 
