@@ -1,0 +1,48 @@
+// Feeds arbitrary bytes to the CSV channel-list reader, with and without renumbering. A
+// list it takes must come back unchanged: exported and imported again into the result, it
+// gives the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "files/chirp_csv.h"
+#include "files/file_flows.h"
+#include "lang/lang_text.h"
+#include "model/model_info.h"
+
+namespace {
+
+const qrt::LangText& English() {
+  static const qrt::LangText t = [] {
+    qrt::LangText table;
+    qrt::LangHeader header;
+    table.Load(QRT_SOURCE_DATA_DIR "/lang/qrt506M_en.lng", header);
+    return table;
+  }();
+  return t;
+}
+
+const qrt::RadioImage& Base() {
+  static const qrt::RadioImage image = [] {
+    qrt::RadioImage i;
+    qrt::NewDataSet(i, qrt::DefaultModelRecord());
+    return i;
+  }();
+  return image;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const bool renumber = (data[0] & 1) != 0;
+  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  const qrt::CsvImport result = qrt::ImportChannelsCsv(Base(), text, English(), renumber);
+  if (result.result != 0) return 0;
+  for (const qrt::CsvRefusal& r : result.refused) (void)qrt::RefusalText(r, English());
+  const std::string exported = qrt::ExportChannelsCsv(result.image, English());
+  const qrt::CsvImport again = qrt::ImportChannelsCsv(result.image, exported, English());
+  if (again.result != 0 || !again.refused.empty() || again.image.working != result.image.working) std::abort();
+  return 0;
+}
