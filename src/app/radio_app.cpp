@@ -13,8 +13,10 @@
 #include "app/commands.h"
 #include "app/data_paths.h"
 #include "app/fonts.h"
+#include "app/help_window.h"
 #include "app/main_frame.h"
 #include "app/qt_prompt.h"
+#include "app/qt_translations.h"
 #include "app/settings_format.h"
 #include "app/settings_store.h"
 #include "app/splash.h"
@@ -79,6 +81,7 @@ bool CRadioApp::SetupApplication() {
 
   // 3-5. Header defaults, then the file (silently), then English with a message.
   if (!LoadLanguage()) return false;
+  UseQtTranslations(LanguageCode(QString::fromStdString(c.header.helpFile), QString::fromStdString(c.languageFile)));
 
   // 6-7. An erased image and the default file name.
   c.image.ClearImage();
