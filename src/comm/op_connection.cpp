@@ -46,15 +46,31 @@ bool SameModelInfo(const ModelRecord& a, const ModelRecord& b) {
   return true;
 }
 
+int PortOpenCause(int openError) {
+  switch (openError) {
+    case EACCES:
+    case EPERM: return msg::kPortNoPermission;
+    case EBUSY:
+    case EWOULDBLOCK: return msg::kPortInUse;
+    case ENOENT:
+    case ENODEV:
+    case ENXIO: return msg::kPortMissing;
+    case ENOTTY:
+    case EISDIR: return msg::kPortNotSerial;
+    default: return 0;
+  }
+}
+
 MessageBox CannotOpenPortBox(const LangText& t, const SerialPort& port) {
   if (!port.OpenErrorText().empty()) {
     const int why = port.OpenError() == EBUSY ? msg::kVirtualMemoryInUse : msg::kVirtualMemoryDamaged;
     const std::string reason = FormatText(t.Text(why), {port.OpenErrorText()});
     return ErrorBox(t, msg::kDeviceCannotOpen, FormatText(t.Text(msg::kDeviceCannotOpen), {reason}));
   }
-  std::string text = t.Text(msg::kCannotOpenPort);
-  if (const int hint = PortOpenHint(port.OpenError())) text += "\n\n" + t.Text(hint);
-  return ErrorBox(t, msg::kCannotOpenPort, std::move(text));
+  const int cause = PortOpenCause(port.OpenError());
+  if (cause == 0) return ErrorBox(t, msg::kCannotOpenPort);
+  return ErrorBox(t, msg::kCannotOpenPort,
+                  FormatText(t.Text(msg::kPortCannotOpenNamed), {port.Port()}) + "\n\n" + t.Text(cause));
 }
 
 Connection::Connection(ProgramSession& s, const LangText& t, OperationUi& ui) : s_(s), t_(t), ui_(ui) {

@@ -65,8 +65,13 @@ class Connection {
   bool leftPartlyWritten_ = false;
 };
 
-// Message 10007002 for a port that would not open, followed by what to do about the cause
-// the system gave (no permission, in use, missing, not a serial device) when it is known.
+// The cause of a port that would not open, from SerialPort::OpenError(), as the message
+// (1082xxxx) that names it and says what to do: no permission (the dialout group), in use,
+// missing, not a serial device. 0 when the system's answer is none of these.
+int PortOpenCause(int openError);
+// Message 10007002 for a port that would not open: the port and the one cause found with
+// what to do about it, or, when the cause is unknown, the message's own text that lists
+// the likely ones.
 MessageBox CannotOpenPortBox(const LangText& t, const SerialPort& port);
 
 }  // namespace qrt::detail

@@ -247,7 +247,7 @@ OpResult WriteSteps(Connection& c, RadioImage& image, const WriteOptions& option
   }
   ui.Progress(kProgressTotal, kProgressTotal);
   c.Finish();
-  ui.Show(InfoBox(c.texts(), msg::kWriteDone, msg::kWriteDoneCaption));
+  ui.Show(InfoBox(c.texts(), options.verify ? msg::kWriteVerifiedDone : msg::kWriteDone, msg::kWriteDoneCaption));
   return {};
 }
 

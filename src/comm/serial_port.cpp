@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "comm/line_mode.h"
-#include "lang/messages.h"
 
 namespace qrt {
 
@@ -188,21 +187,6 @@ std::string PortPathFromSetting(const std::string& value) {
   }
   if (n < 1 || n > 256) n = 1;
   return "/dev/ttyS" + std::to_string(n - 1);
-}
-
-int PortOpenHint(int openError) {
-  switch (openError) {
-    case EACCES:
-    case EPERM: return msg::kPortNoPermission;
-    case EBUSY:
-    case EWOULDBLOCK: return msg::kPortInUse;
-    case ENOENT:
-    case ENODEV:
-    case ENXIO: return msg::kPortMissing;
-    case ENOTTY:
-    case EISDIR: return msg::kPortNotSerial;
-    default: return 0;
-  }
 }
 
 }  // namespace qrt

@@ -132,8 +132,4 @@ inline constexpr const char* kVirtualPort = "virtual";
 // older settings, 1-256, anything else counting as 1) means /dev/ttyS{n-1}.
 std::string PortPathFromSetting(const std::string& value);
 
-// A message (1082xxxx) that tells the user what to do about a port that would not open,
-// from SerialPort::OpenError(); 0 when there is nothing more specific to say.
-int PortOpenHint(int openError);
-
 }  // namespace qrt

@@ -19,7 +19,7 @@ namespace {
 MessageBox SaveChangesBox(const LangText& t, const std::string& path) {
   MessageBox box;
   box.number = msg::kSaveChanges;
-  box.text = FormatText("%s \"%s\" ?", {t.Text(msg::kSaveChanges), path});
+  box.text = FormatText("%s \"%s\"?", {t.Text(msg::kSaveChanges), path});
   box.caption = kAppCaption;
   box.icon = Icon::Question;
   box.buttons = Buttons::YesNoCancel;

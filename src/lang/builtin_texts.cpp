@@ -241,6 +241,19 @@ constexpr Entry kTexts[] = {
     // 10853xxx: undo and redo over the data set (Edit menu)
     {10853001, "&Undo"},
     {10853002, "&Redo"},
+    // 10884xxx: desktop program conventions (compare, verify, port causes, printing, undo, help)
+    {10884001, "1 value differs."},
+    {10884002, "Reading the radio to compare..."},
+    {10884003, "Verifying"},
+    {10884004, "Verifying Data in Radio..."},
+    {10884005, "The data has been written to the radio and verified: the radio holds every byte that was sent."},
+    {10884006, "The serial port %s cannot be opened."},
+    {10884007, "The report was sent to the printer %s."},
+    {10884008, "&Undo %s"},
+    {10884009, "&Redo %s"},
+    {10884010, "Contents"},
+    {10884011, "Back"},
+    {10884012, "Forward"},
     // 1087xxxx: test mode, adjustment and srgurn data dialogs
     {10870001, "Test Mode"},
     {10870002, "Test Channel"},

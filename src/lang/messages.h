@@ -180,4 +180,18 @@ inline constexpr int kMenuImportChannels = 10863003;
 inline constexpr int kPdfFilter = 10863005;
 inline constexpr int kCsvFilter = 10863006;
 
+// Desktop program conventions.
+inline constexpr int kCompareDiffersOne = 10884001;
+inline constexpr int kCompareReadingTitle = 10884002;
+inline constexpr int kVerifyingWord = 10884003;
+inline constexpr int kVerifyingTitle = 10884004;
+inline constexpr int kWriteVerifiedDone = 10884005;
+inline constexpr int kPortCannotOpenNamed = 10884006;  // "%s" port
+inline constexpr int kReportPrinted = 10884007;        // "%s" printer
+inline constexpr int kUndoNamed = 10884008;            // "%s" what
+inline constexpr int kRedoNamed = 10884009;            // "%s" what
+inline constexpr int kHelpContents = 10884010;
+inline constexpr int kHelpBack = 10884011;
+inline constexpr int kHelpForward = 10884012;
+
 }  // namespace qrt::msg

@@ -9,7 +9,7 @@ void ImageHistory::Reset(const ImageBytes& now) {
   started_ = true;
 }
 
-bool ImageHistory::Record(const ImageBytes& now) {
+bool ImageHistory::Record(const ImageBytes& now, std::string label) {
   if (!started_) {
     Reset(now);
     return false;
@@ -17,7 +17,7 @@ bool ImageHistory::Record(const ImageBytes& now) {
   if (now == current_) return false;
   // The oldest step goes once the depth is reached; a long session keeps its recent steps.
   if (undo_.size() >= depth_ && !undo_.empty()) undo_.erase(undo_.begin());
-  undo_.push_back(current_);
+  undo_.push_back({current_, std::move(label)});
   redo_.clear();
   current_ = now;
   return true;
@@ -33,20 +33,32 @@ void ImageHistory::Rebase(const ImageBytes& now) {
 
 bool ImageHistory::Undo(ImageBytes& image) {
   if (undo_.empty()) return false;
-  redo_.push_back(current_);
-  current_ = undo_.back();
+  Step step = std::move(undo_.back());
   undo_.pop_back();
+  redo_.push_back({current_, std::move(step.label)});
+  current_ = step.state;
   image = current_;
   return true;
 }
 
 bool ImageHistory::Redo(ImageBytes& image) {
   if (redo_.empty()) return false;
-  undo_.push_back(current_);
-  current_ = redo_.back();
+  Step step = std::move(redo_.back());
   redo_.pop_back();
+  undo_.push_back({current_, std::move(step.label)});
+  current_ = step.state;
   image = current_;
   return true;
+}
+
+const std::string& ImageHistory::UndoLabel() const {
+  static const std::string kNone;
+  return undo_.empty() ? kNone : undo_.back().label;
+}
+
+const std::string& ImageHistory::RedoLabel() const {
+  static const std::string kNone;
+  return redo_.empty() ? kNone : redo_.back().label;
 }
 
 }  // namespace qrt

@@ -12,7 +12,8 @@
 namespace qrt::test {
 namespace {
 
-// Counts the passwords the operation sends without asking for them.
+// Counts the passwords the operation sends without asking for them, and the progress
+// calls made before the verification was announced.
 class VerifyUi : public ScriptedUi {
  public:
   void PasswordFollows() override { ++unasked; }
@@ -23,6 +24,7 @@ class VerifyUi : public ScriptedUi {
   int unasked = 0;
   int calls = 0;
   int stopAtCall = -1;
+  int verifyAnnouncedAt = -1;
 };
 
 struct Row {
@@ -47,7 +49,7 @@ auto WithReadPassword(const char* digits) {
 }
 
 const Row kRows[] = {
-    {.name = "CleanWriteVerifies", .shown = {msg::kWriteDone}},
+    {.name = "CleanWriteVerifies", .shown = {msg::kWriteVerifiedDone}},
     {.name = "StuckByteNamesItsAddress",
      .radio = Stuck(0x0A5),
      .code = msg::kVerifyMismatch,
@@ -64,11 +66,11 @@ const Row kRows[] = {
      .shown = {msg::kVerifyMismatch},
      .address = "0x2A1"},
     // A byte that is stuck at the value written is no difference.
-    {.name = "StuckOutsideTheChangedBytesVerifies", .radio = Stuck(0x7A0), .shown = {msg::kWriteDone}},
+    {.name = "StuckOutsideTheChangedBytesVerifies", .radio = Stuck(0x7A0), .shown = {msg::kWriteVerifiedDone}},
     // The radio now keeps the data's read password and reads back only after it.
     {.name = "DataWithReadPasswordVerifies",
      .data = WithReadPassword("4711"),
-     .shown = {msg::kPasswordWriteIntro, msg::kWriteDone},
+     .shown = {msg::kPasswordWriteIntro, msg::kWriteVerifiedDone},
      .unaskedPasswords = 1},
     // The radio did not take the read password written: it refuses it.
     {.name = "StuckPasswordByteFailsAtThePassword",
@@ -116,11 +118,17 @@ TEST_P(VerifyAfterWrite, ReadsBackTheWrittenSlotsAndNamesTheFirstDifference) {
   VerifyUi ui;
   ui.stopAtCall = row.stopAtProgressCall;
   LangText texts;
-  const OpResult r = WriteRadio(session, image, texts, ui, {.verify = true});
+  WriteOptions options;
+  options.verify = true;
+  options.verifying = [&ui] {
+    if (ui.verifyAnnouncedAt < 0) ui.verifyAnnouncedAt = ui.calls;
+  };
+  const OpResult r = WriteRadio(session, image, texts, ui, options);
 
   EXPECT_EQ(r.code, row.code);
   EXPECT_EQ(ui.shown, row.shown);
   EXPECT_EQ(ui.unasked, row.unaskedPasswords);
+  EXPECT_EQ(ui.verifyAnnouncedAt, 129) << "the read-back is announced once every slot was written";
   EXPECT_FALSE(session.IsOpen());
   EXPECT_TRUE(radio.BackToIdle());
   if (row.address != nullptr) {

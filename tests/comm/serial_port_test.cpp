@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "comm/line_mode.h"
-#include "lang/messages.h"
 #include "pty_peer.h"
 
 namespace qrt {
@@ -130,22 +129,20 @@ TEST(SerialPortOpen, SecondOpenOfTheSameDeviceFails) {
   ASSERT_EQ(1, a.Open());
   EXPECT_EQ(0, b.Open());
   EXPECT_FALSE(b.IsOpen());
-  EXPECT_EQ(msg::kPortInUse, PortOpenHint(b.OpenError())) << "the user learns the port is in use";
+  EXPECT_EQ(EBUSY, b.OpenError()) << "the user can learn the port is in use";
   a.Close();
   EXPECT_EQ(1, b.Open());
   EXPECT_EQ(0, b.OpenError());
 }
 
-TEST(SerialPortOpen, FailureTellsWhatToDo) {
+TEST(SerialPortOpen, FailureKeepsTheSystemsReason) {
   SerialPort port;
   port.SetPort("/nonexistent/ttyUSB7");
   EXPECT_EQ(0, port.Open());
-  EXPECT_EQ(msg::kPortMissing, PortOpenHint(port.OpenError()));
+  EXPECT_EQ(ENOENT, port.OpenError());
   port.SetPort("/dev/null");
   EXPECT_EQ(0, port.Open());
-  EXPECT_EQ(msg::kPortNotSerial, PortOpenHint(port.OpenError()));
-  EXPECT_EQ(msg::kPortNoPermission, PortOpenHint(EACCES));
-  EXPECT_EQ(0, PortOpenHint(0));
+  EXPECT_EQ(ENOTTY, port.OpenError());
 }
 
 TEST(SerialPortOpen, SetPortReopensAnOpenPortAndEmptyKeepsThePath) {

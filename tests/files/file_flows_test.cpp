@@ -74,7 +74,7 @@ TEST_F(Flows, SaveChangesPromptAsksWithThePath) {
   ASSERT_EQ(ui.shown.size(), 1u);
   const MessageBox& box = ui.shown[0];
   EXPECT_EQ(box.number, 10007010);
-  EXPECT_EQ(box.text, En(10007010) + " \"" + doc.path + "\" ?");
+  EXPECT_EQ(box.text, En(10007010) + " \"" + doc.path + "\"?");
   EXPECT_EQ(box.caption, "QRT-506M");
   EXPECT_EQ(box.buttons, Buttons::YesNoCancel);
   EXPECT_EQ(box.icon, Icon::Question);
@@ -315,7 +315,7 @@ TEST_F(TuningFlows, UnsavedValuesPromptFollowsTheDataFileRules) {
   ui.openPath = dir / "whatever.tun";
   EXPECT_EQ(OpenTuningFile(doc, Texts(), ui), FlowResult::kCancelled);
   EXPECT_EQ(ui.openDialogs, 0);
-  EXPECT_EQ(ui.shown.at(0).text, En(10007010) + " \"" + dir / "qrt506M.tun" + "\" ?");
+  EXPECT_EQ(ui.shown.at(0).text, En(10007010) + " \"" + dir / "qrt506M.tun" + "\"?");
   EXPECT_TRUE(doc.Modified());
 
   FakeUi cancel;

@@ -37,6 +37,27 @@ TEST(ImageHistory, UndoAndRedoWalkTheRecordedStatesAndANewEditDropsTheRedoSteps)
   EXPECT_EQ(image, With(1));
 }
 
+TEST(ImageHistory, EachStepKeepsItsNameThroughUndoAndRedo) {
+  ImageHistory h;
+  h.Reset(With(0));
+  EXPECT_EQ(h.UndoLabel(), "");
+  h.Record(With(1), "Channels");
+  h.Record(With(2), "Scan");
+  EXPECT_EQ(h.UndoLabel(), "Scan");
+  ImageBytes image = With(2);
+  ASSERT_TRUE(h.Undo(image));
+  EXPECT_EQ(h.UndoLabel(), "Channels");
+  EXPECT_EQ(h.RedoLabel(), "Scan") << "Redo names the change Undo took back";
+  ASSERT_TRUE(h.Undo(image));
+  EXPECT_EQ(h.UndoLabel(), "");
+  EXPECT_EQ(h.RedoLabel(), "Channels");
+  ASSERT_TRUE(h.Redo(image));
+  EXPECT_EQ(h.UndoLabel(), "Channels");
+  EXPECT_EQ(h.RedoLabel(), "Scan");
+  h.Reset(image);
+  EXPECT_EQ(h.RedoLabel(), "");
+}
+
 TEST(ImageHistory, ResetClearsBothListsAndRebaseMakesNoStep) {
   ImageHistory h;
   h.Reset(With(0));
