@@ -47,6 +47,8 @@ class MainServices {
   virtual void RefreshAllEditors() = 0;  // after the image changed
   virtual void DataChanged() = 0;        // title/modified state and command states
   virtual void ShowHelp(int topicNumber) = 0;
+  // The page of a topic, scrolled to one of its sections (an anchor name of the page).
+  virtual void ShowHelpSection(int topicNumber, const QString& section) { ShowHelp(topicNumber); }
   virtual QWidget* Window() = 0;
   // A line of help text in the status bar (empty clears it).
   virtual void ShowStatusMessage(const QString& text) {}

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QStyle>
 #include <QTextBrowser>
@@ -41,6 +42,16 @@ QString HelpFolder(const QString& resourceDir, const QString& helpEntry, const Q
   return root + "help/en/";
 }
 
+QString LanguageCode(const QString& helpEntry, const QString& languageFile) {
+  static const QRegularExpression code(QStringLiteral("^[a-z]{2,3}(_[A-Z]{2})?$"));
+  const QString folder = QFileInfo(QDir::cleanPath(helpEntry)).fileName();
+  if (code.match(folder).hasMatch()) return folder;
+  const QString base = QFileInfo(languageFile).completeBaseName().toLower();
+  for (const HelpLanguage& l : kHelpLanguages)
+    if (base.endsWith(QLatin1String(l.suffix))) return QString::fromLatin1(l.folder);
+  return QStringLiteral("en");
+}
+
 QString HelpPage(const QString& resourceDir, const QString& folder, int topic) {
   const QStringList folders{WithSlash(folder), WithSlash(resourceDir) + "help/en/"};
   if (topic > 0) {
@@ -61,12 +72,19 @@ CHelpWindow::CHelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   resize(720, 560);
   browser_ = new QTextBrowser(this);
   browser_->setOpenExternalLinks(true);
-  auto* back = new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), QString(), this);
-  auto* forward = new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), QString(), this);
-  auto* home = new QPushButton(style()->standardIcon(QStyle::SP_DirHomeIcon), QString(), this);
+  auto* back = back_ = new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), QString(), this);
+  auto* forward = forward_ = new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), QString(), this);
+  auto* home = contents_ = new QPushButton(style()->standardIcon(QStyle::SP_DirHomeIcon), QString(), this);
+  back->setObjectName(QStringLiteral("helpBack"));
+  forward->setObjectName(QStringLiteral("helpForward"));
+  home->setObjectName(QStringLiteral("helpContents"));
   connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
   connect(forward, &QPushButton::clicked, browser_, &QTextBrowser::forward);
-  connect(home, &QPushButton::clicked, browser_, &QTextBrowser::home);
+  // The contents of the help, whichever page the window was opened at.
+  connect(home, &QPushButton::clicked, this, [this] {
+    const QString page = CurrentPage();
+    if (!page.isEmpty()) browser_->setSource(QUrl::fromLocalFile(QFileInfo(page).dir().filePath("index.html")));
+  });
   connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
   connect(browser_, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
   connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
@@ -91,11 +109,19 @@ CHelpWindow::CHelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   }
 }
 
-void CHelpWindow::ShowPage(const QString& path) {
-  browser_->setSource(QUrl::fromLocalFile(path));
+void CHelpWindow::ShowPage(const QString& path, const QString& section) {
+  QUrl url = QUrl::fromLocalFile(path);
+  if (!section.isEmpty()) url.setFragment(section);
+  browser_->setSource(url);
   show();
   raise();
   activateWindow();
+}
+
+void CHelpWindow::SetButtonTips(const QString& back, const QString& forward, const QString& contents) {
+  back_->setToolTip(back);
+  forward_->setToolTip(forward);
+  contents_->setToolTip(contents);
 }
 
 QString CHelpWindow::CurrentPage() const { return browser_->source().toLocalFile(); }

@@ -9,6 +9,7 @@
 
 #include "app/app_context.h"
 #include "lang/format.h"
+#include "tools/help_key.h"
 
 namespace qrt {
 namespace {
@@ -46,6 +47,7 @@ CLanguageDlg::CLanguageDlg(const AppContext& ctx, QWidget* parent) : QDialog(par
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(buttons, &QDialogButtonBox::helpRequested, this, &CLanguageDlg::HelpRequested);
+  BindHelpKey(this, buttons->button(QDialogButtonBox::Help));
   connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 
   auto* layout = new QVBoxLayout(this);

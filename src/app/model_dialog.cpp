@@ -10,6 +10,7 @@
 #include "app/app_context.h"
 #include "app/qt_prompt.h"
 #include "model/model_info.h"
+#include "tools/help_key.h"
 
 namespace qrt {
 
@@ -40,9 +41,12 @@ CModelInfoDlg::CModelInfoDlg(AppContext& ctx, Prompt& prompt, QWidget* parent)
   auto* form = new QFormLayout;
   form->addRow(ctx_.Tr(10200003), model_);
   form->addRow(ctx_.Tr(10200004), frequency_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   buttons->button(QDialogButtonBox::Ok)->setText(ctx_.Tr(10002001));
   buttons->button(QDialogButtonBox::Cancel)->setText(ctx_.Tr(10002002));
+  buttons->button(QDialogButtonBox::Help)->setText(ctx_.Tr(10002004));
+  connect(buttons, &QDialogButtonBox::helpRequested, this, &CModelInfoDlg::HelpRequested);
+  BindHelpKey(this, buttons->button(QDialogButtonBox::Help));
   connect(buttons, &QDialogButtonBox::accepted, this, &CModelInfoDlg::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &CModelInfoDlg::reject);
   auto* layout = new QVBoxLayout(this);

@@ -21,6 +21,9 @@ class CModelInfoDlg : public QDialog {
 
   void accept() override;
 
+ signals:
+  void HelpRequested();
+
  private:
   void FillFrequencies(int nameIndex);
 

@@ -10,9 +10,12 @@
 #include "lang/format.h"
 #include "lang/lang_text.h"
 #include "lang/messages.h"
+#include "tools/help_key.h"
 
 namespace qrt {
 namespace {
+
+constexpr int kCloseText = 10002003, kHelpText = 10002004;
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
 
@@ -23,7 +26,11 @@ CompareDialog::CompareDialog(const std::vector<ItemDifference>& differences, con
     : QDialog(parent) {
   setObjectName(QStringLiteral("compareDialog"));
   setWindowTitle(Q(t.Text(msg::kCompareTitle)));
-  auto* summary = new QLabel(Q(FormatText(t.Text(msg::kCompareDiffers), {std::to_string(differences.size())})), this);
+  const std::string count = differences.size() == 1
+                                ? t.Text(msg::kCompareDiffersOne)
+                                : FormatText(t.Text(msg::kCompareDiffers), {std::to_string(differences.size())});
+  auto* summary = new QLabel(Q(count), this);
+  summary->setObjectName(QStringLiteral("compareSummary"));
   table_ = new QTableWidget(static_cast<int>(differences.size()), 3, this);
   table_->setHorizontalHeaderLabels({Q(t.Text(msg::kCompareValue)), Q(t.Text(msg::kCompareOpen)), other});
   table_->verticalHeader()->hide();
@@ -37,8 +44,12 @@ CompareDialog::CompareDialog(const std::vector<ItemDifference>& differences, con
   }
   table_->resizeColumnsToContents();
   table_->horizontalHeader()->setStretchLastSection(true);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::Help, this);
+  buttons->button(QDialogButtonBox::Close)->setText(Q(t.Text(kCloseText)));
+  buttons->button(QDialogButtonBox::Help)->setText(Q(t.Text(kHelpText)));
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(buttons, &QDialogButtonBox::helpRequested, this, &CompareDialog::HelpRequested);
+  BindHelpKey(this, buttons->button(QDialogButtonBox::Help));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(summary);
   layout->addWidget(table_);

@@ -19,6 +19,9 @@ class CompareDialog : public QDialog {
                 QWidget* parent);
   QTableWidget* Table() const { return table_; }
 
+ signals:
+  void HelpRequested();
+
  private:
   QTableWidget* table_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "tools/help_key.h"
 #include "tools/ui_prompt.h"
 
 namespace qrt {
@@ -154,6 +155,7 @@ CAdjustDialog::CAdjustDialog(MainServices& services, const AdjustModel& model, c
   connect(help, &QPushButton::clicked, this, [this] {
     services_.ShowHelp(model_.groups[static_cast<std::size_t>(std::max(0, tabs_->currentIndex()))].helpTopic);
   });
+  BindHelpKey(this, help);
 
   connect(apply_, &QPushButton::clicked, this, &CAdjustDialog::Apply);
   connect(store_, &QPushButton::clicked, this, &CAdjustDialog::Store);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "model/data_password.h"
+#include "tools/help_key.h"
 
 namespace qrt {
 namespace {
@@ -55,7 +56,9 @@ CDataPasswordDialog::CDataPasswordDialog(MainServices& services, QWidget* parent
   QPushButton* help = buttons->addButton(ctx.Tr(kHelpText), QDialogButtonBox::HelpRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(help, &QPushButton::clicked, this, [this] { services_.ShowHelp(kHelpTopic); });
+  connect(help, &QPushButton::clicked, this,
+          [this] { services_.ShowHelpSection(kHelpTopic, QStringLiteral("password")); });
+  BindHelpKey(this, help);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(buttons);

@@ -9,12 +9,14 @@
 #include <QVBoxLayout>
 
 #include "lang/lang_text.h"
+#include "tools/help_key.h"
 
 namespace qrt {
 namespace {
 
 constexpr int kOk = 10002001;
 constexpr int kCancel = 10002002;
+constexpr int kHelp = 10002004;
 constexpr int kPrompt = 10840301;
 constexpr int kMessageLabel = 10840302;
 
@@ -50,6 +52,10 @@ CPasswordDialog::CPasswordDialog(const LangText& texts, int titleMessage, const 
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(Tr(texts, kOk), QDialogButtonBox::AcceptRole)->setDefault(true);
   buttons->addButton(Tr(texts, kCancel), QDialogButtonBox::RejectRole);
+  QPushButton* help = buttons->addButton(Tr(texts, kHelp), QDialogButtonBox::HelpRole);
+  help->setAutoDefault(false);
+  connect(help, &QPushButton::clicked, this, &CPasswordDialog::HelpRequested);
+  BindHelpKey(this, help);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

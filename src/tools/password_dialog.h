@@ -20,6 +20,9 @@ class CPasswordDialog : public QDialog {
   // The width a window needs to show `title` whole in its title bar.
   static int TitleWidth(const QString& title);
 
+ signals:
+  void HelpRequested();
+
  private:
   QLineEdit* field_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <QSocketNotifier>
 #include <QVBoxLayout>
 
+#include "tools/help_key.h"
 #include "tools/radio_dialogs.h"
 
 namespace qrt {
@@ -87,6 +88,7 @@ CPortDialog::CPortDialog(MainServices& services, const std::vector<PortInfo>& po
   connect(buttons, &QDialogButtonBox::accepted, this, &CPortDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(help, &QPushButton::clicked, this, [this] { services_.ShowHelp(kPortHelpTopic); });
+  BindHelpKey(this, help);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);

@@ -19,6 +19,11 @@ bool RunReadDialog(MainServices& services, QWidget* parent) {
   return dialog.exec() == QDialog::Accepted && dialog.Result().ok();
 }
 
+bool RunCompareReadDialog(MainServices& services, QWidget* parent) {
+  CTransferDialog dialog(services, CTransferDialog::Kind::Compare, parent);
+  return dialog.exec() == QDialog::Accepted && dialog.Result().ok();
+}
+
 bool RunWriteDialog(MainServices& services, QWidget* parent) {
   AppContext& c = services.Context();
   // Scan settings that the radio would refuse are reported before anything is shown.

@@ -16,6 +16,9 @@ inline constexpr int kRadioInfoHelpTopic = 18000001;
 // Read Data from Radio. True when the read succeeded: image.transfer holds the radio's
 // memory (the caller closes the editors and calls FinishRead).
 bool RunReadDialog(MainServices& services, QWidget* parent);
+// Compare with the radio: reads it as Read Data from Radio does, without announcing the
+// end of the read. True when image.transfer holds the radio's memory.
+bool RunCompareReadDialog(MainServices& services, QWidget* parent);
 // Write Data to Radio; checks the scan settings first. True when the radio was written.
 // The data changes only where a write must (range restriction, model variant bit); the
 // open editors are refreshed then.

@@ -11,6 +11,7 @@
 
 #include "lang/messages.h"
 #include "print/report_printer.h"
+#include "tools/help_key.h"
 #include "tools/radio_dialogs.h"
 
 namespace qrt {
@@ -59,6 +60,7 @@ CRadioInfoDialog::CRadioInfoDialog(MainServices& services, const RadioInfoRows& 
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   connect(print, &QPushButton::clicked, this, &CRadioInfoDialog::Print);
   connect(help, &QPushButton::clicked, this, [this] { services_.ShowHelp(kRadioInfoHelpTopic); });
+  BindHelpKey(this, help);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);

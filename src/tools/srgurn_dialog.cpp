@@ -17,6 +17,7 @@
 #include "lang/messages.h"
 #include "model/adjust_items.h"
 #include "tools/busy_guard.h"
+#include "tools/help_key.h"
 #include "tools/transfer_dialog.h"
 
 namespace qrt {
@@ -125,6 +126,7 @@ CSrgurnDialog::CSrgurnDialog(MainServices& services, FileUi& files, const std::s
   QPushButton* help = button("helpButton", kHelp, nullptr);
   connect(close, &QPushButton::clicked, this, &CSrgurnDialog::reject);
   connect(help, &QPushButton::clicked, this, [this] { services_.ShowHelp(kSrgurnHelpTopic); });
+  BindHelpKey(this, help);
 
   auto* main = new QVBoxLayout;
   main->addWidget(grid_, 1);

@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/qt_prompt.h"
 #include "app/settings_store.h"
 #include "lang/format.h"
 #include "lang/messages.h"
 #include "tools/busy_guard.h"
+#include "tools/help_key.h"
 #include "tools/password_dialog.h"
 #include "tools/radio_dialogs.h"
 
@@ -27,12 +29,39 @@ constexpr int kReadTitle = 10401001, kReadBusyTitle = 10401002;
 constexpr int kWriteTitle = 10402001, kWriteBusyTitle = 10402002;
 constexpr int kReadText = 10002005, kWriteText = 10002006, kCancelText = 10002002, kHelpText = 10002004;
 
+int IdleTitle(CTransferDialog::Kind kind) {
+  switch (kind) {
+    case CTransferDialog::Kind::Read: return kReadTitle;
+    case CTransferDialog::Kind::Write: return kWriteTitle;
+    case CTransferDialog::Kind::Compare: return msg::kCompareWithRadio;
+  }
+  return kReadTitle;
+}
+
+int BusyTitle(CTransferDialog::Kind kind) {
+  switch (kind) {
+    case CTransferDialog::Kind::Read: return kReadBusyTitle;
+    case CTransferDialog::Kind::Write: return kWriteBusyTitle;
+    case CTransferDialog::Kind::Compare: return msg::kCompareReadingTitle;
+  }
+  return kReadBusyTitle;
+}
+
 }  // namespace
 
 // ---- DialogOperationUi ---------------------------------------------------------------------
 
 DialogOperationUi::DialogOperationUi(MainServices& services, QWidget* parent, CTransferDialog* progress)
     : services_(services), parent_(parent), progress_(progress), prompt_(services, parent) {}
+
+Answer DialogOperationUi::Show(const MessageBox& box) {
+  if (progress_ != nullptr && !progress_->Announces(box)) return Answer::Ok;
+  return prompt_.Show(box);
+}
+
+void DialogOperationUi::VerifyStarts() {
+  if (progress_ != nullptr) progress_->SetVerifying();
+}
 
 void DialogOperationUi::Progress(int done, int total) {
   if (progress_ != nullptr) progress_->SetProgress(done, total);
@@ -42,6 +71,8 @@ void DialogOperationUi::Progress(int done, int total) {
 std::optional<std::string> DialogOperationUi::AskPassword(int titleMessage, const std::string& line1,
                                                           const std::string& line2) {
   CPasswordDialog dialog(services_.Context().texts, titleMessage, line1, line2, parent_);
+  const int topic = titleMessage == msg::kReadPasswordLabel ? kReadHelpTopic : kWriteHelpTopic;
+  QObject::connect(&dialog, &CPasswordDialog::HelpRequested, [this, topic] { services_.ShowHelp(topic); });
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   std::string digits = dialog.Password().toStdString();
   dialog.Field()->clear();
@@ -58,9 +89,11 @@ bool DialogOperationUi::Interrupted() {
 CTransferDialog::CTransferDialog(MainServices& services, Kind kind, QWidget* parent)
     : QDialog(parent), services_(services), kind_(kind) {
   const AppContext& c = services_.Context();
-  const bool read = kind_ == Kind::Read;
-  setObjectName(read ? QStringLiteral("readDialog") : QStringLiteral("writeDialog"));
-  setWindowTitle(c.Tr(read ? kReadTitle : kWriteTitle));
+  const bool read = kind_ != Kind::Write;
+  setObjectName(kind_ == Kind::Read    ? QStringLiteral("readDialog")
+                : kind_ == Kind::Write ? QStringLiteral("writeDialog")
+                                       : QStringLiteral("compareReadDialog"));
+  setWindowTitle(PlainMenuText(c.Tr(IdleTitle(kind_))));
   setModal(true);
 
   label_ = new QLabel(this);
@@ -69,7 +102,7 @@ CTransferDialog::CTransferDialog(MainServices& services, Kind kind, QWidget* par
   bar_->setRange(0, kTotal);
   bar_->setTextVisible(false);
   bar_->setMinimumWidth(320);
-  start_ = new QPushButton(c.Tr(read ? kReadText : kWriteText), this);
+  start_ = new QPushButton(c.Tr(kind_ == Kind::Compare ? msg::kCompareTitle : read ? kReadText : kWriteText), this);
   start_->setObjectName(QStringLiteral("startButton"));
   start_->setDefault(true);
   cancel_ = new QPushButton(c.Tr(kCancelText), this);
@@ -79,8 +112,13 @@ CTransferDialog::CTransferDialog(MainServices& services, Kind kind, QWidget* par
   help_->setAutoDefault(false);
   connect(start_, &QPushButton::clicked, this, &CTransferDialog::Start);
   connect(cancel_, &QPushButton::clicked, this, &CTransferDialog::reject);
-  connect(help_, &QPushButton::clicked, this,
-          [this, read] { services_.ShowHelp(read ? kReadHelpTopic : kWriteHelpTopic); });
+  connect(help_, &QPushButton::clicked, this, [this, read] {
+    if (kind_ == Kind::Compare)
+      services_.ShowHelpSection(0, QStringLiteral("compare"));
+    else
+      services_.ShowHelp(read ? kReadHelpTopic : kWriteHelpTopic);
+  });
+  BindHelpKey(this, help_);
 
   if (!read) {
     // The user's choice stays for the next write, in this and later sessions.
@@ -106,10 +144,20 @@ CTransferDialog::CTransferDialog(MainServices& services, Kind kind, QWidget* par
   start_->setFocus();
 }
 
+void CTransferDialog::SetVerifying() {
+  verifying_ = true;
+  setWindowTitle(services_.Context().Tr(msg::kVerifyingTitle));
+}
+
+bool CTransferDialog::Announces(const MessageBox& box) const {
+  return !(kind_ == Kind::Compare && box.number == msg::kReadDone);
+}
+
 void CTransferDialog::SetProgress(int done, int total) {
   const AppContext& c = services_.Context();
+  const int word = verifying_ ? msg::kVerifyingWord : kBlockWord;
   label_->setText(QString::fromStdString(
-      FormatText("%s %d / %d", {c.texts.Text(kBlockWord), std::to_string(done), std::to_string(total)})));
+      FormatText("%s %d / %d", {c.texts.Text(word), std::to_string(done), std::to_string(total)})));
   bar_->setMaximum(total);
   bar_->setValue(done);
   emit Progressed(done, total);
@@ -117,17 +165,13 @@ void CTransferDialog::SetProgress(int done, int total) {
 
 void CTransferDialog::SetBusy(bool busy) {
   busy_ = busy;
-  const bool read = kind_ == Kind::Read;
+  verifying_ = false;
   const AppContext& c = services_.Context();
   start_->setEnabled(!busy);
   cancel_->setEnabled(!busy);
   help_->setEnabled(!busy);
   if (verify_ != nullptr) verify_->setEnabled(!busy);
-  if (busy) {
-    setWindowTitle(c.Tr(read ? kReadBusyTitle : kWriteBusyTitle));
-  } else {
-    setWindowTitle(c.Tr(read ? kReadTitle : kWriteTitle));
-  }
+  setWindowTitle(busy ? c.Tr(BusyTitle(kind_)) : PlainMenuText(c.Tr(IdleTitle(kind_))));
   // No close box while busy. Changing the flags hides a shown window: show it again.
   const bool visible = isVisible();
   setWindowFlag(Qt::WindowCloseButtonHint, !busy);
@@ -144,7 +188,7 @@ void CTransferDialog::Start() {
     BusyGuard guard;
     DialogOperationUi ui(services_, this, this);
     BusyGuard::Pump();  // show the busy state before the first exchange
-    if (kind_ == Kind::Read) {
+    if (kind_ != Kind::Write) {
       result = ReadRadio(c.session, c.image, c.texts, ui);
     } else {
       WriteOptions options;

@@ -21,7 +21,9 @@ namespace qrt {
 class CTransferDialog : public QDialog {
   Q_OBJECT
  public:
-  enum class Kind { Read, Write };
+  // Compare reads the radio as Read does, for a comparison that follows: it says so, and
+  // leaves the end of the read unannounced (the comparison's result is the message).
+  enum class Kind { Read, Write, Compare };
   CTransferDialog(MainServices& services, Kind kind, QWidget* parent);
 
   // Runs the transfer (what the Read/Write button does). The dialog closes with Accepted
@@ -37,6 +39,10 @@ class CTransferDialog : public QDialog {
   QCheckBox* VerifyBox() const { return verify_; }
 
   void SetProgress(int done, int total);
+  // The write's blocks are sent; what follows is their reading back.
+  void SetVerifying();
+  // False for a message the dialog's kind leaves out.
+  bool Announces(const MessageBox& box) const;
 
  signals:
   void Progressed(int done, int total);
@@ -60,6 +66,7 @@ class CTransferDialog : public QDialog {
   QPushButton* help_ = nullptr;
   QCheckBox* verify_ = nullptr;
   bool busy_ = false;
+  bool verifying_ = false;
   QPoint busyPos_;  // where the dialog stays while busy
   OpResult result_{kCancelledByUser};
 };
@@ -70,8 +77,9 @@ class CTransferDialog : public QDialog {
 class DialogOperationUi : public OperationUi {
  public:
   DialogOperationUi(MainServices& services, QWidget* parent, CTransferDialog* progress);
-  Answer Show(const MessageBox& box) override { return prompt_.Show(box); }
+  Answer Show(const MessageBox& box) override;
   void Progress(int done, int total) override;
+  void VerifyStarts() override;
   std::optional<std::string> AskPassword(int titleMessage, const std::string& line1, const std::string& line2) override;
   bool Interrupted() override;
 
