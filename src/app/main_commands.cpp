@@ -18,6 +18,8 @@
 #include "app/language_dialog.h"
 #include "app/main_frame.h"
 #include "app/model_dialog.h"
+#include "app/qt_prompt.h"
+#include "app/qt_translations.h"
 #include "comm/operations.h"
 #include "lang/format.h"
 
@@ -46,6 +48,12 @@ void CMainFrame::RunCommand(int command) {
     return;
   }
   if (cmd::ReadsData(command) && !CommitEditors()) return;
+  // A command that changes the data itself names the undo step it makes.
+  struct LabelScope {
+    QString& label;
+    ~LabelScope() { label.clear(); }
+  } scope{commandLabel_};
+  if (command == cmd::kImportChannels) commandLabel_ = PlainMenuText(Action(command)->text());
   switch (command) {
     case cmd::kNew: OnFileNew(); break;
     case cmd::kOpen: OnFileOpen(); break;
@@ -108,6 +116,8 @@ void CMainFrame::StoreDoc(const Document& doc) {
 // The steps after the working image was replaced as a whole (open, read, language).
 void CMainFrame::AfterWholeImageChange(bool closeEditors) {
   if (closeEditors) CloseAllEditors();
+  // What the status bar said was about the data set that is gone.
+  statusBar()->clearMessage();
   RebuildMenus();
   UpdateTitle();
   RebuildTree();
@@ -205,6 +215,8 @@ void CMainFrame::OnCommPort() {
 
 void CMainFrame::OnModelInfo() {
   CModelInfoDlg dlg(ctx_, Ui(), this);
+  connect(&dlg, &CModelInfoDlg::HelpRequested, this,
+          [this] { ShowHelpSection(cmd::kHelpIndexTopic, QStringLiteral("model")); });
   if (dlg.exec() != QDialog::Accepted) return;
   if (dlg.AppliedFlags() != 0) {
     Document doc = Doc();
@@ -212,7 +224,7 @@ void CMainFrame::OnModelInfo() {
     StoreDoc(doc);
     RefreshAllEditors();
   }
-  ctx_.history.Record(ctx_.image.working);
+  ctx_.history.Record(ctx_.image.working, PlainMenuText(ctx_.Tr(10003201)).toStdString());
   UpdateTitle();
   RebuildTree();
 }
@@ -220,7 +232,7 @@ void CMainFrame::OnModelInfo() {
 void CMainFrame::OnUndoRedo(bool redo) {
   // An edit still open in a cell or field is an edit too: it is stored, and undone first.
   if (!CommitEditors()) return;
-  ctx_.history.Record(ctx_.image.working);
+  ctx_.history.Record(ctx_.image.working, ChangeLabel().toStdString());
   ImageBytes image = ctx_.image.working;
   if (!(redo ? ctx_.history.Redo(image) : ctx_.history.Undo(image))) return;
   ctx_.image.working = image;
@@ -258,6 +270,7 @@ void CMainFrame::OnLanguageSetup() {
   ctx_.texts = std::move(candidate);
   ctx_.header = header;
   ctx_.languageFile = entry.path;
+  UseQtTranslations(LanguageCode(Q(ctx_.header.helpFile), Q(ctx_.languageFile)));
   RecreateLanguageFonts(ctx_);
   ApplyFonts();
   UpdatePortPane();

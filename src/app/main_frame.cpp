@@ -51,6 +51,8 @@ CMainFrame::CMainFrame(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdi_);
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandStates(); });
+  // Modal dialogs coming and going take the help window with them (RehomeHelpWindow).
+  qApp->installEventFilter(this);
 
   CreateActions();
   CreateToolBar();
@@ -73,6 +75,7 @@ CMainFrame::~CMainFrame() {
   // The editors go first, while this is still a whole main window for them to call; the
   // state updates their going would trigger are not wanted any more.
   closingAll_ = true;
+  qApp->removeEventFilter(this);
   stateTimer_.stop();
   disconnect(mdi_, nullptr, this, nullptr);
   disconnect(treeBar_, nullptr, this, nullptr);
@@ -95,7 +98,7 @@ void CMainFrame::RefreshAllEditors() {
 
 void CMainFrame::DataChanged() {
   // Every accepted edit reports here once: what it changed becomes one undo step.
-  ctx_.history.Record(ctx_.image.working);
+  ctx_.history.Record(ctx_.image.working, ChangeLabel().toStdString());
   UpdateTitle();
   UpdateCommandStates();
 }
@@ -112,7 +115,7 @@ void CMainFrame::PostCommand(int command) {
       this, [this, command] { RunCommand(command); }, Qt::QueuedConnection);
 }
 
-void CMainFrame::ShowHelp(int topicNumber) {
+void CMainFrame::ShowHelpSection(int topicNumber, const QString& section) {
   const QString root = Q(ctx_.resourceDir);
   const QString folder = HelpFolder(root, Q(ctx_.header.helpFile), Q(ctx_.languageFile));
   const QString page = HelpPage(root, folder, topicNumber);
@@ -120,22 +123,31 @@ void CMainFrame::ShowHelp(int topicNumber) {
     Ui().Show(ErrorBox(ctx_.texts, 10830010, FormatText(ctx_.texts.Text(10830010), {folder.toStdString()})));
     return;
   }
-  // Asked from a modal dialog, help belongs to the dialog: a window of the main window
-  // would be blocked by the dialog and stay behind it. It comes back as the dialog goes
-  // (its hiding, before it takes its own windows with it).
-  QWidget* owner = QApplication::activeModalWidget();
-  if (owner == nullptr) owner = this;
-  if (!help_) help_ = new CHelpWindow(owner);
-  if (help_->parentWidget() != owner) help_->setParent(owner, help_->windowFlags());
-  if (owner != this) owner->installEventFilter(this);
-  help_->ShowPage(page);
+  if (!help_) help_ = new CHelpWindow(this);
+  help_->SetButtonTips(ctx_.Tr(msg::kHelpBack), ctx_.Tr(msg::kHelpForward), ctx_.Tr(msg::kHelpContents));
+  RehomeHelpWindow();
+  help_->ShowPage(page, section);
 }
 
-void CMainFrame::AdoptHelpWindow() {
-  if (!help_ || help_->parentWidget() == this) return;
+// A modal dialog blocks every window but its own: the help window belongs to the modal
+// dialog in front (or to the main window when there is none), whether it was opened from
+// the dialog or before it. It moves as dialogs come and go, before a going dialog takes
+// its own windows with it.
+void CMainFrame::RehomeHelpWindow() {
+  modals_.removeAll(nullptr);
+  QWidget* owner = this;
+  for (auto it = modals_.crbegin(); it != modals_.crend(); ++it) {
+    if ((*it)->isVisible()) {
+      owner = *it;
+      break;
+    }
+  }
+  if (owner == this && QApplication::activeModalWidget() != nullptr && modals_.isEmpty())
+    owner = QApplication::activeModalWidget();  // a dialog that was up before this window
+  if (!help_ || help_->parentWidget() == owner) return;
   const bool shown = help_->isVisible();
   const QRect at = help_->geometry();
-  help_->setParent(this, help_->windowFlags());
+  help_->setParent(owner, help_->windowFlags());
   help_->setGeometry(at);
   if (shown) help_->show();
 }
@@ -147,13 +159,21 @@ void CMainFrame::CloseHelpWindows() {
 // ---- Title, tree, status bar ------------------------------------------------------------
 
 QString CMainFrame::TitleText() const {
-  const std::string title = FormatText("%s  [ %s ] [ %s : %s ]", {kAppCaption, ModelDisplayName(ctx_.image.Model()),
-                                                                  ctx_.texts.Text(10100002), Doc().title});
+  // "[*]" is where the window system's title shows that the data has unsaved changes.
+  const std::string title = FormatText("%s  [ %s ] [ %s: %s[*] ]", {kAppCaption, ModelDisplayName(ctx_.image.Model()),
+                                                                    ctx_.texts.Text(10100002), Doc().title});
   return Q(title);
+}
+
+QString CMainFrame::ChangeLabel() const {
+  if (!commandLabel_.isEmpty()) return commandLabel_;
+  auto* frame = qobject_cast<CChildFrame*>(mdi_->activeSubWindow());
+  return frame != nullptr ? frame->windowTitle() : QString();
 }
 
 void CMainFrame::UpdateTitle() {
   setWindowTitle(TitleText());
+  setWindowModified(ctx_.image.IsModified());
   // The title shows the file's name only; its whole path is the window's file path (the
   // desktop's own use of it) and the tooltip of the editor windows' title bars.
   const QString path = Q(ctx_.filePath);
@@ -237,10 +257,14 @@ void CMainFrame::UpdatePortPane() {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Hide && watched != this && help_ && watched == help_->parentWidget()) {
-    watched->removeEventFilter(this);
-    AdoptHelpWindow();
-    return false;
+  if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->isWidgetType() && watched != help_) {
+    auto* w = static_cast<QWidget*>(watched);
+    if (w->isWindow() && w->isModal()) {
+      modals_.removeAll(w);
+      if (event->type() == QEvent::Show) modals_.append(w);
+      if (help_) RehomeHelpWindow();
+      return false;
+    }
   }
   if (watched == tree_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
@@ -296,19 +320,35 @@ CChildFrame* CMainFrame::OpenEditor(int command) {
   auto* frame = new CChildFrame(command, editor, kind->frame, &closingAll_);
   frame->setWindowIcon(windowIcon());  // else the toolkit's own logo sits in its title bar
   connect(frame, &CChildFrame::FirstShown, this, &CMainFrame::EditorShown);
+  QMdiSubWindow* last = nullptr;
+  for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder))
+    if (w->isVisible() && !w->isMinimized() && !w->isMaximized()) last = w;
   connect(frame, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { UpdateWindowMenu(); }); });
   frame->setToolTip(Q(ctx_.filePath));
   mdi_->addSubWindow(frame);
   frame->show();
-  // The area places a window wider or taller than itself partly beyond its left or top
-  // edge (at start it is smaller still while the main window is being maximised); the
-  // editor's first columns and its headings are the part that must stay in view.
-  if (frame->x() < 0 || frame->y() < 0) frame->move(std::max(0, frame->x()), std::max(0, frame->y()));
+  PlaceNewEditor(frame, last);
   mdi_->setActiveSubWindow(frame);
   editor->setFocus();
   RebuildMenus();
   UpdateCommandStates();
   return frame;
+}
+
+void CMainFrame::PlaceNewEditor(QMdiSubWindow* frame, const QMdiSubWindow* last) {
+  // Cascaded from the window opened last, one title bar down and right, and inside the
+  // work area; once the cascade would run out of the area it starts again at the top left.
+  // A window larger than the area keeps its size (at start the area is smaller still while
+  // the main window is being maximised) with its top left corner in view: the editor's
+  // first columns and its headings are the part that must stay visible.
+  const QSize area = mdi_->viewport()->size();
+  QPoint at(0, 0);
+  if (last != nullptr) {
+    const int step = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+    at = last->pos() + QPoint(step, step);
+    if (at.x() + frame->width() > area.width() || at.y() + frame->height() > area.height()) at = QPoint(0, 0);
+  }
+  frame->move(at);
 }
 
 void CMainFrame::CloseAllEditors() {

@@ -40,7 +40,8 @@ class CMainFrame : public QMainWindow, public MainServices {
   AppContext& Context() override { return ctx_; }
   void RefreshAllEditors() override;
   void DataChanged() override;
-  void ShowHelp(int topicNumber) override;
+  void ShowHelp(int topicNumber) override { ShowHelpSection(topicNumber, {}); }
+  void ShowHelpSection(int topicNumber, const QString& section) override;
   QWidget* Window() override { return this; }
   void ShowStatusMessage(const QString& text) override;
   void PostCommand(int command) override;
@@ -131,8 +132,14 @@ class CMainFrame : public QMainWindow, public MainServices {
   void CreateStatusBar();
   void OnTreeActivated(QTreeWidgetItem* item);
   void UpdateWindowMenu();
-  // Takes the help window back from a modal dialog that is going.
-  void AdoptHelpWindow();
+  // The open editors at the end of the Window menu, the active one checked.
+  void FillWindowList();
+  void PlaceNewEditor(QMdiSubWindow* frame, const QMdiSubWindow* last);
+  // What an edit reported now changed, for the Undo and Redo items: the command running,
+  // else the editor window in front.
+  QString ChangeLabel() const;
+  void UpdateUndoTexts();
+  void RehomeHelpWindow();
 
   AppContext& ctx_;
   QMdiArea* mdi_ = nullptr;
@@ -152,6 +159,10 @@ class CMainFrame : public QMainWindow, public MainServices {
   FileUi* ui_ = nullptr;
   std::function<bool()> gate_;
   QPointer<CHelpWindow> help_;
+  QList<QPointer<QWidget>> modals_;
+  QString commandLabel_;  // the command running, while it runs
+  QList<QAction*>
+      windowList_;  // the Window menu's entries of the open editors  // modal windows shown, the last one in front
 };
 
 }  // namespace qrt

@@ -14,10 +14,14 @@
 #include "app/editor_frames.h"
 #include "app/main_frame.h"
 #include "app/pictures.h"
+#include "lang/format.h"
+#include "lang/messages.h"
 #include "model/layout.h"
 
 namespace qrt {
 namespace {
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
 
 struct KeyBinding {
   int command;
@@ -28,6 +32,7 @@ QList<KeyBinding> KeyTable() {
   const auto k = [](QKeyCombination c) { return QKeySequence(c); };
   return {
       {cmd::kNew, {k(Qt::CTRL | Qt::Key_N)}},
+      {cmd::kExit, {k(Qt::CTRL | Qt::Key_Q)}},
       {cmd::kOpen, {k(Qt::CTRL | Qt::Key_O)}},
       {cmd::kSave, {k(Qt::CTRL | Qt::Key_S)}},
       {cmd::kPrint, {k(Qt::CTRL | Qt::Key_P)}},
@@ -101,6 +106,7 @@ void CMainFrame::CreateActions() {
   for (const auto& entry : cmd::kMenuBar) {
     auto* m = new QMenu(this);
     m->setObjectName(QStringLiteral("menu%1").arg(entry.title));
+    if (entry.windowMenu) connect(m, &QMenu::aboutToShow, this, &CMainFrame::FillWindowList);
     menus_.append(m);
   }
 }
@@ -120,6 +126,10 @@ void CMainFrame::CreateToolBar() {
 }
 
 void CMainFrame::FillMenu(QMenu* menu, int menuIndex) {
+  if (cmd::kMenuBar[menuIndex].windowMenu) {
+    qDeleteAll(windowList_);
+    windowList_.clear();
+  }
   menu->clear();
   bool lastWasSeparator = true;  // no separator at the top
   for (const cmd::MenuItem& item : cmd::kMenuBar[menuIndex].items) {
@@ -153,6 +163,47 @@ void CMainFrame::RebuildMenus() {
   UpdateCommandStates();
 }
 
+void CMainFrame::UpdateUndoTexts() {
+  const auto text = [this](int plain, int named, const std::string& label) {
+    return label.empty() ? ctx_.Tr(plain) : Q(FormatText(ctx_.texts.Text(named), {label}));
+  };
+  const QString undo = text(10853001, msg::kUndoNamed, ctx_.history.UndoLabel());
+  const QString redo = text(10853002, msg::kRedoNamed, ctx_.history.RedoLabel());
+  if (actions_[cmd::kUndo]->text() != undo) actions_[cmd::kUndo]->setText(undo);
+  if (actions_[cmd::kRedo]->text() != redo) actions_[cmd::kRedo]->setText(redo);
+}
+
+void CMainFrame::FillWindowList() {
+  QMenu* menu = nullptr;
+  for (int i = 0; i < static_cast<int>(cmd::kMenuBar.size()); ++i)
+    if (cmd::kMenuBar[i].windowMenu) menu = menus_[i];
+  if (menu == nullptr) return;
+  for (QAction* a : windowList_) {
+    menu->removeAction(a);
+    delete a;
+  }
+  windowList_.clear();
+  const QList<CChildFrame*> editors = Editors();
+  if (editors.isEmpty()) return;
+  windowList_.append(menu->addSeparator());
+  QMdiSubWindow* active = mdi_->activeSubWindow();
+  for (int i = 0; i < editors.size(); ++i) {
+    CChildFrame* f = editors[i];
+    // The first nine take their number as the mnemonic, as desktop programs do.
+    const QString number = i < 9 ? QStringLiteral("&%1 ").arg(i + 1) : QStringLiteral("%1 ").arg(i + 1);
+    QAction* a = menu->addAction(number + f->windowTitle());
+    a->setCheckable(true);
+    a->setChecked(f == active);
+    QPointer<CChildFrame> target = f;
+    connect(a, &QAction::triggered, this, [this, target] {
+      if (!target) return;
+      if (target->isMinimized()) target->showNormal();
+      mdi_->setActiveSubWindow(target);
+    });
+    windowList_.append(a);
+  }
+}
+
 bool CMainFrame::CommandAvailable(int command) const {
   if (cmd::IsEditorOpenCommand(command)) return FindEditorKind(command) != nullptr;
   // Every command of this edition is built; the radio commands are always offered, the
@@ -176,6 +227,7 @@ void CMainFrame::UpdateCommandStates() {
     if (IsEditorCommand(command)) enabled = target && target->CommandEnabled(command);
     if (it.value()->isEnabled() != enabled) it.value()->setEnabled(enabled);
   }
+  UpdateUndoTexts();
   actions_[cmd::kTreeView]->setChecked(treeBar_ && treeBar_->isVisibleTo(this));
   actions_[cmd::kToolBar]->setChecked(toolBar_ && toolBar_->isVisibleTo(this));
   actions_[cmd::kStatusBar]->setChecked(statusBar()->isVisibleTo(this));

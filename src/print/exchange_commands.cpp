@@ -134,6 +134,8 @@ void ShowDifferences(CMainFrame& frame, const RadioImage& other, const QString& 
     return;
   }
   CompareDialog dialog(differences, ctx.texts, otherName, &frame);
+  QObject::connect(&dialog, &CompareDialog::HelpRequested, &frame,
+                   [&frame] { frame.ShowHelpSection(cmd::kHelpIndexTopic, QStringLiteral("compare")); });
   dialog.exec();
 }
 
@@ -152,7 +154,7 @@ void CompareWithFile(CMainFrame& frame) {
 // transfer image only: the open data set stays as it is.
 void CompareWithRadio(CMainFrame& frame) {
   AppContext& ctx = frame.Context();
-  if (!RunReadDialog(frame, &frame)) return;
+  if (!RunCompareReadDialog(frame, &frame)) return;
   RadioImage radio = ctx.image;
   FinishRead(radio);
   ShowDifferences(frame, radio, ctx.Tr(msg::kCompareOther));
@@ -176,7 +178,14 @@ bool IsExchangeCommand(int command) {
 void RunExchangeCommand(CMainFrame& frame, int command) {
   AppContext& ctx = frame.Context();
   switch (command) {
-    case cmd::kPrint: PrintWithDialog(&frame, CurrentReport(ctx), ctx.texts, PlainMenuText(ctx.Tr(kMsgPrint))); break;
+    case cmd::kPrint: {
+      // What the status bar said before is not about this report.
+      frame.ShowStatusMessage({});
+      QString printer;
+      if (PrintWithDialog(&frame, CurrentReport(ctx), ctx.texts, PlainMenuText(ctx.Tr(kMsgPrint)), &printer))
+        frame.ShowStatusMessage(Q(FormatText(ctx.texts.Text(msg::kReportPrinted), {printer.toStdString()})));
+      break;
+    }
     case cmd::kPrintPreview:
       PreviewReport(&frame, CurrentReport(ctx), ctx.texts, PlainMenuText(ctx.Tr(kMsgPrintPreview)));
       break;

@@ -94,14 +94,18 @@ QByteArray ReportPdf(const ReportDocument& doc, const LangText& t) {
   return bytes;
 }
 
-bool PrintWithDialog(QWidget* parent, const ReportDocument& doc, const LangText& t, const QString& title) {
+bool PrintWithDialog(QWidget* parent, const ReportDocument& doc, const LangText& t, const QString& title,
+                     QString* printedTo) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QString::fromUtf8(doc.title.c_str()));
   QPrintDialog dialog(&printer, parent);
   dialog.setObjectName(QStringLiteral("printDialog"));
   dialog.setWindowTitle(title);
   if (dialog.exec() != QDialog::Accepted) return false;
-  return PrintReport(printer, doc, t);
+  if (!PrintReport(printer, doc, t)) return false;
+  if (printedTo != nullptr)
+    *printedTo = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+  return true;
 }
 
 void PreviewReport(QWidget* parent, const ReportDocument& doc, const LangText& t, const QString& title) {

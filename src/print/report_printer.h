@@ -32,8 +32,10 @@ bool PrintReport(QPrinter& printer, const ReportDocument& doc, const LangText& t
 // The report as PDF bytes (A4) through Qt's PDF writer, which embeds the fonts it uses.
 QByteArray ReportPdf(const ReportDocument& doc, const LangText& t);
 
-// The print dialog, then the printer. False when cancelled or not printed.
-bool PrintWithDialog(QWidget* parent, const ReportDocument& doc, const LangText& t, const QString& title);
+// The print dialog, then the printer. False when cancelled or not printed; `printedTo`
+// then names the printer (or the file a print to a file went to).
+bool PrintWithDialog(QWidget* parent, const ReportDocument& doc, const LangText& t, const QString& title,
+                     QString* printedTo = nullptr);
 // The preview window, from which the report may be printed as well.
 void PreviewReport(QWidget* parent, const ReportDocument& doc, const LangText& t, const QString& title);
 

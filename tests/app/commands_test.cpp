@@ -185,7 +185,7 @@ void CommandsTest::newAndOpenAskToSaveChanges() {
   const MessageBox& prompt = ui->shown.at(command == cmd::kNew ? 1 : 0);
   QCOMPARE(prompt.number, 10007010);
   QCOMPARE(prompt.buttons, Buttons::YesNoCancel);
-  QCOMPARE(Q(prompt.text), QString("%1 \"%2\" ?").arg(Ctx().Tr(10007010), docPath));
+  QCOMPARE(Q(prompt.text), QString("%1 \"%2\"?").arg(Ctx().Tr(10007010), docPath));
   QVERIFY(docPath.endsWith("/qrt506M.dat"));
 
   QCOMPARE(QFile::exists(Q(savePath)), saveChosen);
@@ -208,14 +208,14 @@ void CommandsTest::newAndOpenAskToSaveChanges() {
     QCOMPARE(Cell(3, 1), QString("(06) 446.06875"));
     QCOMPARE(
         f->windowTitle(),
-        QString("QRT-506M  [ %1 ] [ %2 : qrt506M.dat ]").arg(Q(ModelDisplayName(programModel)), Ctx().Tr(10100002)));
+        QString("QRT-506M  [ %1 ] [ %2: qrt506M.dat[*] ]").arg(Q(ModelDisplayName(programModel)), Ctx().Tr(10100002)));
   } else {
     QVERIFY(Ctx().image.working == OpenedImage(otherPath));
     QCOMPARE(Cell(0, 1), QString("(--) 446.01250"));
     // Title and tree name the file's model; the editor was opened anew.
     QCOMPARE(
         f->windowTitle(),
-        QString("QRT-506M  [ %1 ] [ %2 : other.dat ]").arg(Q(ModelDisplayName(other.Model())), Ctx().Tr(10100002)));
+        QString("QRT-506M  [ %1 ] [ %2: other.dat[*] ]").arg(Q(ModelDisplayName(other.Model())), Ctx().Tr(10100002)));
     QCOMPARE(TreeRoot(), Q(ModelDisplayName(other.Model())));
     QVERIFY(editor.isNull());
   }
@@ -234,20 +234,20 @@ void CommandsTest::savedFileOpensWithTheSameData() {
   const std::string path = InHome("mine.dat");
   QVERIFY(FileImage(path) == mine);
   QVERIFY(!Ctx().image.IsModified());
-  QVERIFY(f->windowTitle().endsWith(" : mine.dat ]"));
+  QVERIFY(f->windowTitle().endsWith(": mine.dat[*] ]"));
 
   // A new data set, then the file again: the same bytes, shown in the editor.
   ui->answers = {Answer::Ok};
   QTest::keyClick(View()->Grid(), Qt::Key_N, Qt::ControlModifier);
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QVERIFY(Ctx().image.working != mine);
-  QVERIFY(f->windowTitle().endsWith(" : qrt506M.dat ]"));
+  QVERIFY(f->windowTitle().endsWith(": qrt506M.dat[*] ]"));
   ui->openPaths = {path};
   QTest::keyClick(View()->Grid(), Qt::Key_O, Qt::ControlModifier);
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QVERIFY(Ctx().image.working == mine);
   QVERIFY(!Ctx().image.IsModified());
-  QVERIFY(f->windowTitle().endsWith(" : mine.dat ]"));
+  QVERIFY(f->windowTitle().endsWith(": mine.dat[*] ]"));
   QCOMPARE(Cell(3, 1), QString("(--) 446.10000"));
   QCOMPARE(Cell(5, 1), QString("(15) 446.18125"));
 
@@ -264,7 +264,7 @@ void CommandsTest::savedFileOpensWithTheSameData() {
   QVERIFY(FileImage(path) == Ctx().image.working);
   QVERIFY(FileImage(path) != mine);
   QVERIFY(!Ctx().image.IsModified());
-  QVERIFY(f->windowTitle().endsWith(" : mine.dat ]"));
+  QVERIFY(f->windowTitle().endsWith(": mine.dat[*] ]"));
 }
 
 void CommandsTest::saveTakesTheValueStillBeingTypedAndSaysWhereItWent() {
@@ -315,7 +315,7 @@ void CommandsTest::saveTakesTheValueStillBeingTypedAndSaysWhereItWent() {
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QCOMPARE(f->statusBar()->currentMessage(), QString("The data set was saved to %1.").arg(Q(InHome("elsewhere.dat"))));
   QCOMPARE(f->FindEditor(cmd::kChannelInfo)->toolTip(), Q(InHome("elsewhere.dat")));
-  QVERIFY(f->windowTitle().endsWith(" : elsewhere.dat ]"));
+  QVERIFY(f->windowTitle().endsWith(": elsewhere.dat[*] ]"));
 }
 
 void CommandsTest::failedOpenChangesNothing_data() {
@@ -434,7 +434,7 @@ void CommandsTest::readAndWriteTheVirtualRadioThroughTheMenus() {
   QVERIFY(std::memcmp(c.image.At(0x010), read.data() + 0x010, 0x170) == 0);
   QVERIFY(std::memcmp(c.image.At(0x750), read.data() + 0x750, 16) == 0);
   QVERIFY(!c.image.IsModified());
-  QVERIFY(f->windowTitle().endsWith(" : qrt506M.dat ]"));
+  QVERIFY(f->windowTitle().endsWith(": qrt506M.dat[*] ]"));
   QCOMPARE(TreeRoot(), Q(ModelDisplayName(c.image.Model())));
 
   // Write: a changed channel, and data in the areas a write must leave alone that differ

@@ -662,9 +662,8 @@ void MainFrameTest::languageSwitchRebuildsTheTexts() {
   QCOMPARE(Q(c.languageFile), Q(german.path));
   QCOMPARE(f->Action(cmd::kLanguage)->text(), Q(de.Text(10003602)));
   QCOMPARE(f->Action(cmd::kNew)->toolTip(), Q(de.Text(10005001)));
-  QCOMPARE(
-      f->windowTitle(),
-      QString("QRT-506M  [ %1 ] [ %2 : qrt506M.dat ]").arg(Q(ModelDisplayName(c.image.Model())), Q(de.Text(10100002))));
+  QCOMPARE(f->windowTitle(), QString("QRT-506M  [ %1 ] [ %2: qrt506M.dat[*] ]")
+                                 .arg(Q(ModelDisplayName(c.image.Model())), Q(de.Text(10100002))));
   QCOMPARE(TreeTexts(f).mid(1), texts(de, {10305000, 10306000, 10307000, 10308000, 10301000, 10403002, 10303200}));
   QCOMPARE(f->TreeBar()->windowTitle(), Q(de.Text(cmd::kTreeTitle)));
   // The editors were closed and the channel editor opened again in the new language.

@@ -594,7 +594,7 @@ void ServiceDialogsTest::srgurnDialogStaysOpenThroughEveryTransfer() {
         files.openPaths = {otherPath};
         click(d, "openButton");
         QCOMPARE(services->prompt.Numbers().front(), msg::kSaveChanges);
-        QVERIFY(QString::fromStdString(services->prompt.boxes.front().text).endsWith("qrt506M.tun\" ?"));
+        QVERIFY(QString::fromStdString(services->prompt.boxes.front().text).endsWith("qrt506M.tun\"?"));
         TuningData back;
         QCOMPARE(ReadTuningFile(back, saved), kFileOk);
         QCOMPARE(int(back.values[47]), 199);

@@ -71,7 +71,7 @@ class StartupTest : public QObject {
 
     QVERIFY(f->isMaximized());
     QVERIFY(!f->TreeBar()->isVisible());
-    QCOMPARE(f->windowTitle(), QStringLiteral("QRT-506M  [ %1 ] [ %2 : qrt506M.dat ]")
+    QCOMPARE(f->windowTitle(), QStringLiteral("QRT-506M  [ %1 ] [ %2: qrt506M.dat[*] ]")
                                    .arg(Q(ModelDisplayName(DefaultModelRecord())), c.Tr(10100002)));
 
     // The channel editor is open, and choosing it again only brings it forward.
