@@ -14,14 +14,26 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStyleOptionComboBox>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <algorithm>
 
 namespace qrt {
 namespace {
+
+// The radio stores one byte per character and shows plain ASCII: a character it cannot
+// show becomes "?" as it is typed or pasted, so the field shows what the radio will.
+class AsciiLineValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& /*pos*/) const override {
+    for (QChar& c : input)
+      if (c.unicode() < 0x20 || c.unicode() > 0x7E) c = QLatin1Char('?');
+    return Acceptable;
+  }
+};
 
 constexpr int kCloseText = 10002003;
 constexpr int kHelpText = 10002004;
@@ -249,9 +261,7 @@ void CFormView::BuildRow(std::size_t index, QGridLayout* grid, int line, int col
       addLabel();
       auto* edit = new QLineEdit(this);
       if (item.maxLength > 0) edit->setMaxLength(item.maxLength);
-      // The radio stores one byte per character and shows plain ASCII: other characters
-      // are not taken at the keyboard, rather than refused when the line is stored.
-      edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\x20-\\x7E]*")), edit));
+      edit->setValidator(new AsciiLineValidator(edit));
       if (setup_.hasValueFont) edit->setFont(setup_.valueFont);
       // The whole text in view: the radio's line is as long as the field takes.
       if (item.maxLength > 0)

@@ -336,7 +336,7 @@ void FormEditorsTest::messageLineOfSpacesIsStoredAsZeros() {
   TypeAndLeave(line1, QString(32, QLatin1Char(' ')));
   QCOMPARE(QByteArray(reinterpret_cast<const char*>(area), 32), QByteArray(32, '\0'));
   QCOMPARE(FieldText(line1), QString());
-  // Characters the radio cannot show are not taken at the keyboard.
+  // A character the radio cannot show becomes the "?" the radio would show, as it is typed.
   line2->setFocus();
   QTest::keyClick(line2, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(line2, QStringLiteral("M"));
@@ -344,8 +344,8 @@ void FormEditorsTest::messageLineOfSpacesIsStoredAsZeros() {
   QApplication::sendEvent(line2, &umlaut);
   QTest::keyClicks(line2, QStringLiteral("ller"));
   QTest::keyClick(line2, Qt::Key_Tab);
-  QCOMPARE(FieldText(line2), QStringLiteral("Mller"));
-  QCOMPARE(QByteArray(reinterpret_cast<const char*>(area + 32), 5), QByteArray("Mller"));
+  QCOMPARE(FieldText(line2), QStringLiteral("M?ller"));
+  QCOMPARE(QByteArray(reinterpret_cast<const char*>(area + 32), 6), QByteArray("M?ller"));
   SaveShot(v, "message_editor.png");
 }
 
