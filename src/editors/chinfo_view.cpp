@@ -54,11 +54,13 @@ CChInfoView::CChInfoView(MainServices& services, QWidget* parent)
     w->setEnabled(false);
     w->setFocusPolicy(Qt::NoFocus);
   }
+  // They keep their own sizes at the left however wide the window grows.
   auto* zones = new QHBoxLayout;
   zones->addWidget(zoneNumber_);
-  zones->addWidget(zoneType_, 1);
+  zones->addWidget(zoneType_);
   zones->addWidget(zoneUp_);
   zones->addWidget(zoneDown_);
+  zones->addStretch(1);
   TopArea()->addLayout(zones);
   BottomArea()->insertWidget(0, channelEdit_);
 
@@ -70,6 +72,23 @@ CChInfoView::CChInfoView(MainServices& services, QWidget* parent)
   connect(Grid(), &CMSFlexGrid::CopyRequested, this, &CChInfoView::Copy);
   connect(Grid(), &CMSFlexGrid::PasteRequested, this, &CChInfoView::Paste);
   connect(Grid(), &CMSFlexGrid::DeleteRequested, this, &CChInfoView::Delete);
+  for (int c = 0; c < Grid()->columnCount(); ++c) baseWidths_ << Grid()->columnWidth(c);
+  // The zone list as wide as the frequency and tone columns below it.
+  if (baseWidths_.size() > 3) zoneType_->setMinimumWidth(baseWidths_[1] + baseWidths_[2] + baseWidths_[3]);
+  Grid()->viewport()->installEventFilter(this);
+}
+
+bool CChInfoView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Grid()->viewport() && event->type() == QEvent::Resize) {
+    // A grid wider than its columns (a maximised window) shares the room out among the
+    // value columns in proportion to their widths; the number column keeps its own.
+    int base = 0;
+    for (int c = 1; c < baseWidths_.size(); ++c) base += baseWidths_[c];
+    const int room = Grid()->viewport()->width() - (baseWidths_.isEmpty() ? 0 : baseWidths_[0]);
+    for (int c = 1; c < baseWidths_.size() && base > 0; ++c)
+      Grid()->setColumnWidth(c, room > base ? baseWidths_[c] * room / base : baseWidths_[c]);
+  }
+  return CTableView::eventFilter(watched, event);
 }
 
 void CChInfoView::AdjustEditor(const TableColumn& column, CellEditorSetup& setup) const {

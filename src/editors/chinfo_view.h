@@ -31,8 +31,10 @@ class CChInfoView : public CTableView {
 
   // The row buffer of Copy and Paste, shared by every opening of the editor.
   static ChannelRowBuffer& RowBuffer();
+  QComboBox* ZoneType() const { return zoneType_; }
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void AdjustEditor(const TableColumn& column, CellEditorSetup& setup) const override;
   int Store(int row, const TableColumn& column, const std::string& text) override;
   void AfterStore(int row, const TableColumn& column) override;
@@ -48,7 +50,8 @@ class CChInfoView : public CTableView {
   QPushButton* zoneUp_ = nullptr;
   QPushButton* zoneDown_ = nullptr;
   QPushButton* channelEdit_ = nullptr;
-  bool existed_ = false;  // the row's channel before the cell being stored
+  bool existed_ = false;   // the row's channel before the cell being stored
+  QList<int> baseWidths_;  // the columns' own widths, which a wider grid shares out
 };
 
 }  // namespace qrt
