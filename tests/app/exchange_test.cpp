@@ -148,7 +148,7 @@ void ExchangeTest::importAppliesTheChannelListOnlyWhenTheReportIsAccepted() {
            report.text.c_str());
   QVERIFY(report.text.find("\nLine 12: location \"17\"") != std::string::npos);
   QVERIFY(Ctx().image.working == before);
-  QVERIFY(!Frame()->windowTitle().contains('*'));
+  QVERIFY(!Frame()->isWindowModified());
 
   ui->openPaths.push_back(csv);
   ui->answers.push_back(Answer::Ok);
@@ -269,7 +269,7 @@ void ExchangeTest::compareWithTheRadioReadsItWithoutTouchingTheDataSet() {
   // The read dialog waits for its start button, as Read Data from Radio does.
   ModalWatcher<CTransferDialog> reading(
       [](CTransferDialog* d) { QTest::mouseClick(d->StartButton(), Qt::LeftButton); });
-  ui->answers.push_back(Answer::Ok);  // the read's "done" message
+  // No "done" message of the read: the comparison that follows is the answer.
   QVERIFY(ChooseMenuItem(Frame(), cmd::kCompareRadio));
   QCOMPARE(reading.seen, 1);
   QTRY_COMPARE(watch.seen, 1);
