@@ -136,12 +136,8 @@ void CMainFrame::ShowHelpSection(int topicNumber, const QString& section) {
 void CMainFrame::RehomeHelpWindow() {
   modals_.removeAll(nullptr);
   QWidget* owner = this;
-  for (auto it = modals_.crbegin(); it != modals_.crend(); ++it) {
-    if ((*it)->isVisible()) {
-      owner = *it;
-      break;
-    }
-  }
+  for (const QPointer<QWidget>& modal : modals_)
+    if (modal->isVisible()) owner = modal;  // the last one shown is in front
   if (owner == this && QApplication::activeModalWidget() != nullptr && modals_.isEmpty())
     owner = QApplication::activeModalWidget();  // a dialog that was up before this window
   if (!help_ || help_->parentWidget() == owner) return;
