@@ -44,7 +44,7 @@ QString HelpFolder(const QString& resourceDir, const QString& helpEntry, const Q
 
 QString LanguageCode(const QString& helpEntry, const QString& languageFile) {
   static const QRegularExpression code(QStringLiteral("^[a-z]{2,3}(_[A-Z]{2})?$"));
-  const QString folder = QFileInfo(QDir::cleanPath(helpEntry)).fileName();
+  QString folder = QFileInfo(QDir::cleanPath(helpEntry)).fileName();
   if (code.match(folder).hasMatch()) return folder;
   const QString base = QFileInfo(languageFile).completeBaseName().toLower();
   for (const HelpLanguage& l : kHelpLanguages)

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -49,10 +50,7 @@ void CMainFrame::RunCommand(int command) {
   }
   if (cmd::ReadsData(command) && !CommitEditors()) return;
   // A command that changes the data itself names the undo step it makes.
-  struct LabelScope {
-    QString& label;
-    ~LabelScope() { label.clear(); }
-  } scope{commandLabel_};
+  const auto clearLabel = qScopeGuard([this] { commandLabel_.clear(); });
   if (command == cmd::kImportChannels) commandLabel_ = PlainMenuText(Action(command)->text());
   switch (command) {
     case cmd::kNew: OnFileNew(); break;
