@@ -59,10 +59,6 @@ Answer DialogOperationUi::Show(const MessageBox& box) {
   return prompt_.Show(box);
 }
 
-void DialogOperationUi::VerifyStarts() {
-  if (progress_ != nullptr) progress_->SetVerifying();
-}
-
 void DialogOperationUi::Progress(int done, int total) {
   if (progress_ != nullptr) progress_->SetProgress(done, total);
   BusyGuard::Pump();
@@ -193,6 +189,7 @@ void CTransferDialog::Start() {
     } else {
       WriteOptions options;
       options.verify = verify_ != nullptr && verify_->isChecked();
+      options.verifying = [this] { SetVerifying(); };
       result = WriteRadio(c.session, c.image, c.texts, ui, options);
     }
   }

@@ -79,7 +79,6 @@ class DialogOperationUi : public OperationUi {
   DialogOperationUi(MainServices& services, QWidget* parent, CTransferDialog* progress);
   Answer Show(const MessageBox& box) override;
   void Progress(int done, int total) override;
-  void VerifyStarts() override;
   std::optional<std::string> AskPassword(int titleMessage, const std::string& line1, const std::string& line2) override;
   bool Interrupted() override;
 
