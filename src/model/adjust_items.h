@@ -89,6 +89,9 @@ inline constexpr std::uint8_t kBandPassFilterCode = 0xAE;
 // itself; the status byte (0x1E 0x0C) is 1 while it runs and 0 once it is done.
 inline constexpr std::uint8_t kAutoSrgurnCode = 0xAF;
 inline constexpr int kReceiveVolumeMax = 31;
+// The radio's receive volume when it enters test mode; 0x21 moves it by steps from there and
+// nothing reads it back, so the program counts the steps it sent.
+inline constexpr int kReceiveVolumeAtEntry = 16;
 // Firmware from "1.40" on offers automatic srgurn and the VCO measurement (dialog 337).
 
 struct AdjustModel {

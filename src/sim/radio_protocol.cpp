@@ -25,9 +25,9 @@ using std::chrono::milliseconds;
 // the overwrite password. The embedded message stays readable (the program shows it while
 // asking for the password) and the srgurn data stays with the service functions.
 constexpr Area kProtected[] = {{0x000, 0x120}, {0x1C0, 0x410}, {0x610, 0x1B0}};
-// What the factory wrote and a programming cable must not change: the identity block and
-// the serial-number part of the radio information.
-constexpr Area kFactory[] = {area::Identity, kSerialBlock};
+// What the factory wrote and a programming cable must not change: the identity block, the
+// serial-number part of the radio information and the factory copy of the srgurn data.
+constexpr Area kFactory[] = {area::Identity, kSerialBlock, kFactorySrgurnCopy};
 
 bool Overlaps(std::uint16_t address, int length, Area a) { return address < a.end() && address + length > a.offset; }
 template <std::size_t N>

@@ -22,6 +22,13 @@ constexpr int kBatteryTenMv = 740;  // a charged pack on the bench supply
 // Commands answered by steps of their own (identify, product, serial, end).
 bool HasOwnFaultStep(std::uint8_t cmd) { return cmd == 0x02 || cmd == 0x50 || cmd == 0x55 || cmd == 0x45; }
 
+bool ValidDate(int year, int month, int day) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 }  // namespace
 
 BenchState VirtualRadio::Bench() const {
@@ -70,6 +77,11 @@ VirtualRadio::Outcome VirtualRadio::TestCommand(std::uint8_t cmd, bool& ended) {
     Send({kAck});
     return Outcome::Continue;
   };
+  auto refuse = [&](std::string why) {
+    Violate(Violation::Refused, std::move(why));
+    Send({kNak});
+    return Outcome::Continue;
+  };
   auto set = [&](auto apply, const std::string& what) {
     {
       std::lock_guard lk(mu_);
@@ -83,11 +95,9 @@ VirtualRadio::Outcome VirtualRadio::TestCommand(std::uint8_t cmd, bool& ended) {
     case 0x10: {
       std::uint8_t n = 0;
       if (!ReadArgs(&n, 1, "test channel")) return Outcome::Continue;
-      if (n < 1 || n > kTestChannelCount) {
-        Violate(Violation::Refused, "test channel " + std::to_string(n) + " does not exist");
-        Send({kNak});
-        return Outcome::Continue;
-      }
+      if (n < 1 || n > kTestChannelCount) return refuse("test channel " + std::to_string(n) + " does not exist");
+      // The synthesiser cannot be retuned under a carrier.
+      if (Keyed()) return refuse("test channel " + std::to_string(n) + " chosen while transmitting");
       std::array<std::uint8_t, 8> pair{};
       {
         std::lock_guard lk(mu_);
@@ -100,6 +110,10 @@ VirtualRadio::Outcome VirtualRadio::TestCommand(std::uint8_t cmd, bool& ended) {
     case 0x11: {
       std::uint8_t n = 0;
       if (!ReadArgs(&n, 1, "test signalling")) return Outcome::Continue;
+      const AdjustModel* m = AdjustModelFor(ModelRecordOfMemory());
+      const int entries = m != nullptr ? m->testSignallingCount : 1;
+      if (n < 1 || n > entries)
+        return refuse("test signalling " + std::to_string(n) + " outside 1-" + std::to_string(entries));
       return set([n](BenchState& b) { b.signalling = n; }, "test signalling " + std::to_string(n));
     }
     case 0x08: {
@@ -195,11 +209,8 @@ VirtualRadio::Outcome VirtualRadio::TestCommand(std::uint8_t cmd, bool& ended) {
     case 0x2F: {
       std::uint8_t d[4];
       if (!ReadArgs(d, 4, "date stamp")) return Outcome::Continue;
-      if (d[1] < 1 || d[1] > 12 || d[2] < 1 || d[2] > 31) {
-        Violate(Violation::Refused, "date stamp with month " + std::to_string(d[1]) + " day " + std::to_string(d[2]));
-        Send({kNak});
-        return Outcome::Continue;
-      }
+      if (!ValidDate(2000 + d[0], d[1], d[2]))
+        return refuse("date stamp with month " + std::to_string(d[1]) + " day " + std::to_string(d[2]));
       char buf[40];
       std::snprintf(buf, sizeof buf, "date stamp %04d-%02d-%02d", 2000 + d[0], d[1], d[2]);
       return simple(buf);
@@ -216,7 +227,10 @@ VirtualRadio::Outcome VirtualRadio::TestCommand(std::uint8_t cmd, bool& ended) {
     }
     case 0x07: return AdjustValuesCmd();
     case 0x7D: return MeasurementCmd();
-    case 0x1F: return StoreCmd();
+    case 0x1F:
+      // The radio writes its EEPROM only with the transmitter down.
+      if (Keyed()) return refuse("store while transmitting");
+      return StoreCmd();
     default: return AdjustItemCmd(cmd);
   }
 }
@@ -331,13 +345,21 @@ VirtualRadio::Outcome VirtualRadio::StoreCmd() {
   return Outcome::Continue;
 }
 
+bool VirtualRadio::Keyed() const {
+  std::lock_guard lk(mu_);
+  return bench_.transmitting || bench_.transmitTest;
+}
+
 // An adjustment item followed by its sub-command. Codes that are no item of the model's
-// table are refused.
+// table are refused, and so is what the radio's firmware would not take: a value changed
+// on an item that was never started, a second item started while one is being adjusted, a
+// transmit test of an item aligned on receive.
 VirtualRadio::Outcome VirtualRadio::AdjustItemCmd(std::uint8_t code) {
   std::uint8_t sub = 0;
   const std::string name = "item " + Hex(code, 2);
   if (!ReadArgs(&sub, 1, name.c_str())) return Outcome::Continue;
-  if (ItemOf(code) == nullptr) {
+  const AdjustItem* item = ItemOf(code);
+  if (item == nullptr) {
     std::uint8_t b = 0;
     while (Next(b, Clock::now() + milliseconds(30)) == Got::Byte) {
     }
@@ -345,33 +367,45 @@ VirtualRadio::Outcome VirtualRadio::AdjustItemCmd(std::uint8_t code) {
     Send({kNak});
     return Outcome::Continue;
   }
+  auto refuse = [&](const std::string& why) {
+    Violate(Violation::Refused, name + ": " + why);
+    Send({kNak});
+    return Outcome::Continue;
+  };
+  int active = 0;
+  {
+    std::lock_guard lk(mu_);
+    active = bench_.activeItem;
+  }
+  const bool started = active == code;
   const int value = AdjustValue(code);
   switch (sub) {
     case kOn:
     case kOff: {
+      if (sub == kOn && active != 0 && !started)
+        return refuse("started while item " + Hex(static_cast<unsigned>(active), 2) + " is being adjusted");
       {
         std::lock_guard lk(mu_);
         if (sub == kOn)
           bench_.activeItem = code;
-        else if (bench_.activeItem == code)
+        else if (started)
           bench_.activeItem = 0;
       }
       Served(name + (sub == kOn ? " start" : " stop"));
       break;
     }
     case 0x0A:
-      SetAdjustValue(code, value + 1);
-      Served(name + " up");
-      break;
     case 0x0B:
-      SetAdjustValue(code, value - 1);
-      Served(name + " down");
+      if (!started) return refuse("stepped but never started");
+      SetAdjustValue(code, value + (sub == 0x0A ? 1 : -1));
+      Served(name + (sub == 0x0A ? " up" : " down"));
       break;
     case 0x1A:
     case 0x1B:
     case 0x1C: {
       std::uint8_t n = 0;
       if (!ReadArgs(&n, 1, name.c_str())) return Outcome::Continue;
+      if (!started) return refuse(sub == 0x1C ? "set but never started" : "stepped but never started");
       if (sub == 0x1C) {
         SetAdjustValue(code, n);
         Served(name + " set " + std::to_string(n));
@@ -390,6 +424,10 @@ VirtualRadio::Outcome VirtualRadio::AdjustItemCmd(std::uint8_t code) {
     case 0x54: {
       std::uint8_t x = 0;
       if (!ReadArgs(&x, 1, name.c_str())) return Outcome::Continue;
+      if (x != kOn && x != kOff) return refuse("transmit test " + Hex(x, 2) + " is neither on nor off");
+      // Switching a test off is always taken: the carrier must be able to go down.
+      if (x == kOn && !item->transmit) return refuse("transmit test of an item aligned on receive");
+      if (x == kOn && !started) return refuse("transmit test of an item never started");
       {
         std::lock_guard lk(mu_);
         bench_.transmitTest = x == kOn;

@@ -23,11 +23,9 @@ inline constexpr std::uint8_t kStrayByte = 0x3C;
 inline constexpr std::chrono::milliseconds kPauseBeforeStx{50};
 inline constexpr std::chrono::milliseconds kPauseBeforeProductAck{200};
 
-// How this radio uses bytes the program leaves to it: its factory copy of the srgurn data
-// (brought back by the restore command) and its serial-number block.
-inline constexpr Area kFactorySrgurnCopy{0x120, 64};
+// How this radio uses bytes the program leaves to it: its serial-number block. (Its factory
+// copy of the srgurn data is in virtual_radio.h, where the tests see it.)
 inline constexpr Area kSerialBlock{0x760, 32};
-static_assert(kFactorySrgurnCopy.size == area::Srgurn.size);
 static_assert(kSerialBlock.end() <= area::RadioInfo.end());
 
 inline std::string Hex(unsigned v, int width) {

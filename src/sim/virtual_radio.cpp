@@ -345,6 +345,20 @@ void VirtualRadio::UnlockMemoryFile() {
   lockFd_ = -1;
 }
 
+namespace {
+
+// A memory file of an older version kept the factory copy where writes reach it; the copy
+// moves to its own place the first time such a file is read. A copy that a write has
+// already wiped there is taken from the srgurn block.
+void MoveOldFactoryCopy(ImageBytes& m) {
+  if (!AllFF(m.data() + kFactorySrgurnCopy.offset, kFactorySrgurnCopy.size)) return;
+  const Area from =
+      AllFF(m.data() + kOldFactorySrgurnCopy.offset, kOldFactorySrgurnCopy.size) ? area::Srgurn : kOldFactorySrgurnCopy;
+  std::copy_n(m.begin() + from.offset, kFactorySrgurnCopy.size, m.begin() + kFactorySrgurnCopy.offset);
+}
+
+}  // namespace
+
 bool VirtualRadio::ReadMemoryFile(ImageBytes& out, bool& exists, std::string* why) const {
   const std::string& path = config_.memoryFile;
   std::vector<std::uint8_t> bytes;
@@ -362,6 +376,7 @@ bool VirtualRadio::ReadMemoryFile(ImageBytes& out, bool& exists, std::string* wh
     return false;
   }
   std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(out.size()), out.begin());
+  MoveOldFactoryCopy(out);
   return true;
 }
 

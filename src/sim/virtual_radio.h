@@ -22,9 +22,25 @@
 #include <thread>
 #include <vector>
 
+#include "model/adjust_items.h"
+#include "model/layout.h"
 #include "model/radio_image.h"
 
 namespace qrt {
+
+// The radio's factory copy of its srgurn data, which the restore command brings back and
+// the reference data (0x05) and automatic srgurn aim at. It lies where neither a read nor a
+// write of the programming protocol reaches, so no data set written to the radio can
+// overwrite it.
+inline constexpr Area kFactorySrgurnCopy{0x180, 64};
+// Where older memory files kept it: inside what a write sends.
+inline constexpr Area kOldFactorySrgurnCopy{0x120, 64};
+static_assert(kFactorySrgurnCopy.size == area::Srgurn.size);
+static_assert([] {
+  for (std::size_t slot = kFactorySrgurnCopy.offset / kSlotSize; slot * kSlotSize < kFactorySrgurnCopy.end(); ++slot)
+    if (SlotInRanges(kWriteRanges, slot) || SlotInRanges(kReadRanges, slot)) return false;
+  return true;
+}());
 
 struct AdjustItem;
 
@@ -119,7 +135,7 @@ struct BenchState {
   bool transmitting = false;
   bool transmitTest = false;  // an item's TX test is on
   bool bandPassFilter = false, testTone = false, autoSrgurn = false;
-  int receiveVolume = 16;
+  int receiveVolume = kReceiveVolumeAtEntry;
   int activeItem = 0;  // code of the item being adjusted, 0 none
 };
 
@@ -287,6 +303,7 @@ class VirtualRadio {
   ModelRecord ModelRecordOfMemory() const;
   ModelRecord ModelRecordLocked() const;  // with mu_ held
   const AdjustItem* ItemOf(std::uint8_t code) const;
+  bool Keyed() const;  // the transmitter or an item's transmit test is on
   void FinishSession();
 
   VirtualRadioConfig config_;

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "tools/help_key.h"
+#include "tools/off_thread.h"
 #include "tools/ui_prompt.h"
 
 namespace qrt {
@@ -35,8 +36,13 @@ QString ItemText(const AppContext& c, const AdjustItem& item) {
 }  // namespace
 
 CAdjustDialog::CAdjustDialog(MainServices& services, const AdjustModel& model, const TestModeState& state, int group,
-                             QWidget* parent)
-    : QDialog(parent), services_(services), model_(model), state_(state), automatic_(state.firmware140) {
+                             int receiveVolume, QWidget* parent)
+    : QDialog(parent),
+      services_(services),
+      model_(model),
+      state_(state),
+      automatic_(state.firmware140),
+      volumeValue_(std::clamp(receiveVolume, 0, kReceiveVolumeMax)) {
   const AppContext& c = services_.Context();
   setObjectName(automatic_ ? QStringLiteral("adjustDialog337") : QStringLiteral("adjustDialog242"));
   setWindowTitle(c.Tr(automatic_ ? kAutoTitle : kTitle));
@@ -124,6 +130,8 @@ CAdjustDialog::CAdjustDialog(MainServices& services, const AdjustModel& model, c
     vco_->setRange(0, kVcoFullScaleTenMv);
     vco_->setValue(0);
     vco_->setFormat(QStringLiteral("0.00 V"));
+    // Styles that draw a bar's text beside it keep a centred text inside the bar.
+    vco_->setAlignment(Qt::AlignCenter);
     auto* ag = new QGridLayout(autoBox);
     ag->addWidget(autoStart_, 0, 0);
     ag->addWidget(autoStop_, 0, 1);
@@ -209,12 +217,20 @@ CAdjustDialog::~CAdjustDialog() { StopAll(); }
 QListWidget* CAdjustDialog::ItemList(int tab) const { return qobject_cast<QListWidget*>(tabs_->widget(tab)); }
 
 bool CAdjustDialog::Run(const std::function<int()>& action) {
-  if (gaveUp_ || stopped_) return false;
+  // One exchange at a time: the window goes on handling events while one runs.
+  if (gaveUp_ || stopped_ || exchanging_) return false;
   // No reading of the timer may start while an exchange (or its Retry box) runs.
   const bool polling = timer_.isActive();
   timer_.stop();
   ServicesPrompt prompt(services_, this);
-  if (!RunTestAction(services_.Context().texts, prompt, action)) {
+  exchanging_ = true;
+  const bool done = RunTestAction(services_.Context().texts, prompt, [&action] {
+    int result = 0;
+    RunOffUiThread([&] { result = action(); });
+    return result;
+  });
+  exchanging_ = false;
+  if (!done) {
     gaveUp_ = true;
     QMetaObject::invokeMethod(
         this, [this] { reject(); }, Qt::QueuedConnection);
@@ -340,20 +356,21 @@ void CAdjustDialog::Apply() {
 }
 
 void CAdjustDialog::TrackAction(int action) {
+  // A key or a click beside the handle is one step or one page from the value the radio
+  // holds, wherever a drag, Home/End or the wheel left the handle; those wait for Apply.
+  int steps = 0;
   switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd:
-    case QAbstractSlider::SliderSingleStepSub:
-    case QAbstractSlider::SliderPageStepAdd:
-    case QAbstractSlider::SliderPageStepSub:
-      // A key or a click beside the handle moves the item at once; a drag waits for Apply.
-      if (applied_ > 0) Step(track_->sliderPosition() - applied_);
-      // The slider moves to the action's position after this returns; it must show what the
-      // radio took (the item's range, a refused step).
-      QMetaObject::invokeMethod(
-          this, [this] { ShowApplied(); }, Qt::QueuedConnection);
-      break;
-    default: break;
+    case QAbstractSlider::SliderSingleStepAdd: steps = track_->singleStep(); break;
+    case QAbstractSlider::SliderSingleStepSub: steps = -track_->singleStep(); break;
+    case QAbstractSlider::SliderPageStepAdd: steps = track_->pageStep(); break;
+    case QAbstractSlider::SliderPageStepSub: steps = -track_->pageStep(); break;
+    default: return;
   }
+  if (applied_ > 0) Step(steps);
+  // The slider moves to the action's position after this returns; it must show what the
+  // radio took (the item's range, a refused step).
+  QMetaObject::invokeMethod(
+      this, [this] { ShowApplied(); }, Qt::QueuedConnection);
 }
 
 void CAdjustDialog::VolumeChanged(int value) {
@@ -368,6 +385,12 @@ void CAdjustDialog::VolumeChanged(int value) {
 
 void CAdjustDialog::Store() {
   if (item_ == nullptr) return;
+  // The radio stores only with its transmitter down.
+  if (txTest_) {
+    if (!Run([this] { return Session().TransmitTest(item_->code, false); })) return;
+    txTest_ = false;
+    tx_->setChecked(false);
+  }
   if (!Run([this] { return Session().StoreAdjustments(); })) return;
   // The radio notes the day of its alignment.
   if (!Run([this] { return SendTodayDateStamp(Session(), state_.model); })) return;

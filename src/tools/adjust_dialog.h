@@ -29,8 +29,9 @@ inline constexpr int kAdjustPollMs = 300;
 class CAdjustDialog : public QDialog {
   Q_OBJECT
  public:
+  // `receiveVolume`: where the radio's receive volume stands (the test session counts it).
   CAdjustDialog(MainServices& services, const AdjustModel& model, const TestModeState& state, int group,
-                QWidget* parent);
+                int receiveVolume, QWidget* parent);
   ~CAdjustDialog() override;
 
   // Dialog 337 (automatic srgurn and the VCO voltage) rather than 242.
@@ -38,7 +39,8 @@ class CAdjustDialog : public QDialog {
   // The user gave up after a failed exchange: the test dialog ends too.
   bool GaveUp() const { return gaveUp_; }
   const AdjustItem* CurrentItem() const { return item_; }
-  int AppliedValue() const { return applied_; }  // as shown, 1-255; 0 before a value was read
+  int AppliedValue() const { return applied_; }       // as shown, 1-255; 0 before a value was read
+  int ReceiveVolume() const { return volumeValue_; }  // as the radio has taken it
 
   // Chooses an item of the current tab (row of its list): the old one stops, the new one
   // starts and its value is read.
@@ -87,10 +89,11 @@ class CAdjustDialog : public QDialog {
   bool automatic_ = false;
   bool gaveUp_ = false;
   bool stopped_ = false;
+  bool exchanging_ = false;
   std::vector<std::vector<const AdjustItem*>> groupItems_;
   const AdjustItem* item_ = nullptr;  // item being adjusted (started on the radio)
   int applied_ = 0;
-  int volumeValue_ = 16;  // the radio's receive volume after its start-up
+  int volumeValue_ = kReceiveVolumeAtEntry;
   bool txTest_ = false, bandPassOn_ = false, sineOn_ = false, autoRunning_ = false;
   QTimer timer_;
 

@@ -30,7 +30,7 @@ bool IsUserInput(QEvent::Type t) {
 
 }  // namespace
 
-BusyGuard::BusyGuard() {
+BusyGuard::BusyGuard(Input input) : input_(input) {
   ++busyDepth;
   for (QWidget* w : QApplication::topLevelWidgets()) windows_.append(w);
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
@@ -39,8 +39,10 @@ BusyGuard::BusyGuard() {
 BusyGuard::~BusyGuard() {
   // Input that waited while the transfer ran is dropped here, so that a click made during
   // the transfer does not land on whatever is under the mouse afterwards.
-  eatInput_ = true;
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (input_ == Input::Drop) {
+    eatInput_ = true;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
   if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
   --busyDepth;
 }

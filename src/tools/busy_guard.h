@@ -1,7 +1,7 @@
 #pragma once
-// While a radio operation runs on the user-interface thread the window is repainted
-// between protocol steps, but nothing may close a window or quit the program, and the
-// clicks and keys that arrive meanwhile are thrown away rather than acted on afterwards.
+// While a radio operation runs the window is repainted, but nothing may close a window or
+// quit the program. The clicks and keys that arrive during a transfer are thrown away
+// rather than acted on afterwards; during one short exchange of test mode they wait.
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -12,8 +12,11 @@ namespace qrt {
 class BusyGuard : public QObject {
   Q_OBJECT
  public:
-  BusyGuard();
+  enum class Input { Drop, Wait };
+  explicit BusyGuard(Input input = Input::Drop);
   ~BusyGuard() override;
+  BusyGuard(const BusyGuard&) = delete;
+  BusyGuard& operator=(const BusyGuard&) = delete;
   static bool Active();
   // Repaints and handles everything but user input (the protocol's pump).
   static void Pump();
@@ -22,6 +25,7 @@ class BusyGuard : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  Input input_;
   bool eatInput_ = false;
   // Windows that were open when the operation started; they cannot be closed meanwhile.
   QList<QPointer<QWidget>> windows_;

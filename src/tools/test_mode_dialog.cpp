@@ -19,6 +19,7 @@
 #include "model/model_info.h"
 #include "tools/adjust_dialog.h"
 #include "tools/busy_guard.h"
+#include "tools/off_thread.h"
 #include "tools/ui_prompt.h"
 #include "tools/wait_cursor_ui.h"
 
@@ -213,14 +214,25 @@ void CTestModeDialog::ShowFrequencies(const std::uint8_t freqs[8]) {
 
 void CTestModeDialog::ShowTransmitState() {
   transmit_->setChecked(transmitting_);
+  // The radio changes its test channel only with the carrier down.
+  channelField_->setEnabled(!transmitting_);
   Lamp(rxLamp_, !transmitting_);
   Lamp(txLamp_, transmitting_);
 }
 
 bool CTestModeDialog::Run(const std::function<int()>& action) {
-  if (shutDown_ || givingUp_) return false;
+  // A field that loses the focus to the Retry box of its own exchange finishes its editing
+  // a second time; that second request is dropped rather than stacked as a second box.
+  if (shutDown_ || givingUp_ || exchanging_) return false;
+  exchanging_ = true;
   ServicesPrompt prompt(services_, this);
-  if (RunTestAction(services_.Context().texts, prompt, action)) return true;
+  const bool done = RunTestAction(services_.Context().texts, prompt, [&action] {
+    int result = 0;
+    RunOffUiThread([&] { result = action(); });
+    return result;
+  });
+  exchanging_ = false;
+  if (done) return true;
   GiveUp();
   return false;
 }
@@ -235,6 +247,10 @@ void CTestModeDialog::GiveUp() {
 
 void CTestModeDialog::ChannelLeft() {
   const int wanted = channelField_->value() - 1;
+  if (transmitting_) {
+    channelField_->setValue(channel_ + 1);
+    return;
+  }
   const std::uint8_t* entry = services_.Context().image.At(area::TestPairs.offset + 8 * wanted);
   // Only test channels that the data holds can be chosen.
   if (wanted == channel_ || (IsNoFrequency(entry) && IsNoFrequency(entry + 4))) {
@@ -254,6 +270,7 @@ void CTestModeDialog::SignallingLeft() {
 }
 
 void CTestModeDialog::ToggleTransmit() {
+  if (exchanging_) return;
   const bool on = !transmitting_;
   keyUncertain_ = true;
   const bool done = Run([&] { return services_.Context().session.Transmit(on); });
@@ -266,9 +283,18 @@ void CTestModeDialog::ToggleTransmit() {
 
 void CTestModeDialog::OpenAdjustment(int group) {
   if (model_ == nullptr || group < 0 || group >= static_cast<int>(model_->groups.size()) || givingUp_) return;
-  CAdjustDialog dialog(services_, *model_, state_, group, this);
+  // Alignment keys the radio item by item (its transmit test) and stores with the carrier
+  // down, so the test transmitter goes off first.
+  if (transmitting_) {
+    keyUncertain_ = true;
+    if (!Run([this] { return services_.Context().session.Transmit(false); })) return;
+    transmitting_ = keyUncertain_ = false;
+    ShowTransmitState();
+  }
+  CAdjustDialog dialog(services_, *model_, state_, group, receiveVolume_, this);
   emit AdjustmentOpening(&dialog);
   dialog.exec();
+  receiveVolume_ = dialog.ReceiveVolume();
   if (dialog.GaveUp()) GiveUp();
 }
 

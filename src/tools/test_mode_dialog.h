@@ -84,9 +84,11 @@ class CTestModeDialog : public QDialog {
   int channel_ = 0;     // selected test channel, 0-15
   int signalling_ = 0;  // 0-based
   bool transmitting_ = false;
-  bool keyUncertain_ = false;  // a key-up or key-down went unanswered
+  int receiveVolume_ = kReceiveVolumeAtEntry;  // as the adjustment dialogs left it
+  bool keyUncertain_ = false;                  // a key-up or key-down went unanswered
   bool shutDown_ = false;
   bool givingUp_ = false;
+  bool exchanging_ = false;  // an exchange or its Retry box is under way
   QWidget* lastFocus_ = nullptr;
 
   QSpinBox* channelField_ = nullptr;

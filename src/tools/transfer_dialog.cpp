@@ -17,6 +17,7 @@
 #include "lang/messages.h"
 #include "tools/busy_guard.h"
 #include "tools/help_key.h"
+#include "tools/off_thread.h"
 #include "tools/password_dialog.h"
 #include "tools/radio_dialogs.h"
 
@@ -183,15 +184,19 @@ void CTransferDialog::Start() {
   {
     BusyGuard guard;
     DialogOperationUi ui(services_, this, this);
-    BusyGuard::Pump();  // show the busy state before the first exchange
-    if (kind_ != Kind::Write) {
-      result = ReadRadio(c.session, c.image, c.texts, ui);
-    } else {
-      WriteOptions options;
-      options.verify = verify_ != nullptr && verify_->isChecked();
-      options.verifying = [this] { SetVerifying(); };
-      result = WriteRadio(c.session, c.image, c.texts, ui, options);
-    }
+    CrossThreadUi fromWorker(ui);
+    WriteOptions options;
+    options.verify = verify_ != nullptr && verify_->isChecked();
+    options.verifying = [this] { SetVerifying(); };
+    // The worker has an image of its own: the editors behind the dialog go on painting
+    // from this one meanwhile.
+    RadioImage image = c.image;
+    RunOffUiThread([&] {
+      result = kind_ != Kind::Write ? ReadRadio(c.session, image, c.texts, fromWorker)
+                                   : WriteRadio(c.session, image, c.texts, fromWorker, options);
+    });
+    fromWorker.Flush();
+    c.image = image;
   }
   result_ = result;
   SetBusy(false);

@@ -396,7 +396,8 @@ void ServiceDialogsTest::adjustmentStepsAppliesAndStoresAnItem() {
   QVERIFY(seen.current);
   QVERIFY(seen.vco);
   QVERIFY(seen.shot);
-  QCOMPARE(seen.closing, (QStringList{"item " + code + " transmit test off", "item " + code + " stop"}));
+  // Store took the transmit test off first (the radio stores with the carrier down).
+  QCOMPARE(seen.closing, QStringList{"item " + code + " stop"});
   // 0x1F wrote the applied value into the srgurn block, and the day was stamped.
   QCOMPARE(int(Radio().Memory()[area::Srgurn.offset + first.offset]), 199);
   QVERIFY(ServedSince(0).join(",").contains("date stamp"));
@@ -637,7 +638,7 @@ void ServiceDialogsTest::srgurnDialogStaysOpenThroughEveryTransfer() {
         // Restore brings back the radio's factory values; the dialog's copy stays.
         QVERIFY(services->prompt.Saw(msg::kRestored));
         const ImageBytes radioNow = Radio().Memory();
-        QVERIFY(std::equal(radioNow.begin() + area::Srgurn.offset, radioNow.end(), radioBefore.begin() + 0x120));
+        QVERIFY(std::equal(radioNow.begin() + area::Srgurn.offset, radioNow.end(), radioBefore.begin() + kFactorySrgurnCopy.offset));
         QCOMPARE(value(d, 0), QString("150"));
         QVERIFY(!services->ctx.session.IsOpen());
         click(d, "closeButton");

@@ -18,6 +18,7 @@
 #include "app/editor_frames.h"
 #include "app/main_frame.h"
 #include "editors/chinfo_view.h"
+#include "tools/off_thread.h"
 
 namespace qrt::test {
 
@@ -28,6 +29,8 @@ class ModalWatcher {
   explicit ModalWatcher(std::function<void(W*)> act) : act_(std::move(act)) {
     timer_.setInterval(10);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
+      // A radio exchange is under way: the window it belongs to acts once it is over.
+      if (WaitingForExchange()) return;
       auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
       if (w == nullptr || w == last_ || !w->isVisible()) return;
       last_ = w;

@@ -247,11 +247,13 @@ TEST_F(VirtualPortTest, TestModeAndSrgurnThroughTheProtocolEngine) {
   ASSERT_EQ(session_.ReadBandLimits(limits), 0);
   EXPECT_TRUE(std::equal(limits, limits + 24, mem.begin() + area::Alignment.offset));
   const AdjustItem& item = AdjustModelFor(ModelRecordForIndex(1))->items[0];
+  EXPECT_EQ(session_.AdjustStart(item.code), 0);
   EXPECT_EQ(session_.AdjustSet(item.code, 0x56, false), 0);
   EXPECT_EQ(session_.AdjustStep(item.code, -3, false), 0);
   int value = 0;
   ASSERT_EQ(session_.AdjustRead(item.code, value, false), 0);
   EXPECT_EQ(value, 0x53);
+  EXPECT_EQ(session_.AdjustStop(item.code), 0);
   EXPECT_EQ(session_.Transmit(true), 0);
   EXPECT_EQ(session_.Transmit(false), 0);
   EXPECT_EQ(session_.EndTestMode(), 0);
@@ -269,7 +271,7 @@ TEST_F(VirtualPortTest, TestModeAndSrgurnThroughTheProtocolEngine) {
   EXPECT_TRUE(std::equal(srgurn, srgurn + 64, back));
   ASSERT_EQ(session_.RestoreSrgurn(), 0);
   ASSERT_EQ(session_.ReadSrgurn(back), 0);
-  EXPECT_TRUE(std::equal(back, back + 64, mem.begin() + 0x120)) << "the factory copy came back";
+  EXPECT_TRUE(std::equal(back, back + 64, mem.begin() + kFactorySrgurnCopy.offset)) << "the factory copy came back";
   EXPECT_EQ(session_.EndSession(), 0);
   EXPECT_TRUE(VirtualRadioHost::Instance().Radio()->Log().violations.empty());
 }

@@ -212,6 +212,7 @@ TEST_F(SimTest, RefusesBlocksOutsideItsMemoryAndItsFactoryData) {
   EXPECT_EQ(WriteBlock(*pc, 0x7F8, Bytes(16, 0)), kNak);
   EXPECT_EQ(WriteBlock(*pc, 0x000, Bytes(16, 0)), kNak) << "identity block";
   EXPECT_EQ(WriteBlock(*pc, 0x770, Bytes(16, 0)), kNak) << "serial number";
+  EXPECT_EQ(WriteBlock(*pc, kFactorySrgurnCopy.offset, Bytes(16, 0)), kNak) << "factory srgurn copy";
   EXPECT_EQ(radio_->Memory(), before);
   EXPECT_TRUE(radio_->Log().Has(Violation::Refused));
 }
@@ -283,16 +284,42 @@ TEST_F(SimTest, ProductInformationSerialNumberAndChecksum) {
   EXPECT_EQ(End(*pc), kAck);
 }
 
-TEST_F(SimTest, RestoreBringsBackTheFactorySrgurnData) {
+TEST_F(SimTest, RestoreBringsBackTheFactorySrgurnDataEvenAfterANewDataSetWasWritten) {
   Start();
+  const ImageBytes fresh = radio_->Memory();
+  const Bytes factory(fresh.begin() + area::Srgurn.offset, fresh.end());
   auto pc = Connect();
   ASSERT_TRUE(EnterAndIdentify(*pc));
+  // Everything a programming write sends, as a data set of 0xFF, then zeroed alignment.
+  for (const Area& r : kWriteRanges)
+    for (std::uint16_t a = r.offset; a < r.end(); a += 16) ASSERT_EQ(WriteBlock(*pc, a, Bytes(16, 0xFF)), kAck);
   for (std::uint16_t a = 0x7C0; a < 0x800; a += 16) ASSERT_EQ(WriteBlock(*pc, a, Bytes(16, 0x00)), kAck);
-  const Bytes factory = ReadBlock(*pc, 0x120, 64);
-  ASSERT_EQ(factory.size(), 64u);
+  ASSERT_EQ(ReadBlock(*pc, 0x120, 64).size(), 64u) << "the read the restore starts with";
   pc->Send(std::string("+FSY"));
   EXPECT_EQ(pc->Byte(3000), kAck);
   EXPECT_EQ(ReadBlock(*pc, 0x7C0, 64), factory);
+}
+
+TEST_F(SimTest, AnOlderMemoryFileKeepsItsFactorySrgurnCopy) {
+  // Older files kept the copy at 0x120; one that a write has wiped there falls back to the
+  // srgurn block the radio holds.
+  for (const bool wiped : {false, true}) {
+    SCOPED_TRACE(wiped);
+    ImageBytes old = MakeFactoryMemory(ModelRecordForIndex(0), "42");
+    Bytes copy(64);
+    for (std::size_t i = 0; i < copy.size(); ++i) copy[i] = static_cast<std::uint8_t>(0x40 + i);
+    std::fill_n(old.begin() + kFactorySrgurnCopy.offset, kFactorySrgurnCopy.size, 0xFF);
+    if (wiped)
+      std::fill_n(old.begin() + kOldFactorySrgurnCopy.offset, kOldFactorySrgurnCopy.size, 0xFF);
+    else
+      std::copy(copy.begin(), copy.end(), old.begin() + kOldFactorySrgurnCopy.offset);
+    std::ofstream(config_.memoryFile, std::ios::binary).write(reinterpret_cast<const char*>(old.data()), 2048);
+    Start();
+    const ImageBytes m = radio_->Memory();
+    const Bytes expected = wiped ? Bytes(old.begin() + area::Srgurn.offset, old.end()) : copy;
+    EXPECT_EQ(Bytes(m.begin() + kFactorySrgurnCopy.offset, m.begin() + kFactorySrgurnCopy.end()), expected);
+    radio_.reset();
+  }
 }
 
 // ---- Test mode ---------------------------------------------------------------------------
@@ -358,6 +385,8 @@ TEST_F(SimTest, TestModeAnswersItsCommandsFromTheRadiosMemory) {
   const AdjustValues v = DecodeAdjustValues(values.data());
   EXPECT_EQ(v.activeCode, ref.code);
   EXPECT_EQ(v.current, 0x71);
+  EXPECT_EQ(ack({ref.code, 0x0E}), kAck);
+  EXPECT_EQ(ack({high.code, 0x0D}), kAck);
   EXPECT_EQ(ack({high.code, 0x1C, 0x10}), kAck);
   EXPECT_EQ(ack({high.code, 0x1B, 0x20}), kAck);
   EXPECT_EQ(query({high.code, 0x0C}, 1), Bytes{static_cast<std::uint8_t>(high.minimum)}) << "held in the item's range";
@@ -399,12 +428,84 @@ TEST_F(SimTest, TestModeKeepsTheBenchStateAndDropsTheCarrierOnEnd) {
   EXPECT_FALSE(radio_->Bench().transmitting);
 }
 
+TEST_F(SimTest, TestModeRefusesAndRecordsWhatARadioWouldNotTake) {
+  Start();
+  const AdjustModel& model = *AdjustModelFor(MemoryModel(radio_->Memory()));
+  const AdjustItem* rx = nullptr;
+  const AdjustItem* tx = nullptr;
+  for (const AdjustItem& item : model.items) {
+    if (item.transmit && tx == nullptr) tx = &item;
+    if (!item.transmit && rx == nullptr) rx = &item;
+  }
+  ASSERT_TRUE(rx != nullptr && tx != nullptr);
+  struct Case {
+    const char* what;
+    std::vector<Bytes> before;  // each acknowledged
+    Bytes refused;
+  };
+  const Case cases[] = {
+      {"an item set that was never started", {}, {rx->code, 0x1C, 0x40}},
+      {"an item stepped that was never started", {}, {rx->code, 0x0A}},
+      {"an item stepped by n that was never started", {}, {rx->code, 0x1B, 3}},
+      {"a second item started", {{rx->code, 0x0D}}, {tx->code, 0x0D}},
+      {"a transmit test of a receive item", {{rx->code, 0x0D}}, {rx->code, 0x54, 0x0D}},
+      {"a transmit test with a bad argument", {{tx->code, 0x0D}}, {tx->code, 0x54, 0x33}},
+      {"a transmit test of an item not started", {}, {tx->code, 0x54, 0x0D}},
+      {"signalling 0", {}, {0x11, 0}},
+      {"signalling 200", {}, {0x11, 200}},
+      {"31 February", {}, {0x2F, 26, 2, 31, 0x00}},
+      {"29 February of a common year", {}, {0x2F, 27, 2, 29, 0x00}},
+      {"storing while transmitting", {{0x08, 0x0D}}, {0x1F}},
+      {"storing during a transmit test", {{tx->code, 0x0D}, {tx->code, 0x54, 0x0D}}, {0x1F}},
+      {"a test channel while transmitting", {{0x08, 0x0D}}, {0x10, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto pc = Connect();
+    ASSERT_TRUE(Enter(*pc, 9600, /*test=*/true));
+    for (const Bytes& cmd : c.before) {
+      pc->Send(cmd);
+      ASSERT_EQ(pc->Byte(1000), kAck);
+    }
+    const BenchState bench = radio_->Bench();
+    const ImageBytes memory = radio_->Memory();
+    radio_->ClearLog();
+    pc->Send(c.refused);
+    EXPECT_EQ(pc->Byte(1000), kNak);
+    const RadioLog log = radio_->Log();
+    ASSERT_EQ(log.violations.size(), 1u);
+    EXPECT_EQ(log.violations[0].kind, Violation::Refused) << log.violations[0].detail;
+    const BenchState after = radio_->Bench();
+    EXPECT_EQ(after.activeItem, bench.activeItem);
+    EXPECT_EQ(after.transmitTest, bench.transmitTest);
+    EXPECT_EQ(after.signalling, bench.signalling);
+    EXPECT_EQ(after.testChannel, bench.testChannel);
+    EXPECT_EQ(radio_->Memory(), memory);
+    EXPECT_EQ(End(*pc), kAck);
+  }
+  // What the radio does take: the leap day, the same item started again, a transmit test
+  // switched off whatever runs.
+  auto pc = Connect();
+  ASSERT_TRUE(Enter(*pc, 9600, /*test=*/true));
+  radio_->ClearLog();
+  for (const Bytes& cmd :
+       {Bytes{0x2F, 28, 2, 29, 0x00}, Bytes{0x11, static_cast<std::uint8_t>(model.testSignallingCount)},
+        Bytes{tx->code, 0x0D}, Bytes{tx->code, 0x0D}, Bytes{rx->code, 0x54, 0x0E}, Bytes{tx->code, 0x1C, 0x40},
+        Bytes{tx->code, 0x0E}, Bytes{0x1F}}) {
+    SCOPED_TRACE(testing::PrintToString(cmd));
+    pc->Send(cmd);
+    EXPECT_EQ(pc->Byte(2000), kAck);
+  }
+  EXPECT_TRUE(radio_->Log().violations.empty());
+  EXPECT_EQ(End(*pc), kAck);
+}
+
 TEST_F(SimTest, AutomaticSrgurnWalksTheItemToItsFactoryValue) {
   Start();
   auto pc = Connect();
   ASSERT_TRUE(Enter(*pc, 9600, /*test=*/true));
   const AdjustItem& item = AdjustModelFor(MemoryModel(radio_->Memory()))->items[2];
-  const int factory = radio_->Memory()[0x120 + item.offset];
+  const int factory = radio_->Memory()[kFactorySrgurnCopy.offset + item.offset];
   auto ack = [&](Bytes cmd) {
     pc->Send(cmd);
     return pc->Byte(1000);
@@ -662,7 +763,8 @@ TEST_F(SimTest, AFreshMemoryIsANewDataSetOfTheModelWithTheRadiosOwnData) {
     EXPECT_EQ(GetU16(m.data() + area::ChannelMap.offset), 0xFFFF);
     EXPECT_EQ(GetBits(m.data() + area::ModelRecord.offset, model::EightFixed), index == 0 ? 1 : 0);
     EXPECT_EQ(m[0x760 + 16], '4');
-    EXPECT_TRUE(std::equal(m.begin() + 0x7C0, m.end(), m.begin() + 0x120)) << "srgurn data equals its factory copy";
+    EXPECT_TRUE(std::equal(m.begin() + 0x7C0, m.end(), m.begin() + kFactorySrgurnCopy.offset))
+        << "srgurn data equals its factory copy";
   }
 }
 
