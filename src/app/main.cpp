@@ -2,8 +2,10 @@
 #include <QApplication>
 
 #include "app/data_paths.h"
+#include "app/main_frame.h"
 #include "app/pictures.h"
 #include "app/radio_app.h"
+#include "app/signal_quit.h"
 
 int main(int argc, char** argv) {
   qrt::MarkProcessStart();
@@ -13,6 +15,9 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(qrt::AppIcon());
   qrt::CRadioApp radio;
   if (!radio.InitInstance(QApplication::arguments())) return 1;
+  const qrt::SignalQuit quitOnSignal([&radio] {
+    if (radio.MainFrame() != nullptr) radio.MainFrame()->SavePlacement();
+  });
   const int rc = QApplication::exec();
   radio.ExitInstance();
   return rc;
