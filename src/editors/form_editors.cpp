@@ -2,11 +2,11 @@
 
 #include <QAbstractSpinBox>
 #include <QFileInfo>
-#include <QSoundEffect>
+#include <QPointer>
 #include <QStyle>
 #include <QToolButton>
-#include <QUrl>
 
+#include "editors/tone_player.h"
 #include "model/forms.h"
 #include "tools/data_password_dialog.h"
 
@@ -68,18 +68,11 @@ void CFeatureView::ShowPlaying(bool playing) {
   play_->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
 }
 
-CFeatureView::~CFeatureView() {
-  // The tone's end would reach a button that is already gone.
-  if (sound_ != nullptr) {
-    sound_->disconnect(this);
-    delete sound_;
-  }
-}
+CFeatureView::~CFeatureView() = default;
 
 void CFeatureView::PlayOrStop() {
   if (playing_) {
-    if (sound_ != nullptr) sound_->stop();
-    if (sound_ != nullptr && sound_->isPlaying()) {
+    if (player_ != nullptr && !player_->Stop()) {
       Prompter().Show(ErrorBox(Ctx().texts, kMsgToneStopFailed));
       return;
     }
@@ -91,26 +84,18 @@ void CFeatureView::PlayOrStop() {
     Prompter().Show(ErrorBox(Ctx().texts, kMsgToneOpenFailed));
     return;
   }
-  if (sound_ != nullptr) {
-    sound_->disconnect(this);
-    sound_->deleteLater();
+  if (player_ == nullptr) player_ = MakeTonePlayer();
+  if (player_ == nullptr) {
+    Prompter().Show(ErrorBox(Ctx().texts, kMsgTonePlayFailed));
+    return;
   }
-  sound_ = new QSoundEffect(this);
-  connect(sound_, &QSoundEffect::playingChanged, this, [this] {
-    // The end of the tone.
-    if (sound_ != nullptr && !sound_->isPlaying() && playing_) ShowPlaying(false);
-  });
-  connect(sound_, &QSoundEffect::statusChanged, this, [this] {
-    if (sound_ == nullptr) return;
-    if (sound_->status() == QSoundEffect::Error) {
-      ShowPlaying(false);
-      Prompter().Show(ErrorBox(Ctx().texts, kMsgTonePlayFailed));
-    } else if (sound_->status() == QSoundEffect::Ready && playing_) {
-      sound_->play();
-    }
-  });
   ShowPlaying(true);
-  sound_->setSource(QUrl::fromLocalFile(file));
+  // The end of the tone, or its failure; the view may be gone by then.
+  player_->Play(file.toStdString(), [view = QPointer<CFeatureView>(this)](bool played) {
+    if (view == nullptr || !view->playing_) return;
+    view->ShowPlaying(false);
+    if (!played) view->Prompter().Show(ErrorBox(view->Ctx().texts, kMsgTonePlayFailed));
+  });
 }
 
 void CFeatureView::OpenPasswords() {

@@ -2,12 +2,15 @@
 // The editors laid out from a form page: the optional features (with the calling alert
 // tone's play button and the data-password dialog), the scan settings and the embedded
 // message.
+#include <memory>
+
 #include "editors/form_view.h"
 
-class QSoundEffect;
 class QToolButton;
 
 namespace qrt {
+
+class TonePlayer;
 
 class CFeatureView : public CFormView {
   Q_OBJECT
@@ -26,8 +29,8 @@ class CFeatureView : public CFormView {
   void OpenPasswords();
 
   QToolButton* play_ = nullptr;
-  QSoundEffect* sound_ = nullptr;
-  bool playing_ = false;  // from the press that starts a tone until it ends or is stopped
+  std::unique_ptr<TonePlayer> player_;  // made on the first press
+  bool playing_ = false;                // from the press that starts a tone until it ends or is stopped
 };
 
 class CScanView : public CFormView {
