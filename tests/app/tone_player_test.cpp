@@ -1,0 +1,47 @@
+// The calling alert tone's player: the desktop program's code does not bring Qt Multimedia
+// along; the module that does is loaded on the first use and tells the end of a tone once.
+#include <QFile>
+#include <QtTest>
+
+#include "editors/tone_player.h"
+
+namespace {
+
+bool MultimediaLoaded() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+}
+
+}  // namespace
+
+class TonePlayerTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void theSoundLibrariesComeOnlyWithTheFirstPlayer();
+  void aStoppedToneEndsOnce();
+};
+
+void TonePlayerTest::theSoundLibrariesComeOnlyWithTheFirstPlayer() {
+  QVERIFY(!MultimediaLoaded());
+  std::string why;
+  const std::unique_ptr<qrt::TonePlayer> player = qrt::MakeTonePlayer(&why);
+  QVERIFY2(player != nullptr, why.c_str());
+  QVERIFY(MultimediaLoaded());
+  QVERIFY(qrt::MakeTonePlayer() != nullptr);  // the module stays loaded
+}
+
+void TonePlayerTest::aStoppedToneEndsOnce() {
+  const std::unique_ptr<qrt::TonePlayer> player = qrt::MakeTonePlayer();
+  QVERIFY(player != nullptr);
+  QList<bool> ends;
+  player->Play(QRT_SOURCE_DATA_DIR "/sounds/Call Tone 1.wav", [&](bool played) { ends << played; });
+  QVERIFY(player->Stop());
+  QTest::qWait(200);
+  // Stopped before its end, or failed at once for want of a sound device: told once.
+  QCOMPARE(ends.size(), 1);
+  QVERIFY(player->Stop());
+  QCOMPARE(ends.size(), 1);
+}
+
+QTEST_MAIN(TonePlayerTest)
+#include "tone_player_test.moc"
