@@ -5,6 +5,7 @@
 
 #include "comm/operations.h"
 #include "tools/busy_guard.h"
+#include "tools/off_thread.h"
 #include "tools/port_dialog.h"
 #include "tools/radio_info_dialog.h"
 #include "tools/transfer_dialog.h"
@@ -64,7 +65,9 @@ void RunRadioInfoDialog(MainServices& services, QWidget* parent) {
     BusyGuard guard;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     WaitCursorUi ui(services, parent);
-    result = ReadRadioInfo(c.session, c.texts, ui, info);
+    CrossThreadUi fromWorker(ui);
+    RunOffUiThread([&] { result = ReadRadioInfo(c.session, c.texts, fromWorker, info); });
+    fromWorker.Flush();
     QApplication::restoreOverrideCursor();
   }
   if (!result.ok()) return;  // the failing step has told the user

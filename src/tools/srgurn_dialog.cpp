@@ -18,6 +18,7 @@
 #include "model/adjust_items.h"
 #include "tools/busy_guard.h"
 #include "tools/help_key.h"
+#include "tools/off_thread.h"
 #include "tools/transfer_dialog.h"
 
 namespace qrt {
@@ -197,8 +198,9 @@ OpResult CSrgurnDialog::Transfer(int busyTitle, const std::function<OpResult(Ope
   {
     BusyGuard guard;
     SrgurnUi ui(services_, this, bar_);
-    BusyGuard::Pump();
-    result = op(ui);
+    CrossThreadUi fromWorker(ui);
+    RunOffUiThread([&] { result = op(fromWorker); });
+    fromWorker.Flush();
   }
   SetBusy(false);
   return result;

@@ -341,7 +341,9 @@ bool RunTestModeDialog(MainServices& services, QWidget* parent) {
     BusyGuard guard;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     WaitCursorUi ui(services, parent);
-    result = StartTestMode(c.session, c.image, c.texts, ui, state);
+    CrossThreadUi fromWorker(ui);
+    RunOffUiThread([&] { result = StartTestMode(c.session, c.image, c.texts, fromWorker, state); });
+    fromWorker.Flush();
     QApplication::restoreOverrideCursor();
   }
   if (!result.ok()) return false;
