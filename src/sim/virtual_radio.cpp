@@ -348,13 +348,13 @@ void VirtualRadio::UnlockMemoryFile() {
 namespace {
 
 // A memory file of an older version kept the factory copy where writes reach it; the copy
-// moves to its own place the first time such a file is read. A copy that a write has
-// already wiped there is taken from the srgurn block.
+// moves to its own place the first time such a file is read. (One that a write has wiped
+// there stays lost, as the radio would have lost it.)
 void MoveOldFactoryCopy(ImageBytes& m) {
-  if (!AllFF(m.data() + kFactorySrgurnCopy.offset, kFactorySrgurnCopy.size)) return;
-  const Area from =
-      AllFF(m.data() + kOldFactorySrgurnCopy.offset, kOldFactorySrgurnCopy.size) ? area::Srgurn : kOldFactorySrgurnCopy;
-  std::copy_n(m.begin() + from.offset, kFactorySrgurnCopy.size, m.begin() + kFactorySrgurnCopy.offset);
+  if (!AllFF(m.data() + kFactorySrgurnCopy.offset, kFactorySrgurnCopy.size) ||
+      AllFF(m.data() + kOldFactorySrgurnCopy.offset, kOldFactorySrgurnCopy.size))
+    return;
+  std::copy_n(m.begin() + kOldFactorySrgurnCopy.offset, kFactorySrgurnCopy.size, m.begin() + kFactorySrgurnCopy.offset);
 }
 
 }  // namespace

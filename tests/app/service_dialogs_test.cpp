@@ -416,8 +416,8 @@ void ServiceDialogsTest::automaticSrgurnEndsOnAValueTheItemTakes() {
   const AdjustItem& first = model.items[0];
   ImageBytes memory = Radio().Memory();
   if (erased)
-    std::fill_n(memory.begin() + sim_wire::kFactorySrgurnCopy.offset, sim_wire::kFactorySrgurnCopy.size, 0xFF);
-  const int factory = memory[sim_wire::kFactorySrgurnCopy.offset + first.offset];
+    std::fill_n(memory.begin() + kFactorySrgurnCopy.offset, kFactorySrgurnCopy.size, 0xFF);
+  const int factory = memory[kFactorySrgurnCopy.offset + first.offset];
   memory[area::Srgurn.offset + first.offset] = static_cast<std::uint8_t>(erased ? 120 : factory + 6);
   Radio().SetMemory(memory);
   const int found = erased ? (first.minimum + first.maximum) / 2 + 1 : factory + 1;

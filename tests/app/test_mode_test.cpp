@@ -43,9 +43,11 @@ QStringList ServedSince(std::size_t mark) {
   for (std::size_t i = mark; i < log.commands.size(); ++i) out << QString::fromStdString(log.commands[i]);
   return out;
 }
-QString Violations() {
+// What the radio refused (its timing notes are another matter).
+QString Refusals() {
   QStringList out;
-  for (const ViolationEntry& v : Radio().Log().violations) out << QString::fromStdString(v.detail);
+  for (const ViolationEntry& v : Radio().Log().violations)
+    if (v.kind == Violation::Refused) out << QString::fromStdString(v.detail);
   return out.join("; ");
 }
 QString Code(const AdjustItem& item) {
@@ -206,7 +208,7 @@ void TestModeTest::aTrackBarKeyOrClickIsOneStepFromTheRadiosValue() {
   }));
   QCOMPARE(adjust.seen, 1);
   QVERIFY2(failures.isEmpty(), qPrintable(failures.join("\n")));
-  QVERIFY2(Radio().Log().violations.empty(), qPrintable(Violations()));
+  QVERIFY2(Refusals().isEmpty(), qPrintable(Refusals()));
 }
 
 void TestModeTest::theVolumeBarOpensWhereTheRadioIs() {
@@ -307,7 +309,7 @@ void TestModeTest::nothingIsSentThatTheRadioRefusesWhileKeyed() {
   QVERIFY(carrierDownInAdjustment);
   QVERIFY(stored);
   QCOMPARE(storing.mid(0, 2), (QStringList{"item " + Code(item) + " transmit test off", "store adjustments"}));
-  QVERIFY2(Radio().Log().violations.empty(), qPrintable(Violations()));
+  QVERIFY2(Refusals().isEmpty(), qPrintable(Refusals()));
   QVERIFY(services->prompt.boxes.empty());
 }
 

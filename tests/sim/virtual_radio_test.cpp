@@ -301,8 +301,7 @@ TEST_F(SimTest, RestoreBringsBackTheFactorySrgurnDataEvenAfterANewDataSetWasWrit
 }
 
 TEST_F(SimTest, AnOlderMemoryFileKeepsItsFactorySrgurnCopy) {
-  // Older files kept the copy at 0x120; one that a write has wiped there falls back to the
-  // srgurn block the radio holds.
+  // Older files kept the copy at 0x120; one that a write has wiped there stays lost.
   for (const bool wiped : {false, true}) {
     SCOPED_TRACE(wiped);
     ImageBytes old = MakeFactoryMemory(ModelRecordForIndex(0), "42");
@@ -316,7 +315,7 @@ TEST_F(SimTest, AnOlderMemoryFileKeepsItsFactorySrgurnCopy) {
     std::ofstream(config_.memoryFile, std::ios::binary).write(reinterpret_cast<const char*>(old.data()), 2048);
     Start();
     const ImageBytes m = radio_->Memory();
-    const Bytes expected = wiped ? Bytes(old.begin() + area::Srgurn.offset, old.end()) : copy;
+    const Bytes expected = wiped ? Bytes(64, 0xFF) : copy;
     EXPECT_EQ(Bytes(m.begin() + kFactorySrgurnCopy.offset, m.begin() + kFactorySrgurnCopy.end()), expected);
     radio_.reset();
   }
