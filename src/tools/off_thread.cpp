@@ -85,6 +85,11 @@ void CrossThreadUi::PasswordFollows() {
   OnUiThread([this] { ui_.PasswordFollows(); });
 }
 
+std::function<void()> CrossThreadUi::Relay(std::function<void()> call) {
+  if (!call) return call;
+  return [this, call = std::move(call)] { OnUiThread(call); };
+}
+
 void CrossThreadUi::Flush() { QCoreApplication::sendPostedEvents(&context_, QEvent::MetaCall); }
 
 }  // namespace qrt

@@ -41,6 +41,9 @@ class CrossThreadUi : public OperationUi {
   void PasswordFollows() override;
   // Delivers progress still on its way (call on the user-interface thread).
   void Flush();
+  // A callback of the operation (such as WriteOptions::verifying) that the worker calls,
+  // carried out on the user-interface thread. Empty stays empty.
+  std::function<void()> Relay(std::function<void()> call);
 
  private:
   void OnUiThread(const std::function<void()>& call);

@@ -191,6 +191,7 @@ void CTransferDialog::Start() {
     // The worker has an image of its own: the editors behind the dialog go on painting
     // from this one meanwhile.
     RadioImage image = c.image;
+    options.verifying = fromWorker.Relay(std::move(options.verifying));
     RunOffUiThread([&] {
       result = kind_ != Kind::Write ? ReadRadio(c.session, image, c.texts, fromWorker)
                                    : WriteRadio(c.session, image, c.texts, fromWorker, options);
