@@ -144,7 +144,8 @@ bool GridCellDelegate::eventFilter(QObject* object, QEvent* event) {
   const int k = key->key();
   if (IsEnter(k)) {
     grid_->enterArmed_ = false;  // this Enter must not also act on the grid
-    const bool stay = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    const bool stay = (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) ||
+                      grid_->EnterMode() == CMSFlexGrid::EnterKey::Edit;
     grid_->explicitCommit_ = true;
     emit commitData(editor);
     grid_->explicitCommit_ = false;
@@ -317,6 +318,10 @@ QMenu* CMSFlexGrid::BuildContextMenu() {
 }
 
 void CMSFlexGrid::contextMenuEvent(QContextMenuEvent* event) {
+  if (menuTexts_.isEmpty()) {
+    event->accept();  // no menu of its own, and none of the window behind it
+    return;
+  }
   if (openEditor_ && !CommitPendingEdit()) return;
   QPoint at = event->globalPos();
   if (event->reason() != QContextMenuEvent::Mouse && currentIndex().isValid()) {
@@ -406,7 +411,14 @@ void CMSFlexGrid::keyPressEvent(QKeyEvent* event) {
       event->ignore();  // to the window (a default button)
       return;
     }
-    if (lastCell) {
+    if (enterKey_ == EnterKey::Edit) {
+      EditCurrent(false);  // a cell without an editor: nothing happens
+    } else if (enterKey_ == EnterKey::Tab) {
+      if (!MoveToNextCell(false)) {
+        enterArmed_ = false;
+        LeaveGrid(false);
+      }
+    } else if (lastCell) {
       enterArmed_ = false;
       LeaveGrid(false);
     } else {

@@ -77,6 +77,9 @@ class CMSFlexGrid : public QTableWidget {
   Q_OBJECT
  public:
   enum class MenuKind { Rows, RowsAndClip };
+  // What Enter does on a cell: move on to the next cell (the channel grid), open the cell's
+  // editor (an Enter in the editor then stores and stays on the cell), or act as Tab.
+  enum class EnterKey { MoveOn, Edit, Tab };
 
   explicit CMSFlexGrid(QWidget* parent = nullptr);
   using QTableWidget::edit;
@@ -95,6 +98,8 @@ class CMSFlexGrid : public QTableWidget {
 
   void SetPageKeys(bool on) { pageKeys_ = on; }
   void SetWrap(bool on) { wrap_ = on; }
+  void SetEnterKey(EnterKey mode) { enterKey_ = mode; }
+  EnterKey EnterMode() const { return enterKey_; }
   bool EnterArmed() const { return enterArmed_; }
 
   // First and last selected row (the current row when nothing is selected); -1 when none.
@@ -104,7 +109,8 @@ class CMSFlexGrid : public QTableWidget {
   // Puts ClipText on the clipboard, clears the selection and keeps the current row.
   void ToClip(bool withTitle);
 
-  // Context menu: Copy, Paste, Delete (and "to Clip", "to Clip(w/Title)").
+  // Context menu: Copy, Paste, Delete (and "to Clip", "to Clip(w/Title)"). A grid given
+  // no texts has no context menu.
   void SetMenu(MenuKind kind, const QStringList& texts);
   void SetPasteEnabled(bool on) { pasteEnabled_ = on; }
   QMenu* BuildContextMenu();
@@ -167,6 +173,7 @@ class CMSFlexGrid : public QTableWidget {
   bool enterArmed_ = true;
   bool pageKeys_ = false;
   bool wrap_ = false;
+  EnterKey enterKey_ = EnterKey::MoveOn;
   bool pasteEnabled_ = false;
   MenuKind menuKind_ = MenuKind::Rows;
   QStringList menuTexts_;

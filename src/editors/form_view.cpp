@@ -121,6 +121,13 @@ CFormView::CFormView(MainServices& services, const FormPage& page, const FormVie
       }
   });
 
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid_);
+  if (!setup_.buttons) {
+    layout->setContentsMargins(0, 0, 0, 0);
+    Refresh();
+    return;
+  }
   close_ = new QPushButton(Ctx().Tr(kCloseText), this);
   close_->setObjectName(QStringLiteral("closeButton"));
   help_ = new QPushButton(Ctx().Tr(kHelpText), this);
@@ -143,8 +150,6 @@ CFormView::CFormView(MainServices& services, const FormPage& page, const FormVie
   bottom->addStretch(1);
   bottom->addWidget(close_);
   bottom->addWidget(help_);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(grid_);
   layout->addStretch(1);
   layout->addLayout(bottom);
 
@@ -293,6 +298,10 @@ void CFormView::AddRowWidget(std::size_t row, QWidget* widget) {
   if (row >= rows_.size()) return;
   rows_[row].extras.push_back(widget);
   widget->installEventFilter(this);
+  // Tab reaches it right after its row's value, not after the window's buttons.
+  const std::vector<QWidget*>& extras = rows_[row].extras;
+  QWidget* before = extras.size() > 1 ? extras[extras.size() - 2] : ValueWidget(row);
+  if (before != nullptr) setTabOrder(before, widget);
   grid_->addWidget(widget, rows_[row].line, rows_[row].column + 2);
   widget->setEnabled(ItemEnabled(Ctx().image, page_.items[row]));
 }
@@ -373,6 +382,7 @@ void CFormView::AfterEdit(std::size_t index, int result) {
   services_.DataChanged();
   // The change reached data that other editors show.
   if (item.afterChange != nullptr) services_.RefreshAllEditors();
+  emit Stored(static_cast<int>(index));
 }
 
 void CFormView::CommitRow(std::size_t index) {

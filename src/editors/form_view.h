@@ -44,6 +44,7 @@ struct FormViewSetup {
   int firstColumnRows = 0;   // rows in the first column; 0 = one column
   QFont valueFont;           // the text fields' font (an unset font: the default)
   bool hasValueFont = false;
+  bool buttons = true;  // Close and Help below the rows (false: part of an editor that has them)
 };
 
 class CFormView : public QWidget, public CommandTarget {
@@ -70,6 +71,10 @@ class CFormView : public QWidget, public CommandTarget {
   void SetButtonHandler(std::size_t row, std::function<void()> handler);
   // Stores an open edit (the focused field's typing).
   bool CommitEdits() override;
+
+ signals:
+  // Row `row`'s value was stored (after the data-changed notice).
+  void Stored(int row);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -11,6 +11,7 @@
 
 #include "app/commands.h"
 #include "app/pictures.h"
+#include "editors/form_view.h"
 #include "model/key_assignment.h"
 #include "model/model_info.h"
 
@@ -25,13 +26,25 @@ constexpr int kImageTitle = 10307000;
 // "0.04" and "5.0" both fit; the core clamps to the limits.
 constexpr int kHoldTimeTextMax = 4;
 
-const FormItem* Switch(int index) {
+// The row of the page's `index`th switch (0 Hold, 1 S-Selector).
+std::size_t SwitchRow(int index) {
   int seen = 0;
-  for (const FormItem& item : KeyPage().items) {
-    if (item.kind != ItemKind::kCheck) continue;
-    if (seen++ == index) return &item;
+  const auto& items = KeyPage().items;
+  for (std::size_t row = 0; row < items.size(); ++row) {
+    if (items[row].kind != ItemKind::kCheck) continue;
+    if (seen++ == index) return row;
   }
-  return nullptr;
+  return items.size();
+}
+
+FormViewSetup SwitchesSetup() {
+  FormViewSetup s;
+  s.objectName = "keySwitches";
+  s.helpTopic = kHelpTopic;
+  s.otherHelpMessage = kViewHelp;
+  s.passCtrlTab = true;
+  s.buttons = false;
+  return s;
 }
 
 }  // namespace
@@ -40,21 +53,18 @@ CKeyView::CKeyView(MainServices& services, QWidget* parent)
     : CTableView(services, KeyTable(),
                  {"keyAssignment", kFunctionHeading, 60, {210, 210, 170}, kViewHelp, kRowLabel, kHelpTopic}, parent) {
   setWindowTitle(Ctx().Tr(KeyPage().titleMessage));
-  const FormItem* holdItem = Switch(0);
-  const FormItem* scanItem = Switch(1);
-  hold_ = new QCheckBox(Ctx().Tr(holdItem->labelMessage), this);
+  // The switches are rows of the key page: Enter moves on from them, their help shows, and
+  // a change refreshes what depends on it, as in every form.
+  switches_ = new CFormView(services, KeyPage(), SwitchesSetup(), this);
+  hold_ = qobject_cast<QCheckBox*>(switches_->ValueWidget(SwitchRow(0)));
+  scanSelector_ = qobject_cast<QCheckBox*>(switches_->ValueWidget(SwitchRow(1)));
   hold_->setObjectName(QStringLiteral("hold"));
-  scanSelector_ = new QCheckBox(Ctx().Tr(scanItem->labelMessage), this);
   scanSelector_->setObjectName(QStringLiteral("scanSelector"));
-  connect(hold_, &QCheckBox::clicked, this, [this, holdItem](bool on) { SwitchClicked(hold_, *holdItem, on); });
-  connect(scanSelector_, &QCheckBox::clicked, this,
-          [this, scanItem](bool on) { SwitchClicked(scanSelector_, *scanItem, on); });
+  // Hold decides which cells may be edited.
+  connect(switches_, &CFormView::Stored, this, [this] { CTableView::Refresh(); });
   Grid()->installEventFilter(this);
-  hold_->installEventFilter(this);
-  scanSelector_->installEventFilter(this);
-  TopArea()->addWidget(hold_);
-  TopArea()->addWidget(scanSelector_);
-  setTabOrder(hold_, scanSelector_);
+  Grid()->SetEnterKey(CMSFlexGrid::EnterKey::Tab);
+  TopArea()->addWidget(switches_);
   setTabOrder(scanSelector_, Grid());
   CKeyView::Refresh();
   // The picture of the radio opens beside the editor, which stays the window worked in.
@@ -72,34 +82,10 @@ CKeyView::CKeyView(MainServices& services, QWidget* parent)
 
 void CKeyView::Refresh() {
   CTableView::Refresh();
-  if (hold_ == nullptr) return;  // still being built
-  hold_->setChecked(StoredValue(Ctx().image, *Switch(0)) != 0);
-  scanSelector_->setChecked(StoredValue(Ctx().image, *Switch(1)) != 0);
-}
-
-void CKeyView::SwitchClicked(QCheckBox* box, const FormItem& item, bool checked) {
-  if (!CommitPendingEdit()) {
-    box->setChecked(!checked);
-    return;
-  }
-  if (SetChecked(Ctx().image, item, checked) != kItemStored) {
-    Refresh();
-    return;
-  }
-  services_.DataChanged();
-  if (item.afterChange != nullptr) {
-    // The switch changed data of other editors too (the scan settings, the functions the
-    // channel editor offers): every editor reads the image again, this one included.
-    services_.RefreshAllEditors();
-  }
-  Refresh();
+  if (switches_ != nullptr) switches_->Refresh();  // null while still being built
 }
 
 bool CKeyView::eventFilter(QObject* watched, QEvent* event) {
-  // Each switch's own help line while it has the focus.
-  if (event->type() == QEvent::FocusIn && (watched == hold_ || watched == scanSelector_)) {
-    services_.ShowStatusMessage(Ctx().Tr(Switch(watched == hold_ ? 0 : 1)->helpMessage));
-  }
   // The grid has one row, so Up and Down on the hold time are its spin button: a step of
   // 0.1 s, round from one limit to the other.
   if (watched == Grid() && event->type() == QEvent::KeyPress && !Grid()->OpenEditor() &&

@@ -12,6 +12,8 @@ class QLabel;
 
 namespace qrt {
 
+class CFormView;
+
 class CKeyView : public CTableView {
   Q_OBJECT
  public:
@@ -26,8 +28,7 @@ class CKeyView : public CTableView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void SwitchClicked(QCheckBox* box, const FormItem& item, bool checked);
-
+  CFormView* switches_ = nullptr;  // the two switches, laid out as every form's rows
   QCheckBox* hold_ = nullptr;
   QCheckBox* scanSelector_ = nullptr;
 };

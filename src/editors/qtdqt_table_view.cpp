@@ -1,5 +1,8 @@
 #include "editors/qtdqt_table_view.h"
 
+#include <QComboBox>
+#include <QKeyEvent>
+
 #include "model/tone_table.h"
 
 namespace qrt {
@@ -20,7 +23,21 @@ TableViewLayout Layout() {
 }  // namespace
 
 CQtDqtTableView::CQtDqtTableView(MainServices& services, QWidget* parent)
-    : CTableView(services, ToneTablePage(), Layout(), parent) {}
+    : CTableView(services, ToneTablePage(), Layout(), parent) {
+  Grid()->SetEnterKey(CMSFlexGrid::EnterKey::Edit);
+  Grid()->installEventFilter(this);
+}
+
+bool CQtDqtTableView::eventFilter(QObject* watched, QEvent* event) {
+  // Backspace on a cell starts its editor empty, to type a code afresh.
+  if (watched == Grid() && event->type() == QEvent::KeyPress && !Grid()->OpenEditor() &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
+    if (Grid()->EditCurrent(false))
+      if (auto* box = qobject_cast<QComboBox*>(Grid()->OpenEditor())) box->setEditText(QString());
+    return true;
+  }
+  return CTableView::eventFilter(watched, event);
+}
 
 void CQtDqtTableView::AdjustEditor(const TableColumn&, CellEditorSetup& setup) const {
   // A code is typed as freely as it is chosen: the core reads whatever the text names.

@@ -15,6 +15,7 @@ class CQtDqtTableView : public CTableView {
   void AdjustEditor(const TableColumn& column, CellEditorSetup& setup) const override;
   int Store(int row, const TableColumn& column, const std::string& text) override;
   void AfterStore(int row, const TableColumn& column) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::uint16_t channelsChanged_ = 0;

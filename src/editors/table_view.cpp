@@ -43,12 +43,19 @@ CTableView::CTableView(MainServices& services, const TablePage& page, TableViewL
   grid_->verticalHeader()->hide();
   UpdateGridMinimum();
   connect(grid_, &QTableWidget::currentCellChanged, this, [this] { ShowCellHelp(); });
+  // The status-bar help follows the focus: into the grid, and onto the buttons below it.
+  connect(grid_, &CMSFlexGrid::FocusChanged, this, [this](bool in) {
+    if (in) ShowCellHelp();
+  });
 
   close_ = new QPushButton(Ctx().Tr(kCloseText), this);
   close_->setObjectName(QStringLiteral("closeButton"));
   help_ = new QPushButton(Ctx().Tr(kHelpText), this);
   help_->setObjectName(QStringLiteral("helpButton"));
-  for (QPushButton* b : {close_, help_}) b->setAutoDefault(false);
+  for (QPushButton* b : {close_, help_}) {
+    b->setAutoDefault(false);
+    b->installEventFilter(this);
+  }
   connect(close_, &QPushButton::clicked, this, [this] {
     for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget()) {
       if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
@@ -184,6 +191,12 @@ bool CTableView::CommitCell(int row, int gridColumn, const QString& text, int) {
   AfterStore(row, column);
   if (message != 0) prompt_.Show(ErrorBox(Ctx().texts, message));
   return true;
+}
+
+bool CTableView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && (watched == close_ || watched == help_) && layout_.helpMessage != 0)
+    services_.ShowStatusMessage(Ctx().Tr(layout_.helpMessage));
+  return QWidget::eventFilter(watched, event);
 }
 
 void CTableView::closeEvent(QCloseEvent* event) {

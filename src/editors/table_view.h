@@ -70,6 +70,7 @@ class CTableView : public QWidget, public GridClient, public CommandTarget {
   AppContext& Ctx() const { return services_.Context(); }
 
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;

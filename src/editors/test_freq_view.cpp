@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 
 #include "app/commands.h"
+#include "lang/format.h"
+#include "lang/messages.h"
+#include "model/channels.h"
 
 namespace qrt {
 namespace {
@@ -30,6 +33,7 @@ CTestFreqView::CTestFreqView(MainServices& services, QWidget* parent)
   connect(Grid(), &CMSFlexGrid::CopyRequested, this, &CTestFreqView::Copy);
   connect(Grid(), &CMSFlexGrid::PasteRequested, this, &CTestFreqView::Paste);
   connect(Grid(), &CMSFlexGrid::DeleteRequested, this, &CTestFreqView::Delete);
+  Grid()->SetEnterKey(CMSFlexGrid::EnterKey::Edit);
   Grid()->installEventFilter(this);
 }
 
@@ -41,6 +45,10 @@ bool CTestFreqView::eventFilter(QObject* watched, QEvent* event) {
   // A character typed on such a transmit cell starts the receive cell's editor with it.
   if (watched == Grid() && event->type() == QEvent::KeyPress && !Grid()->OpenEditor()) {
     const auto* key = static_cast<QKeyEvent*>(event);
+    // Enter on it edits nothing, here or elsewhere.
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier &&
+        TransmitLocked(Grid()->currentRow(), Grid()->currentColumn()))
+      return true;
     const QString text = key->text();
     if (!text.isEmpty() && text.at(0).isPrint() && TransmitLocked(Grid()->currentRow(), Grid()->currentColumn()))
       Grid()->setCurrentCell(Grid()->currentRow(), 1 + kTestRx);
@@ -67,6 +75,15 @@ void CTestFreqView::AdjustEditor(const TableColumn&, CellEditorSetup& setup) con
   setup.filter = CharFilter::Digits;
   setup.decimal = true;
   setup.maxLength = static_cast<int>(kTestFrequencyTextMax);
+}
+
+void CTestFreqView::ShowRefused(int, const TableColumn& column, const std::string& text, int) {
+  // The only refusal a cell the user can edit meets: a frequency far outside the band. It
+  // reads as the channel grid's, with the band and a value to type.
+  const BandHint band = ReceiveBandHint(Ctx().image);
+  const int message = column.code == kTestTx ? msg::kTransmitFrequencyRefused : msg::kFrequencyRefused;
+  prompt_.Show(ErrorBox(Ctx().texts, message,
+                        FormatText(Ctx().texts.Text(message), {EchoedInput(text), band.min, band.max, band.example})));
 }
 
 void CTestFreqView::Copy() {

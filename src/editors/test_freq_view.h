@@ -27,6 +27,7 @@ class CTestFreqView : public CTableView {
 
  protected:
   void AdjustEditor(const TableColumn& column, CellEditorSetup& setup) const override;
+  void ShowRefused(int row, const TableColumn& column, const std::string& text, int message) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

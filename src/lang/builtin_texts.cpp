@@ -142,6 +142,9 @@ constexpr Entry kTexts[] = {
     {10840003,
      "The receive frequency %s was not stored. The model in force receives from %s to %s MHz; type a "
      "frequency in that band, for example %s. Press Esc to restore the old value."},
+    {10840004,
+     "The transmit frequency %s was not stored. The model in force transmits from %s to %s MHz; type a "
+     "frequency in that band, for example %s. Press Esc to restore the old value."},
     {10840101, "Model Type"},
     {10840102, "Frequency"},
     {10840103, "Serial Number"},

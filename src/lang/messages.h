@@ -124,6 +124,7 @@ inline constexpr int kPortPaneTip = 10830030;
 inline constexpr int kValueRefused = 10840001;
 inline constexpr int kPasteOutOfBand = 10840002;
 inline constexpr int kFrequencyRefused = 10840003;
+inline constexpr int kTransmitFrequencyRefused = 10840004;
 
 // Values set by key (get and set of the command-line tool): "%s" the key, "%s" the value.
 inline constexpr int kItemGreyed = 10845001;

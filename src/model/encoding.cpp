@@ -207,15 +207,29 @@ std::string DecodeFrequency(const std::uint8_t in[4]) {
   return s.substr(firstNonZero == std::string::npos ? s.size() : firstNonZero);
 }
 
+namespace {
+
+// Outer thresholds: far-off values are pulled to the band edge. The UHF pair is the 446 MHz
+// band itself; widened to the band's limits so that the other UHF bands of the family
+// (400-430, 350-390, 440-480 MHz) are not all pulled to their minimum.
+double OuterLower(const BandState& band) { return band.kind == 1 ? std::min(445.60625, band.min) : 100.0; }
+double OuterUpper(const BandState& band) { return band.kind == 1 ? std::max(446.60625, band.max) : 280.0; }
+
+}  // namespace
+
+bool FrequencyFarOutsideBand(std::string_view text, const BandState& band) {
+  std::string typed(text);
+  double v = 0.0;
+  if (Trim(typed).empty() || !ParseDecimal(typed, v)) return false;
+  return v > OuterUpper(band) || v < OuterLower(band);
+}
+
 int CheckFrequency(std::string& text, const BandState& band) {
   if (Trim(text).empty()) return 1;
   double v = 0.0;
   if (!ParseDecimal(text, v)) return 0;
-  // Outer thresholds: far-off values are pulled to the band edge. The UHF pair is the
-  // 446 MHz band itself; widened to the band's limits so that the other UHF bands of the
-  // family (400-430, 350-390, 440-480 MHz) are not all pulled to their minimum.
-  const double lower = band.kind == 1 ? std::min(445.60625, band.min) : 100.0;
-  const double upper = band.kind == 1 ? std::max(446.60625, band.max) : 280.0;
+  const double lower = OuterLower(band);
+  const double upper = OuterUpper(band);
   if (v > upper) {
     text = FormatFixed(band.max, 6);
     return 0;

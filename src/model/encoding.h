@@ -32,6 +32,9 @@ bool FrequencyUnits(const std::uint8_t in[4], std::uint32_t& units);
 void PackFrequencyUnits(std::uint32_t units, std::uint8_t out[4]);
 // 1 when inside the band (or empty), else 0; the text is normalised to "%.6f".
 int CheckFrequency(std::string& text, const BandState& band);
+// True for a frequency so far outside the band that CheckFrequency pulls it to the band's
+// edge: no value of the band can have been meant.
+bool FrequencyFarOutsideBand(std::string_view text, const BandState& band);
 
 void NormaliseToneText(std::string& text);
 std::uint16_t EncodeTone(std::string text, std::string_view noToneText);

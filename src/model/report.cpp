@@ -92,16 +92,18 @@ void AppendTable(std::string& out, const ReportTable& table) {
   for (const auto& row : table.rows) line(row);
 }
 
-// A grid page as a table: the row numbers, then each described column's cells.
+// A grid page as a table: the row numbers, then each described column's cells. A table of
+// one row names that row as its editor does, by the table's title ("PF Key").
 ReportSection GridSection(const RadioImage& image, const LangText& t, const TablePage& grid) {
   ReportSection s;
   s.title = t.Text(grid.titleMessage);
   ReportTable table;
-  table.headings.push_back(Label(t, kMsgNumber));
+  const bool single = grid.keys == TableKeys::kSingleRow;
+  table.headings.push_back(single ? std::string() : Label(t, kMsgNumber));
   for (const TableColumn& c : grid.columns) table.headings.push_back(Label(t, c.headerMessage));
   table.rows.reserve(static_cast<std::size_t>(grid.rows));
   for (int row = 0; row < grid.rows; ++row) {
-    std::vector<std::string> cells{Number(row + 1)};
+    std::vector<std::string> cells{single ? t.Text(grid.titleMessage) : Number(row + 1)};
     for (const TableColumn& c : grid.columns) cells.push_back(CellText(image, grid, row, c, t));
     table.rows.push_back(std::move(cells));
   }

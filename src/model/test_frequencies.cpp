@@ -97,6 +97,9 @@ bool TestCellEditable(const RadioImage& image, int entry, int column) {
 
 int CommitTestFrequency(RadioImage& image, int entry, int column, std::string_view text) {
   if (!TestCellEditable(image, entry, column)) return kCellRefused;
+  // A value the band check would pull to the band's edge is not what was typed: storing the
+  // edge under a message saying the typed value was stored would mislead.
+  if (FrequencyFarOutsideBand(text, image.band)) return kCellRefused;
   // The band check comes first: it pulls a value far outside the band to the band's edge
   // before the encoder rounds it onto a channel step.
   std::string checked(text);

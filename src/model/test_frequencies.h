@@ -26,7 +26,8 @@ bool TestCellEditable(const RadioImage& image, int entry, int column);
 // cleared receive frequency clears the transmit one too), and a first receive frequency is
 // also the transmit one. Returns 0, or the message telling that the value stored lies
 // outside the band (10007015 receive, 10007016 transmit); kCellRefused for a transmit cell
-// of an entry without receive frequency, nothing then being stored.
+// of an entry without receive frequency, and for a frequency so far outside the band that
+// the band check would put its edge in its place, nothing then being stored.
 int CommitTestFrequency(RadioImage& image, int entry, int column, std::string_view text);
 
 // Whole entries, as the grid's Copy, Paste and Delete move them: both frequencies with

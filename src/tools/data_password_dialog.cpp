@@ -43,7 +43,9 @@ CDataPasswordDialog::CDataPasswordDialog(MainServices& services, QWidget* parent
   read_ = field("readPassword", PasswordDigits(ctx.image, false));
   overwrite_ = field("overwritePassword", PasswordDigits(ctx.image, true));
   confirmation_ = field("confirmation", PasswordDigits(ctx.image, true));
-  connect(overwrite_, &QLineEdit::editingFinished, this, &CDataPasswordDialog::UpdateConfirmation);
+  // The confirmation opens with the first digit typed, so that Tab from a new overwrite
+  // password reaches it.
+  connect(overwrite_, &QLineEdit::textChanged, this, &CDataPasswordDialog::UpdateConfirmation);
 
   auto* form = new QFormLayout;
   form->addRow(ctx.Tr(kReadLabel), read_);

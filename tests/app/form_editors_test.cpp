@@ -18,6 +18,7 @@
 #include "model/forms.h"
 #include "model/layout.h"
 #include "tools/data_password_dialog.h"
+#include "window_driver.h"
 
 using namespace qrt;
 
@@ -71,6 +72,8 @@ class FormEditorsTest : public QObject {
   void missingToneFileIsReported();
   void playButtonPlaysTheToneOfTheField();
   void dataPasswordButtonOpensTheDialog();
+  void newOverwritePasswordIsConfirmedAfterTab();
+  void playButtonFollowsItsRowInTheTabOrder();
   void f1InAFieldOpensTheEditorsHelpTopic();
 
  private:
@@ -416,6 +419,42 @@ void FormEditorsTest::dataPasswordButtonOpensTheDialog() {
   QTest::mouseClick(button, Qt::LeftButton);
   QVERIFY(opened);
   QCOMPARE(PasswordDigits(Image(), false), std::string("42"));
+}
+
+void FormEditorsTest::newOverwritePasswordIsConfirmedAfterTab() {
+  auto* v = Open<CFeatureView>();
+  auto* button = qobject_cast<QPushButton*>(v->ValueWidget(features_row::kDataPassword));
+  QVERIFY(button != nullptr);
+  QCOMPARE(PasswordDigits(Image(), true), std::string());
+  QString afterTab;
+  test::ModalScript<CDataPasswordDialog> script({[&](CDataPasswordDialog* d) {
+    QVERIFY(!d->ConfirmationField()->isEnabled());
+    d->OverwriteField()->setFocus();
+    QTest::keyClicks(d->OverwriteField(), "1234");
+    QTest::keyClick(d->OverwriteField(), Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus != nullptr);
+    afterTab = focus->objectName();
+    QTest::keyClicks(focus, "1234");
+    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+  }});
+  QTest::mouseClick(button, Qt::LeftButton);
+  QVERIFY(script.Finished());
+  QCOMPARE(afterTab, QStringLiteral("confirmation"));
+  QVERIFY2(services->prompt.boxes.empty(), "the typed confirmation was taken");
+  QCOMPARE(PasswordDigits(Image(), true), std::string("1234"));
+}
+
+void FormEditorsTest::playButtonFollowsItsRowInTheTabOrder() {
+  auto* v = Open<CFeatureView>();
+  QWidget* tone = Field("features.calling-alert-tone");
+  tone->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), v->PlayButton());
+  QTest::keyClick(v->PlayButton(), Qt::Key_Tab);
+  // On to the next row, whose list opens over it.
+  QCOMPARE(QApplication::focusWidget(), v->SharedList());
+  QCOMPARE(v->SharedListRow(), int(RowOf(v->Page(), "features.transmit-tone-deviation")));
 }
 
 void FormEditorsTest::f1InAFieldOpensTheEditorsHelpTopic() {

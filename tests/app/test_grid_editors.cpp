@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -32,7 +34,6 @@ constexpr int kMsgFunction5 = 10307505;
 constexpr int kMsgScanFunction = 10307506;
 constexpr int kMsgFunction7 = 10307507;
 constexpr int kMsgFunction9 = 10307508;
-constexpr int kMsgRxOutOfBand = 10007015;
 
 // Shows `w` and gives it the focus, as the main window does for a new editor.
 void ShowActive(QWidget* w) {
@@ -91,14 +92,17 @@ class GridEditorsTest : public QObject {
 
   void toneTypedIntoTheTableChangesTheChannelsThatUseIt();
   void toneChosenFromTheListIsStoredAndShown();
-  void testFrequencyOutsideTheBandIsKeptWithItsMessage();
+  void testFrequencyOutsideTheBandIsRefusedWithTheBand();
   void testFrequencyInAnEmptyEntryFillsTransmitToo();
   void testEntriesAreCopiedPastedAndDeleted();
   void transmitCellWithoutReceiveFrequencyIsReadOnly();
+  void enterTypingAndBackspaceStartACellsEditor();
+  void contextMenuOnlyWhereTheEditorHasOne();
   void choosingAFirstFunctionResetsTheSecond();
   void holdTimeIsClampedToItsLimits_data();
   void holdTimeIsClampedToItsLimits();
   void uncheckingHoldMakesTheHeldPressReadOnly();
+  void keyEditorEnterActsAsTabAndTheHelpFollowsTheFocus();
   void tabPassesOverReadOnlyCells();
   void upAndDownSpinTheHoldTimeRound();
   void checkingScanSelectorRemovesTheScanFunctionAndRefreshesTheOthers();
@@ -154,16 +158,32 @@ void GridEditorsTest::toneChosenFromTheListIsStoredAndShown() {
   QCOMPARE(ToneEntry(services->ctx.image, 5), kNoTone);
 }
 
-void GridEditorsTest::testFrequencyOutsideTheBandIsKeptWithItsMessage() {
+void GridEditorsTest::testFrequencyOutsideTheBandIsRefusedWithTheBand() {
   CTestFreqView view(*services);
   ShowActive(&view);
-  QVERIFY(TypeInto(view.Grid(), 0, 1, "447"));
-  QVERIFY(services->prompt.Saw(kMsgRxOutOfBand));
-  QCOMPARE(view.Grid()->TextMatrix(0, 1),
-           QString::fromStdString(CellText(services->ctx.image, TestFrequencyTable(), 0,
-                                           TestFrequencyTable().columns[0], services->ctx.texts)));
-  // Far outside the band the value is pulled to the band's edge, and kept there.
-  QCOMPARE(view.Grid()->TextMatrix(0, 1), QString("446.60625"));
+  CMSFlexGrid* grid = view.Grid();
+  const QString rx = grid->TextMatrix(0, 1), tx = grid->TextMatrix(0, 2);
+  // Nothing is stored, the editor stays with what was typed, and the message names the band
+  // (as the channel grid's does) instead of saying the value was stored.
+  const struct {
+    int column;
+    const char* typed;
+    int message;
+  } cases[] = {{1, "447", 10840003}, {2, "460", 10840004}};
+  for (const auto& c : cases) {
+    services->prompt.boxes.clear();
+    QVERIFY(!TypeInto(grid, 0, c.column, c.typed));
+    QCOMPARE(services->prompt.Numbers(), std::vector<int>{c.message});
+    const QString text = QString::fromStdString(services->prompt.boxes.front().text);
+    QVERIFY2(text.contains(c.typed) && text.contains("445.60625") && text.contains("446.60625") && !text.contains("%s"),
+             qPrintable(text));
+    QCOMPARE(grid->TextMatrix(0, 1), rx);
+    QCOMPARE(grid->TextMatrix(0, 2), tx);
+    QTRY_VERIFY(grid->OpenEditor() != nullptr);
+    QTest::keyClick(grid->OpenEditor(), Qt::Key_Escape);
+    QCOMPARE(grid->OpenEditor(), nullptr);
+  }
+  QVERIFY(!services->ctx.image.IsModified());
   QCOMPARE(test::SaveShot(&view, "grid_test_frequencies.png"), QString());
 }
 
@@ -242,6 +262,87 @@ void GridEditorsTest::transmitCellWithoutReceiveFrequencyIsReadOnly() {
   QCOMPARE(grid->TextMatrix(14, 1), QString("446.20000"));
   QCOMPARE(grid->TextMatrix(14, 2), QString("446.20000"));
   QCOMPARE(grid->item(14, 2)->background(), QBrush());
+}
+
+void GridEditorsTest::enterTypingAndBackspaceStartACellsEditor() {
+  CQtDqtTableView tones(*services);
+  ShowActive(&tones);
+  CMSFlexGrid* grid = tones.Grid();
+  const QString shown = grid->TextMatrix(4, 1);
+  grid->setFocus();
+  grid->setCurrentCell(4, 1);
+  // Enter opens the cell's editor with its code; Enter there stores and stays on the cell.
+  QTest::keyClick(grid, Qt::Key_Return);
+  auto* box = qobject_cast<QComboBox*>(grid->OpenEditor());
+  QVERIFY(box != nullptr);
+  QCOMPARE(box->currentText(), shown);
+  box->lineEdit()->selectAll();
+  QTest::keyClicks(box, "D023N");
+  QTest::keyClick(box, Qt::Key_Return);
+  QCOMPARE(grid->OpenEditor(), nullptr);
+  QCOMPARE(grid->TextMatrix(4, 1), QString("D023N"));
+  QCOMPARE(grid->currentRow(), 4);
+  QTest::keyRelease(grid, Qt::Key_Return);
+  // Backspace opens it empty; typing opens it with the key typed.
+  QTest::keyClick(grid, Qt::Key_Backspace);
+  box = qobject_cast<QComboBox*>(grid->OpenEditor());
+  QVERIFY(box != nullptr);
+  QCOMPARE(box->currentText(), QString());
+  QTest::keyClick(box, Qt::Key_Escape);
+  QCOMPARE(grid->TextMatrix(4, 1), QString("D023N"));
+  QTest::keyClick(grid, '7');
+  box = qobject_cast<QComboBox*>(grid->OpenEditor());
+  QVERIFY(box != nullptr);
+  QCOMPARE(box->currentText(), QString("7"));
+  QTest::keyClick(box, Qt::Key_Escape);
+
+  // The test frequencies: Enter edits too, but not a transmit cell without receive frequency.
+  CTestFreqView freqs(*services);
+  ShowActive(&freqs);
+  DeleteTestEntries(services->ctx.image, 14, 14);
+  freqs.Refresh();
+  CMSFlexGrid* fg = freqs.Grid();
+  fg->setFocus();
+  fg->setCurrentCell(3, 2);
+  QTest::keyClick(fg, Qt::Key_Return);
+  auto* edit = qobject_cast<QLineEdit*>(fg->OpenEditor());
+  QVERIFY(edit != nullptr);
+  QCOMPARE(edit->text(), fg->TextMatrix(3, 2));
+  QTest::keyClick(edit, Qt::Key_Escape);
+  QTest::keyRelease(fg, Qt::Key_Return);
+  fg->setCurrentCell(14, 2);
+  QTest::keyClick(fg, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  QCOMPARE(fg->OpenEditor(), nullptr);
+  QCOMPARE(fg->currentRow(), 14);
+  QCOMPARE(fg->currentColumn(), 2);
+}
+
+void GridEditorsTest::contextMenuOnlyWhereTheEditorHasOne() {
+  CQtDqtTableView tones(*services);
+  CKeyView keys(*services);
+  CTestFreqView freqs(*services);
+  const QStringList rowsMenu{services->ctx.Tr(10004001), services->ctx.Tr(10004002), services->ctx.Tr(10004003)};
+  const std::pair<CTableView*, QStringList> cases[] = {{&tones, {}}, {&keys, {}}, {&freqs, rowsMenu}};
+  for (const auto& [view, entries] : cases) {
+    ShowActive(view);
+    CMSFlexGrid* grid = view->Grid();
+    grid->setFocus();
+    grid->setCurrentCell(0, 1);
+    for (auto reason : {QContextMenuEvent::Mouse, QContextMenuEvent::Keyboard}) {
+      const QPoint at = grid->visualItemRect(grid->item(0, 1)).center();
+      QContextMenuEvent event(reason, at, grid->viewport()->mapToGlobal(at));
+      QApplication::sendEvent(grid->viewport(), &event);
+      QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QStringList shown;
+      if (menu != nullptr) {
+        for (QAction* a : menu->actions())
+          if (!a->isSeparator()) shown << a->text();
+        menu->close();
+      }
+      QCOMPARE(shown, entries);
+    }
+  }
 }
 
 void GridEditorsTest::choosingAFirstFunctionResetsTheSecond() {
@@ -337,6 +438,38 @@ void GridEditorsTest::uncheckingHoldMakesTheHeldPressReadOnly() {
   QVERIFY(!view.Grid()->EditCurrent(false));
   const auto after = services->ctx.image.Area(area::Key);
   QCOMPARE(std::vector<std::uint8_t>(after.begin(), after.begin() + 2), functions);
+}
+
+void GridEditorsTest::keyEditorEnterActsAsTabAndTheHelpFollowsTheFocus() {
+  struct StatusServices : test::TestServices {
+    void ShowStatusMessage(const QString& text) override { status = text; }
+    QString status;
+  } statusServices;
+  CKeyView view(statusServices);
+  ShowActive(&view);
+  if (view.HoldBox()->isChecked()) QTest::mouseClick(view.HoldBox(), Qt::LeftButton, {}, QPoint(5, 5));
+  QVERIFY(!KeyHoldChecked(statusServices.ctx.image));
+  const auto tr = [&](int m) { return statusServices.ctx.Tr(m); };
+  view.HoldBox()->setFocus();
+  QCOMPARE(statusServices.status, tr(14030003));
+  QTest::keyClick(view.HoldBox(), Qt::Key_Return);
+  QCOMPARE(QApplication::focusWidget(), view.ScanSelectorBox());
+  QCOMPARE(statusServices.status, tr(14030004));
+  QVERIFY(!KeyHoldChecked(statusServices.ctx.image));  // Enter moved on, it did not toggle
+  QTest::keyClick(view.ScanSelectorBox(), Qt::Key_Return);
+  CMSFlexGrid* grid = view.Grid();
+  QCOMPARE(QApplication::focusWidget(), grid);
+  grid->setCurrentCell(0, 1);
+  QCOMPARE(statusServices.status, tr(14030005));
+  // With Hold off the short press is the row's last editable cell: Enter leaves the grid.
+  QTest::keyClick(grid, Qt::Key_Return);
+  QWidget* close = view.findChild<QPushButton*>(QStringLiteral("closeButton"));
+  QCOMPARE(QApplication::focusWidget(), close);
+  QCOMPARE(statusServices.status, tr(14030001));
+  statusServices.status.clear();
+  QTest::keyClick(close, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), view.findChild<QPushButton*>(QStringLiteral("helpButton")));
+  QCOMPARE(statusServices.status, tr(14030001));
 }
 
 void GridEditorsTest::tabPassesOverReadOnlyCells() {

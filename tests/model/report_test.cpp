@@ -85,6 +85,11 @@ TEST(Report, FormEditorsHaveSectionsWithTheirRowsTexts) {
   EXPECT_EQ(features.fields[1].second, "R10300003") << "Off";
   for (const char* title : {"R10307000", "R10308000"}) EXPECT_FALSE(Find(sections, title).fields.empty()) << title;
   EXPECT_EQ(Find(sections, "R10307000").tables.size(), 1u) << "the key grid";
+  // The key grid's one row is named as the editor names it, not numbered.
+  const auto& key = Find(sections, "R10307000").tables.at(0);
+  EXPECT_EQ(key.headings.at(0), "");
+  ASSERT_EQ(key.rows.size(), 1u);
+  EXPECT_EQ(key.rows[0].at(0), "R10307104");
 }
 
 TEST(Report, AnUnknownModelNameIsShownAsUnknownNotAsAKnownModel) {

@@ -70,8 +70,10 @@ TEST(TestFrequencyTable, CommitStoresFrequencyAndStepCode) {
       {"clearing the receive frequency clears both", kTestRx, "", 0, "", "", kNoSteps},
       {"no frequency clears as well", kTestRx, "abc", 0, "", "", kNoSteps},
       {"clearing the transmit frequency", kTestTx, "", 0, "446.00625", "", 0x2F},
-      {"above the band: the band's top", kTestRx, "447", 10007015, "446.60625", "446.03125", 0x22},
-      {"below the band: the band's bottom", kTestTx, "440", 10007016, "446.00625", "445.60625", 0x22},
+      // Outside the band of the 446 MHz model nothing is stored: the band check would put
+      // the band's edge in place of what was typed.
+      {"above the band: refused", kTestRx, "447", kCellRefused, "446.00625", "446.03125", 0x22},
+      {"below the band: refused", kTestTx, "440", kCellRefused, "446.00625", "446.03125", 0x22},
   };
   for (const Case& c : cases) {
     RadioImage image = WithEntries({{nullptr, nullptr}, {"446.00625", "446.03125"}, {"446.5", "446.5"}});
@@ -83,7 +85,8 @@ TEST(TestFrequencyTable, CommitStoresFrequencyAndStepCode) {
   }
 }
 
-// A VHF model's outer limits lie beyond its band: a value between them is kept as typed.
+// A VHF model's outer limits lie beyond its band: a value between them is kept as typed,
+// with the message saying so; one beyond them is refused.
 TEST(TestFrequencyTable, OutOfBandValuesAreStoredWithTheirMessage) {
   RadioImage image = WithEntries({{"446.00625", "446.00625"}});
   image.band = BandState{136.0, 174.0, 0};
@@ -93,12 +96,17 @@ TEST(TestFrequencyTable, OutOfBandValuesAreStoredWithTheirMessage) {
     const char* shown;
     int result;
   };
-  for (const Case& c : {Case{kTestRx, "200", "200.00000", 10007015}, Case{kTestRx, "90", "136.00000", 10007015},
-                        Case{kTestTx, "300", "174.00000", 10007016}, Case{kTestTx, "150.0125", "150.01250", 0}}) {
+  for (const Case& c : {Case{kTestRx, "200", "200.00000", 10007015}, Case{kTestTx, "150.0125", "150.01250", 0},
+                        Case{kTestTx, "250", "250.00000", 10007016}}) {
     const int r = Set(image, 0, c.column, c.typed);
     EXPECT_TRUE(CellStored(r)) << c.typed;
     EXPECT_EQ(CellMessage(r), c.result) << c.typed;
     EXPECT_EQ(Cell(image, 0, c.column), c.shown) << c.typed;
+  }
+  const ImageBytes before = image.working;
+  for (const Case& c : {Case{kTestRx, "90", "", 0}, Case{kTestTx, "300", "", 0}, Case{kTestTx, "460", "", 0}}) {
+    EXPECT_EQ(Set(image, 0, c.column, c.typed), kCellRefused) << c.typed;
+    EXPECT_EQ(image.working, before) << c.typed;
   }
 }
 
