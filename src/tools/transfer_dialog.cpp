@@ -194,7 +194,7 @@ void CTransferDialog::Start() {
     options.verifying = fromWorker.Relay(std::move(options.verifying));
     RunOffUiThread([&] {
       result = kind_ != Kind::Write ? ReadRadio(c.session, image, c.texts, fromWorker)
-                                   : WriteRadio(c.session, image, c.texts, fromWorker, options);
+                                    : WriteRadio(c.session, image, c.texts, fromWorker, options);
     });
     fromWorker.Flush();
     c.image = image;

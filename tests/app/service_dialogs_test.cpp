@@ -415,8 +415,7 @@ void ServiceDialogsTest::automaticSrgurnEndsOnAValueTheItemTakes() {
   const AdjustModel& model = *AdjustModelFor(services->ctx.image.Model());
   const AdjustItem& first = model.items[0];
   ImageBytes memory = Radio().Memory();
-  if (erased)
-    std::fill_n(memory.begin() + kFactorySrgurnCopy.offset, kFactorySrgurnCopy.size, 0xFF);
+  if (erased) std::fill_n(memory.begin() + kFactorySrgurnCopy.offset, kFactorySrgurnCopy.size, 0xFF);
   const int factory = memory[kFactorySrgurnCopy.offset + first.offset];
   memory[area::Srgurn.offset + first.offset] = static_cast<std::uint8_t>(erased ? 120 : factory + 6);
   Radio().SetMemory(memory);
@@ -638,7 +637,8 @@ void ServiceDialogsTest::srgurnDialogStaysOpenThroughEveryTransfer() {
         // Restore brings back the radio's factory values; the dialog's copy stays.
         QVERIFY(services->prompt.Saw(msg::kRestored));
         const ImageBytes radioNow = Radio().Memory();
-        QVERIFY(std::equal(radioNow.begin() + area::Srgurn.offset, radioNow.end(), radioBefore.begin() + kFactorySrgurnCopy.offset));
+        QVERIFY(std::equal(radioNow.begin() + area::Srgurn.offset, radioNow.end(),
+                           radioBefore.begin() + kFactorySrgurnCopy.offset));
         QCOMPARE(value(d, 0), QString("150"));
         QVERIFY(!services->ctx.session.IsOpen());
         click(d, "closeButton");
