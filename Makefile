@@ -6,6 +6,7 @@
 #   make format         rewrites them so
 #   make tidy           clang-tidy (.clang-tidy) over the program's sources; any finding fails
 #   make lint           format-check and tidy
+#   make package-check  the .deb of the build, under lintian, appstreamcli and mandoc
 # WERROR=ON turns compiler warnings into errors in a new build folder (CI sets it).
 BUILD     ?= build
 GENERATOR ?= Ninja
@@ -14,7 +15,7 @@ CMAKE_ARGS ?=
 WERROR    ?= OFF
 CLANG_FORMAT ?= clang-format
 
-.PHONY: run test build configure bootstrap sanitize fuzz bench package install clean \
+.PHONY: run test build configure bootstrap sanitize fuzz bench package package-check install clean \
         format format-check tidy lint lint-bootstrap
 
 bootstrap:
@@ -52,6 +53,11 @@ bench: build
 
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# The package from the same build, checked by lintian, appstreamcli and mandoc.
+package-check: build
+	@scripts/bootstrap package
+	@scripts/check-package $(BUILD)
 
 install: build
 	cmake --install $(BUILD)
