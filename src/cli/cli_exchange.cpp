@@ -1,6 +1,7 @@
 // The exchange verbs: report (the printed report as PDF), export-csv and import-csv (the
 // channel list in CHIRP's layout) and diff (two data sets compared by their values).
 #include <cstdio>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,7 +85,7 @@ int CmdReport(Context& c, const Args& args) {
 
   const ReportDocument doc = BuildReportDocument(image, c.texts, FileNameOf(path), ReportDate());
   const PageSetup setup;
-  const std::string pdf = BuildPdf(LayoutReport(doc, setup, c.texts), setup, doc.title);
+  const std::string pdf = BuildPdf(LayoutReport(doc, setup, c.texts), setup, {doc.name, PdfDate(std::time(nullptr))});
   if (const int rc = SaveOutput(c, out, AsBytes(pdf))) return rc;
   if (!IsStandardOutput(out)) Print(FormatText(c.texts.Text(msg::kReportSaved), {out}));
   return kExitOk;

@@ -1,5 +1,6 @@
 #include "files/pdf_writer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -59,6 +60,27 @@ std::string Literal(std::string_view utf8) {
   return out + ")";
 }
 
+// A text string of the document information in UTF-16BE, so that a data file's name keeps
+// every character.
+std::string TextString(std::string_view utf8) {
+  std::string out = "<FEFF";
+  const auto unit = [&out](unsigned u) {
+    char hex[5];
+    std::snprintf(hex, sizeof hex, "%04X", u & 0xFFFFU);
+    out += hex;
+  };
+  for (std::size_t i = 0; i < utf8.size();) {
+    const char32_t c = NextChar(utf8, i);
+    if (c >= 0x10000 && c <= 0x10FFFF) {
+      unit(0xD800U + ((static_cast<unsigned>(c) - 0x10000U) >> 10));
+      unit(0xDC00U + ((static_cast<unsigned>(c) - 0x10000U) & 0x3FFU));
+    } else {
+      unit(c > 0x10FFFF ? 0xFFFDU : static_cast<unsigned>(c));
+    }
+  }
+  return out + ">";
+}
+
 std::string PageContent(const ReportPage& page, const PageSetup& setup) {
   std::string out;
   const std::string size = Number(setup.fontSize);
@@ -94,7 +116,20 @@ std::string WinAnsiText(std::string_view utf8) {
   return out;
 }
 
-std::string BuildPdf(const std::vector<ReportPage>& pages, const PageSetup& setup, std::string_view title) {
+std::string PdfDate(std::time_t when) {
+  std::tm local{};
+  if (localtime_r(&when, &local) == nullptr) return {};
+  char stamp[16];
+  if (std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &local) == 0) return {};
+  // Zones lie within a day of UTC.
+  const long offset = std::clamp(local.tm_gmtoff / 60, -24L * 60, 24L * 60);
+  const int minutes = static_cast<int>(offset < 0 ? -offset : offset);
+  char zone[32];
+  std::snprintf(zone, sizeof zone, "%c%02d'%02d'", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+  return std::string("D:") + stamp + zone;
+}
+
+std::string BuildPdf(const std::vector<ReportPage>& pages, const PageSetup& setup, const PdfInfo& info) {
   // Objects: 1 catalog, 2 page tree, 3 and 4 the fonts, 5 the information, then a page
   // and its content for each page.
   std::vector<std::string> objects;
@@ -108,7 +143,9 @@ std::string BuildPdf(const std::vector<ReportPage>& pages, const PageSetup& setu
   objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
   objects.emplace_back("<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
   objects.emplace_back("<< /Type /Font /Subtype /Type1 /BaseFont /Courier-Bold /Encoding /WinAnsiEncoding >>");
-  objects.push_back("<< /Title " + Literal(title) + " /Producer (qrt506m) >>");
+  std::string information = "<< /Title " + TextString(info.title) + " /Producer (qrt506m)";
+  if (!info.created.empty()) information += " /CreationDate (" + info.created + ")";
+  objects.push_back(information + " >>");
   const std::string box = "[0 0 " + Number(setup.width) + " " + Number(setup.height) + "]";
   for (std::size_t i = 0; i < pages.size(); ++i) {
     const std::size_t content = firstPage + 2 * i + 1;
@@ -139,8 +176,8 @@ std::string BuildPdf(const std::vector<ReportPage>& pages, const PageSetup& setu
 }
 
 int WritePdfFile(const std::string& path, const std::vector<ReportPage>& pages, const PageSetup& setup,
-                 std::string_view title) {
-  const std::string bytes = BuildPdf(pages, setup, title);
+                 const PdfInfo& info) {
+  const std::string bytes = BuildPdf(pages, setup, info);
   return WriteFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 

@@ -2,6 +2,7 @@
 // A plain PDF 1.4 file of report pages, without any library: the standard Courier and
 // Courier-Bold fonts (every PDF reader has them, so nothing is embedded) and text in the
 // WinAnsi encoding.
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,8 +11,17 @@
 
 namespace qrt {
 
-// The whole file. `title` goes into the document information.
-std::string BuildPdf(const std::vector<ReportPage>& pages, const PageSetup& setup, std::string_view title);
+// The document information a reader shows in its title bar and properties.
+struct PdfInfo {
+  std::string title;    // UTF-8
+  std::string created;  // a PDF date (PdfDate); empty: none
+};
+
+// `when` in local time with its offset from UTC: "D:20261213094100+01'00'".
+std::string PdfDate(std::time_t when);
+
+// The whole file.
+std::string BuildPdf(const std::vector<ReportPage>& pages, const PageSetup& setup, const PdfInfo& info);
 
 // UTF-8 to the WinAnsi (Windows-1252) bytes of the standard fonts; a character they lack
 // becomes "?".
@@ -19,6 +29,6 @@ std::string WinAnsiText(std::string_view utf8);
 
 // Writes the file as the data files are written (whole or not at all). 0 or an errno value.
 int WritePdfFile(const std::string& path, const std::vector<ReportPage>& pages, const PageSetup& setup,
-                 std::string_view title);
+                 const PdfInfo& info);
 
 }  // namespace qrt

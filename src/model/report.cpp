@@ -139,6 +139,7 @@ ReportDocument BuildReportDocument(const RadioImage& image, const LangText& t, c
                                    const std::string& date) {
   ReportDocument doc;
   doc.title = t.Text(msg::kReportTitle);
+  doc.name = dataFile.empty() ? doc.title : dataFile;
   doc.sections = BuildReport(image, t);
   const ModelRecord record = image.Model();
   const std::string model = ModelNameIndex(record) >= 0

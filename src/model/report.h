@@ -35,6 +35,7 @@ std::vector<ReportSection> BuildReport(const RadioImage& image, const LangText& 
 // date as label and value) above the sections.
 struct ReportDocument {
   std::string title;
+  std::string name;  // what a reader or print queue calls it: the data file's name, else the title
   std::vector<std::pair<std::string, std::string>> heading;
   std::vector<ReportSection> sections;
 };

@@ -83,7 +83,7 @@ QByteArray ReportPdf(const ReportDocument& doc, const LangText& t) {
     QPdfWriter writer(&buffer);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setTitle(QString::fromUtf8(doc.title.c_str()));
+    writer.setTitle(QString::fromUtf8(doc.name.c_str()));
     writer.setCreator(QStringLiteral("qrt506m"));
     PageSetup setup;
     const QRectF paper = writer.pageLayout().fullRectPoints();
@@ -97,7 +97,7 @@ QByteArray ReportPdf(const ReportDocument& doc, const LangText& t) {
 bool PrintWithDialog(QWidget* parent, const ReportDocument& doc, const LangText& t, const QString& title,
                      QString* printedTo) {
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(QString::fromUtf8(doc.title.c_str()));
+  printer.setDocName(QString::fromUtf8(doc.name.c_str()));
   QPrintDialog dialog(&printer, parent);
   dialog.setObjectName(QStringLiteral("printDialog"));
   dialog.setWindowTitle(title);
@@ -110,7 +110,7 @@ bool PrintWithDialog(QWidget* parent, const ReportDocument& doc, const LangText&
 
 void PreviewReport(QWidget* parent, const ReportDocument& doc, const LangText& t, const QString& title) {
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(QString::fromUtf8(doc.title.c_str()));
+  printer.setDocName(QString::fromUtf8(doc.name.c_str()));
   QPrintPreviewDialog dialog(&printer, parent);
   dialog.setObjectName(QStringLiteral("printPreviewDialog"));
   dialog.setWindowTitle(title);

@@ -1,6 +1,7 @@
 // Print, print preview, export as PDF, the channel list import and the comparison, driven
 // from the main window's menus and toolbar.
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
@@ -87,6 +88,13 @@ void ExchangeTest::exportAsPdfWritesEveryPageOfTheReport() {
   const qsizetype pages = QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b")));
   const std::size_t laidOut = LayoutReport(Report(), PageSetup{}, Ctx().texts).size();
   QCOMPARE(static_cast<std::size_t>(pages), laidOut);
+  // A reader's title bar names the data file, and the file tells when it was made.
+  const QString name = QFileInfo(QString::fromStdString(Ctx().filePath)).fileName();
+  QVERIFY(!name.isEmpty());
+  QByteArray utf16;
+  for (const QChar c : name) utf16 += QByteArray(1, '\0') + static_cast<char>(c.unicode());
+  QVERIFY2(bytes.contains("/Title") && bytes.contains(utf16), qPrintable(name));
+  QVERIFY(bytes.contains("/CreationDate (D:"));
 }
 
 void ExchangeTest::previewShowsThePagesTheCoreLaidOut() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <regex>
 #include <string>
 
@@ -56,7 +58,7 @@ TEST(PdfWriter, ReportOfANewDataSetIsASoundFileWithEveryPageAndText) {
   const PageSetup setup;
   const std::vector<ReportPage> pages = LayoutReport(doc, setup, Texts());
   ASSERT_GE(pages.size(), 2u);
-  const std::string pdf = BuildPdf(pages, setup, doc.title);
+  const std::string pdf = BuildPdf(pages, setup, {doc.name, "D:20261213094100+01'00'"});
 
   ExpectSoundStructure(pdf, 5 + 2 * pages.size());
   EXPECT_NE(pdf.find("/Count " + std::to_string(pages.size()) + " >>"), std::string::npos);
@@ -80,6 +82,43 @@ TEST(PdfWriter, ReportOfANewDataSetIsASoundFileWithEveryPageAndText) {
   EXPECT_NE(pdf.find("42.52 790.37 Td (Data set report) Tj"), std::string::npos);
 }
 
+// A reader's title bar and file properties name the data file and when the report was made.
+TEST(PdfWriter, InformationNamesTheDataFileAndTheCreationDate) {
+  const ReportDocument saved = BuildReportDocument(NewDataSet(), Texts(), "Hall \xC3\xA9.dat", "");
+  EXPECT_EQ(saved.name, "Hall \xC3\xA9.dat");
+  EXPECT_EQ(BuildReportDocument(NewDataSet(), Texts(), "", "").name, "Data set report");
+
+  const std::string pdf = BuildPdf({ReportPage{}}, PageSetup{}, {saved.name, "D:20261213094100+01'00'"});
+  EXPECT_NE(pdf.find("/Title <FEFF00480061006C006C002000E9002E006400610074>"), std::string::npos);
+  EXPECT_NE(pdf.find("/CreationDate (D:20261213094100+01'00')"), std::string::npos);
+  EXPECT_EQ(BuildPdf({ReportPage{}}, PageSetup{}, {"a.dat", ""}).find("/CreationDate"), std::string::npos);
+}
+
+TEST(PdfWriter, DatesCarryTheLocalOffsetFromUtc) {
+  const char* const saved = std::getenv("TZ");
+  const std::string before = saved != nullptr ? saved : "";
+  const struct {
+    const char* zone;
+    const char* date;
+  } cases[] = {
+      {"UTC0", "D:20261213084100+00'00'"},
+      {"<+0530>-5:30", "D:20261213141100+05'30'"},
+      {"<-03>3", "D:20261213054100-03'00'"},
+  };
+  const std::time_t when = 1797151260;  // 2026-12-13 08:41:00 UTC
+  for (const auto& c : cases) {
+    ::setenv("TZ", c.zone, 1);
+    ::tzset();
+    EXPECT_EQ(PdfDate(when), c.date) << c.zone;
+  }
+  if (saved != nullptr) {
+    ::setenv("TZ", before.c_str(), 1);
+  } else {
+    ::unsetenv("TZ");
+  }
+  ::tzset();
+}
+
 TEST(PdfWriter, TextIsWinAnsiWithLiteralsEscaped) {
   const struct {
     const char* utf8;
@@ -92,7 +131,7 @@ TEST(PdfWriter, TextIsWinAnsiWithLiteralsEscaped) {
 
   ReportPage page;
   page.texts.push_back({10, 20, "a(b)\\c \xC3\xA9", false});
-  const std::string pdf = BuildPdf({page}, PageSetup{}, "t");
+  const std::string pdf = BuildPdf({page}, PageSetup{}, {"t", ""});
   ExpectSoundStructure(pdf, 7);
   EXPECT_NE(pdf.find("10 821.89 Td (a\\(b\\)\\\\c \\351) Tj"), std::string::npos);
 }
