@@ -122,6 +122,10 @@ void CHelpWindow::SetButtonTips(const QString& back, const QString& forward, con
   back_->setToolTip(back);
   forward_->setToolTip(forward);
   contents_->setToolTip(contents);
+  // Icon-only buttons: a screen reader speaks the same words.
+  back_->setAccessibleName(back);
+  forward_->setAccessibleName(forward);
+  contents_->setAccessibleName(contents);
 }
 
 QString CHelpWindow::CurrentPage() const { return browser_->source().toLocalFile(); }

@@ -51,7 +51,10 @@ CLanguageDlg::CLanguageDlg(const AppContext& ctx, QWidget* parent) : QDialog(par
   connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(ctx_.Tr(10602002), this));
+  auto* prompt = new QLabel(ctx_.Tr(10602002), this);
+  prompt->setBuddy(list_);
+  list_->setAccessibleName(prompt->text().remove(QLatin1Char('&')));  // a list takes no name from its label
+  layout->addWidget(prompt);
   layout->addWidget(list_);
   layout->addWidget(buttons);
 }

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 
+#include "app/accessibility.h"
 #include "app/commands.h"
 #include "app/editor_frames.h"
 #include "app/help_window.h"
@@ -40,6 +41,7 @@ QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
 
 CMainFrame::CMainFrame(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx) {
   setObjectName(QStringLiteral("mainFrame"));
+  InstallAccessibleInterfaces();
   setWindowIcon(AppIcon());
   qtUi_ = std::make_unique<QtFileUi>(this, ctx_.texts);
   qtUi_->onImageReplaced = [this] { RefreshAllEditors(); };
@@ -200,6 +202,7 @@ void CMainFrame::CreateTreeBar() {
 
 void CMainFrame::RebuildTree() {
   treeBar_->setWindowTitle(ctx_.Tr(cmd::kTreeTitle));
+  tree_->setAccessibleName(treeBar_->windowTitle());
   tree_->clear();
   auto* root = new QTreeWidgetItem(tree_, {Q(ModelDisplayName(ctx_.image.Model()))});
   root->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));

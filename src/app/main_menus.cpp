@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include "app/accessibility.h"
 #include "app/commands.h"
 #include "app/editor_frames.h"
 #include "app/main_frame.h"
@@ -22,6 +23,9 @@ namespace qrt {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
+constexpr int kMenuBarName = 10890001;
+constexpr int kToolBarName = 10003702;
+constexpr int kStatusBarName = 10003703;
 
 struct KeyBinding {
   int command;
@@ -139,7 +143,7 @@ void CMainFrame::FillMenu(QMenu* menu, int menuIndex) {
       continue;
     }
     QAction* a = actions_[item.command];
-    a->setText(ctx_.Tr(item.text));
+    a->setText(WithoutShortcut(ctx_.Tr(item.text)));
     menu->addAction(a);
     lastWasSeparator = false;
   }
@@ -160,6 +164,10 @@ void CMainFrame::RebuildMenus() {
   }
   for (const cmd::MenuItem& b : cmd::kToolBarButtons)
     if (b.command != cmd::kSeparator) actions_[b.command]->setToolTip(ctx_.Tr(b.text));
+  // The bars' names, as a screen reader announces them.
+  menuBar()->setAccessibleName(ctx_.Tr(kMenuBarName));
+  toolBar_->setWindowTitle(SpokenLabel(ctx_.Tr(kToolBarName)));
+  statusBar()->setAccessibleName(SpokenLabel(ctx_.Tr(kStatusBarName)));
   UpdateCommandStates();
 }
 

@@ -19,6 +19,12 @@ namespace {
 constexpr int kNumberHeading = 10301001;
 constexpr int kMenuTexts[] = {10004001, 10004002, 10004003, 10004004, 10004005};
 constexpr int kFiller = 10000002;
+// What a screen reader calls the zone controls, which show only the filler.
+constexpr int kZoneName = 10890002;
+constexpr int kZoneTypeName = 10890003;
+constexpr int kZoneUpName = 10890004;
+constexpr int kZoneDownName = 10890005;
+constexpr int kChannelEditName = 10890006;
 // The longest text the frequency cell shows or its list offers: "(nn) " and a frequency of
 // three digits, a point and five digits.
 constexpr int kFrequencyTextMax = 14;
@@ -50,6 +56,11 @@ CChInfoView::CChInfoView(MainServices& services, QWidget* parent)
   zoneUp_ = new QPushButton(filler, this);
   zoneDown_ = new QPushButton(filler, this);
   channelEdit_ = new QPushButton(filler, this);
+  zoneNumber_->setAccessibleName(Ctx().Tr(kZoneName));
+  zoneType_->setAccessibleName(Ctx().Tr(kZoneTypeName));
+  zoneUp_->setAccessibleName(Ctx().Tr(kZoneUpName));
+  zoneDown_->setAccessibleName(Ctx().Tr(kZoneDownName));
+  channelEdit_->setAccessibleName(Ctx().Tr(kChannelEditName));
   for (QWidget* w : std::initializer_list<QWidget*>{zoneNumber_, zoneType_, zoneUp_, zoneDown_, channelEdit_}) {
     w->setEnabled(false);
     w->setFocusPolicy(Qt::NoFocus);
@@ -174,10 +185,7 @@ void CChInfoView::ToClip(bool withTitle) {
   Grid()->ToClip(withTitle);
 }
 
-bool CChInfoView::GridHasFocus() const {
-  const QWidget* focus = QApplication::focusWidget();
-  return focus != nullptr && (focus == Grid() || Grid()->isAncestorOf(focus));
-}
+bool CChInfoView::GridHasFocus() const { return Grid()->Holds(QApplication::focusWidget()); }
 
 bool CChInfoView::CommandEnabled(int command) const {
   switch (command) {

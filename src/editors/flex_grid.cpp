@@ -1,5 +1,7 @@
 #include "editors/flex_grid.h"
 
+#include "app/accessibility.h"
+
 #include <algorithm>
 
 #include <QAbstractItemView>
@@ -58,10 +60,15 @@ bool CharFilterKeys::eventFilter(QObject* watched, QEvent* event) {
 
 GridCellDelegate::GridCellDelegate(CMSFlexGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
-QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+QWidget* GridCellDelegate::createEditor(QWidget* viewport, const QStyleOptionViewItem&,
+                                        const QModelIndex& index) const {
   GridClient* client = grid_->Client();
   if (client == nullptr || index.column() == 0) return nullptr;
   const CellEditorSetup setup = client->EditorFor(index.row(), index.column());
+  // The editor lies over the cell but belongs to the grid's window, beside the grid: a
+  // table tells a screen reader only of its cells, so an editor inside it would never be
+  // heard nor focused there.
+  QWidget* parent = grid_->parentWidget() != nullptr ? grid_->parentWidget() : viewport;
   QWidget* editor = nullptr;
   switch (setup.kind) {
     case CellEditorSetup::Kind::None: return nullptr;
@@ -91,6 +98,11 @@ QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
       break;
     }
   }
+  // Named after the column, described by the row's number or label.
+  editor->setAccessibleName(grid_->Headings().value(index.column()));
+  if (auto* combo = qobject_cast<QComboBox*>(editor); combo != nullptr && combo->lineEdit() != nullptr)
+    combo->lineEdit()->setAccessibleName(editor->accessibleName());
+  editor->setAccessibleDescription(grid_->TextMatrix(index.row(), 0));
   grid_->EditorCreated(editor, index.row(), index.column());
   return editor;
 }
@@ -117,7 +129,10 @@ void GridCellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionV
   QRect r = option.rect;
   // A drop-down list needs its own height to stay readable in a low row.
   if (qobject_cast<QComboBox*>(editor) != nullptr) r.setHeight(std::max(r.height(), editor->sizeHint().height()));
+  if (editor->parentWidget() != grid_->viewport())
+    r.moveTopLeft(grid_->viewport()->mapTo(editor->parentWidget(), r.topLeft()));
   editor->setGeometry(r);
+  editor->raise();
 }
 
 void GridCellDelegate::SelectByFirstChar(QComboBox* combo, const QString& typed) const {
@@ -304,9 +319,17 @@ void CMSFlexGrid::SetMenu(MenuKind kind, const QStringList& texts) {
 QMenu* CMSFlexGrid::BuildContextMenu() {
   auto* menu = new QMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  auto text = [this](int i) { return i < menuTexts_.size() ? menuTexts_[i] : QString(); };
-  menu->addAction(text(0), this, [this] { emit CopyRequested(); });
+  // The keys show from the actions' shortcuts, not from the text, so that a screen reader
+  // hears the name and the keys apart.
+  auto text = [this](int i) { return i < menuTexts_.size() ? WithoutShortcut(menuTexts_[i]) : QString(); };
+  QAction* copy = menu->addAction(text(0), this, [this] { emit CopyRequested(); });
   QAction* paste = menu->addAction(text(1), this, [this] { emit PasteRequested(); });
+  copy->setShortcut(QKeySequence::Copy);
+  paste->setShortcut(QKeySequence::Paste);
+  for (QAction* a : {copy, paste}) {
+    a->setShortcutContext(Qt::WidgetShortcut);  // the grid's own keys stay in charge
+    a->setShortcutVisibleInContextMenu(true);
+  }
   paste->setEnabled(pasteEnabled_);
   menu->addAction(text(2), this, [this] { emit DeleteRequested(); });
   if (menuKind_ == MenuKind::RowsAndClip) {
@@ -550,6 +573,12 @@ void CMSFlexGrid::focusInEvent(QFocusEvent* event) {
 void CMSFlexGrid::focusOutEvent(QFocusEvent* event) {
   QTableWidget::focusOutEvent(event);
   emit FocusChanged(false);
+}
+
+bool CMSFlexGrid::Holds(const QWidget* w) const {
+  if (w == nullptr) return false;
+  if (w == this || isAncestorOf(w)) return true;
+  return openEditor_ && (w == openEditor_ || openEditor_->isAncestorOf(w));
 }
 
 void CMSFlexGrid::EditorCreated(QWidget* editor, int row, int column) {

@@ -59,7 +59,7 @@ class GridCellDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:
   explicit GridCellDelegate(CMSFlexGrid* grid);
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QWidget* createEditor(QWidget* viewport, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
@@ -117,6 +117,9 @@ class CMSFlexGrid : public QTableWidget {
 
   // The open in-cell editor, if any.
   QWidget* OpenEditor() const { return openEditor_; }
+  // `w` is the grid, a part of it or of its open in-cell editor (which is not the grid's
+  // child: it lies over the grid).
+  bool Holds(const QWidget* w) const;
   // Commits the open in-cell editor; false when the value was refused (the editor stays).
   bool CommitPendingEdit();
   // Closes the open in-cell editor without storing.

@@ -16,6 +16,8 @@ namespace {
 constexpr int kMsgToneOpenFailed = 10007083;
 constexpr int kMsgTonePlayFailed = 10007084;
 constexpr int kMsgToneStopFailed = 10007085;
+constexpr int kPlayName = 10890010;
+constexpr int kStopName = 10890011;
 
 FormViewSetup FeaturesSetup() {
   FormViewSetup s;
@@ -66,6 +68,8 @@ QString CFeatureView::ToneFile() const {
 void CFeatureView::ShowPlaying(bool playing) {
   playing_ = playing;
   play_->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
+  // The icon's meaning in words, for a screen reader.
+  play_->setAccessibleName(Ctx().Tr(playing ? kStopName : kPlayName));
 }
 
 CFeatureView::~CFeatureView() = default;

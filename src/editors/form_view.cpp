@@ -109,7 +109,9 @@ CFormView::CFormView(MainServices& services, const FormPage& page, const FormVie
   sharedList_->setFocusPolicy(Qt::ClickFocus);
   sharedList_->hide();
   sharedList_->installEventFilter(this);
-  connect(sharedList_, &QComboBox::activated, this, [this](int index) {
+  // A change of the entry however it is made (mouse, keys, an assistive technology) is a
+  // choice; refilling the list blocks the signal.
+  connect(sharedList_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (sharedRow_ < 0 || index < 0) return;
     const std::size_t row = static_cast<std::size_t>(sharedRow_);
     const FormItem& item = page_.items[row];
@@ -195,9 +197,7 @@ void CFormView::BuildRow(std::size_t index, QGridLayout* grid, int line, int col
     }
     case ItemKind::kSelection: {
       addLabel();
-      auto* box = new QLineEdit(this);
-      box->setReadOnly(true);
-      row.value = box;
+      row.value = new SelectionField(this);
       break;
     }
     case ItemKind::kNumber: {
@@ -219,6 +219,7 @@ void CFormView::BuildRow(std::size_t index, QGridLayout* grid, int line, int col
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setStyle(ListStyle());
+        box->lineEdit()->setAccessibleName(QString(label).remove(QLatin1Char('&')));
         if (item.maxLength > 0) {
           box->lineEdit()->setMaxLength(item.maxLength);
           // Once the typing is within the limit, the limit holds again.
@@ -231,7 +232,8 @@ void CFormView::BuildRow(std::size_t index, QGridLayout* grid, int line, int col
         connect(
             box, &QComboBox::activated, this, [this, index] { CommitRow(index); }, Qt::QueuedConnection);
       } else {
-        connect(box, &QComboBox::activated, this, [this, index, box](int choice) {
+        connect(box, &QComboBox::currentIndexChanged, this, [this, index, box](int choice) {
+          if (choice < 0) return;
           const int value = box->itemData(choice).toInt();
           const FormItem& it = page_.items[index];
           for (std::size_t o = 0; o < it.options.size(); ++o)
@@ -246,7 +248,8 @@ void CFormView::BuildRow(std::size_t index, QGridLayout* grid, int line, int col
     }
     case ItemKind::kCheck: {
       auto* check = new QCheckBox(label, this);
-      connect(check, &QCheckBox::clicked, this,
+      // toggled, not clicked: a screen reader's or the keyboard's toggle changes the data too.
+      connect(check, &QCheckBox::toggled, this,
               [this, index](bool checked) { AfterEdit(index, SetChecked(Ctx().image, page_.items[index], checked)); });
       row.value = check;
       grid->addWidget(check, line, column, 1, 2);
@@ -448,6 +451,9 @@ void CFormView::OpenSharedList(std::size_t index) {
   QWidget* box = rows_[index].value;
   sharedRow_ = static_cast<int>(index);
   FillList(sharedList_, index);
+  // A screen reader names the list after the row it stands for, not after its entry.
+  if (rows_[index].label != nullptr)
+    sharedList_->setAccessibleName(rows_[index].label->text().remove(QLatin1Char('&')));
   sharedList_->setGeometry(box->geometry());
   sharedList_->show();
   sharedList_->raise();

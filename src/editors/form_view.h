@@ -5,6 +5,7 @@
 // description (a play button, a dialog behind a button) plug in as widgets and handlers of
 // the editor that builds on this one.
 #include <QAbstractSpinBox>
+#include <QLineEdit>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -16,7 +17,6 @@
 class QComboBox;
 class QGridLayout;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace qrt {
@@ -34,6 +34,14 @@ class FormSpinBox : public QAbstractSpinBox {
  protected:
   StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
   QValidator::State validate(QString&, int&) const override { return QValidator::Acceptable; }
+};
+
+// A selection row's field: the chosen option as read-only text, over which the row's list
+// opens when the field takes the focus.
+class SelectionField : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit SelectionField(QWidget* parent = nullptr) : QLineEdit(parent) { setReadOnly(true); }
 };
 
 struct FormViewSetup {

@@ -55,6 +55,7 @@ CKeyView::CKeyView(MainServices& services, QWidget* parent)
   setWindowTitle(Ctx().Tr(KeyPage().titleMessage));
   // The switches are rows of the key page: Enter moves on from them, their help shows, and
   // a change refreshes what depends on it, as in every form.
+  Grid()->setAccessibleName(windowTitle());
   switches_ = new CFormView(services, KeyPage(), SwitchesSetup(), this);
   hold_ = qobject_cast<QCheckBox*>(switches_->ValueWidget(SwitchRow(0)));
   scanSelector_ = qobject_cast<QCheckBox*>(switches_->ValueWidget(SwitchRow(1)));

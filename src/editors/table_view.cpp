@@ -29,6 +29,8 @@ CTableView::CTableView(MainServices& services, const TablePage& page, TableViewL
 
   grid_ = new CMSFlexGrid(this);
   grid_->setObjectName(QString::fromLatin1(layout_.gridName));
+  // A screen reader names the grid after its editor.
+  grid_->setAccessibleName(windowTitle());
   grid_->SetClient(this);
   ApplyGridFont();
   QStringList headings{Ctx().Tr(layout_.numberHeading)};

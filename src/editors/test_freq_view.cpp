@@ -117,10 +117,7 @@ void CTestFreqView::AfterRowsChanged() {
   services_.DataChanged();
 }
 
-bool CTestFreqView::GridHasFocus() const {
-  const QWidget* focus = QApplication::focusWidget();
-  return focus != nullptr && (focus == Grid() || Grid()->isAncestorOf(focus));
-}
+bool CTestFreqView::GridHasFocus() const { return Grid()->Holds(QApplication::focusWidget()); }
 
 bool CTestFreqView::CommandEnabled(int command) const {
   switch (command) {

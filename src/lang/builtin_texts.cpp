@@ -350,6 +350,18 @@ constexpr Entry kTexts[] = {
      "another log."},
     {10880008, "the USB ports of this computer"},
     {10880009, "The port is not connected: plug in the programming cable."},
+    // 1089xxxx: names a screen reader speaks for controls that show no text of their own
+    {10890001, "Menu bar"},
+    {10890002, "Zone"},
+    {10890003, "Zone Type"},
+    {10890004, "Zone Up"},
+    {10890005, "Zone Down"},
+    {10890006, "Channel Edit"},
+    {10890007, "Back"},
+    {10890008, "Forward"},
+    {10890009, "Home"},
+    {10890010, "Play"},
+    {10890011, "Stop"},
 };
 
 constexpr bool NumbersValid() {

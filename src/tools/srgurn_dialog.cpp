@@ -62,6 +62,7 @@ CSrgurnDialog::CSrgurnDialog(MainServices& services, FileUi& files, const std::s
 
   grid_ = new QTableWidget(kSrgurnItemCount, kValueColumn + 1, this);
   grid_->setObjectName(QStringLiteral("srgurnGrid"));
+  grid_->setAccessibleName(windowTitle());
   grid_->setHorizontalHeaderLabels({c.Tr(kGroupHeading), c.Tr(kItemHeading), c.Tr(kPointHeading), c.Tr(kValueHeading)});
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
   grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -100,9 +101,13 @@ CSrgurnDialog::CSrgurnDialog(MainServices& services, FileUi& files, const std::s
   bar_->setTextVisible(false);
   bar_->setVisible(false);  // only while the radio is written
   auto* fields = new QGridLayout;
-  fields->addWidget(new QLabel(c.Tr(kFileLabel), this), 0, 0);
+  auto* fileLabel = new QLabel(c.Tr(kFileLabel), this);
+  auto* serialLabel = new QLabel(c.Tr(kSerialLabel), this);
+  fileLabel->setBuddy(file_);
+  serialLabel->setBuddy(serial_);
+  fields->addWidget(fileLabel, 0, 0);
   fields->addWidget(file_, 0, 1);
-  fields->addWidget(new QLabel(c.Tr(kSerialLabel), this), 1, 0);
+  fields->addWidget(serialLabel, 1, 0);
   fields->addWidget(serial_, 1, 1);
   fields->addWidget(bar_, 2, 1);
 

@@ -146,6 +146,7 @@ CTestModeDialog::CTestModeDialog(MainServices& services, const TestModeState& st
   if (adjustList_->count() > 0) adjustList_->setCurrentRow(0);
   auto* adjustBox = new QVBoxLayout;
   adjustBox->addWidget(label(kAdjustLabel, adjustList_));
+  adjustList_->setAccessibleName(c.Tr(kAdjustLabel).remove(QLatin1Char('&')));  // a list takes no name from its label
   adjustBox->addWidget(adjustList_);
 
   auto* buttons = new QDialogButtonBox(this);
