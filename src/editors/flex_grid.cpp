@@ -129,9 +129,21 @@ void GridCellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionV
   QRect r = option.rect;
   // A drop-down list needs its own height to stay readable in a low row.
   if (qobject_cast<QComboBox*>(editor) != nullptr) r.setHeight(std::max(r.height(), editor->sizeHint().height()));
-  if (editor->parentWidget() != grid_->viewport())
-    r.moveTopLeft(grid_->viewport()->mapTo(editor->parentWidget(), r.topLeft()));
+  QWidget* viewport = grid_->viewport();
+  if (editor->parentWidget() == viewport) {
+    editor->setGeometry(r);
+    return;
+  }
+  // Over the cell, but only as far as the grid shows it (a cell scrolled half out of view).
+  r.moveTopLeft(viewport->mapTo(editor->parentWidget(), r.topLeft()));
+  const QRect shown(viewport->mapTo(editor->parentWidget(), QPoint(0, 0)), viewport->size());
   editor->setGeometry(r);
+  if (shown.contains(r)) {
+    editor->clearMask();
+  } else {
+    const QRect visible = shown.intersected(r).translated(-r.topLeft());
+    editor->setMask(visible.isEmpty() ? QRegion(0, 0, 1, 1) : QRegion(visible));
+  }
   editor->raise();
 }
 
@@ -229,6 +241,10 @@ CMSFlexGrid::CMSFlexGrid(QWidget* parent) : QTableWidget(parent) {
   horizontalHeader()->setStretchLastSection(false);
   // The view follows the scroll box while it is dragged.
   verticalScrollBar()->setTracking(true);
+  // An open cell editor lies beside the grid, not in its scrolled viewport: it follows the
+  // cell (or hides while the cell is out of view).
+  for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
+    connect(bar, &QScrollBar::valueChanged, this, [this] { updateEditorGeometries(); });
 }
 
 void CMSFlexGrid::Setup(int rows, const QStringList& headings, const QList<int>& widths) {
