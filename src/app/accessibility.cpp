@@ -32,11 +32,14 @@ class NamedComboInterface : public QAccessibleWidget {
   QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
 
   QString text(QAccessible::Text t) const override {
-    const QString value =
-        Combo()->isEditable() && Combo()->lineEdit() != nullptr ? Combo()->lineEdit()->text() : Combo()->currentText();
-    if (t == QAccessible::Value) return value;
-    const QString own = QAccessibleWidget::text(t);
-    return t == QAccessible::Name && own.isEmpty() ? value : own;
+    if (t == QAccessible::Value) return Entry();
+    QString own = QAccessibleWidget::text(t);
+    if (t == QAccessible::Name && own.isEmpty()) return Entry();
+    return own;
+  }
+  QString Entry() const {
+    return Combo()->isEditable() && Combo()->lineEdit() != nullptr ? Combo()->lineEdit()->text()
+                                                                   : Combo()->currentText();
   }
   // The popup's list, then the edit line of an editable list.
   int childCount() const override { return Combo()->isEditable() && Combo()->lineEdit() != nullptr ? 2 : 1; }
