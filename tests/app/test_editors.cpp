@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "app/accessibility.h"
 #include "editors/chinfo_view.h"
 #include "editors_test_support.h"
 #include "model/channels.h"
@@ -389,9 +390,14 @@ void EditorsTest::pasteIsDisabledWhileTheBufferIsEmpty() {
     if (texts[i] == 0) {
       QVERIFY(actions[i]->isSeparator());
     } else {
-      QCOMPARE(actions[i]->text(), services->ctx.Tr(texts[i]));
+      // The label without the keys, which the entry carries as its shortcut: a screen
+      // reader speaks the name and the keys apart.
+      QCOMPARE(actions[i]->text(), WithoutShortcut(services->ctx.Tr(texts[i])));
+      QVERIFY(!actions[i]->text().contains('\t'));
     }
   }
+  QCOMPARE(actions[0]->shortcut(), QKeySequence(QKeySequence::Copy));
+  QCOMPARE(actions[1]->shortcut(), QKeySequence(QKeySequence::Paste));
   QVERIFY(actions[0]->isEnabled());
   QVERIFY(!actions[1]->isEnabled());
 
