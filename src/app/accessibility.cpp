@@ -44,7 +44,13 @@ class NamedComboInterface : public QAccessibleWidget {
   // The popup's list, then the edit line of an editable list.
   int childCount() const override { return Combo()->isEditable() && Combo()->lineEdit() != nullptr ? 2 : 1; }
   QAccessibleInterface* child(int index) const override {
-    if (index == 0) return QAccessible::queryAccessibleInterface(Combo()->view());
+    if (index == 0) {
+      // The opened list speaks as its field, unless it was named already.
+      QAbstractItemView* list = Combo()->view();
+      const QString own = QAccessibleWidget::text(QAccessible::Name);
+      if (list->accessibleName().isEmpty() && !own.isEmpty()) list->setAccessibleName(own);
+      return QAccessible::queryAccessibleInterface(list);
+    }
     if (index == 1 && childCount() == 2) return QAccessible::queryAccessibleInterface(Combo()->lineEdit());
     return nullptr;
   }

@@ -100,8 +100,11 @@ QWidget* GridCellDelegate::createEditor(QWidget* viewport, const QStyleOptionVie
   }
   // Named after the column, described by the row's number or label.
   editor->setAccessibleName(grid_->Headings().value(index.column()));
-  if (auto* combo = qobject_cast<QComboBox*>(editor); combo != nullptr && combo->lineEdit() != nullptr)
-    combo->lineEdit()->setAccessibleName(editor->accessibleName());
+  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    // Its opened list and its edit line speak as the cell too.
+    combo->view()->setAccessibleName(editor->accessibleName());
+    if (combo->lineEdit() != nullptr) combo->lineEdit()->setAccessibleName(editor->accessibleName());
+  }
   editor->setAccessibleDescription(grid_->TextMatrix(index.row(), 0));
   grid_->EditorCreated(editor, index.row(), index.column());
   return editor;

@@ -215,6 +215,7 @@ void CFormView::BuildRow(std::size_t index, QGridLayout* grid, int line, int col
     case ItemKind::kListOrText: {
       addLabel();
       auto* box = new QComboBox(this);
+      box->view()->setAccessibleName(QString(label).remove(QLatin1Char('&')));  // the opened list
       if (item.kind == ItemKind::kListOrText) {
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
@@ -452,8 +453,10 @@ void CFormView::OpenSharedList(std::size_t index) {
   sharedRow_ = static_cast<int>(index);
   FillList(sharedList_, index);
   // A screen reader names the list after the row it stands for, not after its entry.
-  if (rows_[index].label != nullptr)
+  if (rows_[index].label != nullptr) {
     sharedList_->setAccessibleName(rows_[index].label->text().remove(QLatin1Char('&')));
+    sharedList_->view()->setAccessibleName(sharedList_->accessibleName());
+  }
   sharedList_->setGeometry(box->geometry());
   sharedList_->show();
   sharedList_->raise();

@@ -362,6 +362,8 @@ def check_cell_editors(app, main):
     if listed is None or listed.getRole() not in (pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_LIST,
                                                   pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_MENU_ITEM):
         failures.append(f"F4 on a tone cell: the focus is on {describe(listed)}, not on the list")
+    elif not listed.name:
+        failures.append(f"F4 on a tone cell: the opened list {describe(listed)} has no name")
     combo = find(main, pyatspi.ROLE_COMBO_BOX, "QT/DQT", showing=True)
     if combo is None:
         failures.append("F4 on a tone cell: no drop-down list named after its column on the bus")
