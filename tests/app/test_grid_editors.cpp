@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "app/accessibility.h"
 #include "app/pictures.h"
 #include "editors/chinfo_view.h"
 #include "editors/key_view.h"
@@ -322,7 +323,9 @@ void GridEditorsTest::contextMenuOnlyWhereTheEditorHasOne() {
   CQtDqtTableView tones(*services);
   CKeyView keys(*services);
   CTestFreqView freqs(*services);
-  const QStringList rowsMenu{services->ctx.Tr(10004001), services->ctx.Tr(10004002), services->ctx.Tr(10004003)};
+  // The entries carry their keys as shortcuts, not in the label a screen reader speaks.
+  const QStringList rowsMenu{WithoutShortcut(services->ctx.Tr(10004001)), WithoutShortcut(services->ctx.Tr(10004002)),
+                             WithoutShortcut(services->ctx.Tr(10004003))};
   const std::pair<CTableView*, QStringList> cases[] = {{&tones, {}}, {&keys, {}}, {&freqs, rowsMenu}};
   for (const auto& [view, entries] : cases) {
     ShowActive(view);

@@ -159,7 +159,12 @@ void RadioDialogsTest::readThroughTheDialogFillsTheTransferImage() {
         during.origin = d->pos();
         d->move(during.origin + QPoint(40, 30));
       }
-      if (done == 100 && during.seen) during.stayedPut = d->pos() == during.origin;
+      if (done == 100 && during.seen) {
+        // The drag reaches the dialog as a window-system event; on a loaded machine the
+        // worker's progress can come first.
+        QCoreApplication::processEvents();
+        during.stayedPut = d->pos() == during.origin;
+      }
     });
     QCOMPARE(d->windowTitle(), services->ctx.Tr(10401001));
     QCOMPARE(d->ProgressLabel()->text(), QString("Block 0 / 128"));
@@ -254,6 +259,9 @@ void RadioDialogsTest::readFailureLeavesTheDataAlone() {
 }
 
 void RadioDialogsTest::writeThroughTheDialogProgramsTheRadio() {
+  // The verify box is remembered: a tick left by an earlier run must not turn this into a
+  // verified write.
+  test::ClearSettings();
   AppContext& c = services->ctx;
   // Take the radio's data first, as a technician would, then change a channel.
   DialogOperationUi readUi(*services, nullptr, nullptr);

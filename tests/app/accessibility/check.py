@@ -148,12 +148,17 @@ def top_windows(app):
             if states(w) is not None and states(w).contains(pyatspi.STATE_SHOWING)]
 
 
+def named(name, item):
+    """An entry's name is its label, or its label and what it acts on ("Undo Key Assignment")."""
+    return name == item or name.startswith(item + " ")
+
+
 def menu_item(app, menu, item):
     bar = wait_for("the menu bar", lambda: find(main_window(app), pyatspi.ROLE_MENU_BAR))
     for top in children(bar):
         if top.name == menu:
             for node, _, _ in walk(top):
-                if node.getRole() in MENU_ROLES and node.name.split("\t")[0] == item and node is not top:
+                if node.getRole() in MENU_ROLES and named(node.name.split("\t")[0], item) and node is not top:
                     return node
     failures.append(f"no menu entry {menu} > {item}")
     raise SystemExit(report())
