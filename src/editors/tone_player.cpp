@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 
 namespace qrt {
@@ -15,6 +16,10 @@ QString ModulePath() {
   if (!appDir.isEmpty() && (appDir == buildDir || appDir.startsWith(buildDir + '/')))
     return QStringLiteral(QRT_SOUND_MODULE_BUILT);
 #endif
+  // A package may be installed under another prefix than the one configured: the module
+  // beside the executable wins, as the data files do.
+  QString beside = QDir::cleanPath(appDir + '/' + QStringLiteral(QRT_SOUND_MODULE_BESIDE));
+  if (!appDir.isEmpty() && QFileInfo::exists(beside)) return beside;
   return QStringLiteral(QRT_SOUND_MODULE_INSTALLED);
 }
 
