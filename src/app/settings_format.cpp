@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "util/text.h"
+
 namespace qrt {
 namespace {
 
@@ -18,13 +20,6 @@ std::vector<std::string_view> Split(std::string_view text, char sep) {
     start = pos + 1;
   }
   return out;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-    s.remove_suffix(1);
-  return s;
 }
 
 // A whole field as a signed integer: decimal, or hex with "0x" (the "%i" forms).

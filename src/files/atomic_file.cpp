@@ -103,29 +103,6 @@ void RemoveStaleTemps(const std::string& folder, const std::string& target, std:
 
 }  // namespace
 
-std::string FileNameOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string JoinPath(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  if (dir.back() == '/') return dir + name;
-  return dir + "/" + name;
-}
-
-bool PathExists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
-}
-
 bool IsSaveTempName(const std::string& name) {
   // ".NAME.XXXXXX.qrtsave": see WriteFileAtomically.
   const std::string_view suffix = kTempSuffix;
@@ -197,52 +174,6 @@ int WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> b
     ::close(dirFd);
   }
   return 0;
-}
-
-int OpenRegularFile(const std::string& path, int* error) {
-  // O_NONBLOCK keeps the open of a FIFO without a writer (or of a modem line waiting for
-  // carrier) from hanging; the type check then refuses it before any read.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    if (error != nullptr) *error = errno;
-    return -1;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    if (error != nullptr) *error = kNotRegularFile;
-    ::close(fd);
-    return -1;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  if (error != nullptr) *error = 0;
-  return fd;
-}
-
-int ReadFileHead(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& out, std::uint64_t* size) {
-  out.clear();
-  int openError = 0;
-  const int fd = OpenRegularFile(path, &openError);
-  if (fd < 0) return openError;
-  if (size != nullptr) {
-    struct stat st {};
-    *size = ::fstat(fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
-  }
-  out.resize(limit);
-  std::size_t got = 0;
-  int err = 0;
-  while (got < limit) {
-    const ssize_t n = ::read(fd, out.data() + got, limit - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      break;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  out.resize(err == 0 ? got : 0);
-  return err;
 }
 
 }  // namespace qrt

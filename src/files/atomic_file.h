@@ -1,17 +1,16 @@
 #pragma once
-// Whole-file reads and crash-safe whole-file writes for the program's small data files.
+// Crash-safe whole-file writes for the program's small data files (the reads and path
+// helpers they go with are in src/util).
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
-namespace qrt {
+#include "util/file_read.h"
+#include "util/path.h"
 
-// Returned instead of an errno value when the path names something other than a regular
-// file (a device, a pipe, a socket, a folder): saving over it would turn it into a file,
-// and opening it could block for ever.
-inline constexpr int kNotRegularFile = -1;
+namespace qrt {
 
 // Writes `bytes` to a temporary file in the folder of `path`, flushes it to the disk and
 // renames it over `path`, so that `path` holds either its old or its complete new content.
@@ -25,28 +24,7 @@ inline constexpr int kNotRegularFile = -1;
 // temporary files that a killed save left in the folder are removed first.
 int WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
-// Reads at most `limit` bytes from the start of a regular file into `out`; the file's
-// whole size goes to *size when given. Returns 0, kNotRegularFile (nothing is read, and a
-// pipe or device never blocks the call), or the errno value of the open or read.
-int ReadFileHead(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& out,
-                 std::uint64_t* size = nullptr);
-
-// Opens a regular file for reading without blocking on a pipe or device. Returns the
-// descriptor (close-on-exec, blocking reads), or -1 with *error set to kNotRegularFile or
-// the errno value of the open.
-int OpenRegularFile(const std::string& path, int* error);
-
 // True when `name` is a temporary file of a save of this program.
 bool IsSaveTempName(const std::string& name);
-
-// True when something (file, folder, device) exists at `path`.
-bool PathExists(const std::string& path);
-
-// The last component of a path ("a/b/c.dat" -> "c.dat").
-std::string FileNameOf(const std::string& path);
-// The folder part of a path ("a/b/c.dat" -> "a/b", "c.dat" -> ".", "/c.dat" -> "/").
-std::string FolderOf(const std::string& path);
-// `dir` and `name` joined with one "/".
-std::string JoinPath(const std::string& dir, const std::string& name);
 
 }  // namespace qrt

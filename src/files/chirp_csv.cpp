@@ -15,6 +15,7 @@
 #include "model/table_item.h"
 #include "model/tone_table.h"
 #include "model/value_form.h"
+#include "util/text.h"
 
 namespace qrt {
 namespace {
@@ -28,12 +29,6 @@ constexpr std::array<const char*, 21> kColumns{
 
 // The channel columns that travel in the comment, by their keys.
 constexpr std::array<const char*, 2> kCommentKeys{"busy-channel-lockout", "vox"};
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 std::string Lower(std::string_view s) {
   std::string out(s);

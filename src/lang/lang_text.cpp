@@ -1,12 +1,7 @@
 #include "lang/lang_text.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +10,9 @@
 #include <string_view>
 
 #include "lang/format.h"
+#include "util/file_read.h"
+#include "util/path.h"
+#include "util/text.h"
 
 namespace qrt {
 namespace {
@@ -22,10 +20,6 @@ namespace {
 // A language file is a few hundred kilobytes; anything far larger is not one, and reading
 // it whole would only waste memory.
 constexpr std::size_t kMaxFileSize = std::size_t{16} * 1024 * 1024;
-
-// Character tests on raw 8-bit bytes: the C library's isspace would be undefined for the
-// bytes of UTF-8 texts (negative chars).
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 std::string_view TrimLeadingSpace(std::string_view s) {
   std::size_t i = 0;
@@ -38,73 +32,10 @@ std::string_view TrimTrailingCr(std::string_view s) {
   return s;
 }
 
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
-}
-
-std::string JoinPath(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  if (dir.back() == '/') return dir + name;
-  return dir + "/" + name;
-}
-
-std::string DirOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 std::string Absolute(const std::string& path) {
   std::error_code ec;
   auto abs = std::filesystem::absolute(path, ec);
   return ec ? path : abs.lexically_normal().string();
-}
-
-enum class ReadResult { kOk, kCannotOpen, kEmpty, kTooLarge };
-
-ReadResult ReadWholeFile(const std::string& path, std::string& out) {
-  out.clear();
-  // The type is checked on the opened descriptor, and the open does not wait, so that a
-  // pipe or a device put in place of the file (even after the search found a file there)
-  // can never hang the program.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return ReadResult::kCannotOpen;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return ReadResult::kCannotOpen;
-  }
-  if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) {
-    ::close(fd);
-    return ReadResult::kTooLarge;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::FILE* f = ::fdopen(fd, "rb");
-  if (f == nullptr) {
-    ::close(fd);
-    return ReadResult::kCannotOpen;
-  }
-  std::array<char, 65536> buf{};
-  bool tooLarge = false;
-  for (;;) {
-    const std::size_t n = std::fread(buf.data(), 1, buf.size(), f);
-    if (n == 0) break;
-    if (out.size() + n > kMaxFileSize) {
-      tooLarge = true;
-      break;
-    }
-    out.append(buf.data(), n);
-  }
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (tooLarge || failed || out.empty()) {
-    out.clear();
-    // A file that grew past the limit while it was read is too large all the same.
-    return tooLarge ? ReadResult::kTooLarge : ReadResult::kEmpty;
-  }
-  return ReadResult::kOk;
 }
 
 // Splits a record or header line into its comma-separated fields. Double quotes group a
@@ -358,18 +289,18 @@ void LangText::SetSearchPath(std::vector<std::string> dirs) { searchPath_ = std:
 std::string LangText::Locate(const std::string& fileName) {
   if (fileName.empty()) return {};
   if (fileName.find('/') != std::string::npos) {
-    return Exists(fileName) ? Absolute(fileName) : std::string();
+    return PathExists(fileName) ? Absolute(fileName) : std::string();
   }
   for (const auto& dir : searchPath_) {
     const std::string candidate = JoinPath(dir, fileName);
-    if (Exists(candidate)) {
-      rememberedDir_ = DirOf(Absolute(candidate));
+    if (PathExists(candidate)) {
+      rememberedDir_ = FolderOf(Absolute(candidate));
       return Absolute(candidate);
     }
   }
   if (!rememberedDir_.empty()) {
     const std::string candidate = JoinPath(rememberedDir_, fileName);
-    if (Exists(candidate)) return Absolute(candidate);
+    if (PathExists(candidate)) return Absolute(candidate);
   }
   return {};
 }
@@ -393,11 +324,11 @@ bool LangText::Load(const std::string& fileName, LangHeader& header) {
   path_ = path;
 
   std::string data;
-  const ReadResult read = ReadWholeFile(path_, data);
+  const WholeFileRead read = ReadWholeFile(path_, kMaxFileSize, data);
   // A file that cannot be opened leaves the texts in use untouched: a language switch to
   // an unreadable file must not blank every menu and message of the running program.
-  if (read == ReadResult::kCannotOpen || read == ReadResult::kTooLarge) {
-    error_ = read == ReadResult::kCannotOpen ? kCannotOpen : kTooLarge;
+  if (read == WholeFileRead::kCannotOpen || read == WholeFileRead::kTooLarge) {
+    error_ = read == WholeFileRead::kCannotOpen ? kCannotOpen : kTooLarge;
     return false;
   }
   records_.clear();
@@ -406,7 +337,7 @@ bool LangText::Load(const std::string& fileName, LangHeader& header) {
   fontKey_.clear();
   fontFields_.clear();
   column_ = 0;
-  if (read == ReadResult::kEmpty) {
+  if (read == WholeFileRead::kEmpty) {
     error_ = kDamaged;
     return false;
   }

@@ -8,6 +8,7 @@
 
 #include "lang/lang_text.h"
 #include "model/encoding.h"
+#include "util/text.h"
 
 namespace qrt {
 
@@ -43,13 +44,6 @@ void SetMapBit(RadioImage& image, Area a, int ch, bool on) {
   std::uint16_t m = GetU16(image.At(a.offset));
   m = on ? static_cast<std::uint16_t>(m | (1u << ch)) : static_cast<std::uint16_t>(m & ~(1u << ch));
   SetU16(image.At(a.offset), m);
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-    s.remove_suffix(1);
-  return s;
 }
 
 std::string TwoDigits(int n) {

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <limits>
 
+#include "util/text.h"
+
 namespace qrt {
 
 namespace {
@@ -41,13 +43,6 @@ constexpr int kQtMinTenths = 670;
 constexpr int kQtMaxTenths = 2541;
 // The highest value eight packed digits of 10 Hz units can hold, in hertz.
 constexpr long long kMaxFrequencyHz = 999999990LL;
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-    s.remove_suffix(1);
-  return s;
-}
 
 // Leading-number parse in the manner of atof: the longest decimal prefix counts, no
 // number at all gives 0, and NaN becomes 0 so that no caller converts it to an integer.

@@ -11,6 +11,7 @@
 #include "lang/lang_text.h"
 #include "model/encoding.h"
 #include "model/forms.h"
+#include "util/text.h"
 
 namespace qrt {
 namespace {
@@ -90,12 +91,6 @@ const FormItem kItems[] = {
 };
 
 const FormPage kKeyPage{"key", 10307000, kItems};
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
 
 bool SameText(std::string_view a, std::string_view b) {
   a = Trim(a);

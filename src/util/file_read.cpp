@@ -1,0 +1,96 @@
+#include "util/file_read.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+
+namespace qrt {
+
+int OpenRegularFile(const std::string& path, int* error) {
+  // O_NONBLOCK keeps the open of a FIFO without a writer (or of a modem line waiting for
+  // carrier) from hanging; the type check then refuses it before any read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (error != nullptr) *error = errno;
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (error != nullptr) *error = kNotRegularFile;
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (error != nullptr) *error = 0;
+  return fd;
+}
+
+int ReadFileHead(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& out, std::uint64_t* size) {
+  out.clear();
+  int openError = 0;
+  const int fd = OpenRegularFile(path, &openError);
+  if (fd < 0) return openError;
+  if (size != nullptr) {
+    struct stat st {};
+    *size = ::fstat(fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  }
+  out.resize(limit);
+  std::size_t got = 0;
+  int err = 0;
+  while (got < limit) {
+    const ssize_t n = ::read(fd, out.data() + got, limit - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      break;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  out.resize(err == 0 ? got : 0);
+  return err;
+}
+
+WholeFileRead ReadWholeFile(const std::string& path, std::size_t limit, std::string& out) {
+  out.clear();
+  // The type is checked on the opened descriptor, so that a pipe or a device put in place
+  // of the file (even after a search found a file there) can never hang the program.
+  const int fd = OpenRegularFile(path, nullptr);
+  if (fd < 0) return WholeFileRead::kCannotOpen;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) > limit) {
+    ::close(fd);
+    return st.st_size > 0 ? WholeFileRead::kTooLarge : WholeFileRead::kCannotOpen;
+  }
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (f == nullptr) {
+    ::close(fd);
+    return WholeFileRead::kCannotOpen;
+  }
+  std::array<char, 65536> buf{};
+  bool tooLarge = false;
+  for (;;) {
+    const std::size_t n = std::fread(buf.data(), 1, buf.size(), f);
+    if (n == 0) break;
+    if (out.size() + n > limit) {
+      tooLarge = true;
+      break;
+    }
+    out.append(buf.data(), n);
+  }
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (tooLarge || failed || out.empty()) {
+    out.clear();
+    // A file that grew past the limit while it was read is too large all the same.
+    return tooLarge ? WholeFileRead::kTooLarge : WholeFileRead::kEmpty;
+  }
+  return WholeFileRead::kOk;
+}
+
+}  // namespace qrt

@@ -1,0 +1,62 @@
+#include "util/file_read.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace qrt {
+namespace {
+
+class WholeFileReadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/qrt_util_XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::string Write(const std::string& name, const std::string& content) {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+  std::string dir_;
+};
+
+TEST_F(WholeFileReadTest, SaysWhyAFileWasNotReadAndReturnsNoPartOfIt) {
+  const std::string fifo = dir_ + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    WholeFileRead result;
+  } kCases[] = {
+      {dir_ + "/missing", WholeFileRead::kCannotOpen},
+      {dir_, WholeFileRead::kCannotOpen},
+      {fifo, WholeFileRead::kCannotOpen},  // would block a plain open for ever
+      {Write("empty", ""), WholeFileRead::kEmpty},
+      {Write("large", std::string(9, 'x')), WholeFileRead::kTooLarge},
+  };
+  for (const auto& c : kCases) {
+    std::string out = "old";
+    EXPECT_EQ(ReadWholeFile(c.path, 8, out), c.result) << c.path;
+    EXPECT_TRUE(out.empty()) << c.path;
+  }
+}
+
+TEST_F(WholeFileReadTest, ReadsAFileOfExactlyTheLimit) {
+  std::string out;
+  EXPECT_EQ(ReadWholeFile(Write("full", "12345678"), 8, out), WholeFileRead::kOk);
+  EXPECT_EQ(out, "12345678");
+}
+
+}  // namespace
+}  // namespace qrt
