@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "editors/table_view.h"
-#include "model/test_frequencies.h"
+#include "model/bench_frequencies.h"
 
 namespace qrt {
 

@@ -8,6 +8,7 @@
 #include "lang/format.h"
 #include "lang/lang_text.h"
 #include "lang/messages.h"
+#include "model/bench_frequencies.h"
 #include "model/channels.h"
 #include "model/encoding.h"
 #include "model/forms.h"
@@ -15,7 +16,6 @@
 #include "model/layout.h"
 #include "model/model_info.h"
 #include "model/table_item.h"
-#include "model/test_frequencies.h"
 #include "model/text_bytes.h"
 #include "model/tone_table.h"
 

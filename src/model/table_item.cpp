@@ -5,10 +5,10 @@
 
 #include "lang/lang_text.h"
 #include "lang/messages.h"
+#include "model/bench_frequencies.h"
 #include "model/channels.h"
 #include "model/encoding.h"
 #include "model/key_assignment.h"
-#include "model/test_frequencies.h"
 #include "model/tone_table.h"
 #include "model/value_form.h"
 

@@ -24,11 +24,11 @@ int ReadFileHead(const std::string& path, std::size_t limit, std::vector<std::ui
                  std::uint64_t* size = nullptr);
 
 // How ReadWholeFile went. `out` holds the file only with kOk.
-enum class [[nodiscard]] WholeFileRead {
-  kOk,          // `out` holds the whole file, at least one byte.
-  kCannotOpen,  // Missing, unreadable or not a regular file: the caller keeps what it had.
-  kEmpty,       // The file is empty or a read failed part way: the caller treats it as damaged.
-  kTooLarge,    // Larger than the limit (or it grew past it while read): the caller refuses it.
+enum class [[nodiscard]] WholeFileRead{
+    kOk,          // `out` holds the whole file, at least one byte.
+    kCannotOpen,  // Missing, unreadable or not a regular file: the caller keeps what it had.
+    kEmpty,       // The file is empty or a read failed part way: the caller treats it as damaged.
+    kTooLarge,    // Larger than the limit (or it grew past it while read): the caller refuses it.
 };
 
 // Reads a whole regular file of at most `limit` bytes into `out`.

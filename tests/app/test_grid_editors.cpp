@@ -17,10 +17,10 @@
 #include "editors/qtdqt_table_view.h"
 #include "editors/test_freq_view.h"
 #include "editors_test_support.h"
+#include "model/bench_frequencies.h"
 #include "model/channels.h"
 #include "model/encoding.h"
 #include "model/key_assignment.h"
-#include "model/test_frequencies.h"
 #include "model/tone_table.h"
 #include "window_driver.h"
 

@@ -10,48 +10,25 @@
 #include <string>
 #include <vector>
 
+#include "cli_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
+using Result = qrt::test::CliResult;
+using qrt::test::Quote;
+using qrt::test::Slurp;
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class CliExchange : public ::testing::Test {
+class CliExchange : public qrt::test::CliFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("qrt_cli_x_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  CliExchange() : CliFolderTest("qrt_cli_x_") {}
 
   // The in-process virtual radio keeps its memory in the test's own folder.
   Result Exec(const std::vector<std::string>& args) const {
     std::string cmd = "XDG_DATA_HOME=" + Quote(Path("data")) + " " + Quote(QRT_CLI_PATH);
     for (const auto& a : args) cmd += " " + Quote(a);
-    cmd += " >" + Quote(Path("stdout.txt")) + " 2>" + Quote(Path("stderr.txt"));
-    Result r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(Path("stdout.txt"));
-    r.err = Slurp(Path("stderr.txt"));
-    return r;
+    return Run(cmd);
   }
 
   std::string NewFile(const std::string& name) const {
@@ -59,8 +36,6 @@ class CliExchange : public ::testing::Test {
     EXPECT_EQ(r.status, 0) << r.err;
     return Path(name);
   }
-
-  fs::path dir_;
 };
 
 TEST_F(CliExchange, ReportWritesAPdfOfEverySectionAndKeepsAnExistingFile) {

@@ -14,50 +14,25 @@
 #include <string>
 #include <vector>
 
+#include "cli_run.h"
+
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
+using Result = qrt::test::CliResult;
+using qrt::test::Quote;
+using qrt::test::Slurp;
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-class Cli : public ::testing::Test {
+class Cli : public qrt::test::CliFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("qrt_cli_" + std::to_string(::getpid()) + "_" +
-                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  Cli() : CliFolderTest("qrt_cli_") {}
 
   // Runs the tool with the test language file unless `withLang` is false.
   Result Exec(const std::vector<std::string>& args, bool withLang = true) const {
     std::string cmd = Quote(QRT_CLI_PATH);
     if (withLang) cmd += " --lang " + Quote(std::string(QRT_TEST_DATA_DIR) + "/lang/mini.lng");
     for (const auto& a : args) cmd += " " + Quote(a);
-    const std::string out = Path("stdout.txt"), err = Path("stderr.txt");
-    cmd += " >" + Quote(out) + " 2>" + Quote(err);
-    Result r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(out);
-    r.err = Slurp(err);
-    return r;
+    return Run(cmd);
   }
-  static std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  std::filesystem::path dir_;
 };
 
 TEST_F(Cli, NewThenShowListsTheSixteenDefaultChannels) {

@@ -13,39 +13,25 @@
 #include <string>
 #include <vector>
 
+#include "cli_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
+using Result = qrt::test::CliResult;
+using qrt::test::Quote;
+using qrt::test::Slurp;
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class CliOutput : public ::testing::Test {
+class CliOutput : public qrt::test::CliFolderTest {
  protected:
+  CliOutput() : CliFolderTest("qrt_cli_o_") {}
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("qrt_cli_o_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
+    CliFolderTest::SetUp();
     // The language file is an input of every command; a copy of its own lets a test
     // point an output at it.
     fs::copy_file(std::string(QRT_SOURCE_DIR) + "/lang/qrt506M_en.lng", Path("en.lng"));
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
   // Runs the tool in the test's folder; `stdoutTo` is the shell redirection of its
   // standard output (a file of the test's by default).
@@ -53,16 +39,8 @@ class CliOutput : public ::testing::Test {
     std::string cmd = "cd " + Quote(dir_.string()) + " && XDG_DATA_HOME=" + Quote(Path("data")) + " " +
                       Quote(QRT_CLI_PATH) + " --lang " + Quote(Path("en.lng"));
     for (const auto& a : args) cmd += " " + Quote(a);
-    cmd += " " + (stdoutTo.empty() ? ">" + Quote(Path("stdout.txt")) : stdoutTo) + " 2>" + Quote(Path("stderr.txt"));
-    Result r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = stdoutTo.empty() ? Slurp(Path("stdout.txt")) : std::string();
-    r.err = Slurp(Path("stderr.txt"));
-    return r;
+    return Run(cmd, stdoutTo);
   }
-
-  fs::path dir_;
 };
 
 // One command that writes a file: its arguments with OUT for the output, and the input

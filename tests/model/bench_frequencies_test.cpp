@@ -1,6 +1,6 @@
 // The test frequency table: what a committed cell stores with its step code, the band
 // messages, the transmit cell following the receive cell, and the table never left empty.
-#include "model/test_frequencies.h"
+#include "model/bench_frequencies.h"
 
 #include <gtest/gtest.h>
 

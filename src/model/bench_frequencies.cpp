@@ -1,6 +1,6 @@
 // The test frequency table's cells and row commands. The radio's test mode needs at least
 // one test channel, so no change may leave every receive frequency empty.
-#include "model/test_frequencies.h"
+#include "model/bench_frequencies.h"
 
 #include <algorithm>
 #include <cstring>
