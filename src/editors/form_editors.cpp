@@ -88,18 +88,22 @@ void CFeatureView::PlayOrStop() {
     Prompter().Show(ErrorBox(Ctx().texts, kMsgToneOpenFailed));
     return;
   }
-  if (player_ == nullptr) player_ = MakeTonePlayer();
+  if (player_ == nullptr) player_ = MakeTonePlayer(nullptr, audioCheck_);
   if (player_ == nullptr) {
     Prompter().Show(ErrorBox(Ctx().texts, kMsgTonePlayFailed));
     return;
   }
   ShowPlaying(true);
   // The end of the tone, or its failure; the view may be gone by then.
-  player_->Play(file.toStdString(), [view = QPointer<CFeatureView>(this)](bool played) {
+  const ToneStart start = player_->Play(file.toStdString(), [view = QPointer<CFeatureView>(this)](bool played) {
     if (view == nullptr || !view->playing_) return;
     view->ShowPlaying(false);
     if (!played) view->Prompter().Show(ErrorBox(view->Ctx().texts, kMsgTonePlayFailed));
   });
+  if (start == ToneStart::kNoDevice) {
+    ShowPlaying(false);
+    Prompter().Show(ErrorBox(Ctx().texts, kMsgTonePlayFailed));
+  }
 }
 
 void CFeatureView::OpenPasswords() {

@@ -5,12 +5,11 @@
 #include <memory>
 
 #include "editors/form_view.h"
+#include "editors/tone_player.h"
 
 class QToolButton;
 
 namespace qrt {
-
-class TonePlayer;
 
 class CFeatureView : public CFormView {
   Q_OBJECT
@@ -22,6 +21,9 @@ class CFeatureView : public CFormView {
   bool Playing() const { return playing_; }
   // The sound of the calling alert tone now in its field.
   QString ToneFile() const;
+  // Whether a sound output is there, asked before each tone (nullptr: the machine's list);
+  // takes effect with the first press.
+  void SetAudioOutputCheck(AudioOutputCheck check) { audioCheck_ = check; }
 
  private:
   void PlayOrStop();
@@ -30,7 +32,8 @@ class CFeatureView : public CFormView {
 
   QToolButton* play_ = nullptr;
   std::unique_ptr<TonePlayer> player_;  // made on the first press
-  bool playing_ = false;                // from the press that starts a tone until it ends or is stopped
+  AudioOutputCheck audioCheck_ = nullptr;
+  bool playing_ = false;  // from the press that starts a tone until it ends or is stopped
 };
 
 class CScanView : public CFormView {

@@ -25,7 +25,7 @@ QString ModulePath() {
 
 }  // namespace
 
-std::unique_ptr<TonePlayer> MakeTonePlayer(std::string* why) {
+std::unique_ptr<TonePlayer> MakeTonePlayer(std::string* why, AudioOutputCheck check) {
   static TonePlayerFactory factory = nullptr;
   if (factory == nullptr) {
     // Never unloaded: the players it made run its code until they are gone.
@@ -37,7 +37,7 @@ std::unique_ptr<TonePlayer> MakeTonePlayer(std::string* why) {
       return nullptr;
     }
   }
-  return std::unique_ptr<TonePlayer>(factory());
+  return std::unique_ptr<TonePlayer>(factory(check));
 }
 
 }  // namespace qrt

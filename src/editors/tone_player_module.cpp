@@ -1,5 +1,7 @@
 // The module qrt506m-sound.so: the calling alert tone's player on QSoundEffect. It is the
 // only part of the program that links Qt Multimedia (tone_player.h says why).
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QObject>
 #include <QSoundEffect>
 #include <QUrl>
@@ -11,13 +13,14 @@ namespace {
 
 class SoundEffectPlayer final : public qrt::TonePlayer {
  public:
-  SoundEffectPlayer() = default;
+  explicit SoundEffectPlayer(qrt::AudioOutputCheck check) : check_(check) {}
   ~SoundEffectPlayer() override { Drop(); }
   SoundEffectPlayer(const SoundEffectPlayer&) = delete;
   SoundEffectPlayer& operator=(const SoundEffectPlayer&) = delete;
 
-  void Play(const std::string& file, std::function<void(bool)> ended) override {
+  qrt::ToneStart Play(const std::string& file, std::function<void(bool)> ended) override {
     Drop();
+    if (!(check_ != nullptr ? check_() : !QMediaDevices::audioOutputs().isEmpty())) return qrt::ToneStart::kNoDevice;
     ended_ = std::move(ended);
     started_ = false;
     sound_ = new QSoundEffect;
@@ -33,6 +36,7 @@ class SoundEffectPlayer final : public qrt::TonePlayer {
       }
     });
     sound_->setSource(QUrl::fromLocalFile(QString::fromStdString(file)));
+    return qrt::ToneStart::kStarted;
   }
 
   bool Stop() override {
@@ -59,6 +63,7 @@ class SoundEffectPlayer final : public qrt::TonePlayer {
     sound_ = nullptr;
   }
 
+  qrt::AudioOutputCheck check_;
   QSoundEffect* sound_ = nullptr;
   std::function<void(bool)> ended_;
   bool started_ = false;
@@ -66,6 +71,7 @@ class SoundEffectPlayer final : public qrt::TonePlayer {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) qrt::TonePlayer* qrt506m_create_tone_player() {
-  return new SoundEffectPlayer;
+extern "C" __attribute__((visibility("default"))) qrt::TonePlayer* qrt506m_create_tone_player(
+    qrt::AudioOutputCheck check) {
+  return new SoundEffectPlayer(check);
 }

@@ -71,6 +71,7 @@ class FormEditorsTest : public QObject {
   void dataPasswordsThatDifferAreRefused();
   void missingToneFileIsReported();
   void playButtonPlaysTheToneOfTheField();
+  void playWithoutASoundOutputSaysSo();
   void dataPasswordButtonOpensTheDialog();
   void newOverwritePasswordIsConfirmedAfterTab();
   void playButtonFollowsItsRowInTheTabOrder();
@@ -389,16 +390,30 @@ void FormEditorsTest::missingToneFileIsReported() {
 void FormEditorsTest::playButtonPlaysTheToneOfTheField() {
   services->ctx.resourceDir = QRT_SOURCE_DATA_DIR "/";
   auto* v = Open<CFeatureView>();
+  v->SetAudioOutputCheck([] { return true; });
   QVERIFY(QFileInfo(v->ToneFile()).isReadable());
   QVERIFY(!v->Playing());
+  // The button shows stop until a second press stops the tone.
   QTest::mouseClick(v->PlayButton(), Qt::LeftButton);
-  QVERIFY(!services->prompt.Saw(10007083));
-  // Without a sound device the machine says so (10007084) and the button shows play again;
-  // with one it shows stop until a second press stops the tone.
-  if (!services->prompt.Saw(10007084)) {
-    QVERIFY(v->Playing());
-    QTest::mouseClick(v->PlayButton(), Qt::LeftButton);
-  }
+  QVERIFY(services->prompt.boxes.empty());
+  QVERIFY(v->Playing());
+  QTest::mouseClick(v->PlayButton(), Qt::LeftButton);
+  QVERIFY(!v->Playing());
+  QVERIFY(services->prompt.boxes.empty());
+}
+
+void FormEditorsTest::playWithoutASoundOutputSaysSo() {
+  services->ctx.resourceDir = QRT_SOURCE_DATA_DIR "/";
+  auto* v = Open<CFeatureView>();
+  v->SetAudioOutputCheck([] { return false; });
+  QTest::mouseClick(v->PlayButton(), Qt::LeftButton);
+  QVERIFY(services->prompt.Saw(10007084));
+  QVERIFY(!v->Playing());
+  QCOMPARE(v->PlayButton()->accessibleName(), Tr(10890010));
+  // Each press asks again rather than keeping a stale answer.
+  services->prompt.boxes.clear();
+  QTest::mouseClick(v->PlayButton(), Qt::LeftButton);
+  QVERIFY(services->prompt.Saw(10007084));
   QVERIFY(!v->Playing());
 }
 

@@ -19,6 +19,7 @@ class TonePlayerTest : public QObject {
  private slots:
   void theSoundLibrariesComeOnlyWithTheFirstPlayer();
   void aStoppedToneEndsOnce();
+  void withoutASoundOutputNothingPlays();
 };
 
 void TonePlayerTest::theSoundLibrariesComeOnlyWithTheFirstPlayer() {
@@ -31,16 +32,29 @@ void TonePlayerTest::theSoundLibrariesComeOnlyWithTheFirstPlayer() {
 }
 
 void TonePlayerTest::aStoppedToneEndsOnce() {
-  const std::unique_ptr<qrt::TonePlayer> player = qrt::MakeTonePlayer();
+  // As if the machine had a sound output, whether this one has or not.
+  const std::unique_ptr<qrt::TonePlayer> player = qrt::MakeTonePlayer(nullptr, [] { return true; });
   QVERIFY(player != nullptr);
   QList<bool> ends;
-  player->Play(QRT_SOURCE_DATA_DIR "/sounds/Call Tone 1.wav", [&](bool played) { ends << played; });
+  QCOMPARE(player->Play(QRT_SOURCE_DATA_DIR "/sounds/Call Tone 1.wav", [&](bool played) { ends << played; }),
+           qrt::ToneStart::kStarted);
   QVERIFY(player->Stop());
   QTest::qWait(200);
-  // Stopped before its end, or failed at once for want of a sound device: told once.
-  QCOMPARE(ends.size(), 1);
+  QCOMPARE(ends, QList<bool>{true});
   QVERIFY(player->Stop());
-  QCOMPARE(ends.size(), 1);
+  QCOMPARE(ends, QList<bool>{true});
+}
+
+void TonePlayerTest::withoutASoundOutputNothingPlays() {
+  const std::unique_ptr<qrt::TonePlayer> player = qrt::MakeTonePlayer(nullptr, [] { return false; });
+  QVERIFY(player != nullptr);
+  int ends = 0;
+  QCOMPARE(player->Play(QRT_SOURCE_DATA_DIR "/sounds/Call Tone 1.wav", [&](bool) { ++ends; }),
+           qrt::ToneStart::kNoDevice);
+  QTest::qWait(100);
+  QCOMPARE(ends, 0);
+  QVERIFY(player->Stop());
+  QCOMPARE(ends, 0);
 }
 
 QTEST_MAIN(TonePlayerTest)
