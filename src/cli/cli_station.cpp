@@ -23,6 +23,7 @@
 #include "files/file_flows.h"
 #include "lang/format.h"
 #include "lang/messages.h"
+#include "model/forms.h"
 #include "station/station.h"
 
 namespace qrt::cli {

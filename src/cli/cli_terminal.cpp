@@ -195,8 +195,7 @@ std::optional<std::string> TerminalUi::AskPassword(int titleMessage, const std::
     return *given;
   }
   if (isatty(STDIN_FILENO) != 1) {
-    missingPassword_ = read ? msg::kNoReadPassword : msg::kNoOverwritePassword;
-    Report("error", missingPassword_, {});
+    Report("error", read ? msg::kNoReadPassword : msg::kNoOverwritePassword, {});
     return std::nullopt;
   }
   if (batch_ == nullptr) return Prompt(titleMessage, line1, line2);

@@ -77,8 +77,6 @@ class TerminalUi : public OperationUi {
   // and a password the radio asks for is typed once for the whole batch.
   void SetBatch(BatchShared* shared, std::string label);
 
-  // The password the radio wanted but no source could give (0 if none was missing).
-  int MissingPassword() const { return missingPassword_; }
   // The number of the last error reported (0 if none): what a run ended by a refusal or a
   // missing answer failed with.
   int LastError() const { return lastError_; }
@@ -92,7 +90,6 @@ class TerminalUi : public OperationUi {
   std::FILE* infoOut_ = stdout;
   std::optional<std::string> readPassword_, overwritePassword_;
   bool readOffered_ = false, overwriteOffered_ = false;
-  int missingPassword_ = 0;
   int lastError_ = 0;
   std::function<void()> onPassword_;
   BatchShared* batch_ = nullptr;

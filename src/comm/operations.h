@@ -54,8 +54,6 @@ OpResult ReadRadio(ProgramSession& s, RadioImage& image, const LangText& t, Oper
 // The steps after a successful read: commit, model in force, feature fix-up, mark saved.
 void FinishRead(RadioImage& image);
 
-// Scan settings that block a write (message 10007054 with the items), or 0.
-int CheckScanSettings(const RadioImage& image, const LangText& t, std::string& text);
 // Write: the working image to the radio. Only a write that went through changes the data:
 // the model status bit 2 (fixed table of 8), the band frequency block (rebuilt by the
 // model's rule, or its restricted-range rule for a radio that reports that range) and test

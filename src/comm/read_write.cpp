@@ -188,20 +188,6 @@ void FinishRead(RadioImage& image) {
   image.MarkSaved();
 }
 
-int CheckScanSettings(const RadioImage& image, const LangText& t, std::string& text) {
-  text.clear();
-  const auto scanBlock = image.Area(area::Scan);
-  std::string items;
-  if (scanBlock[scan::kPriority] == scan_option::kPriorityFixed && scanBlock[scan::kPriorityChannel] == scan::kNone)
-    items += "\n\"" + t.Text(msg::kScanPriorityItem) + "\"";
-  if (scanBlock[scan::kRevertChannel] == scan_option::kRevertFixedChannel &&
-      scanBlock[scan::kFixedChannel] == scan::kNone)
-    items += "\n\"" + t.Text(msg::kScanFixedItem) + "\"";
-  if (items.empty()) return 0;
-  text = t.Text(msg::kScanSettings) + "\n" + items;
-  return msg::kScanSettings;
-}
-
 namespace {
 
 // The write from the opened connection on. `keep` turns true once every block is in the

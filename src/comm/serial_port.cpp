@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "comm/line_mode.h"
+#include "util/text.h"
 
 namespace qrt {
 
@@ -171,10 +172,7 @@ int KeyedSerialPort::Read(std::uint8_t* data, std::size_t length) {
 }
 
 std::string PortPathFromSetting(const std::string& value) {
-  std::size_t b = 0, e = value.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(value[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(value[e - 1]))) --e;
-  std::string v = value.substr(b, e - b);
+  const std::string v(Trim(value));
   const bool number = !v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (!v.empty() && !number) return v;
   long n = 1;

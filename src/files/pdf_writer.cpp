@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "files/atomic_file.h"
 #include "model/encoding.h"
 
 namespace qrt {
@@ -173,12 +172,6 @@ std::string BuildPdf(const std::vector<ReportPage>& pages, const PageSetup& setu
   out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R /Info 5 0 R >>\nstartxref\n" +
          std::to_string(xref) + "\n%%EOF\n";
   return out;
-}
-
-int WritePdfFile(const std::string& path, const std::vector<ReportPage>& pages, const PageSetup& setup,
-                 const PdfInfo& info) {
-  const std::string bytes = BuildPdf(pages, setup, info);
-  return WriteFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
 }  // namespace qrt

@@ -27,8 +27,4 @@ std::string BuildPdf(const std::vector<ReportPage>& pages, const PageSetup& setu
 // becomes "?".
 std::string WinAnsiText(std::string_view utf8);
 
-// Writes the file as the data files are written (whole or not at all). 0 or an errno value.
-int WritePdfFile(const std::string& path, const std::vector<ReportPage>& pages, const PageSetup& setup,
-                 const PdfInfo& info);
-
 }  // namespace qrt

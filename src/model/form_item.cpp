@@ -7,6 +7,7 @@
 #include "lang/lang_text.h"
 #include "model/encoding.h"
 #include "model/value_form.h"
+#include "util/text.h"
 
 namespace qrt {
 namespace {
@@ -40,11 +41,7 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-std::string Trimmed(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return std::string(s);
-}
+std::string Trimmed(std::string_view s) { return std::string(Trim(s)); }
 
 void StoreShown(RadioImage& image, const FormItem& item, int shown) {
   Store(image, item, (item.unit > 1 ? shown / item.unit : shown) + item.bias);

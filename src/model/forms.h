@@ -1,6 +1,7 @@
 #pragma once
 // The pages of the form editors, each described once (form_item.h gives the mechanism).
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "model/form_item.h"
@@ -40,6 +41,10 @@ inline constexpr int kLastFixedChannel = 15;
 // priority on the selected channel goes and the revert channel becomes the fixed one;
 // unchecked, a fixed revert channel becomes the last used one.
 void ApplyScanSelector(RadioImage& image, bool checked);
+// The scan settings a radio cannot work with and a write therefore refuses: a fixed
+// priority channel or a fixed revert channel that names no channel. Returns 0, or
+// msg::kScanSettings with `text` the whole message, naming each such row.
+int CheckScanSettings(const RadioImage& image, const LangText& t, std::string& text);
 
 // The embedded message: "message.line1" and "message.line2".
 const FormPage& MessagePage();

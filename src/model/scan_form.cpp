@@ -3,6 +3,8 @@
 // switch and on the priority mode; which channels, on the channels that exist.
 #include <iterator>
 
+#include "lang/lang_text.h"
+#include "lang/messages.h"
 #include "model/channels.h"
 #include "model/forms.h"
 
@@ -179,6 +181,20 @@ void ApplyScanSelector(RadioImage& image, bool checked) {
   } else if (Revert(image) == scan_option::kRevertFixedChannel) {
     SetRevert(image, scan_option::kRevertLastUsed);
   }
+}
+
+int CheckScanSettings(const RadioImage& image, const LangText& t, std::string& text) {
+  text.clear();
+  const auto scanBlock = image.Area(area::Scan);
+  std::string items;
+  if (scanBlock[scan::kPriority] == scan_option::kPriorityFixed && scanBlock[scan::kPriorityChannel] == scan::kNone)
+    items += "\n\"" + t.Text(msg::kScanPriorityItem) + "\"";
+  if (scanBlock[scan::kRevertChannel] == scan_option::kRevertFixedChannel &&
+      scanBlock[scan::kFixedChannel] == scan::kNone)
+    items += "\n\"" + t.Text(msg::kScanFixedItem) + "\"";
+  if (items.empty()) return 0;
+  text = t.Text(msg::kScanSettings) + "\n" + items;
+  return msg::kScanSettings;
 }
 
 }  // namespace qrt

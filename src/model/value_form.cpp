@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "model/encoding.h"
+#include "util/text.h"
 
 namespace qrt {
 namespace {
@@ -13,11 +14,7 @@ char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned 
 
 }  // namespace
 
-std::string_view TrimValue(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())) != 0) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())) != 0) text.remove_suffix(1);
-  return text;
-}
+std::string_view TrimValue(std::string_view text) { return Trim(text); }
 
 bool SameValue(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

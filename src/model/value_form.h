@@ -38,7 +38,7 @@ std::string ToneValue(std::uint16_t code);
 // as the editors make a typed tone; false for anything else.
 bool ParseToneValue(std::string_view text, std::uint16_t& code);
 
-// Blanks at either end removed.
+// Blanks at either end removed (Trim).
 std::string_view TrimValue(std::string_view text);
 bool SameValue(std::string_view a, std::string_view b);  // equal ignoring case
 

@@ -152,7 +152,6 @@ void Station::Reap() {
     port.running = false;
     if (port.again && port.present) again.push_back(job.port);
     port.again = false;
-    ++handled_;
     it = jobs_.erase(it);
   }
   for (const std::string& port : again)

@@ -80,7 +80,6 @@ class Station {
   void BreakOff() { breakOff_ = true; }
 
   [[nodiscard]] int Running() const { return static_cast<int>(jobs_.size()); }
-  [[nodiscard]] int Handled() const { return handled_; }
   [[nodiscard]] bool Taking() const;
   // Nothing in progress, and nothing more will be started.
   [[nodiscard]] bool Done() const { return jobs_.empty() && !Taking(); }
@@ -116,7 +115,6 @@ class Station {
   std::map<int, std::unique_ptr<Job>> jobs_;
   int nextId_ = 1;
   int started_ = 0;
-  int handled_ = 0;
   bool stopping_ = false;
   std::atomic<bool> breakOff_{false};
   std::atomic<int> logError_{0};

@@ -4,6 +4,7 @@
 #include <QCursor>
 
 #include "comm/operations.h"
+#include "model/forms.h"
 #include "tools/busy_guard.h"
 #include "tools/off_thread.h"
 #include "tools/port_dialog.h"

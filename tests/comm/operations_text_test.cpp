@@ -1,5 +1,5 @@
 // The texts the radio operations build: the radio information rows, the questions asked
-// before a write, and the scan-settings refusal.
+// before a write.
 #include <gtest/gtest.h>
 
 #include "comm/operations.h"
@@ -92,26 +92,6 @@ TEST(SrgurnWriteQuestion, NamesBothSerialNumbersAndDefaultsToCancel) {
   EXPECT_EQ(box.defaultAnswer, Answer::Cancel);
   EXPECT_EQ(box.text, t.Text(10007045) + "\n\n    " + t.Text(10406005) + ":  \n    " + t.Text(10406006) +
                           ": 31415926 \n\n" + t.Text(10007044) + " \n\n");
-}
-
-TEST(ScanSettings, EachMissingChannelIsListedByName) {
-  const LangText t = English();
-  RadioImage image;
-  image.ClearImage();
-  image.InitDefaults(true);
-  std::string text;
-  EXPECT_EQ(CheckScanSettings(image, t, text), 0);
-  EXPECT_TRUE(text.empty());
-  std::uint8_t* scanBlock = image.At(area::Scan.offset);
-  scanBlock[0] = 1;
-  scanBlock[1] = 0xFF;
-  scanBlock[4] = 5;
-  scanBlock[5] = 0xFF;
-  EXPECT_EQ(CheckScanSettings(image, t, text), msg::kScanSettings);
-  EXPECT_EQ(text, t.Text(10007054) + "\n\n\"" + t.Text(10308102) + "\"\n\"" + t.Text(10308104) + "\"");
-  scanBlock[1] = 3;
-  EXPECT_EQ(CheckScanSettings(image, t, text), msg::kScanSettings);
-  EXPECT_EQ(text, t.Text(10007054) + "\n\n\"" + t.Text(10308104) + "\"");
 }
 
 // Answers every question with Cancel, so a write stops before it opens the port.

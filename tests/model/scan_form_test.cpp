@@ -9,6 +9,7 @@
 
 #include "files/file_flows.h"
 #include "items_test_util.h"
+#include "lang/messages.h"
 #include "model/forms.h"
 #include "model_test_util.h"
 
@@ -268,6 +269,26 @@ TEST(FormPages, FollowTheEditorsTreeOrder) {
   for (const std::string& s : tree)
     if (s != "key" || std::find(sections.begin(), sections.end(), s) != sections.end()) expected.push_back(s);
   EXPECT_EQ(sections, expected);
+}
+
+TEST(ScanSettings, EachMissingChannelIsListedByName) {
+  const LangText& t = Texts();
+  RadioImage image;
+  image.ClearImage();
+  image.InitDefaults(true);
+  std::string text;
+  EXPECT_EQ(CheckScanSettings(image, t, text), 0);
+  EXPECT_TRUE(text.empty());
+  std::uint8_t* scanBlock = image.At(area::Scan.offset);
+  scanBlock[0] = 1;
+  scanBlock[1] = 0xFF;
+  scanBlock[4] = 5;
+  scanBlock[5] = 0xFF;
+  EXPECT_EQ(CheckScanSettings(image, t, text), msg::kScanSettings);
+  EXPECT_EQ(text, t.Text(10007054) + "\n\n\"" + t.Text(10308102) + "\"\n\"" + t.Text(10308104) + "\"");
+  scanBlock[1] = 3;
+  EXPECT_EQ(CheckScanSettings(image, t, text), msg::kScanSettings);
+  EXPECT_EQ(text, t.Text(10007054) + "\n\n\"" + t.Text(10308104) + "\"");
 }
 
 }  // namespace
