@@ -14,27 +14,12 @@
 
 #include "comm/line_mode.h"
 #include "comm/serial_port.h"
+#include "util/line_speed.h"
 
 namespace qrt {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-bool SpeedConstant(int baud, speed_t& out) {
-  switch (baud) {
-    case 300: out = B300; return true;
-    case 600: out = B600; return true;
-    case 1200: out = B1200; return true;
-    case 2400: out = B2400; return true;
-    case 4800: out = B4800; return true;
-    case 9600: out = B9600; return true;
-    case 19200: out = B19200; return true;
-    case 38400: out = B38400; return true;
-    case 57600: out = B57600; return true;
-    case 115200: out = B115200; return true;
-    default: return false;
-  }
-}
 
 // Milliseconds left until the deadline, rounded up so that poll never spins on a zero
 // time-out while time remains.
@@ -110,7 +95,7 @@ class TermiosDevice final : public SerialDevice {
   int SetLine(int baud, char parity, int dataBits, int stopBits) override {
     if (fd_ < 0) return 0;
     speed_t speed = B9600;
-    if (!SpeedConstant(baud, speed)) return 0;
+    if (!SpeedOfBaud(baud, speed)) return 0;
     termios t{};
     if (tcgetattr(fd_, &t) != 0) return 0;
     cfmakeraw(&t);

@@ -40,12 +40,16 @@ bool OverlapsAny(std::uint16_t address, int length, const Area (&areas)[N]) {
 // ---- Main loop -----------------------------------------------------------------------
 
 void VirtualRadio::Serve() {
-  int pending = 0;
+  RadioLine::Entry pending = RadioLine::kNoEntry;
   while (!StopRequested()) {
-    if (pending == 0) pending = IdleWait();
-    if (pending == 0) break;
-    const int which = pending;
-    pending = 0;
+    if (pending == RadioLine::kNoEntry) {
+      // Out of a session everything but an entry string is line noise.
+      mode_.store(Mode::Idle);
+      pending = line_.WaitForEntry();
+    }
+    if (pending == RadioLine::kNoEntry) break;
+    const RadioLine::Entry which = pending;
+    pending = RadioLine::kNoEntry;
     if (!EntryHandshake(which)) {
       mode_.store(Mode::Idle);
       continue;
@@ -55,35 +59,10 @@ void VirtualRadio::Serve() {
   FinishSession();
 }
 
-// Waits for "PROGRAM" or "SRGURN " at the entry speed; everything else is line noise to a
-// radio that is not in a session. Returns 1 (program), 2 (test) or 0 when stopping.
-int VirtualRadio::IdleWait() {
-  mode_.store(Mode::Idle);
-  while (!StopRequested()) {
-    if (in_.empty()) {
-      Fill(Clock::now() + std::chrono::hours(1));
-      continue;
-    }
-    if (const int which = EntryMatch(); which != 0) {
-      in_.erase(in_.begin(), in_.begin() + 7);
-      return which;
-    }
-    if (EntryPrefixPending()) {
-      const std::size_t had = in_.size();
-      Fill(Clock::now() + milliseconds(50));
-      if (in_.size() != had) continue;
-    }
-    in_.pop_front();
-  }
-  return 0;
-}
-
 // SYN at the entry speed, then ACK once the program has switched the line to the session's
 // speed with 2 stop bits (19200 for programming, 9600 for test mode).
-bool VirtualRadio::EntryHandshake(int which) {
-  const bool program = which == 1;
-  key_ = 0;
-  oneStopReported_ = framingReported_ = false;
+bool VirtualRadio::EntryHandshake(RadioLine::Entry which) {
+  const bool program = which == RadioLine::kProgramEntry;
   adjust_.clear();
   {
     std::lock_guard lk(mu_);
@@ -94,7 +73,8 @@ bool VirtualRadio::EntryHandshake(int which) {
     readUnlocked_ = AllFF(memory_.data() + area::ReadPassword.offset, 3);
     writeUnlocked_ = AllFF(memory_.data() + area::OverwritePassword.offset, 3);
   }
-  sessionBaud_ = program ? kProgramBaud : kTestBaud;
+  const int sessionBaud = program ? kProgramBaud : kTestBaud;
+  line_.BeginSession(sessionBaud);
   const std::string name = program ? "program" : "test";
 
   const auto fault = TakeFault(FaultStep::Entry);
@@ -111,14 +91,14 @@ bool VirtualRadio::EntryHandshake(int which) {
   if (StopRequested()) return false;
   int baud = 0;
   bool twoStop = false, framingOk = false;
-  LineNow(baud, twoStop, framingOk);
-  if (baud != sessionBaud_ || !twoStop || !framingOk) {
+  line_.Settings(baud, twoStop, framingOk);
+  if (baud != sessionBaud || !twoStop || !framingOk) {
     const std::string when = " when the " + name + " entry ACK was due";
-    if (baud == config_.entryBaud && baud != sessionBaud_)
+    if (baud == config_.entryBaud && baud != sessionBaud)
       Violate(Violation::NoLineSwitch, "the line was still at " + std::to_string(baud) + " baud" + when);
-    else if (baud != sessionBaud_)
-      Violate(Violation::WrongBaud, "the line was at " + std::to_string(baud) + " baud" + when + "; expected " +
-                                        std::to_string(sessionBaud_));
+    else if (baud != sessionBaud)
+      Violate(Violation::WrongBaud,
+              "the line was at " + std::to_string(baud) + " baud" + when + "; expected " + std::to_string(sessionBaud));
     else if (!twoStop)
       Violate(Violation::OneStopBit, "the line had 1 stop bit" + when);
     else
@@ -150,30 +130,29 @@ bool VirtualRadio::EntryHandshake(int which) {
   return true;
 }
 
-// Serves commands until the session ends (0) or the program starts over (1 or 2).
-int VirtualRadio::ServeSession(int which) {
+// Serves commands until the session ends (kNoEntry) or the program starts over.
+RadioLine::Entry VirtualRadio::ServeSession(RadioLine::Entry which) {
   while (!StopRequested()) {
     std::uint8_t b = 0;
     const Got g = Next(b, Clock::now() + std::chrono::hours(1));
     if (g == Got::Stop) break;
     if (g == Got::Timeout) continue;
     if (g == Got::Reentry) {
-      const int again = EntryMatch();
-      in_.erase(in_.begin(), in_.begin() + 7);
+      const RadioLine::Entry again = line_.TakeEntry();
       FinishSession();
       return again;
     }
     bool ended = false;
-    const Outcome o = which == 1 ? ProgramCommand(b, ended) : TestCommand(b, ended);
+    const Outcome o = which == RadioLine::kProgramEntry ? ProgramCommand(b, ended) : TestCommand(b, ended);
     if (o == Outcome::Drop || ended) break;
   }
   FinishSession();
-  return 0;
+  return RadioLine::kNoEntry;
 }
 
 void VirtualRadio::FinishSession() {
   mode_.store(Mode::Idle);
-  key_ = 0;
+  line_.SetKey(0);
   if (dirty_.exchange(false) && !config_.memoryFile.empty() && !SaveMemory()) dirty_.store(true);
 }
 
@@ -208,17 +187,6 @@ bool VirtualRadio::ExpectPcAck(const char* what) {
     return false;
   }
   return true;
-}
-
-std::optional<Fault> VirtualRadio::TakeFault(FaultStep step, std::optional<std::uint16_t> address) {
-  std::lock_guard lk(mu_);
-  for (auto& a : faults_) {
-    if (a.fault.step != step || a.left == 0) continue;
-    if (a.fault.address && address != a.fault.address) continue;
-    if (a.left > 0) --a.left;
-    return a.fault;
-  }
-  return std::nullopt;
 }
 
 VirtualRadio::Outcome VirtualRadio::FinalAck(const std::optional<Fault>& f) {
@@ -320,8 +288,9 @@ VirtualRadio::Outcome VirtualRadio::Identify() {
   const Outcome o = FinalAck(fault);
   if (fault && (fault->kind == FaultKind::Nak || fault->kind == FaultKind::NoAnswer)) return o;
   // A challenge other than the sum keys the rest of the connection.
-  key_ = static_cast<std::uint8_t>(sum ^ challenge);
-  if (fault && fault->kind == FaultKind::BadSum) key_ ^= 0x5A;
+  auto key = static_cast<std::uint8_t>(sum ^ challenge);
+  if (fault && fault->kind == FaultKind::BadSum) key ^= 0x5A;
+  line_.SetKey(key);
   return o;
 }
 
@@ -546,7 +515,7 @@ VirtualRadio::Outcome VirtualRadio::RestoreCmd() {
               memory_.begin() + area::Srgurn.offset);
   }
   dirty_ = true;
-  if (pace_.load()) SleepUntil(Clock::now() + milliseconds(300));  // the radio rewrites its EEPROM
+  if (line_.Pacing()) SleepUntil(Clock::now() + milliseconds(300));  // the radio rewrites its EEPROM
   Served("restore");
   Send({kAck});
   return Outcome::Continue;

@@ -126,7 +126,7 @@ VirtualRadio::Outcome VirtualRadio::TestCommand(std::uint8_t cmd, bool& ended) {
       }
       const bool on = x == kOn;
       // Keying the PA up and down takes the radio a moment.
-      if (pace_.load()) SleepUntil(Clock::now() + milliseconds(on ? 100 : 300));
+      if (line_.Pacing()) SleepUntil(Clock::now() + milliseconds(on ? 100 : 300));
       return set([on](BenchState& b) { b.transmitting = on; }, on ? "transmit on" : "transmit off");
     }
     case 0x47: return set([](BenchState& b) { b.spacing = 0; }, "channel spacing 0");
@@ -339,7 +339,7 @@ VirtualRadio::Outcome VirtualRadio::StoreCmd() {
   }
   adjust_.clear();
   dirty_ = true;
-  if (pace_.load()) SleepUntil(Clock::now() + milliseconds(400));  // EEPROM write
+  if (line_.Pacing()) SleepUntil(Clock::now() + milliseconds(400));  // EEPROM write
   Served("store adjustments");
   Send({kAck});
   return Outcome::Continue;

@@ -24,7 +24,7 @@ inline constexpr std::chrono::milliseconds kPauseBeforeStx{50};
 inline constexpr std::chrono::milliseconds kPauseBeforeProductAck{200};
 
 // How this radio uses bytes the program leaves to it: its serial-number block. (Its factory
-// copy of the srgurn data is in virtual_radio.h, where the tests see it.)
+// copy of the srgurn data is in memory_file.h, where the tests see it.)
 inline constexpr Area kSerialBlock{0x760, 32};
 static_assert(kSerialBlock.end() <= area::RadioInfo.end());
 

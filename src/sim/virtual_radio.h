@@ -4,15 +4,15 @@
 // real serial code by opening the slave. It learns the line settings the program chose from
 // the terminal itself and, like the radio, understands bytes only at the right speed.
 //
-// The radio keeps its 2048-byte memory (srgurn block included) in a file, can be told to
-// misbehave at a chosen step (fault injection) and records what it served and every
-// protocol violation it noticed, for the tests.
+// The radio is built of parts: its line (radio_line.h: speed, framing, pacing, latency),
+// its memory file (memory_file.h: claim, lock, load, atomic save), the faults it can be told
+// to commit at a chosen step (faults.h) and what it records for the tests (radio_log.h).
+// This class holds its life cycle and the thread-safe views; the protocol on top is in
+// radio_protocol.cpp (programming mode) and radio_test_mode.cpp (test mode).
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -25,55 +25,14 @@
 #include "model/adjust_items.h"
 #include "model/layout.h"
 #include "model/radio_image.h"
+#include "sim/faults.h"
+#include "sim/memory_file.h"
+#include "sim/radio_line.h"
+#include "sim/radio_log.h"
 
 namespace qrt {
 
-// The radio's factory copy of its srgurn data, which the restore command brings back and
-// the reference data (0x05) and automatic srgurn aim at. It lies where neither a read nor a
-// write of the programming protocol reaches, so no data set written to the radio can
-// overwrite it.
-inline constexpr Area kFactorySrgurnCopy{0x180, 64};
-// Where older memory files kept it: inside what a write sends.
-inline constexpr Area kOldFactorySrgurnCopy{0x120, 64};
-static_assert(kFactorySrgurnCopy.size == area::Srgurn.size);
-static_assert([] {
-  for (std::size_t slot = kFactorySrgurnCopy.offset / kSlotSize; slot * kSlotSize < kFactorySrgurnCopy.end(); ++slot)
-    if (SlotInRanges(kWriteRanges, slot) || SlotInRanges(kReadRanges, slot)) return false;
-  return true;
-}());
-
 struct AdjustItem;
-
-// ---- Faults --------------------------------------------------------------------------
-
-enum class FaultKind {
-  Silence,              // no answer at the step, and the radio drops out of the session
-  Nak,                  // NAK where the acknowledgement belongs
-  NoAnswer,             // the acknowledgement of the step is left out; the session goes on
-  NoiseBeforeAck,       // a few stray bytes, then the acknowledgement
-  BadSum,               // serial number: wrong sum byte; identify: the radio keys the link wrongly;
-                        // checksum: a checksum that is not the memory's
-  WrongChallengeReply,  // identify: the challenge is answered by its echo instead of ACK
-};
-
-// Test: any test-mode command other than identify, product, serial and end (which have
-// their own steps); its address, when given, is the command's first byte.
-enum class FaultStep { Entry, Identify, Product, Serial, Password, ReadBlock, WriteBlock, Checksum, End, Test };
-
-struct Fault {
-  FaultKind kind = FaultKind::Nak;
-  FaultStep step = FaultStep::Entry;
-  // read-block / write-block: only the block at this address; test: only this command
-  std::optional<std::uint16_t> address;
-  int times = 0;  // how often it strikes; 0 = every time
-};
-
-const char* FaultKindName(FaultKind k);  // "silence", "nak", "no-answer", "noise", "bad-sum", "wrong-challenge"
-const char* FaultStepName(FaultStep s);  // "entry", "identify", ... "end", "test"
-// Parses "KIND:STEP[:ADDR]" (ADDR decimal or 0x hex). False for an unknown name or a kind
-// that means nothing at that step.
-bool ParseFault(const std::string& text, Fault& out);
-std::string FaultText(const Fault& f);
 
 // ---- Configuration -------------------------------------------------------------------
 
@@ -139,43 +98,6 @@ struct BenchState {
   int activeItem = 0;  // code of the item being adjusted, 0 none
 };
 
-// ---- Recording -----------------------------------------------------------------------
-
-enum class Violation {
-  WrongBaud,          // bytes at a speed other than the session's (ignored as garbage)
-  OneStopBit,         // the line lacks the 2 stop bits
-  BadFraming,         // not 8 data bits without parity
-  NoLineSwitch,       // after SYN the line never reached the session's settings
-  UnexpectedByte,     // a byte that is no command, or not the ACK the radio waited for
-  IncompleteCommand,  // a command whose remaining bytes never came
-  MissingAck,         // the program did not acknowledge a reply
-  Refused,            // a block the radio refused (password not given, outside memory, factory data)
-  TooEarly,           // the program did not keep a pause the radio needs
-};
-const char* ViolationName(Violation v);
-
-struct ViolationEntry {
-  Violation kind;
-  std::string detail;
-};
-
-struct BlockAccess {
-  std::uint16_t address;
-  int length;
-  bool operator==(const BlockAccess&) const = default;
-};
-
-struct RadioLog {
-  std::vector<ViolationEntry> violations;
-  std::vector<std::string> commands;  // served commands in order ("program", "identify", "S 0x010 16", ...)
-  std::vector<BlockAccess> readBlocks;
-  std::vector<BlockAccess> writtenBlocks;
-  int programSessions = 0;  // entries into programming mode
-  int testSessions = 0;     // entries into test mode
-  int saves = 0;            // memory file writes
-  bool Has(Violation v) const;
-};
-
 // ---- The radio -----------------------------------------------------------------------
 
 class VirtualRadio {
@@ -201,7 +123,7 @@ class VirtualRadio {
   // the memory file could not be written.
   bool Stop();
   bool Running() const { return thread_.joinable(); }
-  const std::string& SlavePath() const { return slavePath_; }
+  const std::string& SlavePath() const { return line_.SlavePath(); }
   // Why the last Start failed (a file name, an errno text).
   const std::string& StartError() const { return startError_; }
 
@@ -212,7 +134,7 @@ class VirtualRadio {
   void ClearLog();
   Mode CurrentMode() const { return mode_.load(); }
   void SetFaults(const std::vector<Fault>& faults);
-  void SetPacing(bool on) { pace_.store(on); }
+  void SetPacing(bool on) { line_.SetPacing(on); }
   // Saves the memory file now (atomic: temp file + rename). False on failure or when no
   // file is configured.
   bool SaveMemory();
@@ -229,39 +151,22 @@ class VirtualRadio {
   BenchState Bench() const;
 
  private:
-  struct InByte {
-    std::uint8_t raw;
-    int baud;
-    bool twoStop;
-    bool framingOk;  // 8 data bits, no parity
-  };
-  enum class Got { Byte, Timeout, Reentry, Stop };
+  using Got = RadioLine::Got;
   enum class Outcome { Continue, Drop };
   using Clock = std::chrono::steady_clock;
 
-  // Setup (virtual_radio.cpp)
+  // Set-up and the memory file (virtual_radio.cpp)
   bool LoadOrCreateMemory(bool& fromFile);
   void ApplyConfigToMemory();
-  // With fileMu_ held:
-  int LockMemoryFile(std::chrono::milliseconds wait, std::string* why);
-  void UnlockMemoryFile();
-  bool SaveLocked();
-  bool ReadMemoryFile(ImageBytes& out, bool& exists, std::string* why) const;
-  bool OpenPty();
-  void ClosePty();
+  bool SaveLocked();  // with fileMu_ held
 
-  // Line I/O (virtual_radio.cpp)
-  bool Fill(Clock::time_point deadline);  // waits for input; false on timeout or stop
-  bool StopRequested() const { return stop_.load(); }
-  void SleepUntil(Clock::time_point t);
-  bool LineNow(int& baud, bool& twoStop, bool& framingOk) const;
-  int EntryMatch();  // 0 none, 1 "PROGRAM", 2 "SRGURN " at the queue front
-  bool EntryPrefixPending() const;
-  Got Next(std::uint8_t& b, Clock::time_point deadline);  // one session byte, decoded
-  void PushBack(std::uint8_t decoded);
-  bool Send(const std::uint8_t* data, std::size_t n);
-  bool Send(std::initializer_list<std::uint8_t> bytes);
-  void AccountIncoming(std::size_t n, int baud);
+  // The line, as the protocol uses it
+  bool StopRequested() const { return line_.StopRequested(); }
+  void SleepUntil(Clock::time_point t) { line_.SleepUntil(t); }
+  Got Next(std::uint8_t& b, Clock::time_point deadline) { return line_.Next(b, deadline); }
+  void PushBack(std::uint8_t decoded) { line_.PushBack(decoded); }
+  bool Send(const std::uint8_t* data, std::size_t n) { return line_.Send(data, n); }
+  bool Send(std::initializer_list<std::uint8_t> bytes) { return line_.Send(bytes); }
 
   // Recording
   void Violate(Violation v, std::string detail);
@@ -269,9 +174,8 @@ class VirtualRadio {
 
   // Protocol (radio_protocol.cpp)
   void Serve();
-  int IdleWait();
-  bool EntryHandshake(int which);
-  int ServeSession(int which);
+  bool EntryHandshake(RadioLine::Entry which);
+  RadioLine::Entry ServeSession(RadioLine::Entry which);
   Outcome ProgramCommand(std::uint8_t cmd, bool& ended);
   Outcome TestCommand(std::uint8_t cmd, bool& ended);
   Outcome Identify();
@@ -291,7 +195,9 @@ class VirtualRadio {
   bool ReadArgs(std::uint8_t* out, std::size_t n, const char* what);
   bool ExpectPcAck(const char* what);
   void CheckPause(Clock::time_point since, std::chrono::milliseconds pause, const char* what);
-  std::optional<Fault> TakeFault(FaultStep step, std::optional<std::uint16_t> address = std::nullopt);
+  std::optional<Fault> TakeFault(FaultStep step, std::optional<std::uint16_t> address = std::nullopt) {
+    return faults_.Take(step, address);
+  }
   Outcome FinalAck(const std::optional<Fault>& f);
   bool LockedRead(std::uint16_t address, int length) const;
   bool LockedWrite(std::uint16_t address, int length) const;
@@ -307,41 +213,24 @@ class VirtualRadio {
   void FinishSession();
 
   VirtualRadioConfig config_;
-  std::string slavePath_;
   std::string startError_;
-  int master_ = -1;
-  int slaveKeep_ = -1;  // keeps the slave side alive while the program closes and reopens it
-  int wake_ = -1;       // eventfd that interrupts poll on Stop
+  RadioLine line_;
   std::thread thread_;
-  std::atomic<bool> stop_{false};
-  std::atomic<bool> pace_{false};
   std::atomic<Mode> mode_{Mode::Idle};
-  mutable std::mutex stopMu_;
-  std::condition_variable stopCv_;
+  ArmedFaults faults_;
 
-  std::mutex fileMu_;      // guards lockFd_ and the memory file's saves
-  mutable std::mutex mu_;  // guards memory_, log_, faults_
+  std::mutex fileMu_;  // guards memoryFile_ and its saves
+  MemoryFile memoryFile_;
+  mutable std::mutex mu_;  // guards memory_, log_
   ImageBytes memory_{};
   RadioLog log_;
-  struct ArmedFault {
-    Fault fault;
-    int left = 0;  // strikes left; <0 = unlimited
-  };
-  std::vector<ArmedFault> faults_;
 
   // Radio-thread state
-  std::deque<InByte> in_;
-  std::uint8_t key_ = 0;
-  int sessionBaud_ = 19200;
   bool readUnlocked_ = false;
   bool writeUnlocked_ = false;
   std::atomic<bool> dirty_{false};  // memory written since the last save (Release saves it)
-  int lockFd_ = -1;                 // the memory file's lock while claimed
   Clock::time_point entryAckAt_{};
   bool identifyPending_ = false;  // the first STX of a session must keep its pause
-  bool oneStopReported_ = false;
-  bool framingReported_ = false;
-  Clock::time_point wireFree_{};
   std::uint32_t seed_ = 0x5A17C0DEu;
   std::map<std::uint8_t, int> adjust_;  // adjusted but not yet stored item values
   BenchState bench_;                    // guarded by mu_

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "util/line_speed.h"
+
 namespace qrt::test {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -34,19 +36,7 @@ inline std::string Hex(const Bytes& b) {
   return s.empty() ? "(nothing)" : s;
 }
 
-inline int BaudOf(speed_t s) {
-  switch (s) {
-    case B1200: return 1200;
-    case B2400: return 2400;
-    case B4800: return 4800;
-    case B9600: return 9600;
-    case B19200: return 19200;
-    case B38400: return 38400;
-    case B57600: return 57600;
-    case B115200: return 115200;
-    default: return -1;
-  }
-}
+inline int BaudOf(speed_t s) { return BaudOfSpeed(s); }
 
 class Pty {
  public:

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "util/line_speed.h"
+
 namespace qrt::test {
 
 class PcLine {
@@ -32,16 +34,7 @@ class PcLine {
     t.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
     t.c_cflag |= CS8 | CLOCAL | CREAD | (stopBits == 2 ? CSTOPB : 0);
     speed_t s = B9600;
-    switch (baud) {
-      case 1200: s = B1200; break;
-      case 2400: s = B2400; break;
-      case 4800: s = B4800; break;
-      case 9600: s = B9600; break;
-      case 19200: s = B19200; break;
-      case 38400: s = B38400; break;
-      case 57600: s = B57600; break;
-      default: return false;
-    }
+    if (!SpeedOfBaud(baud, s)) return false;
     cfsetspeed(&t, s);
     return tcsetattr(fd_, TCSANOW, &t) == 0;
   }

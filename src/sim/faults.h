@@ -1,0 +1,59 @@
+#pragma once
+// The virtual radio's faults: what can go wrong at which protocol step, their names on the
+// command line ("KIND:STEP[:ADDR]"), and the armed set the radio's thread takes them from.
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qrt {
+
+enum class FaultKind {
+  Silence,              // no answer at the step, and the radio drops out of the session
+  Nak,                  // NAK where the acknowledgement belongs
+  NoAnswer,             // the acknowledgement of the step is left out; the session goes on
+  NoiseBeforeAck,       // a few stray bytes, then the acknowledgement
+  BadSum,               // serial number: wrong sum byte; identify: the radio keys the link wrongly;
+                        // checksum: a checksum that is not the memory's
+  WrongChallengeReply,  // identify: the challenge is answered by its echo instead of ACK
+};
+
+// Test: any test-mode command other than identify, product, serial and end (which have
+// their own steps); its address, when given, is the command's first byte.
+enum class FaultStep { Entry, Identify, Product, Serial, Password, ReadBlock, WriteBlock, Checksum, End, Test };
+
+struct Fault {
+  FaultKind kind = FaultKind::Nak;
+  FaultStep step = FaultStep::Entry;
+  // read-block / write-block: only the block at this address; test: only this command
+  std::optional<std::uint16_t> address;
+  int times = 0;  // how often it strikes; 0 = every time
+};
+
+const char* FaultKindName(FaultKind k);  // "silence", "nak", "no-answer", "noise", "bad-sum", "wrong-challenge"
+const char* FaultStepName(FaultStep s);  // "entry", "identify", ... "end", "test"
+// Parses "KIND:STEP[:ADDR]" (ADDR decimal or 0x hex). False for an unknown name or a kind
+// that means nothing at that step.
+bool ParseFault(const std::string& text, Fault& out);
+std::string FaultText(const Fault& f);
+
+// The faults armed in a radio, each with the strikes it has left. Thread-safe: the tests
+// arm them while the radio's thread takes them.
+class ArmedFaults {
+ public:
+  void Set(const std::vector<Fault>& faults);
+  // The first armed fault of `step` (and `address`, where the fault names one), counted as
+  // struck; none when nothing is armed there.
+  std::optional<Fault> Take(FaultStep step, std::optional<std::uint16_t> address = std::nullopt);
+
+ private:
+  struct Armed {
+    Fault fault;
+    int left = 0;  // strikes left; <0 = unlimited
+  };
+  std::mutex mu_;
+  std::vector<Armed> faults_;
+};
+
+}  // namespace qrt

@@ -1,0 +1,88 @@
+#include "sim/memory_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "files/atomic_file.h"
+#include "lang/format.h"
+#include "sim/radio_wire.h"
+
+namespace qrt {
+namespace {
+
+// A memory file of an older version kept the factory copy where writes reach it; the copy
+// moves to its own place the first time such a file is read. (One that a write has wiped
+// there stays lost, as the radio would have lost it.)
+void MoveOldFactoryCopy(ImageBytes& m) {
+  if (!sim_wire::AllFF(m.data() + kFactorySrgurnCopy.offset, kFactorySrgurnCopy.size) ||
+      sim_wire::AllFF(m.data() + kOldFactorySrgurnCopy.offset, kOldFactorySrgurnCopy.size))
+    return;
+  std::copy_n(m.begin() + kOldFactorySrgurnCopy.offset, kFactorySrgurnCopy.size, m.begin() + kFactorySrgurnCopy.offset);
+}
+
+}  // namespace
+
+MemoryClaim MemoryFile::Lock(std::chrono::milliseconds wait, std::string* why) {
+  if (lockFd_ >= 0) return MemoryClaim::kClaimed;
+  namespace fs = std::filesystem;
+  const fs::path target(path_);
+  std::error_code ec;
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  // A file beside the memory carries the lock: the memory file itself is replaced by each
+  // atomic save, and a lock on a replaced file would guard nothing.
+  const std::string lockPath = path_ + ".lock";
+  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+  if (fd < 0) {
+    if (why != nullptr) *why = lockPath + ": " + SystemErrorText(errno);
+    return MemoryClaim::kBad;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+      ::close(fd);
+      if (why != nullptr) *why = path_;
+      return MemoryClaim::kInUse;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  lockFd_ = fd;
+  return MemoryClaim::kClaimed;
+}
+
+void MemoryFile::Unlock() {
+  if (lockFd_ < 0) return;
+  ::close(lockFd_);  // releases the lock
+  lockFd_ = -1;
+}
+
+bool MemoryFile::Load(ImageBytes& out, bool& exists, std::string* why) const {
+  std::vector<std::uint8_t> bytes;
+  std::uint64_t size = 0;
+  const int err = ReadFileHead(path_, out.size() + 1, bytes, &size);
+  exists = err != ENOENT;
+  if (!exists) return true;
+  if (err != 0 || size != out.size()) {
+    // A file of another size is not the radio's memory: leave it alone rather than replace it.
+    if (why != nullptr)
+      *why = path_ + ": " +
+             (err == kNotRegularFile ? std::string("not a file")
+              : err != 0             ? SystemErrorText(err)
+                                     : "not a 2048-byte radio memory file");
+    return false;
+  }
+  std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(out.size()), out.begin());
+  MoveOldFactoryCopy(out);
+  return true;
+}
+
+bool MemoryFile::Save(const ImageBytes& memory) const { return WriteFileAtomically(path_, memory) == 0; }
+
+}  // namespace qrt

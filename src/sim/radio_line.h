@@ -1,0 +1,106 @@
+#pragma once
+// The radio's end of the serial line: the master side of a pseudo-terminal. It learns the
+// line settings the program chose from the terminal itself and, like the radio, takes bytes
+// only at the session's speed and framing: bytes at another speed are garbage and reported
+// once a run. It unkeys received and keys sent bytes with the session's link key, paces
+// what it sends at the wire's speed when asked, holds replies as a USB adapter's latency
+// timer does, and interrupts every wait when the radio stops. One thread (the radio's) uses
+// it; only SetPacing and RequestStop come from others.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <mutex>
+#include <string>
+
+#include "sim/radio_log.h"
+
+namespace qrt {
+
+class RadioLine {
+ public:
+  using Clock = std::chrono::steady_clock;
+  using ViolationFn = std::function<void(Violation, std::string)>;
+  enum class Got { Byte, Timeout, Reentry, Stop };
+  // The entry strings at the entry speed.
+  enum Entry : int { kNoEntry = 0, kProgramEntry = 1, kTestEntry = 2 };
+
+  // `entryBaud`: the speed at which the entry strings are understood; `latencyMs`: how long
+  // each reply is held before its first byte goes out.
+  RadioLine(int entryBaud, int latencyMs, ViolationFn violate);
+  ~RadioLine() { Close(); }
+  RadioLine(const RadioLine&) = delete;
+  RadioLine& operator=(const RadioLine&) = delete;
+
+  // Opens the pseudo-terminal; false with `error` naming the step and the reason.
+  bool Open(std::string& error);
+  void Close();
+  const std::string& SlavePath() const { return slavePath_; }
+  int EntryBaud() const { return entryBaud_; }
+
+  // Stopping: every wait returns once RequestStop is called (from any thread).
+  void ClearStop() { stop_.store(false); }
+  void RequestStop();
+  bool StopRequested() const { return stop_.load(); }
+  void SleepUntil(Clock::time_point t);
+
+  void SetPacing(bool on) { pace_.store(on); }
+  bool Pacing() const { return pace_.load(); }
+
+  // The line as the program has set it up now; false when the terminal cannot be asked.
+  bool Settings(int& baud, bool& twoStop, bool& framingOk) const;
+
+  // A session at `baud`: no link key, and each kind of framing fault reported anew.
+  void BeginSession(int baud);
+  int SessionBaud() const { return sessionBaud_; }
+  void SetKey(std::uint8_t key) { key_ = key; }
+
+  // Out of a session: waits for an entry string, dropping everything else as line noise.
+  // kNoEntry once stopping.
+  Entry WaitForEntry();
+  // After Next returned Got::Reentry: which entry string it was, taken off the line.
+  Entry TakeEntry();
+  // The next session byte, unkeyed; Reentry when an entry string is waiting instead.
+  Got Next(std::uint8_t& b, Clock::time_point deadline);
+  // Puts an unkeyed byte back in front of the input.
+  void PushBack(std::uint8_t decoded);
+  // Sends keyed bytes (paced, after the latency); false when stopping or the line fails.
+  bool Send(const std::uint8_t* data, std::size_t n);
+  bool Send(std::initializer_list<std::uint8_t> bytes) { return Send(bytes.begin(), bytes.size()); }
+
+ private:
+  struct InByte {
+    std::uint8_t raw;
+    int baud;
+    bool twoStop;
+    bool framingOk;  // 8 data bits, no parity
+  };
+  bool Fill(Clock::time_point deadline);  // waits for input; false on timeout or stop
+  Entry EntryMatch() const;               // an entry string at the queue front
+  bool EntryPrefixPending() const;
+  void AccountIncoming(std::size_t n, int baud);
+
+  const int entryBaud_;
+  const int latencyMs_;
+  ViolationFn violate_;
+  std::string slavePath_;
+  int master_ = -1;
+  int slaveKeep_ = -1;  // keeps the slave side alive while the program closes and reopens it
+  int wake_ = -1;       // eventfd that interrupts poll on a stop
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> pace_{false};
+  std::mutex stopMu_;
+  std::condition_variable stopCv_;
+
+  std::deque<InByte> in_;
+  std::uint8_t key_ = 0;
+  int sessionBaud_ = 19200;
+  bool oneStopReported_ = false;
+  bool framingReported_ = false;
+  Clock::time_point wireFree_{};
+};
+
+}  // namespace qrt
