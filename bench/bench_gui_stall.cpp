@@ -19,12 +19,12 @@
 #include <filesystem>
 #include <string>
 
-#include "app/app_context.h"
 #include "comm/operations.h"
 #include "model/adjust_items.h"
 #include "sim/virtual_port.h"
 #include "tools/adjust_dialog.h"
 #include "tools/transfer_dialog.h"
+#include "ui/app_context.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QMessageBox>
 #include <QPixmap>
 
-#include "app/app_context.h"
-#include "app/pictures.h"
-#include "app/qt_prompt.h"
 #include "lang/format.h"
+#include "ui/app_context.h"
+#include "ui/pictures.h"
+#include "ui/qt_prompt.h"
 
 namespace qrt {
 

@@ -6,8 +6,8 @@
 #include <QKeySequence>
 #include <QToolTip>
 
-#include "app/app_context.h"
-#include "app/commands.h"
+#include "ui/app_context.h"
+#include "ui/commands.h"
 
 #include "editors/chinfo_view.h"
 #include "editors/form_editors.h"

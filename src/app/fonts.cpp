@@ -2,7 +2,7 @@
 
 #include <QFontDatabase>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 
 namespace qrt {
 namespace {

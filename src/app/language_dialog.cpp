@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/app_context.h"
 #include "lang/format.h"
 #include "tools/help_key.h"
+#include "ui/app_context.h"
 
 namespace qrt {
 namespace {

@@ -1,11 +1,11 @@
 // The desktop program qrt506m.
 #include <QApplication>
 
-#include "app/data_paths.h"
 #include "app/main_frame.h"
-#include "app/pictures.h"
 #include "app/radio_app.h"
 #include "app/signal_quit.h"
+#include "ui/data_paths.h"
+#include "ui/pictures.h"
 
 int main(int argc, char** argv) {
   qrt::MarkProcessStart();

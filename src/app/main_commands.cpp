@@ -12,17 +12,17 @@
 #include <QTreeWidget>
 
 #include "app/about_dialog.h"
-#include "app/commands.h"
 #include "app/editor_frames.h"
 #include "app/fonts.h"
 #include "app/help_window.h"
 #include "app/language_dialog.h"
 #include "app/main_frame.h"
 #include "app/model_dialog.h"
-#include "app/qt_prompt.h"
 #include "app/qt_translations.h"
 #include "comm/operations.h"
 #include "lang/format.h"
+#include "ui/commands.h"
+#include "ui/qt_prompt.h"
 
 #include "lang/messages.h"
 #include "print/exchange_commands.h"

@@ -20,16 +20,16 @@
 #include <algorithm>
 
 #include "app/accessibility.h"
-#include "app/commands.h"
 #include "app/editor_frames.h"
 #include "app/help_window.h"
-#include "app/pictures.h"
-#include "app/qt_prompt.h"
-#include "app/settings_store.h"
 #include "files/atomic_file.h"
 #include "lang/format.h"
 #include "lang/messages.h"
 #include "model/model_info.h"
+#include "ui/commands.h"
+#include "ui/pictures.h"
+#include "ui/qt_prompt.h"
+#include "ui/settings_store.h"
 
 #include "tools/radio_dialogs.h"
 

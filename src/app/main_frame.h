@@ -8,11 +8,11 @@
 #include <functional>
 #include <memory>
 
-#include "app/app_context.h"
 #include "app/help_window.h"
-#include "app/settings_format.h"
 #include "comm/port_watcher.h"
 #include "files/file_flows.h"
+#include "ui/app_context.h"
+#include "ui/settings_format.h"
 
 class QDockWidget;
 class QLabel;

@@ -11,13 +11,13 @@
 #include <QToolBar>
 
 #include "app/accessibility.h"
-#include "app/commands.h"
 #include "app/editor_frames.h"
 #include "app/main_frame.h"
-#include "app/pictures.h"
 #include "lang/format.h"
 #include "lang/messages.h"
 #include "model/layout.h"
+#include "ui/commands.h"
+#include "ui/pictures.h"
 
 namespace qrt {
 namespace {

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QTextStream>
 
-#include "app/pictures.h"
+#include "ui/pictures.h"
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);

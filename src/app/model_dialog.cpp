@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/app_context.h"
-#include "app/qt_prompt.h"
 #include "model/model_info.h"
 #include "tools/help_key.h"
+#include "ui/app_context.h"
+#include "ui/qt_prompt.h"
 
 namespace qrt {
 

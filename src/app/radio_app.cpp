@@ -10,20 +10,20 @@
 #include <clocale>
 #include <cstdio>
 
-#include "app/commands.h"
-#include "app/data_paths.h"
 #include "app/fonts.h"
 #include "app/help_window.h"
 #include "app/main_frame.h"
-#include "app/qt_prompt.h"
 #include "app/qt_translations.h"
-#include "app/settings_format.h"
-#include "app/settings_store.h"
 #include "app/splash.h"
 #include "comm/serial_port.h"
 #include "files/file_flows.h"
 #include "model/model_info.h"
 #include "sim/virtual_port.h"
+#include "ui/commands.h"
+#include "ui/data_paths.h"
+#include "ui/qt_prompt.h"
+#include "ui/settings_format.h"
+#include "ui/settings_store.h"
 
 namespace qrt {
 

@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "app/app_context.h"
 #include "app/splash.h"
+#include "ui/app_context.h"
 
 namespace qrt {
 

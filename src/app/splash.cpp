@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "app/pictures.h"
+#include "ui/pictures.h"
 
 namespace qrt {
 

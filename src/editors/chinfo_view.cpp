@@ -7,11 +7,11 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "app/commands.h"
 #include "lang/format.h"
 #include "lang/messages.h"
 #include "model/channels.h"
 #include "model/encoding.h"
+#include "ui/commands.h"
 
 namespace qrt {
 namespace {

@@ -10,9 +10,9 @@
 #include <functional>
 #include <vector>
 
-#include "app/app_context.h"
 #include "model/form_item.h"
-#include "tools/ui_prompt.h"
+#include "ui/app_context.h"
+#include "ui/ui_prompt.h"
 
 class QComboBox;
 class QGridLayout;

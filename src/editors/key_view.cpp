@@ -9,11 +9,11 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
-#include "app/commands.h"
-#include "app/pictures.h"
 #include "editors/form_view.h"
 #include "model/key_assignment.h"
 #include "model/model_info.h"
+#include "ui/commands.h"
+#include "ui/pictures.h"
 
 namespace qrt {
 namespace {

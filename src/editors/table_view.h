@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
 #include "editors/flex_grid.h"
 #include "model/table_item.h"
-#include "tools/ui_prompt.h"
+#include "ui/app_context.h"
+#include "ui/ui_prompt.h"
 
 class QHBoxLayout;
 class QPushButton;

@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include "app/commands.h"
 #include "lang/format.h"
 #include "lang/messages.h"
 #include "model/channels.h"
+#include "ui/commands.h"
 
 namespace qrt {
 namespace {

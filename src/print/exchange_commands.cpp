@@ -2,9 +2,7 @@
 
 #include <cerrno>
 
-#include "app/commands.h"
 #include "app/main_frame.h"
-#include "app/qt_prompt.h"
 #include "comm/operations.h"
 #include "files/atomic_file.h"
 #include "files/chirp_csv.h"
@@ -15,6 +13,8 @@
 #include "print/compare_dialog.h"
 #include "print/report_printer.h"
 #include "tools/radio_dialogs.h"
+#include "ui/commands.h"
+#include "ui/qt_prompt.h"
 
 namespace qrt {
 namespace {

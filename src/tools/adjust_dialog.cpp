@@ -15,7 +15,7 @@
 
 #include "tools/help_key.h"
 #include "tools/off_thread.h"
-#include "tools/ui_prompt.h"
+#include "ui/ui_prompt.h"
 
 namespace qrt {
 namespace {

@@ -11,9 +11,9 @@
 #include <functional>
 #include <vector>
 
-#include "app/app_context.h"
 #include "comm/operations.h"
 #include "model/adjust_items.h"
+#include "ui/app_context.h"
 
 class QLabel;
 class QListWidget;

@@ -4,8 +4,8 @@
 // confirmation that differs.
 #include <QDialog>
 
-#include "app/app_context.h"
-#include "tools/ui_prompt.h"
+#include "ui/app_context.h"
+#include "ui/ui_prompt.h"
 
 class QLineEdit;
 

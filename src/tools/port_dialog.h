@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
 #include "comm/port_watcher.h"
 #include "comm/serial_port.h"
-#include "tools/ui_prompt.h"
+#include "ui/app_context.h"
+#include "ui/ui_prompt.h"
 
 class QComboBox;
 class QLineEdit;

@@ -4,7 +4,7 @@
 // user-interface thread, blocking, with the window kept painted between protocol steps.
 #include <QWidget>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 
 namespace qrt {
 

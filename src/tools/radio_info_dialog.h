@@ -4,10 +4,10 @@
 #include <QDialog>
 #include <QStringList>
 
-#include "app/app_context.h"
 #include "comm/operations.h"
 #include "lang/lang_text.h"
 #include "model/report.h"
+#include "ui/app_context.h"
 
 class QPrinter;
 

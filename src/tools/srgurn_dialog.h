@@ -6,9 +6,9 @@
 #include <QDialog>
 #include <QPoint>
 
-#include "app/app_context.h"
 #include "comm/operations.h"
 #include "files/file_flows.h"
+#include "ui/app_context.h"
 
 class QLabel;
 class QLineEdit;

@@ -20,8 +20,8 @@
 #include "tools/adjust_dialog.h"
 #include "tools/busy_guard.h"
 #include "tools/off_thread.h"
-#include "tools/ui_prompt.h"
 #include "tools/wait_cursor_ui.h"
+#include "ui/ui_prompt.h"
 
 namespace qrt {
 namespace {

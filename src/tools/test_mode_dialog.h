@@ -6,9 +6,9 @@
 #include <QDialog>
 #include <functional>
 
-#include "app/app_context.h"
 #include "comm/operations.h"
 #include "model/adjust_items.h"
+#include "ui/app_context.h"
 
 class QComboBox;
 class QLabel;

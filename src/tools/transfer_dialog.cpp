@@ -11,8 +11,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/qt_prompt.h"
-#include "app/settings_store.h"
 #include "lang/format.h"
 #include "lang/messages.h"
 #include "tools/busy_guard.h"
@@ -20,6 +18,8 @@
 #include "tools/off_thread.h"
 #include "tools/password_dialog.h"
 #include "tools/radio_dialogs.h"
+#include "ui/qt_prompt.h"
+#include "ui/settings_store.h"
 
 namespace qrt {
 namespace {

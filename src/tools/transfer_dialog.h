@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "app/app_context.h"
 #include "comm/operations.h"
-#include "tools/ui_prompt.h"
+#include "ui/app_context.h"
+#include "ui/ui_prompt.h"
 
 class QCheckBox;
 class QLabel;

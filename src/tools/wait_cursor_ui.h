@@ -8,7 +8,7 @@
 
 #include "comm/operations.h"
 #include "tools/busy_guard.h"
-#include "tools/ui_prompt.h"
+#include "ui/ui_prompt.h"
 
 namespace qrt {
 

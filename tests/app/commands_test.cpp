@@ -17,7 +17,6 @@
 #include <functional>
 #include <memory>
 
-#include "app/settings_format.h"
 #include "app_test_support.h"
 #include "files/data_file.h"
 #include "model/channels.h"
@@ -25,6 +24,7 @@
 #include "sim/virtual_port.h"
 #include "tools/port_dialog.h"
 #include "tools/transfer_dialog.h"
+#include "ui/settings_format.h"
 #include "window_driver.h"
 
 using namespace qrt;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 
 namespace qrt::test {
 

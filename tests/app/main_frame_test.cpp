@@ -20,12 +20,12 @@
 
 #include "app/help_window.h"
 #include "app/language_dialog.h"
-#include "app/settings_format.h"
 #include "app_test_support.h"
 #include "files/data_file.h"
 #include "model/channels.h"
 #include "model/model_info.h"
 #include "tools/transfer_dialog.h"
+#include "ui/settings_format.h"
 #include "window_driver.h"
 
 using namespace qrt;

@@ -4,11 +4,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/data_paths.h"
 #include "app/help_window.h"
-#include "app/settings_format.h"
 #include "app_test_support.h"
 #include "model/model_info.h"
+#include "ui/data_paths.h"
+#include "ui/settings_format.h"
 
 using namespace qrt;
 

@@ -10,15 +10,15 @@
 
 #include <memory>
 
-#include "app/commands.h"
 #include "app/editor_frames.h"
-#include "app/settings_format.h"
 #include "app_test_support.h"
 #include "comm/serial_port.h"
 #include "files/data_file.h"
 #include "model/channels.h"
 #include "model/layout.h"
 #include "model/model_info.h"
+#include "ui/commands.h"
+#include "ui/settings_format.h"
 
 using namespace qrt;
 using namespace qrt::test;

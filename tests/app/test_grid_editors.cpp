@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "app/accessibility.h"
-#include "app/pictures.h"
 #include "editors/chinfo_view.h"
 #include "editors/key_view.h"
 #include "editors/qtdqt_table_view.h"
@@ -22,6 +21,7 @@
 #include "model/encoding.h"
 #include "model/key_assignment.h"
 #include "model/tone_table.h"
+#include "ui/pictures.h"
 #include "window_driver.h"
 
 using namespace qrt;

@@ -19,7 +19,6 @@
 #include <functional>
 #include <memory>
 
-#include "app/settings_store.h"
 #include "app_test_support.h"
 #include "comm/operations.h"
 #include "editors_test_support.h"
@@ -32,6 +31,7 @@
 #include "tools/radio_dialogs.h"
 #include "tools/radio_info_dialog.h"
 #include "tools/transfer_dialog.h"
+#include "ui/settings_store.h"
 #include "window_driver.h"
 
 using namespace qrt;

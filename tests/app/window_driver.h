@@ -14,11 +14,11 @@
 #include <functional>
 #include <vector>
 
-#include "app/commands.h"
 #include "app/editor_frames.h"
 #include "app/main_frame.h"
 #include "editors/chinfo_view.h"
 #include "tools/off_thread.h"
+#include "ui/commands.h"
 
 namespace qrt::test {
 

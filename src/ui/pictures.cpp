@@ -1,4 +1,4 @@
-#include "app/pictures.h"
+#include "ui/pictures.h"
 
 #include <QFile>
 #include <QFont>
@@ -7,7 +7,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include "app/data_paths.h"
+#include "ui/data_paths.h"
 
 namespace qrt {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/settings_store.h"
+#include "ui/settings_store.h"
 
 namespace qrt {
 

@@ -1,4 +1,4 @@
-#include "app/settings_format.h"
+#include "ui/settings_format.h"
 
 #include <charconv>
 #include <climits>

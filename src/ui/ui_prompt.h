@@ -1,8 +1,8 @@
 #pragma once
 // The prompt through which editors and dialogs ask: the main window's replacement when it
 // has one (tests), the standard Qt message box otherwise.
-#include "app/app_context.h"
-#include "app/qt_prompt.h"
+#include "ui/app_context.h"
+#include "ui/qt_prompt.h"
 
 namespace qrt {
 
