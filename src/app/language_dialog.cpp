@@ -10,6 +10,7 @@
 #include "lang/format.h"
 #include "tools/help_key.h"
 #include "ui/app_context.h"
+#include "ui/pictures.h"
 
 namespace qrt {
 namespace {
@@ -44,6 +45,7 @@ CLanguageDlg::CLanguageDlg(const AppContext& ctx, QWidget* parent) : QDialog(par
   buttons->button(QDialogButtonBox::Ok)->setText(ctx_.Tr(10002001));
   buttons->button(QDialogButtonBox::Cancel)->setText(ctx_.Tr(10002002));
   buttons->button(QDialogButtonBox::Help)->setText(ctx_.Tr(10002004));
+  buttons->button(QDialogButtonBox::Help)->setIcon(HelpIcon());
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(buttons, &QDialogButtonBox::helpRequested, this, &CLanguageDlg::HelpRequested);

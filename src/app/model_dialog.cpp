@@ -10,6 +10,7 @@
 #include "model/model_info.h"
 #include "tools/help_key.h"
 #include "ui/app_context.h"
+#include "ui/pictures.h"
 #include "ui/qt_prompt.h"
 
 namespace qrt {
@@ -45,6 +46,7 @@ CModelInfoDlg::CModelInfoDlg(AppContext& ctx, Prompt& prompt, QWidget* parent)
   buttons->button(QDialogButtonBox::Ok)->setText(ctx_.Tr(10002001));
   buttons->button(QDialogButtonBox::Cancel)->setText(ctx_.Tr(10002002));
   buttons->button(QDialogButtonBox::Help)->setText(ctx_.Tr(10002004));
+  buttons->button(QDialogButtonBox::Help)->setIcon(HelpIcon());
   connect(buttons, &QDialogButtonBox::helpRequested, this, &CModelInfoDlg::HelpRequested);
   BindHelpKey(this, buttons->button(QDialogButtonBox::Help));
   connect(buttons, &QDialogButtonBox::accepted, this, &CModelInfoDlg::accept);

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 
 #include "editors/clip_text.h"
@@ -122,6 +123,40 @@ void GridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
       combo->lineEdit()->selectAll();
     }
   }
+}
+
+void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const GridClient* client = grid_->Client();
+  if (client == nullptr || index.column() == 0) {
+    QStyledItemDelegate::paint(painter, option, index);
+    return;
+  }
+  QStyleOptionViewItem cell = option;
+  initStyleOption(&cell, index);
+  if (!client->CellEditable(index.row(), index.column())) {
+    cell.state &= ~QStyle::State_Enabled;
+    cell.palette.setCurrentColorGroup(QPalette::Disabled);
+  }
+  const QWidget* widget = option.widget;
+  QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+  if (!client->CellHasList(index.row(), index.column())) {
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    return;
+  }
+  // The arrow where the list's own arrow will be, the text kept clear of it.
+  QRect arrow = option.rect;
+  arrow.setLeft(std::max(option.rect.left(), option.rect.right() + 1 - grid_->ListArrowWidth()));
+  style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
+  QStyleOptionViewItem text = cell;
+  text.rect.setRight(arrow.left() - 1);
+  style->drawControl(QStyle::CE_ItemViewItem, &text, painter, widget);
+  QStyleOption indicator = cell;
+  const int side = std::min(arrow.width() - 4, option.rect.height());
+  indicator.rect = QRect(0, 0, side, side);
+  indicator.rect.moveCenter(arrow.center());
+  if (cell.state & QStyle::State_Selected)
+    indicator.palette.setColor(QPalette::ButtonText, cell.palette.color(QPalette::HighlightedText));
+  style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &indicator, painter, widget);
 }
 
 // Values are stored by the grid's client on commit, never through the item model.
@@ -248,6 +283,11 @@ CMSFlexGrid::CMSFlexGrid(QWidget* parent) : QTableWidget(parent) {
   // cell (or hides while the cell is out of view).
   for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
     connect(bar, &QScrollBar::valueChanged, this, [this] { updateEditorGeometries(); });
+}
+
+int CMSFlexGrid::ListArrowWidth() const {
+  // A small arrow: the columns are as wide as their texts, and the arrow must not crowd them.
+  return fontMetrics().height() * 2 / 3 + 4;
 }
 
 void CMSFlexGrid::Setup(int rows, const QStringList& headings, const QList<int>& widths) {

@@ -39,6 +39,9 @@ class GridClient {
   virtual bool CommitCell(int row, int column, const QString& text, int choice) = 0;
   // False for a read-only cell, which Tab and Shift+Tab pass over.
   virtual bool CellEditable(int row, int column) const { return true; }
+  // True when the cell's editor is a drop-down list; asked for every painted cell, so
+  // without building the list.
+  virtual bool CellHasList(int row, int column) const { return false; }
 };
 
 // Drops the characters a filter kind refuses and upper-cases letters, key by key.
@@ -64,6 +67,9 @@ class GridCellDelegate : public QStyledItemDelegate {
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const override;
+  // A read-only cell is drawn as a disabled one; a cell with a drop-down list shows its
+  // arrow before its editor opens, as a drop-down field does.
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override;
@@ -91,6 +97,9 @@ class CMSFlexGrid : public QTableWidget {
   // column; column 0 is the fixed column (row numbers, not editable).
   void Setup(int rows, const QStringList& headings, const QList<int>& widths);
   QStringList Headings() const;
+
+  // The room a drop-down list's arrow takes at the right of its cell before it opens.
+  int ListArrowWidth() const;
 
   QString TextMatrix(int row, int column) const;
   void SetTextMatrix(int row, int column, const QString& text);

@@ -15,6 +15,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -73,6 +74,18 @@ QStyle* ListStyle() {
 }
 
 }  // namespace
+
+void SelectionField::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  QStyleOptionComboBox option;
+  option.initFrom(this);
+  option.editable = false;
+  option.frame = true;
+  option.currentText = text();
+  option.subControls = QStyle::SC_All;
+  painter.drawComplexControl(QStyle::CC_ComboBox, option);
+  painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
 
 FormSpinBox::FormSpinBox(QWidget* parent) : QAbstractSpinBox(parent) {
   setKeyboardTracking(false);

@@ -42,6 +42,11 @@ class SelectionField : public QLineEdit {
   Q_OBJECT
  public:
   explicit SelectionField(QWidget* parent = nullptr) : QLineEdit(parent) { setReadOnly(true); }
+
+ protected:
+  // Drawn as the drop-down list that opens over it, arrow included, so that the row shows
+  // it is a list before it has the focus.
+  void paintEvent(QPaintEvent* event) override;
 };
 
 struct FormViewSetup {

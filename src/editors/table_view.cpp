@@ -169,6 +169,15 @@ bool CTableView::CellEditable(int row, int gridColumn) const {
   return column.editable == nullptr || column.editable(Ctx().image, row, column.code);
 }
 
+bool CTableView::CellHasList(int row, int gridColumn) const {
+  if (!CellEditable(row, gridColumn)) return false;
+  const TableColumn& column = ColumnAt(gridColumn);
+  CellEditorSetup setup;
+  setup.kind = column.choices != nullptr ? CellEditorSetup::Kind::List : CellEditorSetup::Kind::Edit;
+  AdjustEditor(column, setup);
+  return setup.kind == CellEditorSetup::Kind::List || setup.kind == CellEditorSetup::Kind::EditList;
+}
+
 int CTableView::Store(int row, const TableColumn& column, const std::string& text) {
   return column.set(Ctx().image, row, column.code, text, Ctx().texts);
 }

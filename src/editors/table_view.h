@@ -47,6 +47,7 @@ class CTableView : public QWidget, public GridClient, public CommandTarget {
   CellEditorSetup EditorFor(int row, int column) override;
   bool CommitCell(int row, int column, const QString& text, int choice) override;
   bool CellEditable(int row, int gridColumn) const override;
+  bool CellHasList(int row, int gridColumn) const override;
   // CommandTarget
   bool CommitEdits() override { return CommitPendingEdit(); }
 

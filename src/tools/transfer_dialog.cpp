@@ -97,7 +97,9 @@ CTransferDialog::CTransferDialog(MainServices& services, Kind kind, QWidget* par
   label_->setObjectName(QStringLiteral("progressText"));
   bar_ = new QProgressBar(this);
   bar_->setRange(0, kTotal);
-  bar_->setTextVisible(false);
+  // The share done inside the bar: an empty bar without it looks like an empty text field.
+  bar_->setTextVisible(true);
+  bar_->setAlignment(Qt::AlignCenter);
   bar_->setMinimumWidth(320);
   start_ = new QPushButton(c.Tr(kind_ == Kind::Compare ? msg::kCompareTitle : read ? kReadText : kWriteText), this);
   start_->setObjectName(QStringLiteral("startButton"));

@@ -97,6 +97,18 @@ QPixmap Symbol(ToolSymbol s) {
       p.drawPath(arrow);
       break;
     }
+    case ToolSymbol::Help: {
+      p.setPen(QPen(QColor(16, 70, 140), 1.5));
+      p.setBrush(QColor(40, 110, 200));
+      p.drawEllipse(QRectF(2, 2, 28, 28));
+      QFont mark(QStringLiteral("DejaVu Sans"));
+      mark.setPixelSize(22);
+      mark.setBold(true);
+      p.setFont(mark);
+      p.setPen(Qt::white);
+      p.drawText(QRectF(2, 2, 28, 28), Qt::AlignCenter, QStringLiteral("?"));
+      break;
+    }
   }
   return pm;
 }
@@ -210,5 +222,11 @@ QIcon AppIcon() {
 }
 
 QIcon ToolIcon(ToolSymbol symbol) { return QIcon(Symbol(symbol)); }
+
+QIcon HelpIcon() {
+  for (const char* name : {"help-contents", "help-browser"})
+    if (QIcon::hasThemeIcon(QLatin1String(name))) return QIcon::fromTheme(QLatin1String(name));
+  return ToolIcon(ToolSymbol::Help);
+}
 
 }  // namespace qrt

@@ -20,7 +20,10 @@ inline constexpr int kKeyPictureCount = 3;
 QImage DrawKeyRadio(int picture);
 QString KeyPictureFile(int picture);
 
-enum class ToolSymbol { Print, ReadRadio, WriteRadio };
+enum class ToolSymbol { Print, ReadRadio, WriteRadio, Help };
 QIcon ToolIcon(ToolSymbol symbol);
+// The picture of a dialog's Help button: the desktop theme's, else a drawn question mark.
+// The style's own stand-in, a pale life ring, reads as a picture that failed to load.
+QIcon HelpIcon();
 
 }  // namespace qrt

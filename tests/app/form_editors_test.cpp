@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "editors/chinfo_view.h"
@@ -66,6 +67,7 @@ class FormEditorsTest : public QObject {
   void scanPriorityNoneCorrectsTheRevertChannelAndGreysItsRows();
   void scanChannelNotProgrammedIsRefused();
   void priorityChannelChosenFromItsListIsStored();
+  void aSelectionRowShowsItsArrowBeforeItHasTheFocus();
   void ctrlTabStaysInTheFormButPassesOnFromTheMessage();
   void messageLineOfSpacesIsStoredAsZeros();
   void dataPasswordsThatDifferAreRefused();
@@ -376,6 +378,21 @@ void FormEditorsTest::dataPasswordsThatDifferAreRefused() {
   again.accept();
   QCOMPARE(PasswordDigits(Image(), true), std::string());
   QVERIFY(!again.ConfirmationField()->isEnabled());
+}
+
+void FormEditorsTest::aSelectionRowShowsItsArrowBeforeItHasTheFocus() {
+  auto* v = Open<CFeatureView>();
+  QWidget* field = Field("features.mic-sense");
+  QVERIFY(!field->hasFocus());
+  QVERIFY(v->SharedListRow() < 0);
+  // Its text stands at the left; the right end holds the arrow a drop-down field shows.
+  const QImage image = field->grab().toImage();
+  const int arrowWidth = 14;
+  int darkest = 255;
+  for (int y = 3; y < image.height() - 3; ++y)
+    for (int x = image.width() - arrowWidth - 3; x < image.width() - 3; ++x)
+      darkest = std::min(darkest, qGray(image.pixel(x, y)));
+  QVERIFY2(darkest < 100, qPrintable(QString::number(darkest)));
 }
 
 void FormEditorsTest::missingToneFileIsReported() {

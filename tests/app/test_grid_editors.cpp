@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "app/accessibility.h"
@@ -103,6 +104,7 @@ class GridEditorsTest : public QObject {
   void holdTimeIsClampedToItsLimits_data();
   void holdTimeIsClampedToItsLimits();
   void uncheckingHoldMakesTheHeldPressReadOnly();
+  void readOnlyCellsLookDisabledAndListCellsShowTheirArrow();
   void keyEditorEnterActsAsTabAndTheHelpFollowsTheFocus();
   void tabPassesOverReadOnlyCells();
   void upAndDownSpinTheHoldTimeRound();
@@ -441,6 +443,54 @@ void GridEditorsTest::uncheckingHoldMakesTheHeldPressReadOnly() {
   QVERIFY(!view.Grid()->EditCurrent(false));
   const auto after = services->ctx.image.Area(area::Key);
   QCOMPARE(std::vector<std::uint8_t>(after.begin(), after.begin() + 2), functions);
+}
+
+namespace {
+
+// The darkest grey of a part of a cell as the grid draws it: its text, or its arrow.
+int Darkest(const QImage& image, const QRect& r) {
+  int darkest = 255;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+  return darkest;
+}
+
+}  // namespace
+
+void GridEditorsTest::readOnlyCellsLookDisabledAndListCellsShowTheirArrow() {
+  CKeyView view(*services);
+  ShowActive(&view);
+  CMSFlexGrid* grid = view.Grid();
+  // What a cell shows apart from its borders: the text part and the right end, where a
+  // list's arrow is.
+  const auto look = [grid](int column) {
+    grid->setCurrentItem(nullptr);
+    grid->clearSelection();
+    const QImage image = grid->viewport()->grab().toImage();
+    const QRect cell = grid->visualRect(grid->model()->index(0, column)).adjusted(2, 2, -3, -3);
+    const int arrowWidth = grid->ListArrowWidth() - 2;
+    return std::pair{Darkest(image, cell.adjusted(0, 0, -arrowWidth - 4, 0)),
+                     Darkest(image, QRect(cell.right() - arrowWidth, cell.top(), arrowWidth, cell.height()))};
+  };
+  if (view.HoldBox()->isChecked()) QTest::mouseClick(view.HoldBox(), Qt::LeftButton, {}, QPoint(5, 5));
+  QVERIFY(!KeyHoldChecked(services->ctx.image));
+  const auto [shortText, shortArrow] = look(1);  // a list that can be edited
+  const auto [heldText, heldArrow] = look(2);    // a list made read-only by Hold
+  const auto [timeText, timeArrow] = look(3);    // a number made read-only by Hold
+  QVERIFY2(shortText < 100 && shortArrow < 100, qPrintable(QString("%1 %2").arg(shortText).arg(shortArrow)));
+  // Read-only: greyed text, and no arrow to open a list that does not open.
+  QVERIFY2(heldText > shortText + 60 && timeText > shortText + 60,
+           qPrintable(QString("%1 %2").arg(heldText).arg(timeText)));
+  QVERIFY2(heldArrow > 180 && timeArrow > 180, qPrintable(QString("%1 %2").arg(heldArrow).arg(timeArrow)));
+
+  QTest::mouseClick(view.HoldBox(), Qt::LeftButton, {}, QPoint(5, 5));
+  QVERIFY(KeyHoldChecked(services->ctx.image));
+  QVERIFY(Choose(grid, 0, 1, services->ctx.Tr(kMsgFunction4)));  // leaves the held press free
+  const auto [heldTextOn, heldArrowOn] = look(2);
+  const auto [timeTextOn, timeArrowOn] = look(3);
+  QVERIFY2(heldTextOn < 100 && heldArrowOn < 100, qPrintable(QString("%1 %2").arg(heldTextOn).arg(heldArrowOn)));
+  QVERIFY2(timeTextOn < 100, qPrintable(QString::number(timeTextOn)));
+  QVERIFY2(timeArrowOn > 180, qPrintable(QString::number(timeArrowOn)));  // typed, not chosen: no arrow
 }
 
 void GridEditorsTest::keyEditorEnterActsAsTabAndTheHelpFollowsTheFocus() {

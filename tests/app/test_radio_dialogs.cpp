@@ -160,10 +160,9 @@ void RadioDialogsTest::readThroughTheDialogFillsTheTransferImage() {
         d->move(during.origin + QPoint(40, 30));
       }
       if (done == 100 && during.seen) {
-        // The drag reaches the dialog as a window-system event; on a loaded machine the
-        // worker's progress can come first.
-        QCoreApplication::processEvents();
-        during.stayedPut = d->pos() == during.origin;
+        // The drag reaches the dialog as a window-system event, and the dialog answers it with a
+        // queued move back; on a loaded machine the worker's progress can come before either.
+        during.stayedPut = QTest::qWaitFor([&] { return d->pos() == during.origin; }, 2000);
       }
     });
     QCOMPARE(d->windowTitle(), services->ctx.Tr(10401001));
