@@ -26,6 +26,12 @@
 #include "ui/settings_store.h"
 
 namespace qrt {
+namespace {
+
+constexpr int kSplashSubtitle = 10001003;
+constexpr int kSplashVersion = 10001002;
+
+}  // namespace
 
 CRadioApp::CRadioApp() : ctx_(std::make_unique<AppContext>()) {}
 
@@ -132,7 +138,10 @@ bool CRadioApp::InitInstance(const QStringList& arguments) {
   }
 
   frame_ = std::make_unique<CMainFrame>(*ctx_);
-  splash_ = new CSplashWnd(colourDepth_ >= 16, frame_.get());
+  SplashTexts words;
+  words.subtitle = ctx_->Tr(kSplashSubtitle);
+  words.version = ctx_->Tr(kSplashVersion);
+  splash_ = new CSplashWnd(colourDepth_ >= 16, words, frame_.get());
   splash_->show();
   frame_->SetCommandGate([this] {
     if (!splash_ || !splash_->IsUp()) return true;

@@ -6,15 +6,15 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "ui/pictures.h"
-
 namespace qrt {
 
-CSplashWnd::CSplashWnd(bool rich, QWidget* mainWindow)
+CSplashWnd::CSplashWnd(bool rich, const SplashTexts& texts, QWidget* mainWindow)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      picture_(DrawSplash(rich)),
+      picture_(DrawSplash(rich, texts)),
       mainWindow_(mainWindow) {
   setObjectName(QStringLiteral("splash"));
+  setAccessibleName(texts.subtitle);
+  setAccessibleDescription(texts.version + QStringLiteral(" " QRT_VERSION_TEXT));
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(picture_.size());
   if (const QScreen* screen = QGuiApplication::primaryScreen())

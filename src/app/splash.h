@@ -7,13 +7,16 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "ui/pictures.h"
+
 namespace qrt {
 
 class CSplashWnd : public QWidget {
   Q_OBJECT
  public:
-  // `rich`: the display shows 16 bits a pixel or more.
-  CSplashWnd(bool rich, QWidget* mainWindow);
+  // `rich`: the display shows 16 bits a pixel or more. The picture's words are its
+  // accessible name and description, for a screen reader.
+  CSplashWnd(bool rich, const SplashTexts& texts, QWidget* mainWindow);
   ~CSplashWnd() override;
   static constexpr int kTimeoutMs = 5000;
   bool IsUp() const { return !done_; }

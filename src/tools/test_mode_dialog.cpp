@@ -178,20 +178,14 @@ CTestModeDialog::CTestModeDialog(MainServices& services, const TestModeState& st
   connect(channelField_, &QSpinBox::editingFinished, this, &CTestModeDialog::ChannelLeft);
   connect(signallingField_, &QSpinBox::editingFinished, this, &CTestModeDialog::SignallingLeft);
   connect(transmit_, &QPushButton::clicked, this, &CTestModeDialog::ToggleTransmit);
-  connect(spacing_, &QComboBox::activated, this, [this](int index) {
-    const int item = spacing_->itemData(index).toInt();
-    Run([this, item] { return services_.Context().session.SetChannelSpacing(item); });
-  });
-  connect(msk_, &QComboBox::activated, this,
-          [this](int index) { Run([this, index] { return services_.Context().session.SetMskRate(index != 0); }); });
-  connect(beat_, &QComboBox::activated, this,
-          [this](int index) { Run([this, index] { return services_.Context().session.SetBeatShift(index != 0); }); });
-  connect(compander_, &QComboBox::activated, this,
-          [this](int index) { Run([this, index] { return services_.Context().session.SetCompander(index != 0); }); });
-  connect(power_, &QComboBox::activated, this, [this](int index) {
-    const bool high = power_->itemData(index).toInt() != 0;
-    Run([this, high] { return services_.Context().session.SetTransmitPower(high); });
-  });
+  ProgramSession& session = services_.Context().session;
+  SendOnChoice(spacing_,
+               [this, &session](int entry) { return session.SetChannelSpacing(spacing_->itemData(entry).toInt()); });
+  SendOnChoice(msk_, [&session](int entry) { return session.SetMskRate(entry != 0); });
+  SendOnChoice(beat_, [&session](int entry) { return session.SetBeatShift(entry != 0); });
+  SendOnChoice(compander_, [&session](int entry) { return session.SetCompander(entry != 0); });
+  SendOnChoice(power_,
+               [this, &session](int entry) { return session.SetTransmitPower(power_->itemData(entry).toInt() != 0); });
   connect(squelchField_, &QSpinBox::valueChanged, this, [this](int value) {
     const SquelchRange r = SquelchRangeOf(state_.model);
     const int level = std::clamp(value, r.min, r.max);
@@ -207,6 +201,34 @@ CTestModeDialog::CTestModeDialog(MainServices& services, const TestModeState& st
 }
 
 CTestModeDialog::~CTestModeDialog() { Shutdown(); }
+
+void CTestModeDialog::SendOnChoice(QComboBox* box, std::function<int(int entry)> send) {
+  // A user's choice (a click, the arrow keys or typing on the closed list, the wheel) comes
+  // as "activated", also for the entry already shown, which the radio need not hold. A
+  // change that comes without it (a screen reader setting the entry) is sent once the
+  // change is complete, and not as well as the activation that follows a user's change.
+  senders_[box] = std::move(send);
+  connect(box, &QComboBox::currentIndexChanged, this, [this, box] {
+    unsent_.insert(box);
+    QMetaObject::invokeMethod(this, &CTestModeDialog::SendUnsent, Qt::QueuedConnection);
+  });
+  connect(box, &QComboBox::activated, this, [this, box](int entry) {
+    unsent_.remove(box);
+    const auto& sender = senders_[box];
+    Run([&] { return sender(entry); });
+  });
+}
+
+void CTestModeDialog::SendUnsent() {
+  if (exchanging_) return;  // inside another exchange's wait: Run sends them after it
+  while (!unsent_.isEmpty()) {
+    QComboBox* box = *unsent_.begin();
+    unsent_.erase(unsent_.begin());
+    const int entry = box->currentIndex();
+    const auto& send = senders_[box];
+    if (entry >= 0 && !Run([&] { return send(entry); })) return;
+  }
+}
 
 void CTestModeDialog::ShowFrequencies(const std::uint8_t freqs[8]) {
   rxFreq_->setText(QString::fromStdString(DecodeFrequency(freqs)));
@@ -233,6 +255,7 @@ bool CTestModeDialog::Run(const std::function<int()>& action) {
     return result;
   });
   exchanging_ = false;
+  if (done && !unsent_.isEmpty()) QMetaObject::invokeMethod(this, &CTestModeDialog::SendUnsent, Qt::QueuedConnection);
   if (done) return true;
   GiveUp();
   return false;

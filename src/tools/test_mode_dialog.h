@@ -4,7 +4,9 @@
 // Cancel ends test mode. However the dialog ends, a keyed transmitter is dropped first,
 // then "E" ends test mode and the port is closed.
 #include <QDialog>
+#include <QSet>
 #include <functional>
+#include <map>
 
 #include "comm/operations.h"
 #include "model/adjust_items.h"
@@ -71,6 +73,9 @@ class CTestModeDialog : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Sends `send(entry)` for each choice made in `box`, once.
+  void SendOnChoice(QComboBox* box, std::function<int(int entry)> send);
+  void SendUnsent();
   void ChannelLeft();
   void SignallingLeft();
   void ToggleTransmit();
@@ -104,6 +109,8 @@ class CTestModeDialog : public QDialog {
   QComboBox* beat_ = nullptr;
   QComboBox* compander_ = nullptr;
   QComboBox* power_ = nullptr;
+  std::map<QComboBox*, std::function<int(int entry)>> senders_;
+  QSet<QComboBox*> unsent_;  // lists changed without a user's activation, to be sent
   QListWidget* adjustList_ = nullptr;
 };
 

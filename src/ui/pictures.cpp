@@ -139,7 +139,7 @@ QImage DrawAppIcon(int size) {
   return img;
 }
 
-QImage DrawSplash(bool rich) {
+QImage DrawSplash(bool rich, const SplashTexts& texts) {
   const int w = 480, h = 270;
   QImage img(w, h, QImage::Format_RGB32);
   QPainter p(&img);
@@ -163,12 +163,12 @@ QImage DrawSplash(bool rich) {
   QFont sub(QStringLiteral("DejaVu Sans"));
   sub.setPixelSize(16);
   p.setFont(sub);
-  p.drawText(QRectF(182, 120, 290, 60), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-             QStringLiteral("Programming software for\n446 MHz hand-held radios"));
+  p.drawText(QRectF(182, 120, 290, 90), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, texts.subtitle);
   p.setPen(QColor(200, 215, 235));
   sub.setPixelSize(12);
   p.setFont(sub);
-  p.drawText(QRectF(182, 220, 290, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Version " QRT_VERSION_TEXT));
+  p.drawText(QRectF(182, 220, 290, 24), Qt::AlignLeft | Qt::AlignVCenter,
+             texts.version + QStringLiteral(" " QRT_VERSION_TEXT));
   return img;
 }
 

@@ -3,6 +3,7 @@
 // size: the icon, the splash picture and the toolbar symbols without a standard icon.
 #include <QIcon>
 #include <QImage>
+#include <QString>
 
 namespace qrt {
 
@@ -10,8 +11,13 @@ QImage DrawAppIcon(int size);
 // The window icon: the installed picture (images/qrt506m.png of the data folder), else
 // the theme's "qrt506m", else the drawing itself.
 QIcon AppIcon();
+// The splash picture's words, from the language file in force (English by default).
+struct SplashTexts {
+  QString subtitle = QStringLiteral("Programming software for QRT-506M 446 MHz hand-held radios");
+  QString version = QStringLiteral("Version");
+};
 // `rich` chooses gradients; a display with fewer than 16 bits a pixel gets flat colours.
-QImage DrawSplash(bool rich);
+QImage DrawSplash(bool rich, const SplashTexts& texts = {});
 
 // The key editor's pictures of the radio with its programmable side key marked: 0 a plain
 // radio (a model the program does not know), 1 a VHF one with its long antenna, 2 a UHF one

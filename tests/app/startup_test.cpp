@@ -255,6 +255,18 @@ class StartupTest : public QObject {
     QVERIFY(f->TreeBar()->isVisible());
   }
 
+  void SplashSpeaksTheLanguageInForce() {
+    SetSetting("LanguageName", QStringLiteral("qrt506M_gr.lng"));
+    CRadioApp app;
+    QVERIFY(app.InitInstance({QStringLiteral("qrt506m")}));
+    QVERIFY(app.Splash());
+    const AppContext& c = app.Context();
+    QVERIFY(Q(c.texts.Path()).endsWith(QStringLiteral("/lang/qrt506M_gr.lng")));
+    QCOMPARE(app.Splash()->accessibleName(),
+             QString::fromUtf8("Programmiersoftware für die Handfunkgeräte QRT-506M (446 MHz)"));
+    QVERIFY(app.Splash()->accessibleDescription().startsWith(c.Tr(10001002) + QLatin1Char(' ')));
+  }
+
   void SplashTakesTheFirstMouseClick() {
     CRadioApp app;
     QVERIFY(app.InitInstance({QStringLiteral("qrt506m")}));

@@ -2,7 +2,9 @@
 // wheel on the track bars, Enter in a field while the radio is silent, the transmitter
 // keyed while other controls are used. The dialogs run modal through exec(), against the
 // in-process virtual radio, which refuses and records what a real radio would not take.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -81,6 +83,7 @@ class TestModeTest : public QObject {
   void theVolumeBarOpensWhereTheRadioIs();
   void enterInAFieldOfASilentRadioAsksOnce();
   void nothingIsSentThatTheRadioRefusesWhileKeyed();
+  void aListSendsOnceHoweverItsEntryIsChosen();
 
  private:
   // Runs Test Mode; `act` drives the dialog while it is open (it must close it).
@@ -311,6 +314,53 @@ void TestModeTest::nothingIsSentThatTheRadioRefusesWhileKeyed() {
   QCOMPARE(storing.mid(0, 2), (QStringList{"item " + Code(item) + " transmit test off", "store adjustments"}));
   QVERIFY2(Refusals().isEmpty(), qPrintable(Refusals()));
   QVERIFY(services->prompt.boxes.empty());
+}
+
+void TestModeTest::aListSendsOnceHoweverItsEntryIsChosen() {
+  QStringList arrow, typed, clicked, same, reader, wheel;
+  // Picks entry `row` of the open list with the mouse, as a user does.
+  const auto pick = [](QComboBox* box, int row) {
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    QTRY_VERIFY(view->isVisible());
+    const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(!view->isVisible());
+  };
+  QVERIFY(RunTestMode([&](CTestModeDialog* d) {
+    QComboBox* spacing = d->Spacing();
+    spacing->setFocus();
+    std::size_t mark = Mark();
+    QTest::keyClick(spacing, Qt::Key_Down);  // on the closed list
+    arrow = ServedSince(mark);
+    mark = Mark();
+    QTest::keyClicks(d->Power(), d->Power()->itemText(1).left(1));  // the first letter of "Low"
+    typed = ServedSince(mark);
+    mark = Mark();
+    pick(spacing, 2);
+    clicked = ServedSince(mark);
+    mark = Mark();
+    pick(spacing, 2);  // the entry it shows already, which the radio need not hold
+    same = ServedSince(mark);
+    mark = Mark();
+    spacing->setCurrentIndex(0);  // as an assistive technology sets it, without an activation
+    QTRY_VERIFY(!ServedSince(mark).isEmpty());
+    QTest::qWait(50);
+    reader = ServedSince(mark);
+    mark = Mark();
+    QWheelEvent down(QPointF(5, 5), spacing->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(spacing, &down);
+    wheel = ServedSince(mark);
+    d->reject();
+  }));
+  QCOMPARE(arrow, QStringList{"channel spacing 1"});
+  QCOMPARE(typed, QStringList{"transmit power off"});
+  QCOMPARE(clicked, QStringList{"channel spacing 2"});
+  QCOMPARE(same, QStringList{"channel spacing 2"});
+  QCOMPARE(reader, QStringList{"channel spacing 0"});
+  QCOMPARE(wheel, QStringList{"channel spacing 1"});
+  QVERIFY2(Refusals().isEmpty(), qPrintable(Refusals()));
 }
 
 QTEST_MAIN(TestModeTest)
