@@ -5,8 +5,8 @@
 // hook: one "startup_ms=..." line on its standard output, then it quits).
 //
 // Reported time: that wall time, one run an iteration; the median over the repetitions
-// is the figure (target < 150 ms). Counter own_ms: the program's own reading of the same
-// span, from the launch clock value passed to it to the editor shown.
+// is the figure (target < 40 ms on a quiet machine). Counter own_ms: the program's own
+// reading of the same span, from the launch clock value passed to it to the editor shown.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>

@@ -205,11 +205,11 @@ void CMainFrame::RebuildTree() {
   tree_->setAccessibleName(treeBar_->windowTitle());
   tree_->clear();
   auto* root = new QTreeWidgetItem(tree_, {Q(ModelDisplayName(ctx_.image.Model()))});
-  root->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+  root->setIcon(0, StyleIcon(QStyle::SP_DirIcon));
   root->setData(0, Qt::UserRole, 0);
   for (const cmd::MenuItem& item : cmd::kTreeItems) {
     auto* child = new QTreeWidgetItem(root, {ctx_.Tr(item.text)});
-    child->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+    child->setIcon(0, StyleIcon(QStyle::SP_FileIcon));
     child->setData(0, Qt::UserRole, item.command);
   }
   root->setExpanded(true);

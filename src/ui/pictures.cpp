@@ -1,11 +1,15 @@
 #include "ui/pictures.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFont>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <functional>
+#include <map>
 
 #include "ui/data_paths.h"
 
@@ -113,6 +117,45 @@ QPixmap Symbol(ToolSymbol s) {
   return pm;
 }
 
+// Makes its icon when it is first drawn or measured. Qt reads and decodes every picture of
+// an icon as the icon is made; made at start-up, the icons of the window icon and of
+// windows not yet shown cost the first paint several milliseconds.
+class LazyIconEngine final : public QIconEngine {
+ public:
+  explicit LazyIconEngine(std::function<QIcon()> make) : make_(std::move(make)) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().pixmap(size, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return Icon().pixmap(size, scale, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return Icon().availableSizes(mode, state);
+  }
+  QString iconName() override { return Icon().name(); }
+  bool isNull() override { return Icon().isNull(); }
+  QString key() const override { return QStringLiteral("QrtLazyIcon"); }
+  QIconEngine* clone() const override { return new LazyIconEngine(*this); }
+
+ private:
+  const QIcon& Icon() {
+    if (make_) {
+      icon_ = make_();
+      make_ = nullptr;
+    }
+    return icon_;
+  }
+  std::function<QIcon()> make_;
+  QIcon icon_;
+};
+
 }  // namespace
 
 QImage DrawAppIcon(int size) {
@@ -215,10 +258,22 @@ QImage DrawKeyRadio(int picture) {
 
 QString KeyPictureFile(int picture) { return QStringLiteral("images/key_radio%1.png").arg(picture); }
 
+// The shared icons are never freed: pictures must not outlive the application object, and
+// static ones would.
 QIcon AppIcon() {
-  const QString file = ResourceDir() + QStringLiteral("images/qrt506m.png");
-  if (QFile::exists(file)) return QIcon(file);
-  return QIcon::fromTheme(QStringLiteral("qrt506m"), QIcon(QPixmap::fromImage(DrawAppIcon(64))));
+  static const QIcon* const icon = new QIcon(new LazyIconEngine([] {
+    const QString file = ResourceDir() + QStringLiteral("images/qrt506m.png");
+    if (QFile::exists(file)) return QIcon(file);
+    return QIcon::fromTheme(QStringLiteral("qrt506m"), QIcon(QPixmap::fromImage(DrawAppIcon(64))));
+  }));
+  return *icon;
+}
+
+QIcon StyleIcon(QStyle::StandardPixmap which) {
+  static auto* const icons = new std::map<QStyle::StandardPixmap, QIcon>;
+  auto [at, added] = icons->try_emplace(which);
+  if (added) at->second = QIcon(new LazyIconEngine([which] { return QApplication::style()->standardIcon(which); }));
+  return at->second;
 }
 
 QIcon ToolIcon(ToolSymbol symbol) { return QIcon(Symbol(symbol)); }

@@ -4,13 +4,16 @@
 #include <QIcon>
 #include <QImage>
 #include <QString>
+#include <QStyle>
 
 namespace qrt {
 
 QImage DrawAppIcon(int size);
 // The window icon: the installed picture (images/qrt506m.png of the data folder), else
-// the theme's "qrt506m", else the drawing itself.
+// the theme's "qrt506m", else the drawing itself. Read when first drawn.
 QIcon AppIcon();
+// The style's standard icon, one for the program, read when first drawn.
+QIcon StyleIcon(QStyle::StandardPixmap which);
 // The splash picture's words, from the language file in force (English by default).
 struct SplashTexts {
   QString subtitle = QStringLiteral("Programming software for QRT-506M 446 MHz hand-held radios");
