@@ -60,6 +60,7 @@ class Services : public MainServices {
   void DataChanged() override {}
   void ShowHelp(int) override {}
   QWidget* Window() override { return nullptr; }
+  bool PrintDocument(QWidget*, const ReportDocument&, const QString&) override { return false; }
   Prompt* MessagePrompt() override { return &prompt; }
 
   AppContext ctx;

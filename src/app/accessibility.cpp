@@ -85,18 +85,6 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 
 }  // namespace
 
-QString WithoutShortcut(const QString& text) {
-  const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-  return tab < 0 ? text : text.left(tab);
-}
-
-QString SpokenLabel(const QString& text) {
-  QString label = WithoutShortcut(text);
-  for (qsizetype i = 0; i < label.size(); ++i)
-    if (label[i] == QLatin1Char('&')) label.remove(i, 1);  // "&&" keeps one
-  return label;
-}
-
 void InstallAccessibleInterfaces() {
   static bool installed = false;
   if (installed) return;

@@ -25,15 +25,15 @@
 #include "ui/qt_prompt.h"
 
 #include "lang/messages.h"
-#include "print/exchange_commands.h"
+#include "app/exchange_commands.h"
 #include "tools/radio_dialogs.h"
 #include "tools/srgurn_dialog.h"
 #include "tools/test_mode_dialog.h"
+#include "ui/qt_text.h"
 
 namespace qrt {
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
 
 }  // namespace
 
@@ -83,14 +83,9 @@ void CMainFrame::RunCommand(int command) {
     case cmd::kCloseAll: CloseAllEditors(); break;
     case cmd::kHelpTopics: ShowHelp(cmd::kHelpIndexTopic); break;
     case cmd::kAbout: OnAbout(); break;
-    case cmd::kPrint:
-    case cmd::kPrintPreview:
-    case cmd::kExportPdf:
-    case cmd::kExportChannels:
-    case cmd::kImportChannels:
-    case cmd::kCompareFile:
-    case cmd::kCompareRadio: RunExchangeCommand(*this, command); break;
-    default: OnEditorCommand(command); break;
+    default:
+      if (!RunExchangeCommand(*this, command)) OnEditorCommand(command);
+      break;
   }
   UpdateCommandStates();
 }
@@ -162,7 +157,7 @@ void CMainFrame::OnFileSaveAs() {
 
 void CMainFrame::ReportSaved() {
   // The title names the file only; where it went is worth saying once.
-  statusBar()->showMessage(Q(FormatText(ctx_.texts.Text(msg::kSavedTo), {ctx_.filePath})));
+  statusBar()->showMessage(ToQString(FormatText(ctx_.texts.Text(msg::kSavedTo), {ctx_.filePath})));
 }
 
 bool CMainFrame::CommitEditors() {
@@ -268,7 +263,7 @@ void CMainFrame::OnLanguageSetup() {
   ctx_.texts = std::move(candidate);
   ctx_.header = header;
   ctx_.languageFile = entry.path;
-  UseQtTranslations(LanguageCode(Q(ctx_.header.helpFile), Q(ctx_.languageFile)));
+  UseQtTranslations(LanguageCode(ToQString(ctx_.header.helpFile), ToQString(ctx_.languageFile)));
   RecreateLanguageFonts(ctx_);
   ApplyFonts();
   UpdatePortPane();

@@ -26,17 +26,18 @@
 #include "lang/format.h"
 #include "lang/messages.h"
 #include "model/model_info.h"
+#include "print/report_printer.h"
 #include "ui/commands.h"
 #include "ui/pictures.h"
 #include "ui/qt_prompt.h"
 #include "ui/settings_store.h"
 
 #include "tools/radio_dialogs.h"
+#include "ui/qt_text.h"
 
 namespace qrt {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
 }  // namespace
 
 CMainFrame::CMainFrame(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx) {
@@ -112,14 +113,18 @@ void CMainFrame::ShowStatusMessage(const QString& text) {
     statusBar()->showMessage(text);
 }
 
+bool CMainFrame::PrintDocument(QWidget* parent, const ReportDocument& doc, const QString& title) {
+  return PrintWithDialog(parent, doc, ctx_.texts, title);
+}
+
 void CMainFrame::PostCommand(int command) {
   QMetaObject::invokeMethod(
       this, [this, command] { RunCommand(command); }, Qt::QueuedConnection);
 }
 
 void CMainFrame::ShowHelpSection(int topicNumber, const QString& section) {
-  const QString root = Q(ctx_.resourceDir);
-  const QString folder = HelpFolder(root, Q(ctx_.header.helpFile), Q(ctx_.languageFile));
+  const QString root = ToQString(ctx_.resourceDir);
+  const QString folder = HelpFolder(root, ToQString(ctx_.header.helpFile), ToQString(ctx_.languageFile));
   const QString page = HelpPage(root, folder, topicNumber);
   if (page.isEmpty()) {
     Ui().Show(ErrorBox(ctx_.texts, 10830010, FormatText(ctx_.texts.Text(10830010), {folder.toStdString()})));
@@ -160,7 +165,7 @@ QString CMainFrame::TitleText() const {
   // "[*]" is where the window system's title shows that the data has unsaved changes.
   const std::string title = FormatText("%s  [ %s ] [ %s: %s[*] ]", {kAppCaption, ModelDisplayName(ctx_.image.Model()),
                                                                     ctx_.texts.Text(10100002), Doc().title});
-  return Q(title);
+  return ToQString(title);
 }
 
 QString CMainFrame::ChangeLabel() const {
@@ -174,7 +179,7 @@ void CMainFrame::UpdateTitle() {
   setWindowModified(ctx_.image.IsModified());
   // The title shows the file's name only; its whole path is the window's file path (the
   // desktop's own use of it) and the tooltip of the editor windows' title bars.
-  const QString path = Q(ctx_.filePath);
+  const QString path = ToQString(ctx_.filePath);
   setWindowFilePath(path);
   for (CChildFrame* f : Editors())
     if (f->toolTip() != path) f->setToolTip(path);
@@ -204,7 +209,7 @@ void CMainFrame::RebuildTree() {
   treeBar_->setWindowTitle(ctx_.Tr(cmd::kTreeTitle));
   tree_->setAccessibleName(treeBar_->windowTitle());
   tree_->clear();
-  auto* root = new QTreeWidgetItem(tree_, {Q(ModelDisplayName(ctx_.image.Model()))});
+  auto* root = new QTreeWidgetItem(tree_, {ToQString(ModelDisplayName(ctx_.image.Model()))});
   root->setIcon(0, StyleIcon(QStyle::SP_DirIcon));
   root->setData(0, Qt::UserRole, 0);
   for (const cmd::MenuItem& item : cmd::kTreeItems) {
@@ -247,12 +252,12 @@ void CMainFrame::WatchPorts(std::unique_ptr<PortWatcher> watcher) {
 
 void CMainFrame::UpdatePortPane() {
   const std::string& port = ctx_.session.Port();
-  portPane_->setText(Q(PortShortName(port)));
-  portPane_->setToolTip(Q(FormatText(ctx_.texts.Text(msg::kPortPaneTip), {port})));
+  portPane_->setText(ToQString(PortShortName(port)));
+  portPane_->setToolTip(ToQString(FormatText(ctx_.texts.Text(msg::kPortPaneTip), {port})));
   // Pulled out: greyed, but still a click away from the port dialog.
   const bool plugged = port == kVirtualPort || PathExists(port);
   portPane_->setForegroundRole(plugged ? QPalette::WindowText : QPalette::PlaceholderText);
-  portPane_->setAccessibleDescription(plugged ? QString() : Q(ctx_.texts.Text(msg::kPortUnplugged)));
+  portPane_->setAccessibleDescription(plugged ? QString() : ToQString(ctx_.texts.Text(msg::kPortUnplugged)));
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
@@ -323,7 +328,7 @@ CChildFrame* CMainFrame::OpenEditor(int command) {
   for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder))
     if (w->isVisible() && !w->isMinimized() && !w->isMaximized()) last = w;
   connect(frame, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { UpdateWindowMenu(); }); });
-  frame->setToolTip(Q(ctx_.filePath));
+  frame->setToolTip(ToQString(ctx_.filePath));
   mdi_->addSubWindow(frame);
   frame->show();
   PlaceNewEditor(frame, last);

@@ -44,6 +44,7 @@ class CMainFrame : public QMainWindow, public MainServices {
   void ShowHelpSection(int topicNumber, const QString& section) override;
   QWidget* Window() override { return this; }
   void ShowStatusMessage(const QString& text) override;
+  bool PrintDocument(QWidget* parent, const ReportDocument& doc, const QString& title) override;
   void PostCommand(int command) override;
   Prompt* MessagePrompt() override { return ui_; }
 

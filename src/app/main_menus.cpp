@@ -10,7 +10,7 @@
 #include <QStyle>
 #include <QToolBar>
 
-#include "app/accessibility.h"
+#include "ui/qt_text.h"
 #include "app/editor_frames.h"
 #include "app/main_frame.h"
 #include "lang/format.h"
@@ -22,7 +22,6 @@
 namespace qrt {
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
 constexpr int kMenuBarName = 10890001;
 constexpr int kToolBarName = 10003702;
 constexpr int kStatusBarName = 10003703;
@@ -173,7 +172,7 @@ void CMainFrame::RebuildMenus() {
 
 void CMainFrame::UpdateUndoTexts() {
   const auto text = [this](int plain, int named, const std::string& label) {
-    return label.empty() ? ctx_.Tr(plain) : Q(FormatText(ctx_.texts.Text(named), {label}));
+    return label.empty() ? ctx_.Tr(plain) : ToQString(FormatText(ctx_.texts.Text(named), {label}));
   };
   const QString undo = text(10853001, msg::kUndoNamed, ctx_.history.UndoLabel());
   const QString redo = text(10853002, msg::kRedoNamed, ctx_.history.RedoLabel());

@@ -1,6 +1,6 @@
 #include "editors/flex_grid.h"
 
-#include "app/accessibility.h"
+#include "ui/qt_text.h"
 
 #include <algorithm>
 

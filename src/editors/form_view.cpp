@@ -21,6 +21,8 @@
 
 #include <algorithm>
 
+#include "ui/qt_text.h"
+
 namespace qrt {
 namespace {
 
@@ -329,7 +331,7 @@ void CFormView::SetButtonHandler(std::size_t row, std::function<void()> handler)
 
 void CFormView::FillList(QComboBox* box, std::size_t index) {
   const FormItem& item = page_.items[index];
-  const QString current = Q(ItemText(Ctx().image, item, Ctx().texts));
+  const QString current = ToQString(ItemText(Ctx().image, item, Ctx().texts));
   const QSignalBlocker block(box);
   box->clear();
   for (const ItemOption& o : OfferedOptions(Ctx().image, item)) box->addItem(OptionText(o), o.value);
@@ -349,7 +351,7 @@ void CFormView::RefreshRow(std::size_t index) {
   const FormItem& item = page_.items[index];
   QWidget* w = rows_[index].value;
   if (w == nullptr) return;
-  const QString text = Q(ItemText(Ctx().image, item, Ctx().texts));
+  const QString text = ToQString(ItemText(Ctx().image, item, Ctx().texts));
   switch (item.kind) {
     case ItemKind::kSelection:
       static_cast<QLineEdit*>(w)->setText(text);
@@ -414,7 +416,7 @@ void CFormView::CommitRow(std::size_t index) {
     default: return;
   }
   // Unchanged text is not typing: a stored value out of range stays as it is.
-  if (text == Q(ItemText(Ctx().image, item, Ctx().texts))) return;
+  if (text == ToQString(ItemText(Ctx().image, item, Ctx().texts))) return;
   const std::string typed = text.toStdString();
   int result = kItemNotEditable;
   switch (item.kind) {

@@ -117,7 +117,6 @@ class CFormView : public QWidget, public CommandTarget {
   void CloseSharedList();
   void FillList(QComboBox* box, std::size_t index);
   void CommitRow(std::size_t index);
-  QString Q(const std::string& s) const { return QString::fromStdString(s); }
 
   MainServices& services_;
   ServicesPrompt prompt_;

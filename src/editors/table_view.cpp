@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "lang/messages.h"
+#include "ui/qt_text.h"
 
 namespace qrt {
 namespace {
@@ -18,7 +19,6 @@ namespace {
 constexpr int kCloseText = 10002003;
 constexpr int kHelpText = 10002004;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -134,7 +134,7 @@ void CTableView::Refresh() {
 
 void CTableView::FillCell(int row, int gridColumn) {
   const TableColumn& column = ColumnAt(gridColumn);
-  grid_->SetTextMatrix(row, gridColumn, Q(CellText(Ctx().image, page_, row, column, Ctx().texts)));
+  grid_->SetTextMatrix(row, gridColumn, ToQString(CellText(Ctx().image, page_, row, column, Ctx().texts)));
   // A read-only cell takes the window's colour.
   if (QTableWidgetItem* item = grid_->item(row, gridColumn)) {
     const bool editable = CellEditable(row, gridColumn);
@@ -155,7 +155,7 @@ CellEditorSetup CTableView::EditorFor(int row, int gridColumn) {
   if (!CellEditable(row, gridColumn)) return setup;
   if (column.choices != nullptr) {
     setup.kind = CellEditorSetup::Kind::List;
-    for (const std::string& s : column.choices(Ctx().image, row, column.code, Ctx().texts)) setup.choices << Q(s);
+    for (const std::string& s : column.choices(Ctx().image, row, column.code, Ctx().texts)) setup.choices << ToQString(s);
   } else {
     setup.kind = CellEditorSetup::Kind::Edit;
   }

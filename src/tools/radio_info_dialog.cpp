@@ -4,13 +4,10 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "lang/messages.h"
-#include "print/report_printer.h"
 #include "tools/help_key.h"
 #include "tools/radio_dialogs.h"
 
@@ -69,11 +66,8 @@ CRadioInfoDialog::CRadioInfoDialog(MainServices& services, const RadioInfoRows& 
 }
 
 void CRadioInfoDialog::Print() {
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialog(&printer, this);
-  dialog.setWindowTitle(windowTitle());
-  if (dialog.exec() != QDialog::Accepted) return;
-  PrintRadioInfo(printer, windowTitle(), labels_, values_, services_.Context().texts);
+  services_.PrintDocument(this, RadioInfoReport(windowTitle(), labels_, values_, services_.Context().texts),
+                          windowTitle());
 }
 
 ReportDocument RadioInfoReport(const QString& title, const QStringList& labels, const QStringList& values,
@@ -86,11 +80,6 @@ ReportDocument RadioInfoReport(const QString& title, const QStringList& labels, 
     rows.fields.emplace_back(labels[i].toStdString(), values[i].trimmed().toStdString());
   doc.sections.push_back(std::move(rows));
   return doc;
-}
-
-bool PrintRadioInfo(QPrinter& printer, const QString& title, const QStringList& labels, const QStringList& values,
-                    const LangText& t) {
-  return PrintReport(printer, RadioInfoReport(title, labels, values, t), t);
 }
 
 }  // namespace qrt

@@ -1,6 +1,7 @@
 #pragma once
 // Radio Information: the identity, band, serial number, firmware and memory checksum of a
-// radio, as read before the dialog opens. Print puts the same rows on paper or in a PDF.
+// radio, as read before the dialog opens. Print puts the same rows on paper or in a PDF,
+// through the main window's printer as the data set's report.
 #include <QDialog>
 #include <QStringList>
 
@@ -8,8 +9,6 @@
 #include "lang/lang_text.h"
 #include "model/report.h"
 #include "ui/app_context.h"
-
-class QPrinter;
 
 namespace qrt {
 
@@ -29,8 +28,5 @@ class CRadioInfoDialog : public QDialog {
 // The rows as a report: the dialog's title, program and date, then "label: value".
 ReportDocument RadioInfoReport(const QString& title, const QStringList& labels, const QStringList& values,
                                const LangText& t);
-// Prints them as the data set's report is printed, within the report's margins.
-bool PrintRadioInfo(QPrinter& printer, const QString& title, const QStringList& labels, const QStringList& values,
-                    const LangText& t = LangText());
 
 }  // namespace qrt

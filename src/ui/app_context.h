@@ -18,6 +18,8 @@ class QWidget;
 
 namespace qrt {
 
+struct ReportDocument;
+
 struct AppContext {
   RadioImage image;
   ImageHistory history;  // undo and redo of the editors' changes to image.working
@@ -50,6 +52,8 @@ class MainServices {
   // The page of a topic, scrolled to one of its sections (an anchor name of the page).
   virtual void ShowHelpSection(int topicNumber, const QString& section) { ShowHelp(topicNumber); }
   virtual QWidget* Window() = 0;
+  // The print dialog over `parent`, then the printer. False when cancelled or not printed.
+  virtual bool PrintDocument(QWidget* parent, const ReportDocument& doc, const QString& title) = 0;
   // A line of help text in the status bar (empty clears it).
   virtual void ShowStatusMessage(const QString& text) {}
   // Runs a command of the main window's command table later, as a menu choice would.

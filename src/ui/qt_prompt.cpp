@@ -9,11 +9,11 @@
 #include <QRegularExpression>
 
 #include "lang/lang_text.h"
+#include "ui/qt_text.h"
 
 namespace qrt {
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
 
 QMessageBox::StandardButton ButtonOf(Answer a) {
   switch (a) {
@@ -30,8 +30,8 @@ QMessageBox::StandardButton ButtonOf(Answer a) {
 
 Answer ShowMessageBox(QWidget* parent, const MessageBox& box) {
   QMessageBox mb(parent);
-  mb.setWindowTitle(Q(box.caption));
-  mb.setText(Q(box.text));
+  mb.setWindowTitle(ToQString(box.caption));
+  mb.setText(ToQString(box.text));
   mb.setTextFormat(Qt::PlainText);
   switch (box.icon) {
     case Icon::None: mb.setIcon(QMessageBox::NoIcon); break;
@@ -87,7 +87,7 @@ QString PlainMenuText(const QString& text) {
 }
 
 std::optional<std::string> QtFileUi::ChooseOpenPath(const std::string& dir, const std::string& filter) {
-  QFileDialog dlg(parent_, PlainMenuText(Q(texts_.Text(10003102))), Q(dir), Q(filter));
+  QFileDialog dlg(parent_, PlainMenuText(ToQString(texts_.Text(10003102))), ToQString(dir), ToQString(filter));
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::ExistingFile);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
@@ -96,12 +96,12 @@ std::optional<std::string> QtFileUi::ChooseOpenPath(const std::string& dir, cons
 
 std::optional<std::string> QtFileUi::ChooseOpenPathWithOption(const std::string& dir, const std::string& filter,
                                                               const std::string& option, bool& checked) {
-  QFileDialog dlg(parent_, PlainMenuText(Q(texts_.Text(10003102))), Q(dir), Q(filter));
+  QFileDialog dlg(parent_, PlainMenuText(ToQString(texts_.Text(10003102))), ToQString(dir), ToQString(filter));
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::ExistingFile);
   // The platform's own dialog takes no widget of ours: Qt's dialog carries the box.
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-  auto* box = new QCheckBox(Q(option), &dlg);
+  auto* box = new QCheckBox(ToQString(option), &dlg);
   box->setChecked(checked);
   if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout()))
     grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
@@ -112,11 +112,11 @@ std::optional<std::string> QtFileUi::ChooseOpenPathWithOption(const std::string&
 
 std::optional<std::string> QtFileUi::ChooseSavePath(const std::string& startPath, const std::string& filter,
                                                     const std::string& defaultExt) {
-  QFileDialog dlg(parent_, PlainMenuText(Q(texts_.Text(10003104))), Q(startPath), Q(filter));
+  QFileDialog dlg(parent_, PlainMenuText(ToQString(texts_.Text(10003104))), ToQString(startPath), ToQString(filter));
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   dlg.setFileMode(QFileDialog::AnyFile);
-  dlg.setDefaultSuffix(Q(defaultExt));
-  dlg.selectFile(Q(startPath));
+  dlg.setDefaultSuffix(ToQString(defaultExt));
+  dlg.selectFile(ToQString(startPath));
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
   return QFile::encodeName(dlg.selectedFiles().front()).toStdString();
 }

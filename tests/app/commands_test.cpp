@@ -24,6 +24,7 @@
 #include "sim/virtual_port.h"
 #include "tools/port_dialog.h"
 #include "tools/transfer_dialog.h"
+#include "ui/qt_text.h"
 #include "ui/settings_format.h"
 #include "window_driver.h"
 
@@ -32,7 +33,6 @@ using namespace qrt::test;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
 
 // The 8-frequency variant of the model, for a file of another model than the program's.
 ModelRecord EightFrequencyModel() { return *ParseModelSetting("4C:4D:56:2D:35:31:33:30:FF:FF:03:11:FF:FF:F8:FF"); }
@@ -169,10 +169,10 @@ void CommandsTest::newAndOpenAskToSaveChanges() {
   QVERIFY(Ctx().image.IsModified());
   const ImageBytes changed = Ctx().image.working;
   const QString titleBefore = f->windowTitle();
-  const QString docPath = Q(Ctx().filePath);
+  const QString docPath = ToQString(Ctx().filePath);
   QPointer<CChildFrame> editor = f->FindEditor(cmd::kChannelInfo);
   const std::string savePath = InHome("kept.dat");
-  QFile::remove(Q(savePath));
+  QFile::remove(ToQString(savePath));
 
   if (command == cmd::kNew) ui->answers.push_back(Answer::Ok);  // start a new data set?
   ui->answers.push_back(Answer(saveAnswer));
@@ -185,10 +185,10 @@ void CommandsTest::newAndOpenAskToSaveChanges() {
   const MessageBox& prompt = ui->shown.at(command == cmd::kNew ? 1 : 0);
   QCOMPARE(prompt.number, 10007010);
   QCOMPARE(prompt.buttons, Buttons::YesNoCancel);
-  QCOMPARE(Q(prompt.text), QString("%1 \"%2\"?").arg(Ctx().Tr(10007010), docPath));
+  QCOMPARE(ToQString(prompt.text), QString("%1 \"%2\"?").arg(Ctx().Tr(10007010), docPath));
   QVERIFY(docPath.endsWith("/qrt506M.dat"));
 
-  QCOMPARE(QFile::exists(Q(savePath)), saveChosen);
+  QCOMPARE(QFile::exists(ToQString(savePath)), saveChosen);
   if (saveChosen) QVERIFY(FileImage(savePath) == changed);
   if (!goesOn) {
     // Nothing lost: the changes, the file name and the editor are as they were.
@@ -208,15 +208,15 @@ void CommandsTest::newAndOpenAskToSaveChanges() {
     QCOMPARE(Cell(3, 1), QString("(06) 446.06875"));
     QCOMPARE(
         f->windowTitle(),
-        QString("QRT-506M  [ %1 ] [ %2: qrt506M.dat[*] ]").arg(Q(ModelDisplayName(programModel)), Ctx().Tr(10100002)));
+        QString("QRT-506M  [ %1 ] [ %2: qrt506M.dat[*] ]").arg(ToQString(ModelDisplayName(programModel)), Ctx().Tr(10100002)));
   } else {
     QVERIFY(Ctx().image.working == OpenedImage(otherPath));
     QCOMPARE(Cell(0, 1), QString("(--) 446.01250"));
     // Title and tree name the file's model; the editor was opened anew.
     QCOMPARE(
         f->windowTitle(),
-        QString("QRT-506M  [ %1 ] [ %2: other.dat[*] ]").arg(Q(ModelDisplayName(other.Model())), Ctx().Tr(10100002)));
-    QCOMPARE(TreeRoot(), Q(ModelDisplayName(other.Model())));
+        QString("QRT-506M  [ %1 ] [ %2: other.dat[*] ]").arg(ToQString(ModelDisplayName(other.Model())), Ctx().Tr(10100002)));
+    QCOMPARE(TreeRoot(), ToQString(ModelDisplayName(other.Model())));
     QVERIFY(editor.isNull());
   }
 }
@@ -271,7 +271,7 @@ void CommandsTest::saveTakesTheValueStillBeingTypedAndSaysWhereItWent() {
   CMainFrame* f = Frame();
   CMSFlexGrid* grid = View()->Grid();
   const std::string path = Ctx().filePath;
-  QFile::remove(Q(path));
+  QFile::remove(ToQString(path));
 
   // A refused value still open in its cell: nothing is saved, the cell stays open.
   QVERIFY(TypeIntoCell(View(), 4, 1, "500", Qt::Key_unknown));
@@ -280,7 +280,7 @@ void CommandsTest::saveTakesTheValueStillBeingTypedAndSaysWhereItWent() {
   QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QCOMPARE(ui->shown.back().number, 10840003);
-  QVERIFY(!QFile::exists(Q(path)));
+  QVERIFY(!QFile::exists(ToQString(path)));
   QTRY_COMPARE(grid->OpenEditor(), editor);
   QTest::keyClick(editor, Qt::Key_Escape);
 
@@ -295,11 +295,11 @@ void CommandsTest::saveTakesTheValueStillBeingTypedAndSaysWhereItWent() {
   QVERIFY(!Ctx().image.IsModified());
 
   // The status bar says where the data went; the title's name has its whole path behind it.
-  QCOMPARE(f->statusBar()->currentMessage(), QString("The data set was saved to %1.").arg(Q(path)));
-  QCOMPARE(f->windowFilePath(), Q(path));
+  QCOMPARE(f->statusBar()->currentMessage(), QString("The data set was saved to %1.").arg(ToQString(path)));
+  QCOMPARE(f->windowFilePath(), ToQString(path));
   // That path shows over the editor's title bar, not over its cells.
   CChildFrame* frame = f->FindEditor(cmd::kChannelInfo);
-  QCOMPARE(frame->toolTip(), Q(path));
+  QCOMPARE(frame->toolTip(), ToQString(path));
   const auto tipAt = [](QWidget* w, QPoint at) {
     QToolTip::hideText();
     (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); });  // best effort: the next event shows it anew
@@ -307,14 +307,14 @@ void CommandsTest::saveTakesTheValueStillBeingTypedAndSaysWhereItWent() {
     QCoreApplication::sendEvent(w, &help);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
   };
-  QCOMPARE(tipAt(frame, QPoint(frame->width() / 3, frame->widget()->geometry().top() / 2)), Q(path));
+  QCOMPARE(tipAt(frame, QPoint(frame->width() / 3, frame->widget()->geometry().top() / 2)), ToQString(path));
   QCOMPARE(tipAt(grid->viewport(), grid->visualRect(grid->model()->index(2, 2)).center()), QString());
   QToolTip::hideText();
   ui->savePaths = {InHome("elsewhere.dat")};
   QVERIFY(ChooseMenuItem(f, cmd::kSaveAs));
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
-  QCOMPARE(f->statusBar()->currentMessage(), QString("The data set was saved to %1.").arg(Q(InHome("elsewhere.dat"))));
-  QCOMPARE(f->FindEditor(cmd::kChannelInfo)->toolTip(), Q(InHome("elsewhere.dat")));
+  QCOMPARE(f->statusBar()->currentMessage(), QString("The data set was saved to %1.").arg(ToQString(InHome("elsewhere.dat"))));
+  QCOMPARE(f->FindEditor(cmd::kChannelInfo)->toolTip(), ToQString(InHome("elsewhere.dat")));
   QVERIFY(f->windowTitle().endsWith(": elsewhere.dat[*] ]"));
 }
 
@@ -335,9 +335,9 @@ void CommandsTest::failedOpenChangesNothing() {
   QFETCH(int, message);
   CMainFrame* f = Frame();
   const std::string path = InHome("broken.dat");
-  QFile::remove(Q(path));
+  QFile::remove(ToQString(path));
   if (!content.isEmpty()) {
-    QFile file(Q(path));
+    QFile file(ToQString(path));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
   }
@@ -395,7 +395,7 @@ void CommandsTest::readAndWriteTheVirtualRadioThroughTheMenus() {
   QTest::mouseClick(f->PortPane(), Qt::LeftButton);
   QTRY_COMPARE(portWatch.seen, 1);
   QTRY_COMPARE(f->PortPane()->text(), QString(kVirtualPort));
-  QCOMPARE(Q(c.session.Port()), QString(kVirtualPort));
+  QCOMPARE(ToQString(c.session.Port()), QString(kVirtualPort));
   QCOMPARE(portShot, QString());
 
   // Read, with unsaved changes that the user lets go.
@@ -435,7 +435,7 @@ void CommandsTest::readAndWriteTheVirtualRadioThroughTheMenus() {
   QVERIFY(std::memcmp(c.image.At(0x750), read.data() + 0x750, 16) == 0);
   QVERIFY(!c.image.IsModified());
   QVERIFY(f->windowTitle().endsWith(": qrt506M.dat[*] ]"));
-  QCOMPARE(TreeRoot(), Q(ModelDisplayName(c.image.Model())));
+  QCOMPARE(TreeRoot(), ToQString(ModelDisplayName(c.image.Model())));
 
   // Write: a changed channel, and data in the areas a write must leave alone that differ
   // from the radio's.

@@ -30,9 +30,10 @@
 #include "app_test_support.h"
 #include "lang/format.h"
 #include "lang/messages.h"
-#include "print/compare_dialog.h"
+#include "tools/compare_dialog.h"
 #include "tools/port_dialog.h"
 #include "tools/transfer_dialog.h"
+#include "ui/qt_text.h"
 #include "window_driver.h"
 
 using namespace qrt;
@@ -40,7 +41,6 @@ using namespace qrt::test;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
 
 QStringList ButtonTexts(QWidget* w) {
   QStringList out;
@@ -251,7 +251,7 @@ void ConventionsTest::helpWindowButtonsSayWhatTheyDoAndContentsLeadsToTheContent
   for (const auto& [name, text] : buttons) {
     auto* b = help->findChild<QPushButton*>(QLatin1String(name));
     QVERIFY2(b, name);
-    QCOMPARE(b->toolTip(), Q(t.Text(text)));
+    QCOMPARE(b->toolTip(), ToQString(t.Text(text)));
   }
   QVERIFY(help->CurrentPage().endsWith("17000002.html"));
   QTest::mouseClick(help->findChild<QPushButton*>(QStringLiteral("helpContents")), Qt::LeftButton);
@@ -280,8 +280,8 @@ void ConventionsTest::verifiedWriteAndCompareWithTheRadioSayWhatTheyDo() {
     QVERIFY(ChooseMenuItem(f, cmd::kWrite));
     QCOMPARE(watch.seen, 1);
   }
-  QCOMPARE(labels, QStringList({Q(t.Text(10401004)), Q(t.Text(msg::kVerifyingWord))}));
-  QVERIFY2(titles.contains(Q(t.Text(msg::kVerifyingTitle))), qPrintable(titles.join('|')));
+  QCOMPARE(labels, QStringList({ToQString(t.Text(10401004)), ToQString(t.Text(msg::kVerifyingWord))}));
+  QVERIFY2(titles.contains(ToQString(t.Text(msg::kVerifyingTitle))), qPrintable(titles.join('|')));
   QCOMPARE(ui->shown.size(), std::size_t{1});
   QCOMPARE(ui->shown.back().number, msg::kWriteVerifiedDone);
   QVERIFY(ui->shown.back().text.find("verified") != std::string::npos);
@@ -305,7 +305,7 @@ void ConventionsTest::verifiedWriteAndCompareWithTheRadioSayWhatTheyDo() {
     QCOMPARE(result.seen, 1);
   }
   QCOMPARE(dialogTitle, QString("Compare with the radio"));
-  QCOMPARE(startText, Q(t.Text(msg::kCompareTitle)));
+  QCOMPARE(startText, ToQString(t.Text(msg::kCompareTitle)));
   QVERIFY2(ui->shown.empty(), "no \"Read Complete\": the comparison's result is the answer");
   QCOMPARE(summary, QString("1 value differs."));
 }
@@ -421,7 +421,7 @@ void ConventionsTest::statusBarSaysWhereThePrintWentAndDropsStaleText() {
   QVERIFY(ChooseMenuItem(f, cmd::kPrint));
   QCOMPARE(print.seen, 1);
   QVERIFY(QFileInfo(pdf).size() > 0);
-  QCOMPARE(f->statusBar()->currentMessage(), Q(FormatText(Ctx().texts.Text(msg::kReportPrinted), {pdf.toStdString()})));
+  QCOMPARE(f->statusBar()->currentMessage(), ToQString(FormatText(Ctx().texts.Text(msg::kReportPrinted), {pdf.toStdString()})));
 
   // A read replaces the data set: what the status bar said about the old one goes.
   ModalWatcher<CTransferDialog> read([](CTransferDialog* d) { QTest::mouseClick(d->StartButton(), Qt::LeftButton); });

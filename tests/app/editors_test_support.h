@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "model/report.h"
 #include "ui/app_context.h"
 
 namespace qrt::test {
@@ -67,6 +68,11 @@ class TestServices : public MainServices {
   void DataChanged() override { ++changes; }
   void ShowHelp(int topic) override { helpTopics.push_back(topic); }
   QWidget* Window() override { return nullptr; }
+  // Keeps what would have gone to the printer.
+  bool PrintDocument(QWidget*, const ReportDocument& doc, const QString&) override {
+    printed.push_back(doc);
+    return true;
+  }
   Prompt* MessagePrompt() override { return &prompt; }
 
   AppContext ctx;
@@ -75,6 +81,7 @@ class TestServices : public MainServices {
   int refreshes = 0;
   int changes = 0;
   std::vector<int> helpTopics;
+  std::vector<ReportDocument> printed;
   std::function<void()> onRefresh;
 };
 

@@ -22,7 +22,7 @@
 #include "lang/messages.h"
 #include "model/channels.h"
 #include "model/item_access.h"
-#include "print/compare_dialog.h"
+#include "tools/compare_dialog.h"
 #include "print/report_printer.h"
 #include "tools/radio_info_dialog.h"
 #include "tools/transfer_dialog.h"

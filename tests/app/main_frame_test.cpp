@@ -25,6 +25,7 @@
 #include "model/channels.h"
 #include "model/model_info.h"
 #include "tools/transfer_dialog.h"
+#include "ui/qt_text.h"
 #include "ui/settings_format.h"
 #include "window_driver.h"
 
@@ -33,7 +34,6 @@ using namespace qrt::test;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
 
 // The texts of the channel grid, row by row.
 QStringList GridTexts(CChInfoView* view) {
@@ -201,7 +201,7 @@ void MainFrameTest::treeBarIsHiddenAtStartAndToggles() {
   QVERIFY(f->TreeBar()->isVisible());
   QVERIFY(treeView->isChecked());
   QCOMPARE(f->TreeBar()->windowTitle(), Ctx().Tr(cmd::kTreeTitle));
-  QCOMPARE(TreeTexts(f), (QStringList{Q(ModelDisplayName(Ctx().image.Model())), Ctx().Tr(10305000), Ctx().Tr(10306000),
+  QCOMPARE(TreeTexts(f), (QStringList{ToQString(ModelDisplayName(Ctx().image.Model())), Ctx().Tr(10305000), Ctx().Tr(10306000),
                                       Ctx().Tr(10307000), Ctx().Tr(10308000), Ctx().Tr(10301000), Ctx().Tr(10403002),
                                       Ctx().Tr(10303200)}));
   QVERIFY(f->Tree()->topLevelItem(0)->isExpanded());
@@ -273,7 +273,7 @@ void MainFrameTest::acceleratorKeysRunTheirCommands() {
   const QStringList textsBefore = GridTexts(view);
   const ImageBytes imageBefore = Ctx().image.working;
   const std::string savePath = Ctx().filePath;
-  QFile::remove(Q(savePath));
+  QFile::remove(ToQString(savePath));
 
   if (effect == Effect::NewQuestion) ui->answers = {Answer::Cancel};
   if (effect == Effect::OpenDialog) ui->openPaths = {std::nullopt};
@@ -353,7 +353,7 @@ void MainFrameTest::acceleratorKeysRunTheirCommands() {
   if (effect != Effect::ReadDialog && effect != Effect::WriteDialog && effect != Effect::PrintDialog)
     QVERIFY(dialogs.isEmpty());
   if (effect != Effect::TreeBar) QVERIFY(!f->TreeBar()->isVisible());
-  if (effect != Effect::SaveFile) QVERIFY(!QFile::exists(Q(savePath)));
+  if (effect != Effect::SaveFile) QVERIFY(!QFile::exists(ToQString(savePath)));
   QCOMPARE(f->Editors().size(), 1);
   QCOMPARE(ChannelView(f), view);
 }
@@ -501,7 +501,7 @@ void MainFrameTest::closeQuestion() {
   }
   const ImageBytes before = Ctx().image.working;
   const std::string path = (QDir::homePath() + "/closing.dat").toStdString();
-  QFile::remove(Q(path));
+  QFile::remove(ToQString(path));
 
   ui->answers = {Answer(closeAnswer)};
   if (saveAnswer >= 0) ui->answers.push_back(Answer(saveAnswer));
@@ -510,8 +510,8 @@ void MainFrameTest::closeQuestion() {
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
 
   QCOMPARE(ui->shown.at(0).number, 10104001);
-  QCOMPARE(Q(ui->shown[0].text), Ctx().Tr(10104001));
-  QCOMPARE(Q(ui->shown[0].caption), Ctx().Tr(10104002));
+  QCOMPARE(ToQString(ui->shown[0].text), Ctx().Tr(10104001));
+  QCOMPARE(ToQString(ui->shown[0].caption), Ctx().Tr(10104002));
   QCOMPARE(ui->shown[0].buttons, Buttons::OkCancel);
   QCOMPARE(ui->shown[0].icon, Icon::Question);
   QCOMPARE(ui->shown.size(), std::size_t(saveAnswer >= 0 ? 2 : 1));
@@ -519,7 +519,7 @@ void MainFrameTest::closeQuestion() {
 
   QCOMPARE(f->isVisible(), !closes);
   QCOMPARE(SettingsHas("LastWinPos"), closes);
-  QCOMPARE(QFile::exists(Q(path)), saved);
+  QCOMPARE(QFile::exists(ToQString(path)), saved);
   if (saved) {
     RadioImage file;
     QCOMPARE(ReadDataFile(file, path), 0);
@@ -626,7 +626,7 @@ void MainFrameTest::languageSwitchRebuildsTheTexts() {
   QVERIFY(en.Load(english.path, h2));
   const auto texts = [](const LangText& t, std::initializer_list<int> numbers) {
     QStringList out;
-    for (int n : numbers) out << Q(t.Text(n));
+    for (int n : numbers) out << ToQString(t.Text(n));
     return out;
   };
   const auto menuTitles = [&](const LangText& t) {
@@ -659,27 +659,27 @@ void MainFrameTest::languageSwitchRebuildsTheTexts() {
   choose("Deutsch", true);
   QCOMPARE(MenuTitles(f), menuTitles(de));
   QCOMPARE(MenuTitles(f).first(), QString("&Datei"));
-  QCOMPARE(Q(c.languageFile), Q(german.path));
-  QCOMPARE(f->Action(cmd::kLanguage)->text(), Q(de.Text(10003602)));
-  QCOMPARE(f->Action(cmd::kNew)->toolTip(), Q(de.Text(10005001)));
+  QCOMPARE(ToQString(c.languageFile), ToQString(german.path));
+  QCOMPARE(f->Action(cmd::kLanguage)->text(), ToQString(de.Text(10003602)));
+  QCOMPARE(f->Action(cmd::kNew)->toolTip(), ToQString(de.Text(10005001)));
   QCOMPARE(f->windowTitle(), QString("QRT-506M  [ %1 ] [ %2: qrt506M.dat[*] ]")
-                                 .arg(Q(ModelDisplayName(c.image.Model())), Q(de.Text(10100002))));
+                                 .arg(ToQString(ModelDisplayName(c.image.Model())), ToQString(de.Text(10100002))));
   QCOMPARE(TreeTexts(f).mid(1), texts(de, {10305000, 10306000, 10307000, 10308000, 10301000, 10403002, 10303200}));
-  QCOMPARE(f->TreeBar()->windowTitle(), Q(de.Text(cmd::kTreeTitle)));
+  QCOMPARE(f->TreeBar()->windowTitle(), ToQString(de.Text(cmd::kTreeTitle)));
   // The editors were closed and the channel editor opened again in the new language.
   QTRY_VERIFY(editor.isNull());
   CChInfoView* view = ChannelView(f);
   QVERIFY(view);
-  QCOMPARE(view->Grid()->horizontalHeaderItem(1)->text(), Q(de.Text(10305001)));
+  QCOMPARE(view->Grid()->horizontalHeaderItem(1)->text(), ToQString(de.Text(10305001)));
   QCOMPARE(f->Editors().size(), 1);
   QCOMPARE(SaveShot(f, "main_frame_german.png"), QString());
 
   choose("English", true);
   QCOMPARE(MenuTitles(f), menuTitles(en));
-  QCOMPARE(Q(c.languageFile), Q(english.path));
+  QCOMPARE(ToQString(c.languageFile), ToQString(english.path));
   QCOMPARE(f->windowTitle(), f->TitleText());
-  QVERIFY(f->windowTitle().contains(Q(en.Text(10100002))));
-  QCOMPARE(ChannelView(f)->Grid()->horizontalHeaderItem(1)->text(), Q(en.Text(10305001)));
+  QVERIFY(f->windowTitle().contains(ToQString(en.Text(10100002))));
+  QCOMPARE(ChannelView(f)->Grid()->horizontalHeaderItem(1)->text(), ToQString(en.Text(10305001)));
   QVERIFY(ui->unexpected.empty());
 }
 

@@ -18,6 +18,7 @@
 #include "model/layout.h"
 #include "model/model_info.h"
 #include "ui/commands.h"
+#include "ui/qt_text.h"
 #include "ui/settings_format.h"
 
 using namespace qrt;
@@ -25,7 +26,6 @@ using namespace qrt::test;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QStringList MenuTitles(CMainFrame* f) {
   QStringList titles;
@@ -52,12 +52,12 @@ class StartupTest : public QObject {
     AppContext& c = app.Context();
     CMainFrame* f = app.MainFrame();
 
-    QCOMPARE(Q(c.languageFile), QStringLiteral("qrt506M_en.lng"));
-    QVERIFY(Q(c.texts.Path()).endsWith(QStringLiteral("/lang/qrt506M_en.lng")));
-    QCOMPARE(MenuTitles(f).first(), Q(c.texts.Text(10003001)));
+    QCOMPARE(ToQString(c.languageFile), QStringLiteral("qrt506M_en.lng"));
+    QVERIFY(ToQString(c.texts.Path()).endsWith(QStringLiteral("/lang/qrt506M_en.lng")));
+    QCOMPARE(MenuTitles(f).first(), ToQString(c.texts.Text(10003001)));
 
-    QCOMPARE(Q(c.session.Port()), Q(ExpectedFirstRunPort()));
-    QCOMPARE(f->PortPane()->text(), Q(PortShortName(ExpectedFirstRunPort())));
+    QCOMPARE(ToQString(c.session.Port()), ToQString(ExpectedFirstRunPort()));
+    QCOMPARE(f->PortPane()->text(), ToQString(PortShortName(ExpectedFirstRunPort())));
 
     QCOMPARE(ModelNameIndex(c.image.Model()), ModelNameIndex(DefaultModelRecord()));
     QCOMPARE(TypeCode(c.image.Model()), TypeCode(DefaultModelRecord()));
@@ -65,14 +65,14 @@ class StartupTest : public QObject {
     QVERIFY(!c.image.IsModified());
 
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QCOMPARE(Q(c.dataDir), docs + "/Vardexo/QRT-506M/");
-    QVERIFY(QFileInfo(Q(c.dataDir)).isDir());
-    QCOMPARE(Q(c.filePath), Q(c.dataDir) + "qrt506M.dat");
+    QCOMPARE(ToQString(c.dataDir), docs + "/Vardexo/QRT-506M/");
+    QVERIFY(QFileInfo(ToQString(c.dataDir)).isDir());
+    QCOMPARE(ToQString(c.filePath), ToQString(c.dataDir) + "qrt506M.dat");
 
     QVERIFY(f->isMaximized());
     QVERIFY(!f->TreeBar()->isVisible());
     QCOMPARE(f->windowTitle(), QStringLiteral("QRT-506M  [ %1 ] [ %2: qrt506M.dat[*] ]")
-                                   .arg(Q(ModelDisplayName(DefaultModelRecord())), c.Tr(10100002)));
+                                   .arg(ToQString(ModelDisplayName(DefaultModelRecord())), c.Tr(10100002)));
 
     // The channel editor is open, and choosing it again only brings it forward.
     QCOMPARE(f->Editors().size(), 1);
@@ -93,10 +93,10 @@ class StartupTest : public QObject {
     AppContext& c = app.Context();
     c.session.SetPort("/dev/ttyUSB7");
     app.ExitInstance();
-    QCOMPARE(SettingsValue("LastModel"), Q(FormatModelSetting(c.image.Model())));
+    QCOMPARE(SettingsValue("LastModel"), ToQString(FormatModelSetting(c.image.Model())));
     QCOMPARE(SettingsValue("LastModel").size(), 47);
     QCOMPARE(SettingsValue("ComPort"), QStringLiteral("/dev/ttyUSB7"));
-    QCOMPARE(SettingsValue("LastFilePath"), Q(c.dataDir));
+    QCOMPARE(SettingsValue("LastFilePath"), ToQString(c.dataDir));
     QCOMPARE(SettingsValue("LanguageName"), QStringLiteral("qrt506M_en.lng"));
     QVERIFY(!SettingsHas("Language"));    // read only
     QVERIFY(!SettingsHas("LastWinPos"));  // belongs to closing the window
@@ -104,7 +104,7 @@ class StartupTest : public QObject {
     // The next start takes them up again.
     CRadioApp again;
     QVERIFY(StartUp(again));
-    QCOMPARE(Q(again.Context().session.Port()), QStringLiteral("/dev/ttyUSB7"));
+    QCOMPARE(ToQString(again.Context().session.Port()), QStringLiteral("/dev/ttyUSB7"));
     QCOMPARE(again.MainFrame()->PortPane()->text(), QStringLiteral("ttyUSB7"));
     QCOMPARE(again.Context().dataDir, c.dataDir);
   }
@@ -159,7 +159,7 @@ class StartupTest : public QObject {
     SetSetting("ComPort", setting);
     CRadioApp app;
     QVERIFY(StartUp(app));
-    QCOMPARE(Q(app.Context().session.Port()), port);
+    QCOMPARE(ToQString(app.Context().session.Port()), port);
   }
 
   void UnloadableLanguageFallsBackToEnglishSilently() {
@@ -169,7 +169,7 @@ class StartupTest : public QObject {
     app.SetPrompt(&ui);
     QVERIFY(StartUp(app));
     QVERIFY2(ui.shown.empty(), "the fall-back is silent");
-    QCOMPARE(Q(app.Context().languageFile), QStringLiteral("qrt506M_en.lng"));
+    QCOMPARE(ToQString(app.Context().languageFile), QStringLiteral("qrt506M_en.lng"));
     app.ExitInstance();
     QCOMPARE(SettingsValue("LanguageName"), QStringLiteral("qrt506M_en.lng"));
   }
@@ -178,7 +178,7 @@ class StartupTest : public QObject {
     SetSetting("Language", QStringLiteral("3"));
     CRadioApp app;
     QVERIFY(StartUp(app));
-    QCOMPARE(Q(app.Context().languageFile), QStringLiteral("qrt506M_gr.lng"));
+    QCOMPARE(ToQString(app.Context().languageFile), QStringLiteral("qrt506M_gr.lng"));
     QCOMPARE(MenuTitles(app.MainFrame()).first(), QStringLiteral("&Datei"));
   }
 
@@ -206,7 +206,7 @@ class StartupTest : public QObject {
     QCOMPARE(WriteDataFile(other, path), 0);
 
     CRadioApp app;
-    QVERIFY(StartUp(app, {QStringLiteral("qrt506m"), Q(path)}));
+    QVERIFY(StartUp(app, {QStringLiteral("qrt506m"), ToQString(path)}));
     // The data set is the new one of the default model, not the file's.
     RadioImage fresh;
     fresh.ClearImage();
@@ -229,8 +229,8 @@ class StartupTest : public QObject {
     QVERIFY(!app.MainFrame());
     QCOMPARE(ui.shown.size(), std::size_t{1});
     QCOMPARE(ui.shown[0].icon, Icon::Error);
-    QCOMPARE(Q(ui.shown[0].caption), QStringLiteral("QRT-506M"));
-    QVERIFY(Q(ui.shown[0].text).startsWith(QStringLiteral("Can't read language file.")));
+    QCOMPARE(ToQString(ui.shown[0].caption), QStringLiteral("QRT-506M"));
+    QVERIFY(ToQString(ui.shown[0].text).startsWith(QStringLiteral("Can't read language file.")));
     app.ExitInstance();
     QSettings s(QStringLiteral("VARDEXO"), QStringLiteral("QRT506M"));
     QVERIFY(s.allKeys().isEmpty());
@@ -261,7 +261,7 @@ class StartupTest : public QObject {
     QVERIFY(app.InitInstance({QStringLiteral("qrt506m")}));
     QVERIFY(app.Splash());
     const AppContext& c = app.Context();
-    QVERIFY(Q(c.texts.Path()).endsWith(QStringLiteral("/lang/qrt506M_gr.lng")));
+    QVERIFY(ToQString(c.texts.Path()).endsWith(QStringLiteral("/lang/qrt506M_gr.lng")));
     QCOMPARE(app.Splash()->accessibleName(),
              QString::fromUtf8("Programmiersoftware für die Handfunkgeräte QRT-506M (446 MHz)"));
     QVERIFY(app.Splash()->accessibleDescription().startsWith(c.Tr(10001002) + QLatin1Char(' ')));

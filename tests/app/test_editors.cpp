@@ -10,7 +10,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/accessibility.h"
+#include "ui/qt_text.h"
 #include "editors/chinfo_view.h"
 #include "editors_test_support.h"
 #include "model/channels.h"

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/accessibility.h"
+#include "ui/qt_text.h"
 #include "editors/chinfo_view.h"
 #include "editors/key_view.h"
 #include "editors/qtdqt_table_view.h"

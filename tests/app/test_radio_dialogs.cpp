@@ -25,6 +25,7 @@
 #include "lang/messages.h"
 #include "model/channels.h"
 #include "model/layout.h"
+#include "print/report_printer.h"
 #include "sim/virtual_port.h"
 #include "tools/password_dialog.h"
 #include "tools/port_dialog.h"
@@ -438,10 +439,16 @@ void RadioDialogsTest::radioInformationShowsTheFiveRows() {
     values = d->Values();
     QCOMPARE(d->windowTitle(), services->ctx.Tr(10502000));
     d->grab().save(OutputPath("radio_info_dialog.png"));
+    // Print hands the rows to the main window's printer.
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+      if (b->text() == services->ctx.Tr(10002007)) b->click();
     d->accept();
   });
   RunRadioInfoDialog(*services, nullptr);
   QCOMPARE(watch.seen, 1);
+  QCOMPARE(services->printed.size(), std::size_t{1});
+  QCOMPARE(services->printed[0].sections.at(0).fields.size(), std::size_t{5});
+  QCOMPARE(services->printed[0].sections[0].fields[4].second, std::string("1FA0"));
   QCOMPARE(labels, (QStringList{"Model Type", "Frequency", "Serial Number", "Firmware Version", "Checksum"}));
   QCOMPARE(values.size(), 5);
   QCOMPARE(values[4], QString("  1FA0"));
@@ -455,7 +462,8 @@ void RadioDialogsTest::radioInformationShowsTheFiveRows() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(dir.filePath("info.pdf"));
-  QVERIFY(PrintRadioInfo(printer, "Radio Information", labels, values));
+  QVERIFY(PrintReport(printer, RadioInfoReport("Radio Information", labels, values, services->ctx.texts),
+                      services->ctx.texts));
   QFile pdf(dir.filePath("info.pdf"));
   QVERIFY(pdf.open(QIODevice::ReadOnly));
   QVERIFY(pdf.read(4) == "%PDF");

@@ -1,4 +1,4 @@
-#include "print/compare_dialog.h"
+#include "tools/compare_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -11,13 +11,13 @@
 #include "lang/lang_text.h"
 #include "lang/messages.h"
 #include "tools/help_key.h"
+#include "ui/qt_text.h"
 
 namespace qrt {
 namespace {
 
 constexpr int kCloseText = 10002003, kHelpText = 10002004;
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
 
 }  // namespace
 
@@ -25,28 +25,28 @@ CompareDialog::CompareDialog(const std::vector<ItemDifference>& differences, con
                              QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("compareDialog"));
-  setWindowTitle(Q(t.Text(msg::kCompareTitle)));
+  setWindowTitle(ToQString(t.Text(msg::kCompareTitle)));
   const std::string count = differences.size() == 1
                                 ? t.Text(msg::kCompareDiffersOne)
                                 : FormatText(t.Text(msg::kCompareDiffers), {std::to_string(differences.size())});
-  auto* summary = new QLabel(Q(count), this);
+  auto* summary = new QLabel(ToQString(count), this);
   summary->setObjectName(QStringLiteral("compareSummary"));
   table_ = new QTableWidget(static_cast<int>(differences.size()), 3, this);
-  table_->setHorizontalHeaderLabels({Q(t.Text(msg::kCompareValue)), Q(t.Text(msg::kCompareOpen)), other});
+  table_->setHorizontalHeaderLabels({ToQString(t.Text(msg::kCompareValue)), ToQString(t.Text(msg::kCompareOpen)), other});
   table_->verticalHeader()->hide();
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   for (int row = 0; row < static_cast<int>(differences.size()); ++row) {
     const ItemDifference& d = differences[static_cast<std::size_t>(row)];
-    table_->setItem(row, 0, new QTableWidgetItem(Q(d.key)));
-    table_->setItem(row, 1, new QTableWidgetItem(Q(d.a)));
-    table_->setItem(row, 2, new QTableWidgetItem(Q(d.b)));
+    table_->setItem(row, 0, new QTableWidgetItem(ToQString(d.key)));
+    table_->setItem(row, 1, new QTableWidgetItem(ToQString(d.a)));
+    table_->setItem(row, 2, new QTableWidgetItem(ToQString(d.b)));
   }
   table_->resizeColumnsToContents();
   table_->horizontalHeader()->setStretchLastSection(true);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::Help, this);
-  buttons->button(QDialogButtonBox::Close)->setText(Q(t.Text(kCloseText)));
-  buttons->button(QDialogButtonBox::Help)->setText(Q(t.Text(kHelpText)));
+  buttons->button(QDialogButtonBox::Close)->setText(ToQString(t.Text(kCloseText)));
+  buttons->button(QDialogButtonBox::Help)->setText(ToQString(t.Text(kHelpText)));
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(buttons, &QDialogButtonBox::helpRequested, this, &CompareDialog::HelpRequested);
   BindHelpKey(this, buttons->button(QDialogButtonBox::Help));

@@ -6,8 +6,7 @@ namespace qrt {
 
 class CMainFrame;
 
-// True for the commands RunExchangeCommand takes.
-bool IsExchangeCommand(int command);
-void RunExchangeCommand(CMainFrame& frame, int command);
+// Runs the command when it is one of these; false for any other command.
+bool RunExchangeCommand(CMainFrame& frame, int command);
 
 }  // namespace qrt

@@ -1,4 +1,4 @@
-#include "print/exchange_commands.h"
+#include "app/exchange_commands.h"
 
 #include <cerrno>
 
@@ -10,11 +10,12 @@
 #include "lang/messages.h"
 #include "model/channels.h"
 #include "model/compare.h"
-#include "print/compare_dialog.h"
+#include "tools/compare_dialog.h"
 #include "print/report_printer.h"
 #include "tools/radio_dialogs.h"
 #include "ui/commands.h"
 #include "ui/qt_prompt.h"
+#include "ui/qt_text.h"
 
 namespace qrt {
 namespace {
@@ -22,7 +23,6 @@ namespace {
 constexpr int kMsgPrint = 10003105, kMsgPrintPreview = 10003106;
 constexpr std::size_t kMaxCsvSize = 1u << 20;
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
 
 // Passes questions and file dialogs on, but not the notifications of a replaced data set:
 // a file opened only to be compared replaces nothing.
@@ -70,7 +70,7 @@ void ExportPdf(CMainFrame& frame) {
     return;
   }
   if (Save(frame, *path, pdf.constData(), static_cast<std::size_t>(pdf.size())))
-    frame.ShowStatusMessage(Q(FormatText(ctx.texts.Text(msg::kReportSaved), {*path})));
+    frame.ShowStatusMessage(ToQString(FormatText(ctx.texts.Text(msg::kReportSaved), {*path})));
 }
 
 void ExportChannels(CMainFrame& frame) {
@@ -80,7 +80,7 @@ void ExportChannels(CMainFrame& frame) {
   const std::string csv = ExportChannelsCsv(ctx.image, ctx.texts);
   if (Save(frame, *path, csv.data(), csv.size()))
     frame.ShowStatusMessage(
-        Q(FormatText(ctx.texts.Text(msg::kCsvExported), {std::to_string(ChannelCount(ctx.image)), *path})));
+        ToQString(FormatText(ctx.texts.Text(msg::kCsvExported), {std::to_string(ChannelCount(ctx.image)), *path})));
 }
 
 // The channel list of a CSV file replaces the data set's once the user accepted the rows
@@ -123,7 +123,7 @@ void ImportChannels(CMainFrame& frame) {
   ctx.image.working = result.image.working;
   frame.RefreshAllEditors();
   frame.DataChanged();
-  frame.ShowStatusMessage(Q(FormatText(t.Text(msg::kCsvImported), {std::to_string(result.channels)})));
+  frame.ShowStatusMessage(ToQString(FormatText(t.Text(msg::kCsvImported), {std::to_string(result.channels)})));
 }
 
 void ShowDifferences(CMainFrame& frame, const RadioImage& other, const QString& otherName) {
@@ -147,7 +147,7 @@ void CompareWithFile(CMainFrame& frame) {
   Document doc = NewDocument(FolderOf(*path));
   ScratchUi ui(frame.Ui());
   if (OpenDataFile(other, doc, *path, ctx.texts, ui) != FlowResult::kDone) return;
-  ShowDifferences(frame, other, Q(FileNameOf(*path)));
+  ShowDifferences(frame, other, ToQString(FileNameOf(*path)));
 }
 
 // The radio is read by the read dialog, as Read Data from Radio reads it, into the
@@ -162,20 +162,7 @@ void CompareWithRadio(CMainFrame& frame) {
 
 }  // namespace
 
-bool IsExchangeCommand(int command) {
-  switch (command) {
-    case cmd::kPrint:
-    case cmd::kPrintPreview:
-    case cmd::kExportPdf:
-    case cmd::kExportChannels:
-    case cmd::kImportChannels:
-    case cmd::kCompareFile:
-    case cmd::kCompareRadio: return true;
-    default: return false;
-  }
-}
-
-void RunExchangeCommand(CMainFrame& frame, int command) {
+bool RunExchangeCommand(CMainFrame& frame, int command) {
   AppContext& ctx = frame.Context();
   switch (command) {
     case cmd::kPrint: {
@@ -183,7 +170,7 @@ void RunExchangeCommand(CMainFrame& frame, int command) {
       frame.ShowStatusMessage({});
       QString printer;
       if (PrintWithDialog(&frame, CurrentReport(ctx), ctx.texts, PlainMenuText(ctx.Tr(kMsgPrint)), &printer))
-        frame.ShowStatusMessage(Q(FormatText(ctx.texts.Text(msg::kReportPrinted), {printer.toStdString()})));
+        frame.ShowStatusMessage(ToQString(FormatText(ctx.texts.Text(msg::kReportPrinted), {printer.toStdString()})));
       break;
     }
     case cmd::kPrintPreview:
@@ -194,8 +181,9 @@ void RunExchangeCommand(CMainFrame& frame, int command) {
     case cmd::kImportChannels: ImportChannels(frame); break;
     case cmd::kCompareFile: CompareWithFile(frame); break;
     case cmd::kCompareRadio: CompareWithRadio(frame); break;
-    default: break;
+    default: return false;
   }
+  return true;
 }
 
 }  // namespace qrt
