@@ -64,12 +64,10 @@ void RunRadioInfoDialog(MainServices& services, QWidget* parent) {
   OpResult result;
   {
     BusyGuard guard;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     WaitCursorUi ui(services, parent);
     CrossThreadUi fromWorker(ui);
     RunOffUiThread([&] { result = ReadRadioInfo(c.session, c.texts, fromWorker, info); });
     fromWorker.Flush();
-    QApplication::restoreOverrideCursor();
   }
   if (!result.ok()) return;  // the failing step has told the user
   CRadioInfoDialog dialog(services, FormatRadioInfo(info), parent);

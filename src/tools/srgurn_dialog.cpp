@@ -1,18 +1,15 @@
 #include "tools/srgurn_dialog.h"
 
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMoveEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include "lang/messages.h"
 #include "model/adjust_items.h"
@@ -52,7 +49,7 @@ class SrgurnUi : public DialogOperationUi {
 }  // namespace
 
 CSrgurnDialog::CSrgurnDialog(MainServices& services, FileUi& files, const std::string& path, QWidget* parent)
-    : QDialog(parent), services_(services), files_(files) {
+    : BusyDialog(parent), services_(services), files_(files) {
   const AppContext& c = services_.Context();
   doc_ = NewTuningDocument(c.dataDir);
   if (!path.empty()) doc_.path = path;
@@ -177,21 +174,17 @@ void CSrgurnDialog::CellEdited(QTableWidgetItem* cell) {
 
 void CSrgurnDialog::UpdateButtons() {
   for (const char* name : {"readButton", "restoreButton", "openButton", "closeButton", "helpButton"})
-    Button(name)->setEnabled(!busy_);
+    Button(name)->setEnabled(!Busy());
   // Without values there is nothing to send or keep: a file of zeros written now would
   // zero a radio's alignment once written to it.
-  for (const char* name : {"writeButton", "saveButton", "saveAsButton"}) Button(name)->setEnabled(!busy_ && loaded_);
-  grid_->setEnabled(!busy_);
+  for (const char* name : {"writeButton", "saveButton", "saveAsButton"}) Button(name)->setEnabled(!Busy() && loaded_);
+  grid_->setEnabled(!Busy());
 }
 
 void CSrgurnDialog::SetBusy(bool busy, int title) {
-  busy_ = busy;
+  BusyDialog::SetBusy(busy);
   bar_->setVisible(busy);
   setWindowTitle(services_.Context().Tr(busy && title != 0 ? title : msg::kSrgurnCaption));
-  // The close box goes on the native window only: changing the widget's own flags would
-  // hide the dialog, and hiding a modal dialog ends its exec() in the middle of a transfer.
-  if (QWindow* window = windowHandle()) window->setFlag(Qt::WindowCloseButtonHint, !busy);
-  busyPos_ = pos();
   UpdateButtons();
 }
 
@@ -212,7 +205,7 @@ OpResult CSrgurnDialog::Transfer(int busyTitle, const std::function<OpResult(Ope
 }
 
 void CSrgurnDialog::Read() {
-  if (busy_) return;
+  if (Busy()) return;
   AppContext& c = services_.Context();
   if (PromptSaveTuningChanges(doc_, c.texts, files_)) return;
   SrgurnData read;
@@ -227,7 +220,7 @@ void CSrgurnDialog::Read() {
 }
 
 void CSrgurnDialog::Write() {
-  if (busy_ || !loaded_) return;
+  if (Busy() || !loaded_) return;
   AppContext& c = services_.Context();
   SrgurnData outgoing;
   outgoing.values = doc_.data.values;
@@ -236,7 +229,7 @@ void CSrgurnDialog::Write() {
 }
 
 void CSrgurnDialog::Restore() {
-  if (busy_) return;
+  if (Busy()) return;
   AppContext& c = services_.Context();
   const OpResult r =
       Transfer(kRestoreBusyTitle, [&](OperationUi& ui) { return RestoreSrgurnOnRadio(c.session, c.texts, ui); });
@@ -244,45 +237,21 @@ void CSrgurnDialog::Restore() {
 }
 
 void CSrgurnDialog::OpenFile() {
-  if (busy_) return;
+  if (Busy()) return;
   if (OpenTuningFile(doc_, services_.Context().texts, files_) == FlowResult::kDone) loaded_ = true;
   Fill();
 }
 
 void CSrgurnDialog::Save() {
-  if (busy_ || !loaded_) return;
+  if (Busy() || !loaded_) return;
   SaveTuningFile(doc_, services_.Context().texts, files_);
   Fill();
 }
 
 void CSrgurnDialog::SaveAs() {
-  if (busy_ || !loaded_) return;
+  if (Busy() || !loaded_) return;
   SaveTuningFileAs(doc_, services_.Context().texts, files_);
   Fill();
-}
-
-void CSrgurnDialog::reject() {
-  if (busy_) return;
-  QDialog::reject();
-}
-
-void CSrgurnDialog::closeEvent(QCloseEvent* event) {
-  if (busy_) {
-    event->ignore();
-    return;
-  }
-  QDialog::closeEvent(event);
-}
-
-void CSrgurnDialog::moveEvent(QMoveEvent* event) {
-  QDialog::moveEvent(event);
-  if (!busy_ || pos() == busyPos_) return;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        if (busy_ && pos() != busyPos_) move(busyPos_);
-      },
-      Qt::QueuedConnection);
 }
 
 void RunSrgurnDialog(MainServices& services, FileUi& files, QWidget* parent) {

@@ -3,11 +3,11 @@
 // and written to the radio, restored to the radio's factory values, and kept in .tun
 // files. The dialog works on its own copy; only Write sends it to the radio. While a
 // transfer runs the dialog is busy as the read and write dialogs are.
-#include <QDialog>
-#include <QPoint>
+#include <functional>
 
 #include "comm/operations.h"
 #include "files/file_flows.h"
+#include "tools/busy_dialog.h"
 #include "ui/app_context.h"
 
 class QLabel;
@@ -21,7 +21,7 @@ namespace qrt {
 
 inline constexpr int kSrgurnHelpTopic = 19000005;
 
-class CSrgurnDialog : public QDialog {
+class CSrgurnDialog : public BusyDialog {
   Q_OBJECT
  public:
   static constexpr int kValueColumn = 3;  // after group, function and point
@@ -35,7 +35,6 @@ class CSrgurnDialog : public QDialog {
   void Save();
   void SaveAs();
 
-  bool Busy() const { return busy_; }
   bool HasValues() const { return loaded_; }
   const TuningDocument& Document() const { return doc_; }
 
@@ -49,13 +48,6 @@ class CSrgurnDialog : public QDialog {
   void TransferStarting();
   void Progressed(int done, int total);
 
- public slots:
-  void reject() override;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-
  private:
   void Fill();
   void CellEdited(QTableWidgetItem* cell);
@@ -67,9 +59,7 @@ class CSrgurnDialog : public QDialog {
   FileUi& files_;
   TuningDocument doc_;
   bool loaded_ = false;  // values came from a radio or a file
-  bool busy_ = false;
   bool filling_ = false;
-  QPoint busyPos_;
   QTableWidget* grid_ = nullptr;
   QLineEdit* serial_ = nullptr;
   QLineEdit* file_ = nullptr;

@@ -363,12 +363,10 @@ bool RunTestModeDialog(MainServices& services, QWidget* parent) {
   OpResult result;
   {
     BusyGuard guard;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     WaitCursorUi ui(services, parent);
     CrossThreadUi fromWorker(ui);
     RunOffUiThread([&] { result = StartTestMode(c.session, c.image, c.texts, fromWorker, state); });
     fromWorker.Flush();
-    QApplication::restoreOverrideCursor();
   }
   if (!result.ok()) return false;
   CTestModeDialog dialog(services, state, parent);

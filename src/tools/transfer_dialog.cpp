@@ -2,11 +2,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMoveEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -84,7 +82,7 @@ bool DialogOperationUi::Interrupted() {
 // ---- CTransferDialog -----------------------------------------------------------------------
 
 CTransferDialog::CTransferDialog(MainServices& services, Kind kind, QWidget* parent)
-    : QDialog(parent), services_(services), kind_(kind) {
+    : BusyDialog(parent), services_(services), kind_(kind) {
   const AppContext& c = services_.Context();
   const bool read = kind_ != Kind::Write;
   setObjectName(kind_ == Kind::Read    ? QStringLiteral("readDialog")
@@ -163,7 +161,7 @@ void CTransferDialog::SetProgress(int done, int total) {
 }
 
 void CTransferDialog::SetBusy(bool busy) {
-  busy_ = busy;
+  BusyDialog::SetBusy(busy);
   verifying_ = false;
   const AppContext& c = services_.Context();
   start_->setEnabled(!busy);
@@ -171,15 +169,10 @@ void CTransferDialog::SetBusy(bool busy) {
   help_->setEnabled(!busy);
   if (verify_ != nullptr) verify_->setEnabled(!busy);
   setWindowTitle(busy ? c.Tr(BusyTitle(kind_)) : PlainMenuText(c.Tr(IdleTitle(kind_))));
-  // No close box while busy. Changing the flags hides a shown window: show it again.
-  const bool visible = isVisible();
-  setWindowFlag(Qt::WindowCloseButtonHint, !busy);
-  if (visible && !isVisible()) show();
-  busyPos_ = pos();
 }
 
 void CTransferDialog::Start() {
-  if (busy_) return;
+  if (Busy()) return;
   AppContext& c = services_.Context();
   SetBusy(true);
   OpResult result;
@@ -206,35 +199,8 @@ void CTransferDialog::Start() {
   if (result.ok()) {
     accept();
   } else {
-    QDialog::reject();
+    reject();
   }
-}
-
-void CTransferDialog::reject() {
-  if (busy_) return;  // Escape and the close box do nothing while the radio is being talked to
-  QDialog::reject();
-}
-
-void CTransferDialog::moveEvent(QMoveEvent* event) {
-  QDialog::moveEvent(event);
-  if (!busy_ || pos() == busyPos_) return;
-  // The window system lets the user drag any window by its caption; a dialog that is
-  // talking to the radio goes back where it was. Queued, because a move from inside a
-  // move would cross the window system's own pending geometry.
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        if (busy_ && pos() != busyPos_) move(busyPos_);
-      },
-      Qt::QueuedConnection);
-}
-
-void CTransferDialog::closeEvent(QCloseEvent* event) {
-  if (busy_) {
-    event->ignore();
-    return;
-  }
-  QDialog::closeEvent(event);
 }
 
 }  // namespace qrt

@@ -3,12 +3,12 @@
 // Read/Write, Cancel and Help buttons. Pressing Read or Write runs the core's operation
 // here, blocking; while it runs the dialog is busy: it cannot be closed, its buttons are
 // off, and the rest of the program takes no input.
-#include <QDialog>
 #include <optional>
 #include <string>
 
 #include "comm/operations.h"
 #include "ui/app_context.h"
+#include "tools/busy_dialog.h"
 #include "ui/ui_prompt.h"
 
 class QCheckBox;
@@ -18,7 +18,7 @@ class QPushButton;
 
 namespace qrt {
 
-class CTransferDialog : public QDialog {
+class CTransferDialog : public BusyDialog {
   Q_OBJECT
  public:
   // Compare reads the radio as Read does, for a comparison that follows: it says so, and
@@ -29,7 +29,6 @@ class CTransferDialog : public QDialog {
   // Runs the transfer (what the Read/Write button does). The dialog closes with Accepted
   // on success and Rejected on failure.
   void Start();
-  bool Busy() const { return busy_; }
   const OpResult& Result() const { return result_; }
 
   QPushButton* StartButton() const { return start_; }
@@ -47,13 +46,6 @@ class CTransferDialog : public QDialog {
  signals:
   void Progressed(int done, int total);
 
- public slots:
-  void reject() override;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-
  private:
   void SetBusy(bool busy);
 
@@ -65,9 +57,7 @@ class CTransferDialog : public QDialog {
   QPushButton* cancel_ = nullptr;
   QPushButton* help_ = nullptr;
   QCheckBox* verify_ = nullptr;
-  bool busy_ = false;
   bool verifying_ = false;
-  QPoint busyPos_;  // where the dialog stays while busy
   OpResult result_{kCancelledByUser};
 };
 

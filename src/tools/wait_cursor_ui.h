@@ -14,7 +14,13 @@ namespace qrt {
 
 class WaitCursorUi : public OperationUi {
  public:
-  WaitCursorUi(MainServices& services, QWidget* parent) : prompt_(services, parent) {}
+  // The wait cursor shows from here until the end of the work.
+  WaitCursorUi(MainServices& services, QWidget* parent) : prompt_(services, parent) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~WaitCursorUi() override { QApplication::restoreOverrideCursor(); }
+  WaitCursorUi(const WaitCursorUi&) = delete;
+  WaitCursorUi& operator=(const WaitCursorUi&) = delete;
   Answer Show(const MessageBox& box) override {
     QApplication::restoreOverrideCursor();
     const Answer a = prompt_.Show(box);

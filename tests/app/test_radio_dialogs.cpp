@@ -147,7 +147,7 @@ void RadioDialogsTest::readThroughTheDialogFillsTheTransferImage() {
         during.busy = d->Busy();
         during.startOff = !d->StartButton()->isEnabled();
         during.cancelOff = !d->findChild<QPushButton*>("cancelButton")->isEnabled();
-        during.noCloseBox = !(d->windowFlags() & Qt::WindowCloseButtonHint);
+        during.noCloseBox = !(d->windowHandle()->flags() & Qt::WindowCloseButtonHint);
         during.title = d->windowTitle() == services->ctx.Tr(10401002);
         during.bar = d->Bar()->value();
         d->close();
