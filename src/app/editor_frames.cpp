@@ -13,7 +13,7 @@
 #include "editors/form_editors.h"
 #include "editors/key_view.h"
 #include "editors/qtdqt_table_view.h"
-#include "editors/test_freq_view.h"
+#include "editors/bench_freq_view.h"
 
 namespace qrt {
 

@@ -28,7 +28,7 @@
 #include "app/exchange_commands.h"
 #include "tools/radio_dialogs.h"
 #include "tools/srgurn_dialog.h"
-#include "tools/test_mode_dialog.h"
+#include "tools/radio_test_dialog.h"
 #include "ui/qt_text.h"
 
 namespace qrt {

@@ -64,7 +64,7 @@ struct TransferWatch {
   QString kind;
   QList<int> bar;
   QString label;
-  QString shot = "no picture taken";
+  bool painted = false;
   bool busyAtShot = false;
   std::function<void()> atHalfWay;
 
@@ -75,7 +75,8 @@ struct TransferWatch {
       if (done == 60 && !shotName.isEmpty()) {
         label = d->ProgressLabel()->text();
         busyAtShot = d->Busy();
-        shot = SaveShot(d, shotName);
+        painted = test::Paints(d);
+        SaveShot(d, shotName);
         if (atHalfWay) atHalfWay();
       }
     });
@@ -381,13 +382,14 @@ void CommandsTest::readAndWriteTheVirtualRadioThroughTheMenus() {
   // The port is chosen in the port dialog, opened from the status bar.
   c.session.SetPort("/dev/ttyQRT9");
   f->UpdatePortPane();
-  QString portShot = "no picture taken";
+  bool portPainted = false;
   ModalWatcher<CPortDialog> portWatch([&](CPortDialog* d) {
     QComboBox* list = d->List();
     const int index = list->findData(QString(kVirtualPort));
     QVERIFY(index >= 0);
     list->setCurrentIndex(index);
-    portShot = SaveShot(d, "commands_port_dialog.png");
+    portPainted = test::Paints(d);
+    SaveShot(d, "commands_port_dialog.png");
     auto* box = d->findChild<QDialogButtonBox*>();
     for (QAbstractButton* b : box->buttons())
       if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) QTest::mouseClick(b, Qt::LeftButton);
@@ -396,7 +398,7 @@ void CommandsTest::readAndWriteTheVirtualRadioThroughTheMenus() {
   QTRY_COMPARE(portWatch.seen, 1);
   QTRY_COMPARE(f->PortPane()->text(), QString(kVirtualPort));
   QCOMPARE(ToQString(c.session.Port()), QString(kVirtualPort));
-  QCOMPARE(portShot, QString());
+  QVERIFY(portPainted);
 
   // Read, with unsaved changes that the user lets go.
   QVERIFY(ReturnToMainWindow(f));
@@ -421,7 +423,7 @@ void CommandsTest::readAndWriteTheVirtualRadioThroughTheMenus() {
   QVERIFY(reading.busyAtShot);
   QVERIFY(!mainWindowClosed);
   QVERIFY(f->isVisible());
-  QCOMPARE(reading.shot, QString());
+  QVERIFY(reading.painted);
 
   // The editors were closed and Channel Information opened anew with the radio's data.
   QVERIFY(editorBefore.isNull());

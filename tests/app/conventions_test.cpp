@@ -352,7 +352,8 @@ void ConventionsTest::editorWindowsCascadeInsideTheWorkAreaAndTheWindowMenuLists
     QVERIFY(frame->pos() == QPoint(0, 0) || (frame->x() > previous.x() && frame->y() > previous.y()));
     previous = frame->pos();
   }
-  QCOMPARE(SaveShot(f, "conventions_cascade.png"), QString());
+  QVERIFY(Paints(f));
+  SaveShot(f, "conventions_cascade.png");
 
   // The Window menu lists every open editor, the active one checked; choosing one brings it.
   QMenu* window = MenuTitled(f, Ctx().Tr(10003008));
@@ -455,7 +456,8 @@ void ConventionsTest::maximisedChannelEditorStretchesItsColumnsAndKeepsItsZoneCo
   QCOMPARE(grid->columnWidth(0), normal[0]);
   // The zone controls stay side by side at their own size.
   QCOMPARE(view->ZoneType()->width(), comboWidth);
-  QCOMPARE(SaveShot(f, "conventions_channels_maximised.png"), QString());
+  QVERIFY(Paints(f));
+  SaveShot(f, "conventions_channels_maximised.png");
   frame->showNormal();
   QTRY_COMPARE(grid->columnWidth(1), normal[1]);
 }

@@ -107,7 +107,7 @@ void ExchangeTest::previewShowsThePagesTheCoreLaidOut() {
     QTRY_VERIFY(preview != nullptr && preview->pageCount() > 0);
     shown = preview->pageCount();
     expected = LayoutReport(Report(), PageSetupOf(*d->printer()), Ctx().texts).size();
-    d->grab().save(OutputPath("print_preview.png"));
+    test::SaveShot(d, "print_preview.png");
     d->reject();
   });
   QVERIFY(ChooseMenuItem(f, cmd::kPrintPreview));
@@ -126,7 +126,8 @@ void ExchangeTest::previewShowsThePagesTheCoreLaidOut() {
     QPainter painter(&picture);
     PaintPage(painter, pages.front(), a4, picture.logicalDpiY() / 72.0);
   }
-  QVERIFY(picture.save(OutputPath("report_page1.png")));
+  QVERIFY(test::ShowsSomething(picture));
+  test::SaveShot(picture, "report_page1.png");
 }
 
 void ExchangeTest::printFromTheToolbarOpensThePrintDialog() {

@@ -175,7 +175,8 @@ void MainFrameTest::channelInformationOpensAtStartAndOnlyOnce() {
            qPrintable(QString("editor at %1,%2").arg(editor->x()).arg(editor->y())));
   QTRY_VERIFY(!f->MdiArea()->horizontalScrollBar()->isVisible());
   QTRY_VERIFY(!f->MdiArea()->verticalScrollBar()->isVisible());
-  QCOMPARE(SaveShot(f, "main_frame_channel_editor.png"), QString());
+  QVERIFY(Paints(f));
+  SaveShot(f, "main_frame_channel_editor.png");
 
   // Chosen again from the Edit menu, while it is behind another window or minimised, the
   // same window comes forward.
@@ -672,7 +673,8 @@ void MainFrameTest::languageSwitchRebuildsTheTexts() {
   QVERIFY(view);
   QCOMPARE(view->Grid()->horizontalHeaderItem(1)->text(), ToQString(de.Text(10305001)));
   QCOMPARE(f->Editors().size(), 1);
-  QCOMPARE(SaveShot(f, "main_frame_german.png"), QString());
+  QVERIFY(Paints(f));
+  SaveShot(f, "main_frame_german.png");
 
   choose("English", true);
   QCOMPARE(MenuTitles(f), menuTitles(en));

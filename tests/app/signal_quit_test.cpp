@@ -17,22 +17,18 @@
 #include "app/signal_quit.h"
 #include "comm/operations.h"
 #include "editors_test_support.h"
+#include "radio_fixture.h"
 #include "model/adjust_items.h"
 #include "sim/virtual_port.h"
 #include "tools/adjust_dialog.h"
-#include "tools/test_mode_dialog.h"
+#include "tools/radio_test_dialog.h"
 #include "window_driver.h"
 
 using namespace qrt;
 using qrt::test::ModalWatcher;
+using qrt::test::Radio;
 
 namespace {
-
-VirtualRadio& Radio() {
-  VirtualRadioHost& host = VirtualRadioHost::Instance();
-  host.SlavePath();  // starts it
-  return *host.Radio();
-}
 
 QStringList Served() {
   QStringList out;
@@ -49,7 +45,7 @@ void ResetQuit() {
 
 }  // namespace
 
-class SignalQuitTest : public QObject {
+class SignalQuitTest : public QObject, test::RadioFixture {
   Q_OBJECT
  private slots:
   void initTestCase();
@@ -62,35 +58,20 @@ class SignalQuitTest : public QObject {
   void theProgramEndsInOrderOnASignal();
 
  private:
-  std::unique_ptr<QTemporaryDir> home_;
-  std::unique_ptr<test::TestServices> services;
 };
 
 void SignalQuitTest::initTestCase() {
-  home_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(home_->isValid());
-  qputenv("HOME", home_->path().toUtf8());
-  qputenv("XDG_DATA_HOME", (home_->path() + "/share").toUtf8());
+  MakeHome();
 }
 
 void SignalQuitTest::init() {
-  services = std::make_unique<test::TestServices>();
-  QVERIFY(services->loaded);
-  services->ctx.session.SetDeviceFactory(VirtualAwareFactory());
-  services->ctx.session.SetPort(kVirtualPort);
-  VirtualRadioHost& host = VirtualRadioHost::Instance();
-  host.Shutdown();
-  VirtualRadioConfig config;
-  config.readPassword = config.overwritePassword = std::string();
-  QVERIFY(host.Configure(config));
-  QVERIFY2(!host.SlavePath().empty(), host.Error().c_str());
-  services->ctx.image.working = Radio().Memory();
-  services->ctx.image.MarkSaved();
+  MakeServices();
+  StartRadio();
+  TakeRadioMemory();
 }
 
 void SignalQuitTest::cleanup() {
-  services.reset();
-  VirtualRadioHost::Instance().Shutdown();
+  Stop();
   ResetQuit();
 }
 
@@ -148,11 +129,11 @@ void SignalQuitTest::theProgramEndsInOrderOnASignal_data() {
 
 void SignalQuitTest::theProgramEndsInOrderOnASignal() {
   QFETCH(int, signo);
-  QTemporaryDir home;
+  QTemporaryDir programHome;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("HOME", home.path());
-  env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-  env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
+  env.insert("HOME", programHome.path());
+  env.insert("XDG_CONFIG_HOME", programHome.path() + "/.config");
+  env.insert("XDG_DATA_HOME", programHome.path() + "/.local/share");
   env.insert("QT_QPA_PLATFORM", "offscreen");
   QProcess app;
   app.setProcessEnvironment(env);
@@ -166,7 +147,7 @@ void SignalQuitTest::theProgramEndsInOrderOnASignal() {
   QCOMPARE(app.exitStatus(), QProcess::NormalExit);
   QCOMPARE(app.exitCode(), 128 + signo);
   // It went out through its exit: the settings of the session were written.
-  QSettings settings(home.path() + "/.config/VARDEXO/QRT506M.conf", QSettings::IniFormat);
+  QSettings settings(programHome.path() + "/.config/VARDEXO/QRT506M.conf", QSettings::IniFormat);
   QVERIFY2(!settings.value("Backup/LastModel").toString().isEmpty(), qPrintable(settings.allKeys().join(",")));
 }
 

@@ -22,6 +22,7 @@
 
 #include "comm/operations.h"
 #include "editors_test_support.h"
+#include "radio_fixture.h"
 #include "files/tuning_file.h"
 #include "lang/messages.h"
 #include "model/adjust_items.h"
@@ -30,20 +31,15 @@
 #include "sim/virtual_port.h"
 #include "tools/adjust_dialog.h"
 #include "tools/srgurn_dialog.h"
-#include "tools/test_mode_dialog.h"
+#include "tools/radio_test_dialog.h"
 #include "window_driver.h"
 
 using namespace qrt;
 using qrt::test::ModalWatcher;
+using qrt::test::Radio;
 using qrt::test::SaveShot;
 
 namespace {
-
-VirtualRadio& Radio() {
-  VirtualRadioHost& host = VirtualRadioHost::Instance();
-  host.SlavePath();  // starts it
-  return *host.Radio();
-}
 
 // The commands the radio served since the mark, in order.
 QStringList ServedSince(std::size_t mark) {
@@ -93,7 +89,7 @@ class Files : public FileUi {
 
 }  // namespace
 
-class ServiceDialogsTest : public QObject {
+class ServiceDialogsTest : public QObject, test::RadioFixture {
   Q_OBJECT
  private slots:
   void initTestCase();
@@ -114,48 +110,30 @@ class ServiceDialogsTest : public QObject {
   void srgurnGridNamesEveryRowAndTakesTheAdjustmentsRange();
 
  private:
+  // The radio anew, and the program's data what it holds.
   void StartRadio(VirtualRadioConfig config = {});
   // Runs Test Mode; `act` drives the dialog while it is open (it must close it).
   bool RunTestMode(const std::function<void(CTestModeDialog*)>& act);
-  std::unique_ptr<QTemporaryDir> home_;
-  std::unique_ptr<test::TestServices> services;
 };
 
 void ServiceDialogsTest::initTestCase() {
-  home_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(home_->isValid());
-  qputenv("HOME", home_->path().toUtf8());
-  qputenv("XDG_DATA_HOME", (home_->path() + "/share").toUtf8());
+  MakeHome();
 }
 
 void ServiceDialogsTest::StartRadio(VirtualRadioConfig config) {
-  VirtualRadioHost& host = VirtualRadioHost::Instance();
-  host.Shutdown();
-  if (!config.readPassword) config.readPassword = std::string();
-  if (!config.overwritePassword) config.overwritePassword = std::string();
-  QVERIFY(host.Configure(config));
-  QVERIFY2(!host.SlavePath().empty(), host.Error().c_str());
-  // The program's data is what the radio holds.
-  services->ctx.image.working = Radio().Memory();
-  services->ctx.image.MarkSaved();
+  RadioFixture::StartRadio(std::move(config));
+  TakeRadioMemory();
 }
 
 void ServiceDialogsTest::init() {
-  services = std::make_unique<test::TestServices>();
-  QVERIFY(services->loaded);
-  services->ctx.session.SetDeviceFactory(VirtualAwareFactory());
-  services->ctx.session.SetPort(kVirtualPort);
-  services->ctx.dataDir = home_->path().toStdString() + "/";
+  MakeServices();
+  services->ctx.dataDir = home->path().toStdString() + "/";
   // Every test starts from a radio fresh from the factory.
-  VirtualRadioHost::Instance().Shutdown();
-  QFile::remove(QString::fromStdString(VirtualRadioHost::DefaultMemoryFile()));
-  StartRadio();
+  RadioFixture::StartRadio({}, true);
+  TakeRadioMemory();
 }
 
-void ServiceDialogsTest::cleanup() {
-  services.reset();
-  VirtualRadioHost::Instance().Shutdown();
-}
+void ServiceDialogsTest::cleanup() { Stop(); }
 
 bool ServiceDialogsTest::RunTestMode(const std::function<void(CTestModeDialog*)>& act) {
   ModalWatcher<CTestModeDialog> watch(act);
@@ -202,12 +180,13 @@ void ServiceDialogsTest::eachControlSendsItsCommand() {
   QStringList failures;
   QString rx, tx;
   bool lampsSwapped = false;
-  bool shot = false;
+  bool painted = false;
   const std::size_t start = Mark();
   WireLog wire;
   services->ctx.session.SetTrace(&wire);
   QVERIFY(RunTestMode([&](CTestModeDialog* d) {
-    shot = SaveShot(d, "test_mode_dialog.png").isEmpty();
+    painted = test::Paints(d);
+    SaveShot(d, "test_mode_dialog.png");
     for (const Case& c : cases) {
       const std::size_t mark = Mark();
       const std::size_t wireMark = wire.sent.size();
@@ -237,7 +216,7 @@ void ServiceDialogsTest::eachControlSendsItsCommand() {
     d->reject();
   }));
   QVERIFY2(failures.isEmpty(), qPrintable(failures.join("\n")));
-  QVERIFY(shot);
+  QVERIFY(painted);
   QVERIFY(lampsSwapped);
   // Test channel 5 of the data: 446.00625 + 4 x 0.0125 MHz.
   QCOMPARE(rx, QString("446.05625"));
@@ -339,7 +318,7 @@ void ServiceDialogsTest::adjustmentStepsAppliesAndStoresAnItem() {
   const AdjustItem& first = model.items[0];  // the reference frequency: alone in its tab
   const int stored = Radio().Memory()[area::Srgurn.offset + first.offset];
   struct Seen {
-    bool automatic = false, shot = false, vco = false, current = false, txEnabled = false;
+    bool automatic = false, painted = false, vco = false, current = false, txEnabled = false;
     int applied = -1;
     QStringList steps, closing;
     int longestStallMs = -1;
@@ -373,7 +352,8 @@ void ServiceDialogsTest::adjustmentStepsAppliesAndStoresAnItem() {
     seen.longestStallMs = static_cast<int>(longest);
     seen.current = a->CurrentLabel()->text().endsWith(": 200");
     seen.vco = a->VcoBar()->value() > 0 && a->VcoBar()->text().endsWith(" V");
-    seen.shot = SaveShot(a, "adjust_dialog.png").isEmpty();
+    seen.painted = test::Paints(a);
+    SaveShot(a, "adjust_dialog.png");
     a->StoreButton()->click();
     mark = Mark();
     a->reject();
@@ -395,7 +375,7 @@ void ServiceDialogsTest::adjustmentStepsAppliesAndStoresAnItem() {
                                     "item " + code + " transmit test on"}));
   QVERIFY(seen.current);
   QVERIFY(seen.vco);
-  QVERIFY(seen.shot);
+  QVERIFY(seen.painted);
   // Store took the transmit test off first (the radio stores with the carrier down).
   QCOMPARE(seen.closing, QStringList{"item " + code + " stop"});
   // 0x1F wrote the applied value into the srgurn block, and the day was stamped.
@@ -529,8 +509,8 @@ void ServiceDialogsTest::srgurnDialogStaysOpenThroughEveryTransfer() {
   Files files(services->prompt);
   const ImageBytes radioBefore = Radio().Memory();
   const auto items = SrgurnItems();
-  const std::string saved = home_->path().toStdString() + "/edited.tun";
-  const std::string otherPath = home_->path().toStdString() + "/other.tun";
+  const std::string saved = home->path().toStdString() + "/edited.tun";
+  const std::string otherPath = home->path().toStdString() + "/other.tun";
   TuningData other;
   other.values.fill(0x22);
   QCOMPARE(WriteTuningFile(other, otherPath), kFileOk);
@@ -565,7 +545,8 @@ void ServiceDialogsTest::srgurnDialogStaysOpenThroughEveryTransfer() {
           QCOMPARE(value(d, r), QString::number(radioBefore[area::Srgurn.offset + offset] + 1));
         }
         QVERIFY(!d->SerialField()->text().isEmpty());
-        QVERIFY(SaveShot(d, "srgurn_dialog.png").isEmpty());
+        QVERIFY(test::Paints(d));
+        SaveShot(d, "srgurn_dialog.png");
         // An edit changes the dialog's copy only.
         TypeIntoCell(d->Grid(), 0, CSrgurnDialog::kValueColumn, "200");
         QCOMPARE(int(d->Document().data.values[47]), 199);
@@ -652,7 +633,7 @@ void ServiceDialogsTest::srgurnGridNamesEveryRowAndTakesTheAdjustmentsRange() {
   Files files(services->prompt);
   TuningData data;
   data.values.fill(0x40);
-  const std::string path = home_->path().toStdString() + "/values.tun";
+  const std::string path = home->path().toStdString() + "/values.tun";
   QCOMPARE(WriteTuningFile(data, path), kFileOk);
   const auto cell = [](CSrgurnDialog* d, int row, int column) { return d->Grid()->item(row, column)->text(); };
   test::ModalScript<CSrgurnDialog> script({
@@ -660,7 +641,7 @@ void ServiceDialogsTest::srgurnGridNamesEveryRowAndTakesTheAdjustmentsRange() {
         // Nothing read or opened: nothing to keep either.
         for (const char* name : {"saveAsButton", "saveButton", "writeButton"})
           QVERIFY2(!d->Button(name)->isEnabled(), name);
-        const std::string zeros = home_->path().toStdString() + "/zeros.tun";
+        const std::string zeros = home->path().toStdString() + "/zeros.tun";
         files.savePaths = {zeros};
         d->SaveAs();
         QCOMPARE(files.savePaths.size(), std::size_t(1));

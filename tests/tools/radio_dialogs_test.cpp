@@ -22,6 +22,7 @@
 #include "app_test_support.h"
 #include "comm/operations.h"
 #include "editors_test_support.h"
+#include "radio_fixture.h"
 #include "lang/messages.h"
 #include "model/channels.h"
 #include "model/layout.h"
@@ -37,7 +38,7 @@
 
 using namespace qrt;
 using qrt::test::ModalWatcher;
-using qrt::test::OutputPath;
+using qrt::test::Radio;
 
 namespace {
 
@@ -47,15 +48,9 @@ QString Shown(const test::ScriptedPrompt& p) {
   return "boxes shown: " + out.join("; ");
 }
 
-VirtualRadio& Radio() {
-  VirtualRadioHost& host = VirtualRadioHost::Instance();
-  host.SlavePath();  // starts it
-  return *host.Radio();
-}
-
 }  // namespace
 
-class RadioDialogsTest : public QObject {
+class RadioDialogsTest : public QObject, test::RadioFixture {
   Q_OBJECT
  private slots:
   void initTestCase();
@@ -79,43 +74,21 @@ class RadioDialogsTest : public QObject {
   void passwordDialogShowsItsWholeTitle();
 
  private:
-  void StartRadio(VirtualRadioConfig config = {});
-  std::unique_ptr<QTemporaryDir> home_;
-  std::unique_ptr<test::TestServices> services;
 };
 
 void RadioDialogsTest::initTestCase() {
   // The virtual radio keeps its memory under the user's data folder: use a private one.
-  home_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(home_->isValid());
-  qputenv("HOME", home_->path().toUtf8());
-  qputenv("XDG_DATA_HOME", (home_->path() + "/share").toUtf8());
-  QVERIFY(QString::fromStdString(VirtualRadioHost::DefaultMemoryFile()).startsWith(home_->path()));
-}
-
-void RadioDialogsTest::StartRadio(VirtualRadioConfig config) {
-  VirtualRadioHost& host = VirtualRadioHost::Instance();
-  host.Shutdown();
-  if (!config.readPassword) config.readPassword = std::string();
-  if (!config.overwritePassword) config.overwritePassword = std::string();
-  QVERIFY(host.Configure(config));
-  QVERIFY2(!host.SlavePath().empty(), host.Error().c_str());
+  MakeHome();
 }
 
 void RadioDialogsTest::init() {
-  services = std::make_unique<test::TestServices>();
-  QVERIFY(services->loaded);
-  services->ctx.session.SetDeviceFactory(VirtualAwareFactory());
-  services->ctx.session.SetPort(kVirtualPort);
+  MakeServices();
   StartRadio();
 }
 
-void RadioDialogsTest::cleanup() {
-  services.reset();
-  VirtualRadioHost::Instance().Shutdown();
-}
+void RadioDialogsTest::cleanup() { Stop(); }
 
-void RadioDialogsTest::cleanupTestCase() { home_.reset(); }
+void RadioDialogsTest::cleanupTestCase() { home.reset(); }
 
 void RadioDialogsTest::readThroughTheDialogFillsTheTransferImage() {
   // The radio holds data that differs from the program's.
@@ -143,7 +116,7 @@ void RadioDialogsTest::readThroughTheDialogFillsTheTransferImage() {
       if (done == 60 && !during.seen) {
         during.seen = true;
         shot = d->grab().toImage();
-        shot.save(OutputPath("read_dialog_transfer.png"));
+        test::SaveShot(shot, "read_dialog_transfer.png");
         during.busy = d->Busy();
         during.startOff = !d->StartButton()->isEnabled();
         during.cancelOff = !d->findChild<QPushButton*>("cancelButton")->isEnabled();
@@ -357,7 +330,7 @@ void RadioDialogsTest::portDialogListsPortsAndTakesAnyDevicePath() {
   QCOMPARE(dialog.Path(), QString("/dev/ttyUSB0"));
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-  QVERIFY(dialog.grab().save(OutputPath("port_dialog.png")));
+  test::SaveShot(&dialog, "port_dialog.png");
 
   list->setCurrentIndex(0);
   QCOMPARE(dialog.Path(), QString(kVirtualPort));
@@ -438,7 +411,7 @@ void RadioDialogsTest::radioInformationShowsTheFiveRows() {
     labels = d->Labels();
     values = d->Values();
     QCOMPARE(d->windowTitle(), services->ctx.Tr(10502000));
-    d->grab().save(OutputPath("radio_info_dialog.png"));
+    test::SaveShot(d, "radio_info_dialog.png");
     // Print hands the rows to the main window's printer.
     for (QPushButton* b : d->findChildren<QPushButton*>())
       if (b->text() == services->ctx.Tr(10002007)) b->click();
@@ -518,4 +491,4 @@ void RadioDialogsTest::passwordDialogShowsItsWholeTitle() {
 }
 
 QTEST_MAIN(RadioDialogsTest)
-#include "test_radio_dialogs.moc"
+#include "radio_dialogs_test.moc"

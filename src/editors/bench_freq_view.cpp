@@ -1,4 +1,4 @@
-#include "editors/test_freq_view.h"
+#include "editors/bench_freq_view.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -20,23 +20,19 @@
 
 #include "comm/operations.h"
 #include "editors_test_support.h"
+#include "radio_fixture.h"
 #include "lang/messages.h"
 #include "model/adjust_items.h"
 #include "sim/virtual_port.h"
 #include "tools/adjust_dialog.h"
-#include "tools/test_mode_dialog.h"
+#include "tools/radio_test_dialog.h"
 #include "window_driver.h"
 
 using namespace qrt;
 using qrt::test::ModalWatcher;
+using qrt::test::Radio;
 
 namespace {
-
-VirtualRadio& Radio() {
-  VirtualRadioHost& host = VirtualRadioHost::Instance();
-  host.SlavePath();  // starts it
-  return *host.Radio();
-}
 
 std::size_t Mark() { return Radio().Log().commands.size(); }
 QStringList ServedSince(std::size_t mark) {
@@ -72,7 +68,7 @@ QList<QMessageBox*> OpenBoxes() {
 
 }  // namespace
 
-class TestModeTest : public QObject {
+class TestModeTest : public QObject, test::RadioFixture {
   Q_OBJECT
  private slots:
   void initTestCase();
@@ -90,37 +86,19 @@ class TestModeTest : public QObject {
   bool RunTestMode(const std::function<void(CTestModeDialog*)>& act);
   // Opens the first adjustment group as a user does: Enter on the list.
   static void OpenFirstGroup(CTestModeDialog* d);
-  std::unique_ptr<QTemporaryDir> home_;
-  std::unique_ptr<test::TestServices> services;
 };
 
 void TestModeTest::initTestCase() {
-  home_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(home_->isValid());
-  qputenv("HOME", home_->path().toUtf8());
-  qputenv("XDG_DATA_HOME", (home_->path() + "/share").toUtf8());
+  MakeHome();
 }
 
 void TestModeTest::init() {
-  services = std::make_unique<test::TestServices>();
-  QVERIFY(services->loaded);
-  services->ctx.session.SetDeviceFactory(VirtualAwareFactory());
-  services->ctx.session.SetPort(kVirtualPort);
-  VirtualRadioHost& host = VirtualRadioHost::Instance();
-  host.Shutdown();
-  QFile::remove(QString::fromStdString(VirtualRadioHost::DefaultMemoryFile()));
-  VirtualRadioConfig config;
-  config.readPassword = config.overwritePassword = std::string();
-  QVERIFY(host.Configure(config));
-  QVERIFY2(!host.SlavePath().empty(), host.Error().c_str());
-  services->ctx.image.working = Radio().Memory();
-  services->ctx.image.MarkSaved();
+  MakeServices();
+  StartRadio({}, true);
+  TakeRadioMemory();
 }
 
-void TestModeTest::cleanup() {
-  services.reset();
-  VirtualRadioHost::Instance().Shutdown();
-}
+void TestModeTest::cleanup() { Stop(); }
 
 bool TestModeTest::RunTestMode(const std::function<void(CTestModeDialog*)>& act) {
   ModalWatcher<CTestModeDialog> watch(act);
@@ -364,4 +342,4 @@ void TestModeTest::aListSendsOnceHoweverItsEntryIsChosen() {
 }
 
 QTEST_MAIN(TestModeTest)
-#include "test_mode_test.moc"
+#include "radio_test_dialog_test.moc"

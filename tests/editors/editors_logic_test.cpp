@@ -284,4 +284,4 @@ void EditorsLogicTest::deleteRows() {
 }
 
 QTEST_GUILESS_MAIN(EditorsLogicTest)
-#include "test_editors_logic.moc"
+#include "editors_logic_test.moc"

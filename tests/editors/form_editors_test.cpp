@@ -22,6 +22,9 @@
 #include "window_driver.h"
 
 using namespace qrt;
+using qrt::test::Item;
+using qrt::test::RowOf;
+using qrt::test::SaveShot;
 
 namespace {
 
@@ -30,22 +33,6 @@ class StatusServices : public test::TestServices {
   void ShowStatusMessage(const QString& text) override { status = text; }
   QString status;
 };
-
-const FormItem& Item(const char* key) {
-  const FormPage* page = nullptr;
-  const FormItem* item = nullptr;
-  if (!FindItem(key, page, item)) qFatal("no item %s", key);
-  return *item;
-}
-
-std::size_t RowOf(const FormPage& page, const char* key) {
-  for (std::size_t i = 0; i < page.items.size(); ++i)
-    if (ItemKey(page, page.items[i]) == key) return i;
-  qFatal("no row %s", key);
-  return 0;
-}
-
-void SaveShot(QWidget* w, const char* name) { QVERIFY(w->grab().save(QString(QRT_TEST_OUTPUT_DIR) + "/" + name)); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app_test_support.h"
+#include "editors_test_support.h"
 #include "editors/form_editors.h"
 #include "model/channels.h"
 #include "model/forms.h"
@@ -64,15 +65,14 @@ void FormEditorsFrameTest::eachFormEditorOpensFromTheEditMenuOnce() {
   QWidget* form = editor->Editor();
   QVERIFY(form->width() >= form->minimumSizeHint().width());
   QVERIFY(form->height() >= form->minimumSizeHint().height());
-  QCOMPARE(SaveShot(f, QStringLiteral("main_frame_%1.png").arg(QTest::currentDataTag())), QString());
+  QVERIFY(Paints(f));
+  SaveShot(f, QStringLiteral("main_frame_%1.png").arg(QTest::currentDataTag()));
 }
 
 void FormEditorsFrameTest::voxOffInTheFeaturesReachesTheOpenChannelEditor() {
   CMainFrame* f = app->MainFrame();
   AppContext& ctx = app->Context();
-  const FormPage* page = nullptr;
-  const FormItem* vox = nullptr;
-  QVERIFY(FindItem("features.vox-function", page, vox));
+  const FormItem* vox = &test::Item("features.vox-function");
   SetChecked(ctx.image, *vox, true);
   f->RefreshAllEditors();
   const int column = kChVox - kChNumber;

@@ -1,4 +1,4 @@
-#include "tools/test_mode_dialog.h"
+#include "tools/radio_test_dialog.h"
 
 #include <QApplication>
 #include <QComboBox>

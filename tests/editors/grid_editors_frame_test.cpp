@@ -10,7 +10,7 @@
 #include "app_test_support.h"
 #include "editors/key_view.h"
 #include "editors/qtdqt_table_view.h"
-#include "editors/test_freq_view.h"
+#include "editors/bench_freq_view.h"
 #include "model/key_assignment.h"
 #include "model/tone_table.h"
 #include "window_driver.h"
@@ -67,7 +67,8 @@ void GridEditorsFrameTest::eachGridEditorOpensOnceFromTheMenuAndTheTree() {
   // The key editor brought its picture with it, once.
   QTRY_VERIFY(f->FindEditor(cmd::kKeyImage) != nullptr);
   QCOMPARE(FramesOf(cmd::kKeyImage), 1);
-  QCOMPARE(SaveShot(f, "main_frame_grid_editors.png"), QString());
+  QVERIFY(Paints(f));
+  SaveShot(f, "main_frame_grid_editors.png");
 
   QVERIFY(ChooseMenuItem(f, cmd::kCloseAll));
   QTRY_VERIFY(f->Editors().isEmpty());

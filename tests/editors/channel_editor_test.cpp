@@ -13,6 +13,7 @@
 #include "ui/qt_text.h"
 #include "editors/chinfo_view.h"
 #include "editors_test_support.h"
+#include "window_driver.h"
 #include "model/channels.h"
 #include "model/encoding.h"
 #include "model/layout.h"
@@ -125,7 +126,7 @@ void EditorsTest::freshDataSetShowsSixteenNumberedRows() {
   QCoreApplication::processEvents();
   QVERIFY(grid->viewport()->height() >= grid->rowViewportPosition(15) + grid->rowHeight(15));
   QVERIFY(grid->viewport()->width() >= grid->columnViewportPosition(5) + grid->columnWidth(5));
-  QVERIFY(view->grab().save(QString(QRT_TEST_OUTPUT_DIR) + "/channel_editor.png"));
+  test::SaveShot(view.get(), "channel_editor.png");
 }
 
 void EditorsTest::typedFrequencyOutsideTheFixedTableShowsDashes() {
@@ -502,7 +503,7 @@ void EditorsTest::clickOpensTheEditorAndClickingAwayCommits() {
   QVERIFY(combo != nullptr && combo->isEditable());
   combo->setFocus();
   QTest::keyClicks(combo, "446.1");
-  QVERIFY(view->grab().save(QString(QRT_TEST_OUTPUT_DIR) + "/channel_editor_editing.png"));
+  test::SaveShot(view.get(), "channel_editor_editing.png");
   // Clicking another cell stores the typed value first.
   click(6, 0);
   QCOMPARE(Cell(3, 1), QString("(--) 446.10000"));
@@ -620,8 +621,7 @@ void EditorsTest::textsFitTheirColumnsInEveryLanguage() {
     for (const QString& t : texts)
       QVERIFY2(cellFont.horizontalAdvance(t) + padding <= grid->columnWidth(c), qPrintable(t));
   }
-  const QString picture = QString(QRT_TEST_OUTPUT_DIR) + "/channel_editor_" + QTest::currentDataTag() + ".png";
-  QVERIFY(editor.grab().save(picture));
+  test::SaveShot(&editor, QStringLiteral("channel_editor_%1.png").arg(QTest::currentDataTag()));
 }
 
 void EditorsTest::helpOpensTheEditorTopic() {
@@ -631,4 +631,4 @@ void EditorsTest::helpOpensTheEditorTopic() {
 }
 
 QTEST_MAIN(EditorsTest)
-#include "test_editors.moc"
+#include "channel_editor_test.moc"

@@ -15,7 +15,7 @@
 #include "editors/chinfo_view.h"
 #include "editors/key_view.h"
 #include "editors/qtdqt_table_view.h"
-#include "editors/test_freq_view.h"
+#include "editors/bench_freq_view.h"
 #include "editors_test_support.h"
 #include "model/bench_frequencies.h"
 #include "model/channels.h"
@@ -142,7 +142,8 @@ void GridEditorsTest::toneTypedIntoTheTableChangesTheChannelsThatUseIt() {
   QVERIFY(services->refreshes > 0);
   QVERIFY(services->ctx.image.IsModified());
   QVERIFY(services->prompt.boxes.empty());
-  QCOMPARE(test::SaveShot(&tones, "grid_qtdqt_table.png"), QString());
+  QVERIFY(test::Paints(&tones));
+  test::SaveShot(&tones, "grid_qtdqt_table.png");
 
   // An entry no channel uses changes the table alone.
   const int refreshes = services->refreshes;
@@ -187,7 +188,8 @@ void GridEditorsTest::testFrequencyOutsideTheBandIsRefusedWithTheBand() {
     QCOMPARE(grid->OpenEditor(), nullptr);
   }
   QVERIFY(!services->ctx.image.IsModified());
-  QCOMPARE(test::SaveShot(&view, "grid_test_frequencies.png"), QString());
+  QVERIFY(test::Paints(&view));
+  test::SaveShot(&view, "grid_test_frequencies.png");
 }
 
 void GridEditorsTest::testFrequencyInAnEmptyEntryFillsTransmitToo() {
@@ -383,7 +385,8 @@ void GridEditorsTest::choosingAFirstFunctionResetsTheSecond() {
   QVERIFY(Choose(grid, 0, 1, services->ctx.Tr(kMsgFunction5)));
   grid->setCurrentCell(0, 2);
   QVERIFY(!grid->EditCurrent(false));
-  QCOMPARE(test::SaveShot(&view, "grid_key_assignment.png"), QString());
+  QVERIFY(test::Paints(&view));
+  test::SaveShot(&view, "grid_key_assignment.png");
 }
 
 void GridEditorsTest::holdTimeIsClampedToItsLimits_data() {
@@ -585,7 +588,8 @@ void GridEditorsTest::keyPictureFollowsTheModel() {
   ShowActive(&picture);
   QCOMPARE(picture.Picture(), KeyPictureFor(services->ctx.image));
   QCOMPARE(picture.Picture(), 2);  // a new data set is of the UHF model
-  QCOMPARE(test::SaveShot(&picture, "grid_key_image.png"), QString());
+  QVERIFY(test::Paints(&picture));
+  test::SaveShot(&picture, "grid_key_image.png");
   // Three different pictures.
   QVERIFY(DrawKeyRadio(0) != DrawKeyRadio(1));
   QVERIFY(DrawKeyRadio(1) != DrawKeyRadio(2));
@@ -612,4 +616,4 @@ void GridEditorsTest::f1AndHelpOpenEachGridEditorsTopic() {
 }
 
 QTEST_MAIN(GridEditorsTest)
-#include "test_grid_editors.moc"
+#include "grid_editors_test.moc"

@@ -1,12 +1,16 @@
 #pragma once
 // A main window stand-in for the editor and dialog tests: the shared context with the
 // English texts and a new data set, a prompt that answers message boxes as a user would
-// and records them, and counters of what the editors asked of the main window.
+// and records them, counters of what the editors asked of the main window, and form rows
+// found by their keys.
 #include <QWidget>
+#include <QtGlobal>
 #include <deque>
 #include <functional>
 #include <vector>
 
+#include "model/form_item.h"
+#include "model/forms.h"
 #include "model/report.h"
 #include "ui/app_context.h"
 
@@ -46,6 +50,22 @@ class ScriptedPrompt : public Prompt {
   std::deque<Answer> answers;
   std::function<void(const MessageBox&)> onShow;
 };
+
+// A form row by its key ("features.vox-function"); a key that names none ends the test.
+inline const FormItem& Item(const char* key) {
+  const FormPage* page = nullptr;
+  const FormItem* item = nullptr;
+  if (!FindItem(key, page, item)) qFatal("no item %s", key);
+  return *item;
+}
+
+// The row of `page` with the key.
+inline std::size_t RowOf(const FormPage& page, const char* key) {
+  for (std::size_t i = 0; i < page.items.size(); ++i)
+    if (ItemKey(page, page.items[i]) == key) return i;
+  qFatal("no row %s", key);
+  return 0;
+}
 
 class TestServices : public MainServices {
  public:

@@ -160,15 +160,18 @@ inline bool ShowsSomething(const QImage& image) {
   return false;
 }
 
-// Saves a picture of `w` under `name` in the build folder; the empty string when it was
-// written, is not empty and shows more than a blank surface, else what went wrong.
-inline QString SaveShot(QWidget* w, const QString& name) {
+// True when `w` paints more than a blank surface.
+inline bool Paints(QWidget* w) { return ShowsSomething(w->grab().toImage()); }
+
+// Leaves a picture of `w` under `name` in the build folder for a person to look at. The
+// picture is for review, not a check: one that cannot be written is only a warning.
+inline void SaveShot(QWidget* w, const QString& name) {
   const QString path = OutputPath(name);
-  QFile::remove(path);
-  if (!w->grab().save(path)) return "cannot save " + path;
-  if (QFileInfo(path).size() <= 0) return path + " is empty";
-  if (!ShowsSomething(QImage(path))) return path + " is blank";
-  return {};
+  if (!w->grab().save(path)) qWarning("cannot save %s", qPrintable(path));
+}
+inline void SaveShot(const QImage& picture, const QString& name) {
+  const QString path = OutputPath(name);
+  if (!picture.save(path)) qWarning("cannot save %s", qPrintable(path));
 }
 
 }  // namespace qrt::test
