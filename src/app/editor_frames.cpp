@@ -9,11 +9,11 @@
 #include "ui/app_context.h"
 #include "ui/commands.h"
 
+#include "editors/bench_freq_view.h"
 #include "editors/chinfo_view.h"
 #include "editors/form_editors.h"
 #include "editors/key_view.h"
 #include "editors/qtdqt_table_view.h"
-#include "editors/bench_freq_view.h"
 
 namespace qrt {
 

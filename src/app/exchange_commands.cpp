@@ -10,8 +10,8 @@
 #include "lang/messages.h"
 #include "model/channels.h"
 #include "model/compare.h"
-#include "tools/compare_dialog.h"
 #include "print/report_printer.h"
+#include "tools/compare_dialog.h"
 #include "tools/radio_dialogs.h"
 #include "ui/commands.h"
 #include "ui/qt_prompt.h"
@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kMsgPrint = 10003105, kMsgPrintPreview = 10003106;
 constexpr std::size_t kMaxCsvSize = 1u << 20;
-
 
 // Passes questions and file dialogs on, but not the notifications of a replaced data set:
 // a file opened only to be compared replaces nothing.

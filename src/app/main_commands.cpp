@@ -24,18 +24,15 @@
 #include "ui/commands.h"
 #include "ui/qt_prompt.h"
 
-#include "lang/messages.h"
 #include "app/exchange_commands.h"
+#include "lang/messages.h"
 #include "tools/radio_dialogs.h"
-#include "tools/srgurn_dialog.h"
 #include "tools/radio_test_dialog.h"
+#include "tools/srgurn_dialog.h"
 #include "ui/qt_text.h"
 
 namespace qrt {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void CMainFrame::RunCommand(int command) {
   if (QAction* a = Action(command); a && !a->isEnabled()) {

@@ -37,8 +37,7 @@
 
 namespace qrt {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 CMainFrame::CMainFrame(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx) {
   setObjectName(QStringLiteral("mainFrame"));

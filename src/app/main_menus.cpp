@@ -10,7 +10,6 @@
 #include <QStyle>
 #include <QToolBar>
 
-#include "ui/qt_text.h"
 #include "app/editor_frames.h"
 #include "app/main_frame.h"
 #include "lang/format.h"
@@ -18,6 +17,7 @@
 #include "model/layout.h"
 #include "ui/commands.h"
 #include "ui/pictures.h"
+#include "ui/qt_text.h"
 
 namespace qrt {
 namespace {

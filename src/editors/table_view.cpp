@@ -19,7 +19,6 @@ namespace {
 constexpr int kCloseText = 10002003;
 constexpr int kHelpText = 10002004;
 
-
 }  // namespace
 
 CTableView::CTableView(MainServices& services, const TablePage& page, TableViewLayout layout, QWidget* parent)
@@ -155,7 +154,8 @@ CellEditorSetup CTableView::EditorFor(int row, int gridColumn) {
   if (!CellEditable(row, gridColumn)) return setup;
   if (column.choices != nullptr) {
     setup.kind = CellEditorSetup::Kind::List;
-    for (const std::string& s : column.choices(Ctx().image, row, column.code, Ctx().texts)) setup.choices << ToQString(s);
+    for (const std::string& s : column.choices(Ctx().image, row, column.code, Ctx().texts))
+      setup.choices << ToQString(s);
   } else {
     setup.kind = CellEditorSetup::Kind::Edit;
   }

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kCloseText = 10002003, kHelpText = 10002004;
 
-
 }  // namespace
 
 CompareDialog::CompareDialog(const std::vector<ItemDifference>& differences, const LangText& t, const QString& other,
@@ -32,7 +31,8 @@ CompareDialog::CompareDialog(const std::vector<ItemDifference>& differences, con
   auto* summary = new QLabel(ToQString(count), this);
   summary->setObjectName(QStringLiteral("compareSummary"));
   table_ = new QTableWidget(static_cast<int>(differences.size()), 3, this);
-  table_->setHorizontalHeaderLabels({ToQString(t.Text(msg::kCompareValue)), ToQString(t.Text(msg::kCompareOpen)), other});
+  table_->setHorizontalHeaderLabels(
+      {ToQString(t.Text(msg::kCompareValue)), ToQString(t.Text(msg::kCompareOpen)), other});
   table_->verticalHeader()->hide();
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "comm/operations.h"
-#include "ui/app_context.h"
 #include "tools/busy_dialog.h"
+#include "ui/app_context.h"
 #include "ui/ui_prompt.h"
 
 class QCheckBox;

@@ -14,7 +14,6 @@
 namespace qrt {
 namespace {
 
-
 QMessageBox::StandardButton ButtonOf(Answer a) {
   switch (a) {
     case Answer::Ok: return QMessageBox::Ok;

@@ -33,7 +33,6 @@ using namespace qrt::test;
 
 namespace {
 
-
 // The 8-frequency variant of the model, for a file of another model than the program's.
 ModelRecord EightFrequencyModel() { return *ParseModelSetting("4C:4D:56:2D:35:31:33:30:FF:FF:03:11:FF:FF:F8:FF"); }
 
@@ -207,16 +206,14 @@ void CommandsTest::newAndOpenAskToSaveChanges() {
     NewDataSet(fresh, programModel);
     QVERIFY(Ctx().image.working == fresh.working);
     QCOMPARE(Cell(3, 1), QString("(06) 446.06875"));
-    QCOMPARE(
-        f->windowTitle(),
-        QString("QRT-506M  [ %1 ] [ %2: qrt506M.dat[*] ]").arg(ToQString(ModelDisplayName(programModel)), Ctx().Tr(10100002)));
+    QCOMPARE(f->windowTitle(), QString("QRT-506M  [ %1 ] [ %2: qrt506M.dat[*] ]")
+                                   .arg(ToQString(ModelDisplayName(programModel)), Ctx().Tr(10100002)));
   } else {
     QVERIFY(Ctx().image.working == OpenedImage(otherPath));
     QCOMPARE(Cell(0, 1), QString("(--) 446.01250"));
     // Title and tree name the file's model; the editor was opened anew.
-    QCOMPARE(
-        f->windowTitle(),
-        QString("QRT-506M  [ %1 ] [ %2: other.dat[*] ]").arg(ToQString(ModelDisplayName(other.Model())), Ctx().Tr(10100002)));
+    QCOMPARE(f->windowTitle(), QString("QRT-506M  [ %1 ] [ %2: other.dat[*] ]")
+                                   .arg(ToQString(ModelDisplayName(other.Model())), Ctx().Tr(10100002)));
     QCOMPARE(TreeRoot(), ToQString(ModelDisplayName(other.Model())));
     QVERIFY(editor.isNull());
   }
@@ -314,7 +311,8 @@ void CommandsTest::saveTakesTheValueStillBeingTypedAndSaysWhereItWent() {
   ui->savePaths = {InHome("elsewhere.dat")};
   QVERIFY(ChooseMenuItem(f, cmd::kSaveAs));
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
-  QCOMPARE(f->statusBar()->currentMessage(), QString("The data set was saved to %1.").arg(ToQString(InHome("elsewhere.dat"))));
+  QCOMPARE(f->statusBar()->currentMessage(),
+           QString("The data set was saved to %1.").arg(ToQString(InHome("elsewhere.dat"))));
   QCOMPARE(f->FindEditor(cmd::kChannelInfo)->toolTip(), ToQString(InHome("elsewhere.dat")));
   QVERIFY(f->windowTitle().endsWith(": elsewhere.dat[*] ]"));
 }

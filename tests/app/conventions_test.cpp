@@ -41,7 +41,6 @@ using namespace qrt::test;
 
 namespace {
 
-
 QStringList ButtonTexts(QWidget* w) {
   QStringList out;
   for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
@@ -422,7 +421,8 @@ void ConventionsTest::statusBarSaysWhereThePrintWentAndDropsStaleText() {
   QVERIFY(ChooseMenuItem(f, cmd::kPrint));
   QCOMPARE(print.seen, 1);
   QVERIFY(QFileInfo(pdf).size() > 0);
-  QCOMPARE(f->statusBar()->currentMessage(), ToQString(FormatText(Ctx().texts.Text(msg::kReportPrinted), {pdf.toStdString()})));
+  QCOMPARE(f->statusBar()->currentMessage(),
+           ToQString(FormatText(Ctx().texts.Text(msg::kReportPrinted), {pdf.toStdString()})));
 
   // A read replaces the data set: what the status bar said about the old one goes.
   ModalWatcher<CTransferDialog> read([](CTransferDialog* d) { QTest::mouseClick(d->StartButton(), Qt::LeftButton); });

@@ -34,7 +34,6 @@ using namespace qrt::test;
 
 namespace {
 
-
 // The texts of the channel grid, row by row.
 QStringList GridTexts(CChInfoView* view) {
   QStringList out;
@@ -202,9 +201,9 @@ void MainFrameTest::treeBarIsHiddenAtStartAndToggles() {
   QVERIFY(f->TreeBar()->isVisible());
   QVERIFY(treeView->isChecked());
   QCOMPARE(f->TreeBar()->windowTitle(), Ctx().Tr(cmd::kTreeTitle));
-  QCOMPARE(TreeTexts(f), (QStringList{ToQString(ModelDisplayName(Ctx().image.Model())), Ctx().Tr(10305000), Ctx().Tr(10306000),
-                                      Ctx().Tr(10307000), Ctx().Tr(10308000), Ctx().Tr(10301000), Ctx().Tr(10403002),
-                                      Ctx().Tr(10303200)}));
+  QCOMPARE(TreeTexts(f), (QStringList{ToQString(ModelDisplayName(Ctx().image.Model())), Ctx().Tr(10305000),
+                                      Ctx().Tr(10306000), Ctx().Tr(10307000), Ctx().Tr(10308000), Ctx().Tr(10301000),
+                                      Ctx().Tr(10403002), Ctx().Tr(10303200)}));
   QVERIFY(f->Tree()->topLevelItem(0)->isExpanded());
 
   // The keys work wherever the focus is: in the tree it has just taken, in the grid.

@@ -17,8 +17,8 @@
 #include "app/signal_quit.h"
 #include "comm/operations.h"
 #include "editors_test_support.h"
-#include "radio_fixture.h"
 #include "model/adjust_items.h"
+#include "radio_fixture.h"
 #include "sim/virtual_port.h"
 #include "tools/adjust_dialog.h"
 #include "tools/radio_test_dialog.h"
@@ -60,9 +60,7 @@ class SignalQuitTest : public QObject, test::RadioFixture {
  private:
 };
 
-void SignalQuitTest::initTestCase() {
-  MakeHome();
-}
+void SignalQuitTest::initTestCase() { MakeHome(); }
 
 void SignalQuitTest::init() {
   MakeServices();

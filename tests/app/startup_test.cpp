@@ -26,7 +26,6 @@ using namespace qrt::test;
 
 namespace {
 
-
 QStringList MenuTitles(CMainFrame* f) {
   QStringList titles;
   for (QAction* a : f->menuBar()->actions()) titles << a->text();

@@ -10,13 +10,13 @@
 #include <QtTest>
 #include <memory>
 
-#include "ui/qt_text.h"
 #include "editors/chinfo_view.h"
 #include "editors_test_support.h"
-#include "window_driver.h"
 #include "model/channels.h"
 #include "model/encoding.h"
 #include "model/layout.h"
+#include "ui/qt_text.h"
+#include "window_driver.h"
 
 using namespace qrt;
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "app_test_support.h"
-#include "editors_test_support.h"
 #include "editors/form_editors.h"
+#include "editors_test_support.h"
 #include "model/channels.h"
 #include "model/forms.h"
 #include "window_driver.h"

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "app_test_support.h"
+#include "editors/bench_freq_view.h"
 #include "editors/key_view.h"
 #include "editors/qtdqt_table_view.h"
-#include "editors/bench_freq_view.h"
 #include "model/key_assignment.h"
 #include "model/tone_table.h"
 #include "window_driver.h"

@@ -11,11 +11,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "ui/qt_text.h"
+#include "editors/bench_freq_view.h"
 #include "editors/chinfo_view.h"
 #include "editors/key_view.h"
 #include "editors/qtdqt_table_view.h"
-#include "editors/bench_freq_view.h"
 #include "editors_test_support.h"
 #include "model/bench_frequencies.h"
 #include "model/channels.h"
@@ -23,6 +22,7 @@
 #include "model/key_assignment.h"
 #include "model/tone_table.h"
 #include "ui/pictures.h"
+#include "ui/qt_text.h"
 #include "window_driver.h"
 
 using namespace qrt;

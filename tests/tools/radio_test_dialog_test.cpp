@@ -20,9 +20,9 @@
 
 #include "comm/operations.h"
 #include "editors_test_support.h"
-#include "radio_fixture.h"
 #include "lang/messages.h"
 #include "model/adjust_items.h"
+#include "radio_fixture.h"
 #include "sim/virtual_port.h"
 #include "tools/adjust_dialog.h"
 #include "tools/radio_test_dialog.h"
@@ -88,9 +88,7 @@ class TestModeTest : public QObject, test::RadioFixture {
   static void OpenFirstGroup(CTestModeDialog* d);
 };
 
-void TestModeTest::initTestCase() {
-  MakeHome();
-}
+void TestModeTest::initTestCase() { MakeHome(); }
 
 void TestModeTest::init() {
   MakeServices();

@@ -22,16 +22,16 @@
 
 #include "comm/operations.h"
 #include "editors_test_support.h"
-#include "radio_fixture.h"
 #include "files/tuning_file.h"
 #include "lang/messages.h"
 #include "model/adjust_items.h"
 #include "model/layout.h"
+#include "radio_fixture.h"
 #include "sim/radio_wire.h"
 #include "sim/virtual_port.h"
 #include "tools/adjust_dialog.h"
-#include "tools/srgurn_dialog.h"
 #include "tools/radio_test_dialog.h"
+#include "tools/srgurn_dialog.h"
 #include "window_driver.h"
 
 using namespace qrt;
@@ -116,9 +116,7 @@ class ServiceDialogsTest : public QObject, test::RadioFixture {
   bool RunTestMode(const std::function<void(CTestModeDialog*)>& act);
 };
 
-void ServiceDialogsTest::initTestCase() {
-  MakeHome();
-}
+void ServiceDialogsTest::initTestCase() { MakeHome(); }
 
 void ServiceDialogsTest::StartRadio(VirtualRadioConfig config) {
   RadioFixture::StartRadio(std::move(config));
