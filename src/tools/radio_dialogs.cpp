@@ -61,14 +61,8 @@ bool RunPortDialog(MainServices& services, QWidget* parent) {
 void RunRadioInfoDialog(MainServices& services, QWidget* parent) {
   AppContext& c = services.Context();
   RadioInfo info;
-  OpResult result;
-  {
-    BusyGuard guard;
-    WaitCursorUi ui(services, parent);
-    CrossThreadUi fromWorker(ui);
-    RunOffUiThread([&] { result = ReadRadioInfo(c.session, c.texts, fromWorker, info); });
-    fromWorker.Flush();
-  }
+  const OpResult result =
+      RunWithWaitCursor(services, parent, [&](OperationUi& ui) { return ReadRadioInfo(c.session, c.texts, ui, info); });
   if (!result.ok()) return;  // the failing step has told the user
   CRadioInfoDialog dialog(services, FormatRadioInfo(info), parent);
   dialog.exec();

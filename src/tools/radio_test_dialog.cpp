@@ -360,14 +360,8 @@ void CTestModeDialog::Shutdown() {
 bool RunTestModeDialog(MainServices& services, QWidget* parent) {
   AppContext& c = services.Context();
   TestModeState state;
-  OpResult result;
-  {
-    BusyGuard guard;
-    WaitCursorUi ui(services, parent);
-    CrossThreadUi fromWorker(ui);
-    RunOffUiThread([&] { result = StartTestMode(c.session, c.image, c.texts, fromWorker, state); });
-    fromWorker.Flush();
-  }
+  const OpResult result = RunWithWaitCursor(
+      services, parent, [&](OperationUi& ui) { return StartTestMode(c.session, c.image, c.texts, ui, state); });
   if (!result.ok()) return false;
   CTestModeDialog dialog(services, state, parent);
   dialog.exec();

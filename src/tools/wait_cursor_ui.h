@@ -3,11 +3,13 @@
 // the start of test mode): the wait cursor shows the work, message boxes show with the
 // normal cursor, and the window repaints between protocol steps.
 #include <QApplication>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "comm/operations.h"
 #include "tools/busy_guard.h"
+#include "tools/off_thread.h"
 #include "ui/ui_prompt.h"
 
 namespace qrt {
@@ -37,5 +39,18 @@ class WaitCursorUi : public OperationUi {
  private:
   ServicesPrompt prompt_;
 };
+
+// Runs a radio operation on a worker thread under the wait cursor, the windows repainting
+// and taking no input meanwhile.
+inline OpResult RunWithWaitCursor(MainServices& services, QWidget* parent,
+                                  const std::function<OpResult(OperationUi&)>& op) {
+  BusyGuard guard;
+  WaitCursorUi ui(services, parent);
+  CrossThreadUi fromWorker(ui);
+  OpResult result;
+  RunOffUiThread([&] { result = op(fromWorker); });
+  fromWorker.Flush();
+  return result;
+}
 
 }  // namespace qrt
