@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qrt::RadioImage image;
   image.transfer.fill(0xA5);
   qrt::FileSignature sig{};
-  const int result = qrt::ReadDataFile(image, path, &sig);
+  const qrt::FileResult result = qrt::ReadDataFile(image, path, &sig);
   if (result != qrt::kFileOk) {
     // A refused file never reaches the transfer image.
     for (std::uint8_t b : image.transfer)

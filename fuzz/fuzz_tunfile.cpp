@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   data2.identity.fill(0x5A);
   const qrt::TuningData before = data2;
   qrt::FileSignature sig{};
-  const int result = qrt::ReadTuningFile(data2, path, &sig);
+  const qrt::FileResult result = qrt::ReadTuningFile(data2, path, &sig);
   if (result != qrt::kFileOk) {
     if (data2.values != before.values || data2.identity != before.identity) std::abort();
     return 0;

@@ -71,17 +71,31 @@ void PrintDiffHelp() {
       "Exit status: 0 equal, 1 different, 2 when a side could not be read.\n");
 }
 
-int CmdReport(Context& c, const Args& args) {
-  const ParsedArgs p = ParseArgs(args, kOutputOptions);
-  if (!p.problem.empty()) return Usage(p.problem, "report");
-  if (p.Has("--yes")) c.yes = true;
-  if (p.positional.size() != 1 || !p.Has("-o")) return Usage("give one data file and -o OUT.pdf", "report");
-  const std::string& path = p.positional[0];
-  const std::string& out = p.Value("-o");
+// A verb that turns one data file into an output file: its arguments read, the data file
+// loaded and the output checked before any work. Returns the exit status when it stops.
+struct FileToOutput {
+  std::string path, out;
   RadioImage image;
+};
+std::optional<int> StartFileToOutput(Context& c, const Args& args, const char* verb, const char* usage,
+                                     FileToOutput& job) {
+  const ParsedArgs p = ParseArgs(args, kOutputOptions);
+  if (!p.problem.empty()) return Usage(p.problem, verb);
+  if (p.Has("--yes")) c.yes = true;
+  if (p.positional.size() != 1 || !p.Has("-o")) return Usage(usage, verb);
+  job.path = p.positional[0];
+  job.out = p.Value("-o");
   int status = kExitFailure;
-  if (!LoadDataFile(c, path, image, status)) return status;
-  if (auto rc = RefuseOutput(c, out, {{path}})) return *rc;
+  if (!LoadDataFile(c, job.path, job.image, status)) return status;
+  return RefuseOutput(c, job.out, {{job.path}});
+}
+
+int CmdReport(Context& c, const Args& args) {
+  FileToOutput job;
+  if (auto rc = StartFileToOutput(c, args, "report", "give one data file and -o OUT.pdf", job)) return *rc;
+  const std::string& path = job.path;
+  const std::string& out = job.out;
+  const RadioImage& image = job.image;
 
   const ReportDocument doc = BuildReportDocument(image, c.texts, FileNameOf(path), ReportDate());
   const PageSetup setup;
@@ -92,16 +106,10 @@ int CmdReport(Context& c, const Args& args) {
 }
 
 int CmdExportCsv(Context& c, const Args& args) {
-  const ParsedArgs p = ParseArgs(args, kOutputOptions);
-  if (!p.problem.empty()) return Usage(p.problem, "export-csv");
-  if (p.Has("--yes")) c.yes = true;
-  if (p.positional.size() != 1 || !p.Has("-o")) return Usage("give one data file and -o OUT.csv", "export-csv");
-  const std::string& path = p.positional[0];
-  const std::string& out = p.Value("-o");
-  RadioImage image;
-  int status = kExitFailure;
-  if (!LoadDataFile(c, path, image, status)) return status;
-  if (auto rc = RefuseOutput(c, out, {{path}})) return *rc;
+  FileToOutput job;
+  if (auto rc = StartFileToOutput(c, args, "export-csv", "give one data file and -o OUT.csv", job)) return *rc;
+  const std::string& out = job.out;
+  const RadioImage& image = job.image;
   if (const int rc = SaveOutput(c, out, AsBytes(ExportChannelsCsv(image, c.texts)))) return rc;
   if (!IsStandardOutput(out))
     Print(FormatText(c.texts.Text(msg::kCsvExported), {std::to_string(ChannelCount(image)), out}));

@@ -56,7 +56,7 @@ std::optional<int> RequirePort(Context& c, const ParsedArgs& p, const char* verb
   return std::nullopt;
 }
 
-int FileReadFailure(const Context& c, int result, const FileSignature& sig, const std::string& path) {
+int FileReadFailure(const Context& c, FileResult result, const FileSignature& sig, const std::string& path) {
   const MessageBox box = ReadFailureBox(result, sig, path, c.texts);
   return Fail(c, box.number, box.text);
 }
@@ -133,7 +133,7 @@ int CmdWrite(Context& c, const Args& args) {
   RadioImage image;
   FileSignature sig{};
   const std::string& path = p.positional[0];
-  if (int r = ReadDataFile(image, path, &sig); r != kFileOk) return FileReadFailure(c, r, sig, path);
+  if (const FileResult r = ReadDataFile(image, path, &sig); r != kFileOk) return FileReadFailure(c, r, sig, path);
   // The data as the desktop program holds it after opening the file.
   image.CommitTransfer();
   PostLoadFixup(image);
@@ -192,7 +192,7 @@ int CmdTuningWrite(Context& c, const Args& args) {
   TuningData file;
   FileSignature sig{};
   const std::string& path = p.positional[0];
-  if (int r = ReadTuningFile(file, path, &sig); r != kFileOk) return FileReadFailure(c, r, sig, path);
+  if (const FileResult r = ReadTuningFile(file, path, &sig); r != kFileOk) return FileReadFailure(c, r, sig, path);
   SrgurnData data;
   data.values = file.values;
   data.identity = file.identity;

@@ -55,22 +55,22 @@ bool ParseMode(const std::string& mode, LineMode& out) {
   return true;
 }
 
-int CheckLineCounters(const std::function<bool(LineCounters&)>& query, LineCounters& last,
-                      const std::function<void(unsigned)>& wait) {
+bool CheckLineCounters(const std::function<bool(LineCounters&)>& query, LineCounters& last,
+                       const std::function<void(unsigned)>& wait) {
   LineCounters now;
-  if (!query(now)) return 1;
+  if (!query(now)) return true;
   const bool newBreak = now.brk != last.brk;
   const bool newFrame = now.frame != last.frame;
   last = now;
   if (newBreak) {
     wait(50);
     LineCounters later;
-    if (!query(later)) return 1;
+    if (!query(later)) return true;
     const bool stillBreaking = later.brk != last.brk;
     last = later;
-    return stillBreaking ? 0 : 1;
+    return !stillBreaking;
   }
-  return newFrame ? 0 : 1;
+  return !newFrame;
 }
 
 }  // namespace qrt

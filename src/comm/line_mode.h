@@ -28,7 +28,7 @@ struct LineCounters {
 // break is given 50 ms (through `wait`) to end: the line is clean when no further break
 // was counted by then. Otherwise the line is clean when no framing error was counted.
 // `query` returns false when the device keeps no counters: such a line counts as clean.
-int CheckLineCounters(const std::function<bool(LineCounters&)>& query, LineCounters& last,
-                      const std::function<void(unsigned)>& wait);
+bool CheckLineCounters(const std::function<bool(LineCounters&)>& query, LineCounters& last,
+                       const std::function<void(unsigned)>& wait);
 
 }  // namespace qrt

@@ -92,7 +92,7 @@ bool Connection::Stopped() {
 
 int Connection::Open() {
   s_.Close();
-  if (!s_.Open()) {
+  if (s_.Open() != PortResult::kOk) {
     s_.Close();
     ui_.Show(CannotOpenPortBox(t_, s_));
     return msg::kCannotOpenPort;
@@ -115,10 +115,12 @@ int Connection::EnterAndIdentify(ModelRecord& radio) {
 void Connection::Release() {
   if (s_.IsOpen()) {
     if (connected_) {
+      // The connection ends either way; a radio that missed it leaves its session on its
+      // own, and the failure that brought us here is what the user is told.
       if (writing_)
-        s_.AbortWrite();
+        (void)s_.AbortWrite();
       else
-        s_.EndSession();
+        (void)s_.EndSession();
     }
     s_.Close();
   }
@@ -137,14 +139,14 @@ int Connection::Fail(int message, const std::string& text) {
   return message;
 }
 
-int Connection::Check(int sessionResult, int message) {
-  if (sessionResult != 0) return Fail(message);
+int Connection::Check(SessionResult sessionResult, int message) {
+  if (sessionResult != SessionResult::kOk) return Fail(message);
   if (Stopped()) return Fail(msg::kInterrupted);
   return 0;
 }
 
-int Connection::Finish() {
-  const int rc = s_.EndSession();
+SessionResult Connection::Finish() {
+  const SessionResult rc = s_.EndSession();
   s_.Close();
   return rc;
 }
@@ -155,13 +157,13 @@ int Connection::PasswordStep(bool read, const std::string& line1, const std::str
     std::optional<std::string> typed = ui_.AskPassword(title, line1, line2);
     if (Stopped()) return Fail(msg::kInterrupted);
     if (!typed) return Fail(kCancelledByUser);
-    int rc = 2;
+    SessionResult rc = SessionResult::kRefused;
     // The entry takes digits only; anything else could never be the radio's password
     // and is not sent.
     if (IsPasswordDigits(*typed)) rc = read ? s_.SendReadPassword(*typed) : s_.SendWritePassword(*typed);
     Wipe(*typed);
-    if (rc == 0) return Check(0);
-    if (rc != 2) return Fail(msg::kCommunication);
+    if (rc == SessionResult::kOk) return Check(rc);
+    if (rc != SessionResult::kRefused) return Fail(msg::kCommunication);
     ++failed;
     ui_.Show(ErrorBox(t_, msg::kWrongPassword));
   }

@@ -36,8 +36,9 @@ class Connection {
   void SetWriting(bool writing) { writing_ = writing; }
 
   // 0 when a session call succeeded and the user did not stop; otherwise ends the
-  // connection and shows `message` (or kInterrupted), returning the number shown.
-  int Check(int sessionResult, int message = 10007003);
+  // connection and shows `message` (or kInterrupted), returning the number shown. With
+  // kOk it checks only that the user did not stop.
+  int Check(SessionResult sessionResult, int message = 10007003);
   // Ends the connection as a failure and shows `message` as an error (with `text` in
   // place of the message's own text when given); returns it. kCancelledByUser ends it
   // without a message.
@@ -45,7 +46,7 @@ class Connection {
   // Ends the connection without showing anything (the message was shown already).
   void Release();
   // Normal end: "E", close. Returns the EndSession result.
-  int Finish();
+  SessionResult Finish();
 
   bool Stopped();
   // A failure ended the connection while blocks were being written.

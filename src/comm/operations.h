@@ -86,11 +86,11 @@ int CheckRadioForData(const ModelRecord& radio, const std::array<std::uint8_t, 1
 // Reads back every slot a write sends, in the session of that write after its blocks, and
 // compares it with `sent`. The radio must answer the reads (its read password given where
 // the written data set one). `step`, called before each slot with the slot number,
-// returns false to stop. Returns 0 when every slot was read or the reads stopped at the first
-// difference, 1 when a read failed or `step` stopped them; firstDifference is the lowest
-// differing address, or -1.
-int ReadBackWritten(ProgramSession& s, const ImageBytes& sent, int& firstDifference,
-                    const std::function<bool(int slot)>& step = {});
+// returns false to stop. Returns kOk when every slot was read or the reads stopped at the
+// first difference, kFailed when a read failed or `step` stopped them; firstDifference is
+// the lowest differing address, or -1.
+SessionResult ReadBackWritten(ProgramSession& s, const ImageBytes& sent, int& firstDifference,
+                              const std::function<bool(int slot)>& step = {});
 
 struct RadioInfo {
   std::array<std::uint8_t, 16> model{};
@@ -133,13 +133,13 @@ struct TestModeState {
 OpResult StartTestMode(ProgramSession& s, const RadioImage& image, const LangText& t, OperationUi& ui,
                        TestModeState& state);
 // The test mode's date stamp: today's local date and the byte the data's model supplies.
-// Returns the session result.
-int SendTodayDateStamp(ProgramSession& s, const ModelRecord& model);
+// kFailed when the local date is unknown.
+SessionResult SendTodayDateStamp(ProgramSession& s, const ModelRecord& model);
 // Sends "E" and closes the port: the end of the test dialog.
 void EndTestModeConnection(ProgramSession& s);
-// One test-mode action after start-up: `action` returns a session result (0 = done). A
-// failure asks Retry/Cancel (10007023); Retry runs the action again. Returns false when the
-// user gave up, and the test dialog then closes.
-bool RunTestAction(const LangText& t, Prompt& ui, const std::function<int()>& action);
+// One test-mode action after start-up: `action` returns its session result. A failure
+// asks Retry/Cancel (10007023); Retry runs the action again. Returns false when the user
+// gave up, and the test dialog then closes.
+bool RunTestAction(const LangText& t, Prompt& ui, const std::function<SessionResult()>& action);
 
 }  // namespace qrt

@@ -9,6 +9,11 @@ namespace qrt {
 
 using Clock = std::chrono::steady_clock;
 
+namespace {
+bool Ok(PortResult r) { return r == PortResult::kOk; }
+bool Ok(SessionResult r) { return r == SessionResult::kOk; }
+}  // namespace
+
 bool StepBytes(int steps, bool wide, std::vector<std::uint8_t>& out) {
   out.clear();
   if (steps == 0) return true;
@@ -30,92 +35,98 @@ bool StepBytes(int steps, bool wide, std::vector<std::uint8_t>& out) {
 
 // ---- exchange helpers ----
 
-int ProgramSession::ExpectAck() {
+SessionResult ProgramSession::ExpectAck() {
   std::uint8_t b = 0;
-  if (!Read(&b, 1)) return 1;
-  return b == ACK ? 0 : 1;
+  if (!Ok(Read(&b, 1))) return SessionResult::kFailed;
+  return b == ACK ? SessionResult::kOk : SessionResult::kFailed;
 }
 
-int ProgramSession::ExpectAckOrNak() {
+SessionResult ProgramSession::ExpectAckOrNak() {
   std::uint8_t b = 0;
-  if (!Read(&b, 1)) return 1;
-  return (b == ACK || b == NAK) ? 0 : 1;
+  if (!Ok(Read(&b, 1))) return SessionResult::kFailed;
+  return (b == ACK || b == NAK) ? SessionResult::kOk : SessionResult::kFailed;
 }
 
-int ProgramSession::ExpectAckWithin(unsigned ms) {
+SessionResult ProgramSession::ExpectAckWithin(unsigned ms) {
   const unsigned previous = GetReadTimeout();
   SetReadTimeout(ms);
-  const int r = ExpectAck();
+  const SessionResult r = ExpectAck();
   SetReadTimeout(previous);
   return r;
 }
 
-int ProgramSession::ReadUntilAck(unsigned windowMs) {
+SessionResult ProgramSession::ReadUntilAck(unsigned windowMs) {
   const auto end = Clock::now() + std::chrono::milliseconds(windowMs);
   for (;;) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
-    if (left <= 0) return 1;
+    if (left <= 0) return SessionResult::kFailed;
     // No single read may run past the window, however slowly the noise trickles in.
     SetReadTimeout(static_cast<unsigned>(left));
     std::uint8_t b = 0;
-    if (!Read(&b, 1)) return 1;
-    if (b == ACK) return 0;
+    if (!Ok(Read(&b, 1))) return SessionResult::kFailed;
+    if (b == ACK) return SessionResult::kOk;
   }
 }
 
-int ProgramSession::Send(std::initializer_list<std::uint8_t> bytes) { return Write(bytes.begin(), bytes.size()); }
+PortResult ProgramSession::Send(std::initializer_list<std::uint8_t> bytes) {
+  return Write(bytes.begin(), bytes.size());
+}
 
-int ProgramSession::SendAndExpectAck(std::initializer_list<std::uint8_t> bytes) {
-  if (!Send(bytes)) return 1;
+SessionResult ProgramSession::SendAndExpectAck(std::initializer_list<std::uint8_t> bytes) {
+  if (!Ok(Send(bytes))) return SessionResult::kFailed;
   return ExpectAck();
 }
 
-int ProgramSession::SendAndExpectAckWithin(std::initializer_list<std::uint8_t> bytes, unsigned ms) {
-  if (!Send(bytes)) return 1;
+SessionResult ProgramSession::SendAndExpectAckWithin(std::initializer_list<std::uint8_t> bytes, unsigned ms) {
+  if (!Ok(Send(bytes))) return SessionResult::kFailed;
   return ExpectAckWithin(ms);
 }
 
-int ProgramSession::Query(std::initializer_list<std::uint8_t> command, unsigned waitBeforeMs, std::uint8_t* out,
-                          std::size_t n, unsigned waitAfterMs, bool nakEnds) {
-  if (n == 0 || !Send(command)) return 1;
+SessionResult ProgramSession::Query(std::initializer_list<std::uint8_t> command, unsigned waitBeforeMs,
+                                    std::uint8_t* out, std::size_t n, unsigned waitAfterMs, bool nakEnds) {
+  if (n == 0 || !Ok(Send(command))) return SessionResult::kFailed;
   if (waitBeforeMs) Delay(waitBeforeMs);
   std::vector<std::uint8_t> reply(n);
-  if (!Read(reply.data(), n)) return 1;
+  if (!Ok(Read(reply.data(), n))) return SessionResult::kFailed;
   if (waitAfterMs) Delay(waitAfterMs);
-  if (!WriteByte(ACK)) return 1;
-  if (nakEnds ? ExpectAckOrNak() : ExpectAck()) return 1;
+  if (!Ok(WriteByte(ACK))) return SessionResult::kFailed;
+  if (!Ok(nakEnds ? ExpectAckOrNak() : ExpectAck())) return SessionResult::kFailed;
   std::copy(reply.begin(), reply.end(), out);
-  return 0;
+  return SessionResult::kOk;
 }
 
 // ---- mode entry ----
 
-int ProgramSession::EnterMode(const EntryStyle& style) {
+SessionResult ProgramSession::EnterMode(const EntryStyle& style) {
   ResetKey();
   const unsigned savedTimeout = GetReadTimeout();
   const std::string tail = GetModeTail();
   const std::string sessionMode = std::to_string(style.sessionBaud) + tail;
   auto failureExit = [&] {
     PumpOneMessage();
-    SetMode(sessionMode);
+    // A failed entry leaves the line at the session's speed, where a later "E" is heard;
+    // a line that cannot take it fails that exchange in turn.
+    (void)SetMode(sessionMode);
     SetReadTimeout(savedTimeout);
-    return 1;
+    return SessionResult::kFailed;
   };
 
   bool answered = false;
   for (const EntryRate& rate : kEntryRates) {
     PumpOneMessage();
-    SetMode(std::to_string(rate.baud) + tail);
+    // A rate the line cannot take sends the entry text at another speed: unanswered, it
+    // moves on to the next rate as a radio that is not there would.
+    (void)SetMode(std::to_string(rate.baud) + tail);
     if (!LineIsClean()) return failureExit();
-    if (!WriteString(style.text)) {
+    if (!Ok(WriteString(style.text))) {
       PumpOneMessage();
       SetReadTimeout(savedTimeout);
-      return 1;
+      return SessionResult::kFailed;
     }
     SetReadTimeout(rate.waitMs + style.extraWaitMs);
     PumpOneMessage();
     std::uint8_t b = 0;
-    if (Read(&b, 1) && b == SYN) {
+    if (Ok(Read(&b, 1)) && b == SYN) {
       answered = true;
       break;
     }
@@ -123,122 +134,123 @@ int ProgramSession::EnterMode(const EntryStyle& style) {
   if (!answered) return failureExit();
 
   if (style.settleMs) Delay(style.settleMs);
-  SetMode(sessionMode);
+  if (!Ok(SetMode(sessionMode))) return failureExit();
   SetReadTimeout(3000);
   PumpOneMessage();
-  const int acked = style.skipNoise ? ReadUntilAck(3000) : ExpectAck();
-  if (acked != 0) return failureExit();
+  const SessionResult acked = style.skipNoise ? ReadUntilAck(3000) : ExpectAck();
+  if (!Ok(acked)) return failureExit();
   SetReadTimeout(style.sessionTimeoutMs);
-  return 0;
+  return SessionResult::kOk;
 }
 
-int ProgramSession::EnterProgramMode() { return EnterMode({"PROGRAM", 100, 0, 19200, true, 1100}); }
+SessionResult ProgramSession::EnterProgramMode() { return EnterMode({"PROGRAM", 100, 0, 19200, true, 1100}); }
 
 // ---- programming mode ----
 
-int ProgramSession::Identify(std::uint8_t out[16]) {
+SessionResult ProgramSession::Identify(std::uint8_t out[16]) {
   Delay(50);
-  if (!WriteByte(STX)) return 1;
-  if (!Read(id_.data(), id_.size())) return 1;
+  if (!Ok(WriteByte(STX))) return SessionResult::kFailed;
+  if (!Ok(Read(id_.data(), id_.size()))) return SessionResult::kFailed;
   std::copy(id_.begin(), id_.begin() + 16, out);
   std::uint8_t sum = 0;
   for (int i = 32; i <= 43; ++i) sum = static_cast<std::uint8_t>(sum + id_[i]);
   const std::uint8_t challenge = sum;
-  if (!WriteByte(challenge)) return 1;
-  if (!WriteByte(ACK)) return 1;
-  if (ExpectAck()) return 1;
+  if (!Ok(WriteByte(challenge))) return SessionResult::kFailed;
+  if (!Ok(WriteByte(ACK))) return SessionResult::kFailed;
+  if (!Ok(ExpectAck())) return SessionResult::kFailed;
   SetKey(static_cast<std::uint8_t>(sum ^ challenge));
-  return 0;
+  return SessionResult::kOk;
 }
 
-int ProgramSession::SendPassword(std::uint8_t command, const std::string& digits) {
+SessionResult ProgramSession::SendPassword(std::uint8_t command, const std::string& digits) {
   // Only up to six digits can travel; anything else would be sent as a different password.
   if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return 2;
+    return SessionResult::kRefused;
   const auto bcd = PackPassword(digits);
-  if (!Send({command, bcd[0], bcd[1], bcd[2]})) return 1;
+  if (!Ok(Send({command, bcd[0], bcd[1], bcd[2]}))) return SessionResult::kFailed;
   std::uint8_t b = 0;
-  if (!Read(&b, 1)) return 1;
-  return b == ACK ? 0 : 2;
+  if (!Ok(Read(&b, 1))) return SessionResult::kFailed;
+  return b == ACK ? SessionResult::kOk : SessionResult::kRefused;
 }
 
-int ProgramSession::SendReadPassword(const std::string& digits) { return SendPassword(0x04, digits); }
-int ProgramSession::SendWritePassword(const std::string& digits) { return SendPassword(0x03, digits); }
+SessionResult ProgramSession::SendReadPassword(const std::string& digits) { return SendPassword(0x04, digits); }
+SessionResult ProgramSession::SendWritePassword(const std::string& digits) { return SendPassword(0x03, digits); }
 
-int ProgramSession::ReadProductInfo(std::uint8_t out[14]) { return Query({0x50}, 0, out, 14, 200, false); }
+SessionResult ProgramSession::ReadProductInfo(std::uint8_t out[14]) { return Query({0x50}, 0, out, 14, 200, false); }
 
-int ProgramSession::ReadSerialNumber(std::uint8_t out[32]) {
+SessionResult ProgramSession::ReadSerialNumber(std::uint8_t out[32]) {
   std::uint8_t reply[34];
-  if (Query({'U', 'R', 'K'}, 0, reply, sizeof reply, 0, false)) return 1;
+  if (!Ok(Query({'U', 'R', 'K'}, 0, reply, sizeof reply, 0, false))) return SessionResult::kFailed;
   std::uint8_t sum = 0;
   for (int i = 1; i <= 32; ++i) sum = static_cast<std::uint8_t>(sum + reply[i]);
-  if (reply[0] != 0x55 || reply[33] != sum) return 1;
+  if (reply[0] != 0x55 || reply[33] != sum) return SessionResult::kFailed;
   std::copy(reply + 1, reply + 33, out);
-  return 0;
+  return SessionResult::kOk;
 }
 
-int ProgramSession::ReadBlock(std::uint8_t* buffer, std::uint16_t address, int length) {
-  if (length < 1 || length > 256) return 1;
+SessionResult ProgramSession::ReadBlock(std::uint8_t* buffer, std::uint16_t address, int length) {
+  if (length < 1 || length > 256) return SessionResult::kFailed;
   std::vector<std::uint8_t> reply(static_cast<std::size_t>(length) + 4);
-  if (Query({0x53, static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address & 0xFF),
-             static_cast<std::uint8_t>(length & 0xFF)},
-            0, reply.data(), reply.size(), 0, false))
-    return 1;
+  if (!Ok(Query({0x53, static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address & 0xFF),
+                 static_cast<std::uint8_t>(length & 0xFF)},
+                0, reply.data(), reply.size(), 0, false)))
+    return SessionResult::kFailed;
   std::copy(reply.begin() + 4, reply.end(), buffer);
-  return 0;
+  return SessionResult::kOk;
 }
 
-int ProgramSession::WriteBlock(const std::uint8_t* buffer, std::uint16_t address, int length) {
-  if (length < 1 || length > 256) return 1;
+SessionResult ProgramSession::WriteBlock(const std::uint8_t* buffer, std::uint16_t address, int length) {
+  if (length < 1 || length > 256) return SessionResult::kFailed;
   std::vector<std::uint8_t> msg{0x58, static_cast<std::uint8_t>(address >> 8),
                                 static_cast<std::uint8_t>(address & 0xFF), static_cast<std::uint8_t>(length & 0xFF)};
   msg.insert(msg.end(), buffer, buffer + length);
-  if (!Write(msg.data(), msg.size())) return 1;
+  if (!Ok(Write(msg.data(), msg.size()))) return SessionResult::kFailed;
   return ExpectAckWithin(3000);
 }
 
-int ProgramSession::ReadChecksum(std::uint8_t out[2]) {
-  if (!WriteByte(0x7C)) return 1;
+SessionResult ProgramSession::ReadChecksum(std::uint8_t out[2]) {
+  if (!Ok(WriteByte(0x7C))) return SessionResult::kFailed;
   const unsigned previous = GetReadTimeout();
   SetReadTimeout(4000);
   std::uint8_t sum[2];
-  const int ok = Read(sum, 2);
+  const PortResult got = Read(sum, 2);
   SetReadTimeout(previous);
-  if (!ok || !WriteByte(ACK)) return 1;
+  if (!Ok(got) || !Ok(WriteByte(ACK))) return SessionResult::kFailed;
   out[0] = sum[0];
   out[1] = sum[1];
-  return 0;
+  return SessionResult::kOk;
 }
 
-int ProgramSession::EndSession() {
-  if (WriteByte('E') && ExpectAck() == 0) return 0;
+SessionResult ProgramSession::EndSession() {
+  if (Ok(WriteByte('E')) && Ok(ExpectAck())) return SessionResult::kOk;
   // A radio that dropped back to its idle rate still takes the end command there.
-  SetMode("9600" + GetModeTail());
+  if (!Ok(SetMode("9600" + GetModeTail()))) return SessionResult::kFailed;
   return SendAndExpectAck({'E'});
 }
 
-int ProgramSession::AbortWrite() { return SendAndExpectAck({0xE7}); }
+SessionResult ProgramSession::AbortWrite() { return SendAndExpectAck({0xE7}); }
 
 // ---- the srgurn block in programming mode ----
 
-int ProgramSession::ReadSrgurn(std::uint8_t out[64]) { return ReadBlock(out, 0x7C0, 64); }
+SessionResult ProgramSession::ReadSrgurn(std::uint8_t out[64]) { return ReadBlock(out, 0x7C0, 64); }
 
-int ProgramSession::WriteSrgurn(const std::uint8_t in[64], const std::function<void(int done)>& progress) {
+SessionResult ProgramSession::WriteSrgurn(const std::uint8_t in[64], const std::function<void(int done)>& progress) {
   for (int i = 0; i < 4; ++i) {
     PumpOneMessage();
-    if (WriteBlock(in + std::ptrdiff_t{16} * i, static_cast<std::uint16_t>(0x7C0 + 16 * i), 16)) return 1;
+    if (!Ok(WriteBlock(in + std::ptrdiff_t{16} * i, static_cast<std::uint16_t>(0x7C0 + 16 * i), 16)))
+      return SessionResult::kFailed;
     if (progress) progress(i + 1);
   }
-  return 0;
+  return SessionResult::kOk;
 }
 
-int ProgramSession::RestoreSrgurn() {
+SessionResult ProgramSession::RestoreSrgurn() {
   std::uint8_t unused[64];
-  if (ReadBlock(unused, 0x120, 64)) return 1;
+  if (!Ok(ReadBlock(unused, 0x120, 64))) return SessionResult::kFailed;
   PumpOneMessage();
-  if (!WriteString("+FSY")) return 1;
+  if (!Ok(WriteString("+FSY"))) return SessionResult::kFailed;
   const unsigned previous = GetReadTimeout();
-  const int r = ReadUntilAck(3000);
+  const SessionResult r = ReadUntilAck(3000);
   SetReadTimeout(previous);
   return r;
 }

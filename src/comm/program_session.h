@@ -1,7 +1,7 @@
 #pragma once
-// The programming and test-mode protocol over the keyed serial port. Every operation
-// returns 0 on success; 1 means the exchange failed (write failed, read timed out, or the
-// acknowledgement was not ACK); 2 a refused password.
+// The programming and test-mode protocol over the keyed serial port. Every exchange
+// returns a SessionResult; nothing here shows a message (the operations do,
+// src/comm/operations.h).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +16,22 @@
 namespace qrt {
 
 inline constexpr std::uint8_t STX = 0x02, ACK = 0x06, NAK = 0x15, SYN = 0x16;
+
+// What an exchange with the radio did, in the manner of libserialport's sp_return: kOk is
+// the one success, and each failure says what the caller does.
+enum class [[nodiscard]] SessionResult{
+    // The exchange went through: the command was acknowledged and the reply, if any, is in
+    // the caller's buffer.
+    kOk,
+    // The exchange failed: a write failed, a reply did not come in time or was damaged, the
+    // radio did not acknowledge, or the arguments cannot be sent (out of range). The
+    // caller's buffer is as it was. The caller ends the connection and reports it (the
+    // operations: Connection::Check; test mode: the Retry/Cancel question).
+    kFailed,
+    // The radio refused the password (or it was not six digits or fewer). The session goes
+    // on; the caller asks for the password again or gives up.
+    kRefused,
+};
 
 // Step coding of the adjustment commands: +1 = 0x0A, -1 = 0x0B, more = 0x1A/0x1B with the
 // count (one byte, or high and low byte for wide items). Empty for 0 steps; false when the
@@ -33,51 +49,51 @@ inline constexpr std::array<EntryRate, 7> kEntryRates{
 class ProgramSession : public KeyedSerialPort {
  public:
   // Programming mode
-  int EnterProgramMode();
-  int Identify(std::uint8_t out[16]);
+  SessionResult EnterProgramMode();
+  SessionResult Identify(std::uint8_t out[16]);
   const std::array<std::uint8_t, 48>& IdBlock() const { return id_; }
-  int SendReadPassword(const std::string& digits);
-  int SendWritePassword(const std::string& digits);
-  int ReadProductInfo(std::uint8_t out[14]);
-  int ReadSerialNumber(std::uint8_t out[32]);
-  int ReadBlock(std::uint8_t* buffer, std::uint16_t address, int length);  // length 1-256
-  int WriteBlock(const std::uint8_t* buffer, std::uint16_t address, int length);
-  int ReadChecksum(std::uint8_t out[2]);
-  int EndSession();
-  int AbortWrite();
+  SessionResult SendReadPassword(const std::string& digits);
+  SessionResult SendWritePassword(const std::string& digits);
+  SessionResult ReadProductInfo(std::uint8_t out[14]);
+  SessionResult ReadSerialNumber(std::uint8_t out[32]);
+  SessionResult ReadBlock(std::uint8_t* buffer, std::uint16_t address, int length);  // length 1-256
+  SessionResult WriteBlock(const std::uint8_t* buffer, std::uint16_t address, int length);
+  SessionResult ReadChecksum(std::uint8_t out[2]);
+  SessionResult EndSession();
+  SessionResult AbortWrite();
 
   // Test mode
-  int EnterTestMode();
-  int SelectTestChannel(int channel, std::uint8_t freqs[8]);  // channel 0-15
-  int SelectSignalling(int signalling);                       // 0-based
-  int Transmit(bool on);
-  int SetChannelSpacing(int item);  // 0, 1, 2
-  int SetMskRate(bool set);
-  int SetBeatShift(bool on);
-  int SetCompander(bool on);
-  int SetTransmitPower(bool nonZero);
-  int SetSquelchLevel(int level);
-  int ReadReferenceSrgurn(std::uint8_t out[21]);
-  int ReadBandLimits(std::uint8_t out[24]);
-  int SendDateStamp(int year, int month, int day, std::uint8_t modelByte);
-  int EndTestMode();
+  SessionResult EnterTestMode();
+  SessionResult SelectTestChannel(int channel, std::uint8_t freqs[8]);  // channel 0-15
+  SessionResult SelectSignalling(int signalling);                       // 0-based
+  SessionResult Transmit(bool on);
+  SessionResult SetChannelSpacing(int item);  // 0, 1, 2
+  SessionResult SetMskRate(bool set);
+  SessionResult SetBeatShift(bool on);
+  SessionResult SetCompander(bool on);
+  SessionResult SetTransmitPower(bool nonZero);
+  SessionResult SetSquelchLevel(int level);
+  SessionResult ReadReferenceSrgurn(std::uint8_t out[21]);
+  SessionResult ReadBandLimits(std::uint8_t out[24]);
+  SessionResult SendDateStamp(int year, int month, int day, std::uint8_t modelByte);
+  SessionResult EndTestMode();
   // Adjustment commands
-  int ReadAdjustValues(std::uint8_t* out, std::size_t n);  // 16-bit values, bytes swapped in place
-  int AdjustStart(std::uint8_t item);
-  int AdjustStop(std::uint8_t item);
-  int AdjustStep(std::uint8_t item, int steps, bool wide);  // step coding; 0 sends nothing
-  int AdjustSet(std::uint8_t item, int value, bool wide);
-  int AdjustRead(std::uint8_t item, int& value, bool wide);
-  int ReadStatusByte(std::uint8_t& value);
-  int TransmitTest(std::uint8_t item, bool on);
-  int ReceiveVolumeStep(int steps);
-  int TestTone(bool on);
-  int ReadMeasurement(std::uint8_t out[2]);
-  int StoreAdjustments();
+  SessionResult ReadAdjustValues(std::uint8_t* out, std::size_t n);  // 16-bit values, bytes swapped in place
+  SessionResult AdjustStart(std::uint8_t item);
+  SessionResult AdjustStop(std::uint8_t item);
+  SessionResult AdjustStep(std::uint8_t item, int steps, bool wide);  // step coding; 0 sends nothing
+  SessionResult AdjustSet(std::uint8_t item, int value, bool wide);
+  SessionResult AdjustRead(std::uint8_t item, int& value, bool wide);
+  SessionResult ReadStatusByte(std::uint8_t& value);
+  SessionResult TransmitTest(std::uint8_t item, bool on);
+  SessionResult ReceiveVolumeStep(int steps);
+  SessionResult TestTone(bool on);
+  SessionResult ReadMeasurement(std::uint8_t out[2]);
+  SessionResult StoreAdjustments();
   // Srgurn block in programming mode
-  int ReadSrgurn(std::uint8_t out[64]);
-  int WriteSrgurn(const std::uint8_t in[64], const std::function<void(int done)>& progress = {});
-  int RestoreSrgurn();
+  SessionResult ReadSrgurn(std::uint8_t out[64]);
+  SessionResult WriteSrgurn(const std::uint8_t in[64], const std::function<void(int done)>& progress = {});
+  SessionResult RestoreSrgurn();
 
  private:
   // How the two mode entries differ.
@@ -89,19 +105,19 @@ class ProgramSession : public KeyedSerialPort {
     bool skipNoise;             // bytes before the ACK are skipped (else exactly one byte)
     unsigned sessionTimeoutMs;  // read time-out once entered
   };
-  int EnterMode(const EntryStyle& style);
-  int ExpectAck();
-  int ExpectAckOrNak();
-  int ExpectAckWithin(unsigned ms);
-  int ReadUntilAck(unsigned windowMs);                  // single bytes, others skipped; 0 once ACK came
-  int Send(std::initializer_list<std::uint8_t> bytes);  // 1 = written
-  int SendAndExpectAck(std::initializer_list<std::uint8_t> bytes);
-  int SendAndExpectAckWithin(std::initializer_list<std::uint8_t> bytes, unsigned ms);
+  SessionResult EnterMode(const EntryStyle& style);
+  SessionResult ExpectAck();
+  SessionResult ExpectAckOrNak();
+  SessionResult ExpectAckWithin(unsigned ms);
+  SessionResult ReadUntilAck(unsigned windowMs);  // single bytes, others skipped; kOk once ACK came
+  PortResult Send(std::initializer_list<std::uint8_t> bytes);
+  SessionResult SendAndExpectAck(std::initializer_list<std::uint8_t> bytes);
+  SessionResult SendAndExpectAckWithin(std::initializer_list<std::uint8_t> bytes, unsigned ms);
   // Command, optional pause, n reply bytes, optional pause, PC's ACK, radio's ACK (or NAK
   // when nakEnds). `out` is written only when the whole exchange succeeded.
-  int Query(std::initializer_list<std::uint8_t> command, unsigned waitBeforeMs, std::uint8_t* out, std::size_t n,
-            unsigned waitAfterMs, bool nakEnds);
-  int SendPassword(std::uint8_t command, const std::string& digits);
+  SessionResult Query(std::initializer_list<std::uint8_t> command, unsigned waitBeforeMs, std::uint8_t* out,
+                      std::size_t n, unsigned waitAfterMs, bool nakEnds);
+  SessionResult SendPassword(std::uint8_t command, const std::string& digits);
   std::array<std::uint8_t, 48> id_{};
 };
 

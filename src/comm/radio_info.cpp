@@ -48,7 +48,7 @@ OpResult ReadRadioInfo(ProgramSession& s, const LangText& t, OperationUi& ui, Ra
   if (int m = c.Check(s.ReadProductInfo(info.product.data()))) return {m};
   // Nothing is shown unless the radio was also released cleanly: a radio left in
   // programming mode must be reported, not hidden behind a dialog that looks like success.
-  if (c.Finish() != 0) {
+  if (c.Finish() != SessionResult::kOk) {
     ui.Show(ErrorBox(t, msg::kCommunication));
     return {msg::kCommunication};
   }

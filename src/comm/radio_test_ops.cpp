@@ -31,24 +31,24 @@ class TestConnection {
   }
   int Open() {
     s_.Close();
-    if (!s_.Open()) {
+    if (s_.Open() != PortResult::kOk || s_.SetMode("9600" + s_.GetModeTail()) != PortResult::kOk) {
       s_.Close();
       ui_.Show(detail::CannotOpenPortBox(t_, s_));
       return msg::kCannotOpenPort;
     }
-    s_.SetMode("9600" + s_.GetModeTail());
     s_.SetReadTimeout(kTestModeTimeoutMs);
     SerialPort::Delay(50);
     return 0;
   }
   int Fail(int message) {
-    s_.EndTestMode();
+    // The failure is what the user is told; "E" only lets the radio go as soon as it can.
+    (void)s_.EndTestMode();
     s_.Close();
     ui_.Show(ErrorBox(t_, message));
     return message;
   }
-  int Check(int rc, int message = msg::kCommunication) {
-    if (rc != 0) return Fail(message);
+  int Check(SessionResult rc, int message = msg::kCommunication) {
+    if (rc != SessionResult::kOk) return Fail(message);
     if (stopped_ || ui_.Interrupted()) return Fail(msg::kInterrupted);
     return 0;
   }
@@ -109,22 +109,23 @@ OpResult StartTestMode(ProgramSession& s, const RadioImage& image, const LangTex
   return {};
 }
 
-int SendTodayDateStamp(ProgramSession& s, const ModelRecord& model) {
+SessionResult SendTodayDateStamp(ProgramSession& s, const ModelRecord& model) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
-  if (localtime_r(&now, &local) == nullptr) return 1;
+  if (localtime_r(&now, &local) == nullptr) return SessionResult::kFailed;
   return s.SendDateStamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, DateStampByte(model));
 }
 
 void EndTestModeConnection(ProgramSession& s) {
   if (!s.IsOpen()) return;
-  s.EndTestMode();
+  // The dialog closes either way; a radio that missed the "E" leaves test mode on its own.
+  (void)s.EndTestMode();
   s.Close();
 }
 
-bool RunTestAction(const LangText& t, Prompt& ui, const std::function<int()>& action) {
+bool RunTestAction(const LangText& t, Prompt& ui, const std::function<SessionResult()>& action) {
   for (;;) {
-    if (action() == 0) return true;
+    if (action() == SessionResult::kOk) return true;
     MessageBox box = ErrorBox(t, msg::kTestActionFailed);
     box.buttons = Buttons::RetryCancel;
     box.defaultAnswer = Answer::Retry;

@@ -76,7 +76,7 @@ int RangeRestrictionStep(Connection& c, RadioImage& image, const std::uint8_t pr
       return c.Fail(kCancelledByUser);
     BringTestFrequenciesIntoRange(image);
   }
-  return c.Check(0);
+  return c.Check(SessionResult::kOk);
 }
 
 // The verify failure, naming the address as a memory map does ("0x1C5").
@@ -95,13 +95,13 @@ int VerifyStep(Connection& c, const RadioImage& image, const std::function<void(
   // of the protected areas only after it.
   if (HasPassword(image, false)) {
     c.ui().PasswordFollows();
-    const int rc = s.SendReadPassword(PasswordDigits(image, false));
+    const SessionResult rc = s.SendReadPassword(PasswordDigits(image, false));
     // Refused: the radio's read password is not the one written.
-    if (rc == 2) return FailVerify(c, static_cast<int>(area::ReadPassword.offset));
+    if (rc == SessionResult::kRefused) return FailVerify(c, static_cast<int>(area::ReadPassword.offset));
     if (int m = c.Check(rc)) return m;
   }
   int firstDifference = -1;
-  const int rc = ReadBackWritten(s, image.working, firstDifference, [&](int slot) {
+  const SessionResult rc = ReadBackWritten(s, image.working, firstDifference, [&](int slot) {
     c.ui().Progress(slot, kProgressTotal);
     return !c.Stopped();
   });
@@ -118,23 +118,23 @@ int CheckRadioForData(const ModelRecord& radio, const std::array<std::uint8_t, 1
   return FirmwareFits(data, product.data()) ? 0 : msg::kModelMismatch;
 }
 
-int ReadBackWritten(ProgramSession& s, const ImageBytes& sent, int& firstDifference,
-                    const std::function<bool(int slot)>& step) {
+SessionResult ReadBackWritten(ProgramSession& s, const ImageBytes& sent, int& firstDifference,
+                              const std::function<bool(int slot)>& step) {
   firstDifference = -1;
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
     if (!SlotInRanges(kWriteRanges, slot)) continue;
-    if (step && !step(static_cast<int>(slot))) return 1;
+    if (step && !step(static_cast<int>(slot))) return SessionResult::kFailed;
     const auto address = static_cast<std::uint16_t>(slot * kSlotSize);
     std::uint8_t block[kSlotSize];
-    if (s.ReadBlock(block, address, kSlotSize) != 0) return 1;
+    if (s.ReadBlock(block, address, kSlotSize) != SessionResult::kOk) return SessionResult::kFailed;
     for (std::size_t i = 0; i < kSlotSize; ++i) {
       if (block[i] != sent[address + i]) {
         firstDifference = static_cast<int>(address + i);
-        return 0;
+        return SessionResult::kOk;
       }
     }
   }
-  return 0;
+  return SessionResult::kOk;
 }
 
 OpResult ReadRadio(ProgramSession& s, RadioImage& image, const LangText& t, OperationUi& ui,
@@ -166,14 +166,15 @@ OpResult ReadRadio(ProgramSession& s, RadioImage& image, const LangText& t, Oper
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
     if (!SlotInRanges(kReadRanges, slot)) continue;
     ui.Progress(done, kProgressTotal);
-    if (int m = c.Check(0)) return {m};  // stopped by the user: not one block more
+    if (int m = c.Check(SessionResult::kOk)) return {m};  // stopped by the user: not one block more
     const auto address = static_cast<std::uint16_t>(slot * kSlotSize);
     if (int m = c.Check(s.ReadBlock(read.data() + address, address, kSlotSize))) return {m};
     ++done;
   }
   ui.Progress(kProgressTotal, kProgressTotal);
   // Every block arrived; a lost answer to the end of the session does not undo that.
-  c.Finish();
+  // The data is complete: a radio that missed the end is no failed transfer.
+  (void)c.Finish();
 
   std::memcpy(read.data() + area::ModelRecord.offset, radio.data(), radio.size());
   image.transfer = read;
@@ -217,7 +218,7 @@ OpResult WriteSteps(Connection& c, RadioImage& image, const WriteOptions& option
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
     ui.Progress(static_cast<int>(slot), kProgressTotal);
     if (!SlotInRanges(kWriteRanges, slot)) continue;
-    if (int m = c.Check(0)) return {m};
+    if (int m = c.Check(SessionResult::kOk)) return {m};
     const auto address = static_cast<std::uint16_t>(slot * kSlotSize);
     if (int m = c.Check(s.WriteBlock(image.At(address), address, kSlotSize))) return {m};
   }
@@ -229,10 +230,11 @@ OpResult WriteSteps(Connection& c, RadioImage& image, const WriteOptions& option
   if (options.checksum != nullptr) {
     // Asked only for the record: a radio that does not answer it still holds the data.
     std::array<std::uint8_t, 2> sum{};
-    if (s.ReadChecksum(sum.data()) == 0) *options.checksum = sum;
+    if (s.ReadChecksum(sum.data()) == SessionResult::kOk) *options.checksum = sum;
   }
   ui.Progress(kProgressTotal, kProgressTotal);
-  c.Finish();
+  // The data is complete: a radio that missed the end is no failed transfer.
+  (void)c.Finish();
   ui.Show(InfoBox(c.texts(), options.verify ? msg::kWriteVerifiedDone : msg::kWriteDone, msg::kWriteDoneCaption));
   return {};
 }

@@ -19,31 +19,27 @@ SerialPort::~SerialPort() {
   if (dev_) dev_->Close();
 }
 
-int SerialPort::SetPort(const std::string& path) {
+void SerialPort::SetPort(const std::string& path) {
   if (!path.empty()) path_ = path;
-  if (!open_) return 1;
+  if (!open_) return;
   Close();
-  return Open();
+  // The result stays in OpenError(): naming a port is no exchange that could fail.
+  (void)Open();
 }
 
-int SerialPort::SetOpen(int want) {
-  if ((want != 0) == open_) return 1;
-  return want ? Open() : Close();
-}
-
-int SerialPort::Open() {
+PortResult SerialPort::Open() {
   if (open_) Close();
   openError_ = ENOENT;
   openErrorText_.clear();
-  if (path_.empty()) return 0;
+  if (path_.empty()) return PortResult::kNotOpen;
   dev_ = factory_ ? factory_(path_) : MakeTermiosDevice();
-  if (!dev_) return 0;
+  if (!dev_) return PortResult::kOpenFailed;
   if (!dev_->Open(path_)) {
     openError_ = dev_->LastError();
     openErrorText_ = dev_->LastErrorText();
     dev_.reset();
     if (trace_) trace_->Note("cannot open " + path_);
-    return 0;
+    return PortResult::kOpenFailed;
   }
   open_ = true;
   openError_ = 0;
@@ -52,30 +48,29 @@ int SerialPort::Open() {
   return ApplyMode();
 }
 
-int SerialPort::Close() {
-  if (!open_) return 1;
+void SerialPort::Close() {
+  if (!open_) return;
   open_ = false;
   if (dev_) {
     dev_->Close();
     dev_.reset();
   }
   if (trace_) trace_->Note("close");
-  return 1;
 }
 
-int SerialPort::ApplyMode() {
-  if (!open_ || !dev_) return 0;
+PortResult SerialPort::ApplyMode() {
+  if (!open_ || !dev_) return PortResult::kNotOpen;
   LineMode m;
-  if (!ParseMode(mode_, m)) return 0;
-  const int ok = dev_->SetLine(m.baud, m.parity, m.dataBits, m.stopBits);
+  if (!ParseMode(mode_, m)) return PortResult::kModeRefused;
+  const bool ok = dev_->SetLine(m.baud, m.parity, m.dataBits, m.stopBits);
   if (trace_) trace_->Note((ok ? "mode " : "mode refused ") + mode_);
-  return ok;
+  return ok ? PortResult::kOk : PortResult::kModeRefused;
 }
 
-int SerialPort::SetMode(std::string mode) {
+PortResult SerialPort::SetMode(std::string mode) {
   mode.erase(std::remove(mode.begin(), mode.end(), ' '), mode.end());
   mode_ = std::move(mode);
-  return open_ ? ApplyMode() : 1;
+  return open_ ? ApplyMode() : PortResult::kOk;
 }
 
 std::string SerialPort::GetModeTail() const {
@@ -89,19 +84,14 @@ int SerialPort::Baud() const {
   return baud;
 }
 
-int SerialPort::SetReadTimeout(unsigned ms) {
-  timeoutMs_ = ms;
-  return 1;
-}
+PortResult SerialPort::WriteByte(std::uint8_t value) { return SerialPort::Write(&value, 1); }
 
-int SerialPort::WriteByte(std::uint8_t value) { return SerialPort::Write(&value, 1); }
-
-int SerialPort::WriteString(const std::string& text) {
+PortResult SerialPort::WriteString(const std::string& text) {
   return SerialPort::Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
-int SerialPort::Write(const std::uint8_t* data, std::size_t length) {
-  if (!open_ || !dev_) return 0;
+PortResult SerialPort::Write(const std::uint8_t* data, std::size_t length) {
+  if (!open_ || !dev_) return PortResult::kNotOpen;
   // A reply always follows the write that provokes it; whatever is waiting now is stale.
   const std::vector<std::uint8_t> dropped = dev_->PurgeInput();
   if (trace_ && !dropped.empty()) {
@@ -114,32 +104,29 @@ int SerialPort::Write(const std::uint8_t* data, std::size_t length) {
     }
     trace_->Note(text);
   }
-  const int ok = dev_->Write(data, length);
+  const bool ok = dev_->Write(data, length);
   if (trace_) {
     trace_->Bytes('>', data, length, Baud());
     if (!ok) trace_->Note("write failed");
   }
-  return ok;
+  return ok ? PortResult::kOk : PortResult::kWriteFailed;
 }
 
-int SerialPort::Read(std::uint8_t* data, std::size_t length) {
-  if (!open_ || !dev_) return 0;
-  if (length == 0) return 1;
+PortResult SerialPort::Read(std::uint8_t* data, std::size_t length) {
+  if (!open_ || !dev_) return PortResult::kNotOpen;
+  if (length == 0) return PortResult::kOk;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs_);
   const std::size_t got = dev_->ReadUntil(data, length, deadline);
   if (trace_ && got > 0) trace_->Bytes('<', data, got, Baud());
   if (got < length) {
     if (got > 0) ++partialReads_;
     if (trace_) trace_->Note("read timed out: " + std::to_string(got) + " of " + std::to_string(length) + " bytes");
-    return 0;
+    return PortResult::kTimeout;
   }
-  return 1;
+  return PortResult::kOk;
 }
 
-int SerialPort::LineIsClean() {
-  if (!open_ || !dev_) return 0;
-  return dev_->LineIsClean();
-}
+bool SerialPort::LineIsClean() { return open_ && dev_ && dev_->LineIsClean(); }
 
 void SerialPort::Delay(unsigned ms) { std::this_thread::sleep_until(Clock::now() + std::chrono::milliseconds(ms)); }
 
@@ -149,26 +136,26 @@ void SerialPort::SetDeviceFactory(std::function<std::unique_ptr<SerialDevice>(co
 
 // The link key: every byte on the wire is XORed with it, both ways.
 
-int KeyedSerialPort::WriteByte(std::uint8_t value) {
+PortResult KeyedSerialPort::WriteByte(std::uint8_t value) {
   return SerialPort::WriteByte(static_cast<std::uint8_t>(value ^ key_));
 }
 
-int KeyedSerialPort::WriteString(const std::string& text) {
+PortResult KeyedSerialPort::WriteString(const std::string& text) {
   return KeyedSerialPort::Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
-int KeyedSerialPort::Write(const std::uint8_t* data, std::size_t length) {
+PortResult KeyedSerialPort::Write(const std::uint8_t* data, std::size_t length) {
   std::vector<std::uint8_t> copy(data, data + length);
   for (auto& b : copy) b ^= key_;
   return SerialPort::Write(copy.data(), copy.size());
 }
 
-int KeyedSerialPort::Read(std::uint8_t* data, std::size_t length) {
+PortResult KeyedSerialPort::Read(std::uint8_t* data, std::size_t length) {
   std::vector<std::uint8_t> scratch(length);
   // The caller's buffer stays as it was unless every byte came.
-  if (!SerialPort::Read(scratch.data(), length)) return 0;
+  if (const PortResult r = SerialPort::Read(scratch.data(), length); r != PortResult::kOk) return r;
   for (std::size_t i = 0; i < length; ++i) data[i] = scratch[i] ^ key_;
-  return 1;
+  return PortResult::kOk;
 }
 
 std::string PortPathFromSetting(const std::string& value) {

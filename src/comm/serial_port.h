@@ -1,7 +1,8 @@
 #pragma once
 // The programming cable's serial port on POSIX termios, and the XOR link-key layer on it.
-// All operations return non-zero on success and 0 on failure (as the protocol layer
-// expects); nothing here shows a message.
+// The port's operations return a PortResult; nothing here shows a message or knows one
+// (the connection layer, src/comm/op_connection.h, turns a failed open into the user's
+// message).
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -22,20 +23,41 @@ struct TraceSink {
   virtual void Note(const std::string& text) {}
 };
 
+// What a port operation did, in the manner of libserialport's sp_return: kOk is the one
+// success, and each failure says what the caller does.
+enum class [[nodiscard]] PortResult{
+    // Done: the port is open, the mode is set, every byte was written, or every byte asked
+    // for arrived before the deadline.
+    kOk,
+    // No port is open (or no port is named): nothing was done. Open the port first.
+    kNotOpen,
+    // The device would not open; OpenError() and OpenErrorText() say why. The port stays
+    // closed; the connection layer shows the cause (CannotOpenPortBox).
+    kOpenFailed,
+    // The line cannot take the mode (an unknown speed or framing, or the device refused it).
+    // The port stays open; the caller closes it and reports that the exchange failed.
+    kModeRefused,
+    // Not every byte could be written. The exchange failed: end it and report.
+    kWriteFailed,
+    // Not every byte asked for arrived before the deadline (the bytes that did are dropped;
+    // the caller's buffer is as it was). The radio did not answer: end the exchange and report.
+    kTimeout,
+};
+
 // Where the bytes go: a real device, or an in-process virtual radio. The port owns one.
 class SerialDevice {
  public:
   virtual ~SerialDevice() = default;
-  virtual int Open(const std::string& path) = 0;  // 1 ok
+  virtual bool Open(const std::string& path) = 0;  // false: LastError() says why
   virtual void Close() = 0;
-  virtual int SetLine(int baud, char parity, int dataBits, int stopBits) = 0;  // also DTR on, RTS off
-  virtual int Write(const std::uint8_t* data, std::size_t n) = 0;              // 1 = all written
+  virtual bool SetLine(int baud, char parity, int dataBits, int stopBits) = 0;  // also DTR on, RTS off
+  virtual bool Write(const std::uint8_t* data, std::size_t n) = 0;              // true: all written
   // Reads exactly n bytes before the deadline; returns the count that arrived.
   virtual std::size_t ReadUntil(std::uint8_t* data, std::size_t n, std::chrono::steady_clock::time_point deadline) = 0;
   // Drops what waits in the input; returns the dropped bytes (as far as they could be
   // seen) so that a trace shows what arrived too late or unasked.
   virtual std::vector<std::uint8_t> PurgeInput() = 0;
-  virtual int LineIsClean() = 0;  // break/frame counters; unsupported = clean
+  virtual bool LineIsClean() = 0;  // break/frame counters; unsupported = clean
   virtual int fd() const { return -1; }
   // Why the last Open failed, as an errno value (0 = unknown).
   virtual int LastError() const { return 0; }
@@ -54,24 +76,33 @@ class SerialPort {
   SerialPort(const SerialPort&) = delete;
   SerialPort& operator=(const SerialPort&) = delete;
 
-  int SetPort(const std::string& path);  // empty keeps the current path; reopens when open
+  // Names the port; empty keeps the current one. An open port is closed and opened again
+  // on the new one (OpenError() then tells whether that went).
+  void SetPort(const std::string& path);
   const std::string& Port() const { return path_; }
-  int SetOpen(int want);
-  int Open();
-  int Close();
+  // Opens the named port in the current mode: kOk, kNotOpen (no port named), kOpenFailed
+  // or kModeRefused (the port is then open).
+  PortResult Open();
+  void Close();
   bool IsOpen() const { return open_; }
-  int SetMode(std::string mode);  // "9600,N,8,2"; spaces removed
+  // "9600,N,8,2" (spaces removed), applied at once to an open port: kOk or kModeRefused;
+  // a closed port takes it at the next Open and gives kOk.
+  PortResult SetMode(std::string mode);
   const std::string& Mode() const { return mode_; }
   std::string GetModeTail() const;  // ",N,8,2"
   int Baud() const;
-  int SetReadTimeout(unsigned ms);
+  void SetReadTimeout(unsigned ms) { timeoutMs_ = ms; }
   unsigned GetReadTimeout() const { return timeoutMs_; }
 
-  virtual int WriteByte(std::uint8_t value);
-  virtual int WriteString(const std::string& text);
-  virtual int Write(const std::uint8_t* data, std::size_t length);
-  virtual int Read(std::uint8_t* data, std::size_t length);  // 1 only if all bytes came in time
-  int LineIsClean();
+  // kOk, kNotOpen or kWriteFailed.
+  virtual PortResult WriteByte(std::uint8_t value);
+  virtual PortResult WriteString(const std::string& text);
+  virtual PortResult Write(const std::uint8_t* data, std::size_t length);
+  // kOk only when all `length` bytes came before the read time-out; else kNotOpen or
+  // kTimeout.
+  virtual PortResult Read(std::uint8_t* data, std::size_t length);
+  // False when the device counted a break or a framing error since the last call.
+  bool LineIsClean();
 
   static void Delay(unsigned ms);  // sleeps to a steady-clock deadline
 
@@ -90,7 +121,7 @@ class SerialPort {
   const std::string& OpenErrorText() const { return openErrorText_; }
 
  protected:
-  int ApplyMode();
+  PortResult ApplyMode();
   std::string path_;
   std::string mode_ = "9600,N,8,2";
   unsigned timeoutMs_ = 1000;
@@ -106,10 +137,10 @@ class SerialPort {
 
 class KeyedSerialPort : public SerialPort {
  public:
-  int WriteByte(std::uint8_t value) override;
-  int WriteString(const std::string& text) override;
-  int Write(const std::uint8_t* data, std::size_t length) override;
-  int Read(std::uint8_t* data, std::size_t length) override;
+  PortResult WriteByte(std::uint8_t value) override;
+  PortResult WriteString(const std::string& text) override;
+  PortResult Write(const std::uint8_t* data, std::size_t length) override;
+  PortResult Read(std::uint8_t* data, std::size_t length) override;
   void ResetKey() { SetKey(0); }
   void SetKey(std::uint8_t key) { key_ = key; }
   std::uint8_t Key() const { return key_; }

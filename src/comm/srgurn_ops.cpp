@@ -41,7 +41,8 @@ OpResult ReadSrgurnFromRadio(ProgramSession& s, const LangText& t, OperationUi& 
   SrgurnData read;
   if (int m = SrgurnStart(c, read.identity)) return {m};
   if (int m = c.Check(s.ReadSrgurn(read.values.data()))) return {m};
-  c.Finish();
+  // The data is complete: a radio that missed the end is no failed transfer.
+  (void)c.Finish();
   data = read;
   ui.Show(InfoBox(t, msg::kReadDone, msg::kSrgurnCaption));
   return {};
@@ -53,12 +54,13 @@ OpResult WriteSrgurnToRadio(ProgramSession& s, const LangText& t, OperationUi& u
   if (int m = SrgurnStart(c, radioSerial)) return {m};
   // Alignment values belong to one radio: always ask, even when the serial numbers agree.
   if (ui.Show(SrgurnWriteQuestion(t, data.identity, radioSerial)) != Answer::Ok) return {c.Fail(kCancelledByUser)};
-  if (int m = c.Check(0)) return {m};
+  if (int m = c.Check(SessionResult::kOk)) return {m};
   c.SetWriting(true);
   ui.Progress(0, 4);
   if (int m = c.Check(s.WriteSrgurn(data.values.data(), [&ui](int done) { ui.Progress(done, 4); }))) return {m};
   c.SetWriting(false);
-  c.Finish();
+  // The data is complete: a radio that missed the end is no failed transfer.
+  (void)c.Finish();
   ui.Show(InfoBox(t, msg::kWriteDone, msg::kSrgurnCaption));
   return {};
 }
@@ -68,7 +70,8 @@ OpResult RestoreSrgurnOnRadio(ProgramSession& s, const LangText& t, OperationUi&
   std::array<std::uint8_t, 32> serial{};
   if (int m = SrgurnStart(c, serial)) return {m};
   if (int m = c.Check(s.RestoreSrgurn())) return {m};
-  c.Finish();
+  // The data is complete: a radio that missed the end is no failed transfer.
+  (void)c.Finish();
   return {};
 }
 

@@ -44,14 +44,14 @@ class TermiosDevice final : public SerialDevice {
   TermiosDevice(const TermiosDevice&) = delete;
   TermiosDevice& operator=(const TermiosDevice&) = delete;
 
-  int Open(const std::string& path) override {
+  bool Open(const std::string& path) override {
     Close();
     error_ = ENOENT;
-    if (path.empty()) return 0;
+    if (path.empty()) return false;
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
       error_ = errno;
-      return 0;
+      return false;
     }
     // The kernel raises RTS and DTR on open; RTS keys the radio through the cable, so it
     // drops again before anything else happens (the line settings clear it once more).
@@ -61,7 +61,7 @@ class TermiosDevice final : public SerialDevice {
     if (tcgetattr(fd, &t) != 0) {
       error_ = ENOTTY;
       ::close(fd);
-      return 0;
+      return false;
     }
     // A second program on the same cable would corrupt both transfers. TIOCEXCL stops
     // other opens of the terminal (except by root); the lock also covers root and
@@ -69,7 +69,7 @@ class TermiosDevice final : public SerialDevice {
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
       error_ = EBUSY;
       ::close(fd);
-      return 0;
+      return false;
     }
     error_ = 0;
     ioctl(fd, TIOCEXCL);
@@ -77,7 +77,7 @@ class TermiosDevice final : public SerialDevice {
     RequestLowLatency();
     baud_ = 9600;
     QueryCounters(last_);
-    return 1;
+    return true;
   }
 
   void Close() override {
@@ -92,12 +92,12 @@ class TermiosDevice final : public SerialDevice {
     fd_ = -1;
   }
 
-  int SetLine(int baud, char parity, int dataBits, int stopBits) override {
-    if (fd_ < 0) return 0;
+  bool SetLine(int baud, char parity, int dataBits, int stopBits) override {
+    if (fd_ < 0) return false;
     speed_t speed = B9600;
-    if (!SpeedOfBaud(baud, speed)) return 0;
+    if (!SpeedOfBaud(baud, speed)) return false;
     termios t{};
-    if (tcgetattr(fd_, &t) != 0) return 0;
+    if (tcgetattr(fd_, &t) != 0) return false;
     cfmakeraw(&t);
     t.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | PARMRK | IGNPAR);
     t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
@@ -106,7 +106,7 @@ class TermiosDevice final : public SerialDevice {
       case 6: t.c_cflag |= CS6; break;
       case 7: t.c_cflag |= CS7; break;
       case 8: t.c_cflag |= CS8; break;
-      default: return 0;
+      default: return false;
     }
     switch (parity) {
       case 'N': break;
@@ -114,26 +114,26 @@ class TermiosDevice final : public SerialDevice {
       case 'O': t.c_cflag |= PARENB | PARODD; break;
       case 'M': t.c_cflag |= PARENB | CMSPAR | PARODD; break;
       case 'S': t.c_cflag |= PARENB | CMSPAR; break;
-      default: return 0;
+      default: return false;
     }
     if (stopBits == 2)
       t.c_cflag |= CSTOPB;
     else if (stopBits != 1)
-      return 0;
+      return false;
     t.c_cflag |= CLOCAL | CREAD;
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
-    if (cfsetspeed(&t, speed) != 0) return 0;
-    if (tcsetattr(fd_, TCSANOW, &t) != 0) return 0;
+    if (cfsetspeed(&t, speed) != 0) return false;
+    if (tcsetattr(fd_, TCSANOW, &t) != 0) return false;
     baud_ = baud;
     // The cable takes its power from DTR and is keyed by RTS.
-    if (!ModemIoctl(fd_, TIOCMBIS, TIOCM_DTR)) return 0;
-    if (!ModemIoctl(fd_, TIOCMBIC, TIOCM_RTS)) return 0;
-    return 1;
+    if (!ModemIoctl(fd_, TIOCMBIS, TIOCM_DTR)) return false;
+    if (!ModemIoctl(fd_, TIOCMBIC, TIOCM_RTS)) return false;
+    return true;
   }
 
-  int Write(const std::uint8_t* data, std::size_t n) override {
-    if (fd_ < 0) return 0;
+  bool Write(const std::uint8_t* data, std::size_t n) override {
+    if (fd_ < 0) return false;
     // Room for the bytes at the line speed (11 bits a character) twice over, plus slack
     // for an adapter's buffering.
     const auto wire = std::chrono::milliseconds(static_cast<long long>(n) * 11 * 2000 / (baud_ > 0 ? baud_ : 9600));
@@ -146,15 +146,15 @@ class TermiosDevice final : public SerialDevice {
         continue;
       }
       if (r < 0 && errno == EINTR) continue;
-      if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return 0;
+      if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
       const int ms = MsLeft(deadline);
-      if (ms == 0) return 0;
+      if (ms == 0) return false;
       pollfd p{fd_, POLLOUT, 0};
       const int pr = ::poll(&p, 1, ms);
-      if (pr < 0 && errno != EINTR) return 0;
-      if (pr > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLOUT)) return 0;
+      if (pr < 0 && errno != EINTR) return false;
+      if (pr > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLOUT)) return false;
     }
-    return 1;
+    return true;
   }
 
   std::size_t ReadUntil(std::uint8_t* data, std::size_t n, Clock::time_point deadline) override {
@@ -202,8 +202,8 @@ class TermiosDevice final : public SerialDevice {
     return dropped;
   }
 
-  int LineIsClean() override {
-    if (fd_ < 0) return 0;
+  bool LineIsClean() override {
+    if (fd_ < 0) return false;
     return CheckLineCounters([this](LineCounters& c) { return QueryCounters(c); }, last_,
                              [](unsigned ms) { SerialPort::Delay(ms); });
   }

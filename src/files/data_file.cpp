@@ -29,15 +29,15 @@ std::array<std::uint8_t, datafile::kSize> BuildDataFile(const RadioImage& image)
   return file;
 }
 
-int WriteDataFile(const RadioImage& image, const std::string& path, int* sysError) {
+FileResult WriteDataFile(const RadioImage& image, const std::string& path, int* sysError) {
   const auto file = BuildDataFile(image);
   const int err = WriteFileAtomically(path, file);
   if (sysError != nullptr) *sysError = err;
   return err == 0 ? kFileOk : kFileCannotOpen;
 }
 
-int ParseDataFile(const std::uint8_t* data, std::size_t size, ImageBytes& out, FileSignature* signature) {
-  const int header = CheckFileHeader(data, size, filehdr::kDataMarker, signature);
+FileResult ParseDataFile(const std::uint8_t* data, std::size_t size, ImageBytes& out, FileSignature* signature) {
+  const FileResult header = CheckFileHeader(data, size, filehdr::kDataMarker, signature);
   if (header != kFileOk) return header;
   if (size < datafile::Header.size) return kFileTruncated;
 
@@ -59,12 +59,12 @@ int ParseDataFile(const std::uint8_t* data, std::size_t size, ImageBytes& out, F
   return kFileOk;
 }
 
-int ReadDataFile(RadioImage& image, const std::string& path, FileSignature* signature, std::uint64_t* fileSize) {
+FileResult ReadDataFile(RadioImage& image, const std::string& path, FileSignature* signature, std::uint64_t* fileSize) {
   std::vector<std::uint8_t> bytes;
   if (const int err = ReadFileHead(path, datafile::kSize, bytes, fileSize); err != 0)
     return err == kNotRegularFile ? kFileNotRegular : kFileCannotOpen;
   ImageBytes decoded;
-  const int result = ParseDataFile(bytes.data(), bytes.size(), decoded, signature);
+  const FileResult result = ParseDataFile(bytes.data(), bytes.size(), decoded, signature);
   if (result == kFileOk) image.transfer = decoded;
   return result;
 }

@@ -9,16 +9,36 @@
 
 namespace qrt {
 
-// Results of the file readers and writers.
-enum FileResult : int {
-  kFileOk = 0,
-  kFileCannotOpen = 1,     // cannot open (read) or cannot create/write (write); errno beside it
-  kFileForeign = 2,        // the first ten bytes are not "QRT506M" FF FF FF; they are handed back
-  kFileModelInvalid = 5,   // the model record in the header is not an accepted model
-  kFileMarkerMissing = 6,  // byte 32 does not mark a file of the expected kind
-  kFileTruncated = 7,      // a valid beginning, but the file ends before its layout does
-  kFileNotRegular = 8,     // a device, pipe, socket or folder: refused before any read
+// What reading or writing a data file or srgurn data file did, in the manner of
+// libserialport's sp_return: kFileOk is the one success, and each failure says what the
+// caller does. Nothing here shows a message; the file flows turn a failure into one
+// (ReadFailureBox, WriteFailureBox in files/file_flows.h).
+enum class [[nodiscard]] FileResult{
+    // Read: the whole file was read and every check passed; the target holds it. Write: the
+    // file holds the new content whole.
+    kFileOk = 0,
+    // Read: the file cannot be opened or read. Write: it cannot be created or written, and
+    // the old file is as it was; the errno value is in *sysError. The caller names the path
+    // and the system's reason.
+    kFileCannotOpen = 1,
+    // Read: the first ten bytes are not "QRT506M" FF FF FF (they are in *signature): no file
+    // of this program. The caller says what the file seems to be.
+    kFileForeign = 2,
+    // Read: a model record (the header's or the image's) is no model this program knows. The
+    // caller refuses the file as damaged.
+    kFileModelInvalid = 5,
+    // Read: byte 32 marks another kind of file (a data file opened as a srgurn data file, or
+    // the reverse). The caller refuses it as the wrong kind.
+    kFileMarkerMissing = 6,
+    // Read: a valid beginning, but the file ends before its layout does. The caller refuses it
+    // as cut short.
+    kFileTruncated = 7,
+    // Read: a device, pipe, socket or folder, refused before any read (nothing blocks). The
+    // caller says that the path is no file.
+    kFileNotRegular = 8,
 };
+// The results by their old unscoped names, which every caller uses.
+using enum FileResult;
 
 using FileSignature = std::array<std::uint8_t, 10>;
 
@@ -27,19 +47,19 @@ std::array<std::uint8_t, 2113> BuildDataFile(const RadioImage& image);
 
 // Writes the working image to `path` (crash-safe: the old file stays intact on failure).
 // Returns kFileOk or kFileCannotOpen with the errno value in *sysError.
-int WriteDataFile(const RadioImage& image, const std::string& path, int* sysError = nullptr);
+FileResult WriteDataFile(const RadioImage& image, const std::string& path, int* sysError = nullptr);
 
 // Reads a data file into image.transfer. image.transfer is changed only when the whole
 // file was read and every check passed (kFileOk); image.working is never touched. With
 // kFileForeign the first ten bytes of the file (missing ones 0) are put in *signature.
 // The file's whole size goes to *fileSize when given (bytes past the layout are ignored).
-int ReadDataFile(RadioImage& image, const std::string& path, FileSignature* signature = nullptr,
-                 std::uint64_t* fileSize = nullptr);
+FileResult ReadDataFile(RadioImage& image, const std::string& path, FileSignature* signature = nullptr,
+                        std::uint64_t* fileSize = nullptr);
 
 // The same checks and decoding on bytes already in memory; `out` is written only on kFileOk.
 // Both model records must be accepted, the header's copy and the image's own (a save
 // writes the image's into the header, so a file accepted for the copy alone would open
 // once and never again).
-int ParseDataFile(const std::uint8_t* data, std::size_t size, ImageBytes& out, FileSignature* signature);
+FileResult ParseDataFile(const std::uint8_t* data, std::size_t size, ImageBytes& out, FileSignature* signature);
 
 }  // namespace qrt

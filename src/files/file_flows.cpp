@@ -92,7 +92,8 @@ std::string SignatureText(const FileSignature& signature) {
   return PrintableText(signature.data(), signature.size(), FfByte::kEnds);
 }
 
-MessageBox ReadFailureBox(int result, const FileSignature& signature, const std::string& path, const LangText& t) {
+MessageBox ReadFailureBox(FileResult result, const FileSignature& signature, const std::string& path,
+                          const LangText& t) {
   switch (result) {
     case kFileCannotOpen: return ErrorBox(t, msg::kCannotOpenFile);
     case kFileForeign: {
@@ -147,7 +148,7 @@ FlowResult FileOpen(RadioImage& image, Document& doc, const LangText& t, FileUi&
 
 FlowResult OpenDataFile(RadioImage& image, Document& doc, const std::string& path, const LangText& t, FileUi& ui) {
   FileSignature signature{};
-  const int result = ReadDataFile(image, path, &signature);
+  const FileResult result = ReadDataFile(image, path, &signature);
   if (result != kFileOk) {
     ui.Show(ReadFailureBox(result, signature, path, t));
     return FlowResult::kFailed;
@@ -214,7 +215,7 @@ FlowResult OpenTuningFile(TuningDocument& doc, const LangText& t, FileUi& ui) {
 
 FlowResult OpenTuningFilePath(TuningDocument& doc, const std::string& path, const LangText& t, FileUi& ui) {
   FileSignature signature{};
-  const int result = ReadTuningFile(doc.data, path, &signature);
+  const FileResult result = ReadTuningFile(doc.data, path, &signature);
   if (result != kFileOk) {
     ui.Show(ReadFailureBox(result, signature, path, t));
     return FlowResult::kFailed;

@@ -71,7 +71,8 @@ void NewDataSet(RadioImage& image, const ModelRecord& model);
 // show as "?".
 std::string SignatureText(const FileSignature& signature);
 // The box for a failed ReadDataFile / ReadTuningFile result.
-MessageBox ReadFailureBox(int result, const FileSignature& signature, const std::string& path, const LangText& t);
+MessageBox ReadFailureBox(FileResult result, const FileSignature& signature, const std::string& path,
+                          const LangText& t);
 // The box for a failed write: the path and the system's text for `sysError`.
 MessageBox WriteFailureBox(int sysError, const std::string& path, const LangText& t);
 

@@ -13,7 +13,7 @@ void WriteFileHeader(std::uint8_t* header, std::uint8_t marker) {
   header[filehdr::kMarker] = marker;
 }
 
-int CheckFileHeader(const std::uint8_t* data, std::size_t size, std::uint8_t marker, FileSignature* signature) {
+FileResult CheckFileHeader(const std::uint8_t* data, std::size_t size, std::uint8_t marker, FileSignature* signature) {
   const std::size_t n = std::min<std::size_t>(size, filehdr::Signature.size);
   if (n > 0 && std::memcmp(data, filehdr::kSignature.data(), n) != 0) {
     if (signature != nullptr) {

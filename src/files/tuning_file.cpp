@@ -18,15 +18,15 @@ std::array<std::uint8_t, tunfile::kSize> BuildTuningFile(const TuningData& data)
   return file;
 }
 
-int WriteTuningFile(const TuningData& data, const std::string& path, int* sysError) {
+FileResult WriteTuningFile(const TuningData& data, const std::string& path, int* sysError) {
   const auto file = BuildTuningFile(data);
   const int err = WriteFileAtomically(path, file);
   if (sysError != nullptr) *sysError = err;
   return err == 0 ? kFileOk : kFileCannotOpen;
 }
 
-int ParseTuningFile(const std::uint8_t* bytes, std::size_t size, TuningData& out, FileSignature* signature) {
-  const int header = CheckFileHeader(bytes, size, filehdr::kTuningMarker, signature);
+FileResult ParseTuningFile(const std::uint8_t* bytes, std::size_t size, TuningData& out, FileSignature* signature) {
+  const FileResult header = CheckFileHeader(bytes, size, filehdr::kTuningMarker, signature);
   if (header != kFileOk) return header;
   if (size < tunfile::kSize) return kFileTruncated;
   std::copy_n(bytes + tunfile::Identity.offset, out.identity.size(), out.identity.begin());
@@ -34,12 +34,12 @@ int ParseTuningFile(const std::uint8_t* bytes, std::size_t size, TuningData& out
   return kFileOk;
 }
 
-int ReadTuningFile(TuningData& data, const std::string& path, FileSignature* signature) {
+FileResult ReadTuningFile(TuningData& data, const std::string& path, FileSignature* signature) {
   std::vector<std::uint8_t> bytes;
   if (const int err = ReadFileHead(path, tunfile::kSize, bytes); err != 0)
     return err == kNotRegularFile ? kFileNotRegular : kFileCannotOpen;
   TuningData loaded;
-  const int result = ParseTuningFile(bytes.data(), bytes.size(), loaded, signature);
+  const FileResult result = ParseTuningFile(bytes.data(), bytes.size(), loaded, signature);
   if (result == kFileOk) data = loaded;
   return result;
 }

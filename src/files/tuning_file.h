@@ -17,13 +17,13 @@ struct TuningData {
 std::array<std::uint8_t, 160> BuildTuningFile(const TuningData& data);
 
 // Writes the file (crash-safe). Returns kFileOk or kFileCannotOpen with errno in *sysError.
-int WriteTuningFile(const TuningData& data, const std::string& path, int* sysError = nullptr);
+FileResult WriteTuningFile(const TuningData& data, const std::string& path, int* sysError = nullptr);
 
 // Reads a srgurn data file. `data` is changed only on kFileOk, after the whole file was
 // read and checked. Results: kFileOk, kFileCannotOpen, kFileForeign (first ten bytes in
 // *signature), kFileMarkerMissing (for instance a data file), kFileTruncated.
-int ReadTuningFile(TuningData& data, const std::string& path, FileSignature* signature = nullptr);
+FileResult ReadTuningFile(TuningData& data, const std::string& path, FileSignature* signature = nullptr);
 
-int ParseTuningFile(const std::uint8_t* bytes, std::size_t size, TuningData& out, FileSignature* signature);
+FileResult ParseTuningFile(const std::uint8_t* bytes, std::size_t size, TuningData& out, FileSignature* signature);
 
 }  // namespace qrt

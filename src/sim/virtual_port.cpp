@@ -23,7 +23,7 @@ class VirtualPortDevice final : public SerialDevice {
   ~VirtualPortDevice() override { Close(); }
   VirtualPortDevice(const VirtualPortDevice&) = delete;
   VirtualPortDevice& operator=(const VirtualPortDevice&) = delete;
-  int Open(const std::string&) override {
+  bool Open(const std::string&) override {
     Close();
     error_ = 0;
     errorText_.clear();
@@ -32,21 +32,21 @@ class VirtualPortDevice final : public SerialDevice {
     if (slave.empty()) {
       error_ = host.ErrorCode() == VirtualRadio::kMemoryInUse ? EBUSY : EIO;
       errorText_ = host.Error();
-      return 0;
+      return false;
     }
     std::string why;
     if (const int r = host.Claim(kClaimWait, &why); r != VirtualRadio::kStarted) {
       error_ = r == VirtualRadio::kMemoryInUse ? EBUSY : EIO;
       errorText_ = why;
-      return 0;
+      return false;
     }
     claimed_ = true;
     if (!inner_->Open(slave)) {
       error_ = inner_->LastError();
       Close();
-      return 0;
+      return false;
     }
-    return 1;
+    return true;
   }
   void Close() override {
     inner_->Close();
@@ -55,15 +55,15 @@ class VirtualPortDevice final : public SerialDevice {
   }
   int LastError() const override { return error_; }
   std::string LastErrorText() const override { return errorText_; }
-  int SetLine(int baud, char parity, int dataBits, int stopBits) override {
+  bool SetLine(int baud, char parity, int dataBits, int stopBits) override {
     return inner_->SetLine(baud, parity, dataBits, stopBits);
   }
-  int Write(const std::uint8_t* data, std::size_t n) override { return inner_->Write(data, n); }
+  bool Write(const std::uint8_t* data, std::size_t n) override { return inner_->Write(data, n); }
   std::size_t ReadUntil(std::uint8_t* data, std::size_t n, std::chrono::steady_clock::time_point deadline) override {
     return inner_->ReadUntil(data, n, deadline);
   }
   std::vector<std::uint8_t> PurgeInput() override { return inner_->PurgeInput(); }
-  int LineIsClean() override { return inner_->LineIsClean(); }
+  bool LineIsClean() override { return inner_->LineIsClean(); }
   int fd() const override { return inner_->fd(); }
 
  private:

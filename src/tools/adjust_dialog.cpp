@@ -216,7 +216,7 @@ CAdjustDialog::~CAdjustDialog() { StopAll(); }
 
 QListWidget* CAdjustDialog::ItemList(int tab) const { return qobject_cast<QListWidget*>(tabs_->widget(tab)); }
 
-bool CAdjustDialog::Run(const std::function<int()>& action) {
+bool CAdjustDialog::Run(const std::function<SessionResult()>& action) {
   // One exchange at a time: the window goes on handling events while one runs.
   if (gaveUp_ || stopped_ || exchanging_) return false;
   // No reading of the timer may start while an exchange (or its Retry box) runs.
@@ -225,7 +225,7 @@ bool CAdjustDialog::Run(const std::function<int()>& action) {
   ServicesPrompt prompt(services_, this);
   exchanging_ = true;
   const bool done = RunTestAction(services_.Context().texts, prompt, [&action] {
-    int result = 0;
+    SessionResult result = SessionResult::kFailed;
     RunOffUiThread([&] { result = action(); });
     return result;
   });
@@ -409,11 +409,11 @@ void CAdjustDialog::StopAll() {
   ProgramSession& s = Session();
   if (!s.IsOpen()) return;
   // The transmit test goes off first; the rest follows whether the radio answers or not.
-  if (txTest_ && item_ != nullptr) s.TransmitTest(item_->code, false);
-  if (autoRunning_) s.AdjustStop(kAutoSrgurnCode);
-  if (sineOn_) s.TestTone(false);
-  if (bandPassOn_) s.AdjustStop(kBandPassFilterCode);
-  if (item_ != nullptr) s.AdjustStop(item_->code);
+  if (txTest_ && item_ != nullptr) (void)s.TransmitTest(item_->code, false);
+  if (autoRunning_) (void)s.AdjustStop(kAutoSrgurnCode);
+  if (sineOn_) (void)s.TestTone(false);
+  if (bandPassOn_) (void)s.AdjustStop(kBandPassFilterCode);
+  if (item_ != nullptr) (void)s.AdjustStop(item_->code);
   txTest_ = autoRunning_ = sineOn_ = bandPassOn_ = false;
 }
 

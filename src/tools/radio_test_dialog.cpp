@@ -202,7 +202,7 @@ CTestModeDialog::CTestModeDialog(MainServices& services, const TestModeState& st
 
 CTestModeDialog::~CTestModeDialog() { Shutdown(); }
 
-void CTestModeDialog::SendOnChoice(QComboBox* box, std::function<int(int entry)> send) {
+void CTestModeDialog::SendOnChoice(QComboBox* box, std::function<SessionResult(int entry)> send) {
   // A user's choice (a click, the arrow keys or typing on the closed list, the wheel) comes
   // as "activated", also for the entry already shown, which the radio need not hold. A
   // change that comes without it (a screen reader setting the entry) is sent once the
@@ -243,14 +243,14 @@ void CTestModeDialog::ShowTransmitState() {
   Lamp(txLamp_, transmitting_);
 }
 
-bool CTestModeDialog::Run(const std::function<int()>& action) {
+bool CTestModeDialog::Run(const std::function<SessionResult()>& action) {
   // A field that loses the focus to the Retry box of its own exchange finishes its editing
   // a second time; that second request is dropped rather than stacked as a second box.
   if (shutDown_ || givingUp_ || exchanging_) return false;
   exchanging_ = true;
   ServicesPrompt prompt(services_, this);
   const bool done = RunTestAction(services_.Context().texts, prompt, [&action] {
-    int result = 0;
+    SessionResult result = SessionResult::kFailed;
     RunOffUiThread([&] { result = action(); });
     return result;
   });
@@ -352,7 +352,7 @@ void CTestModeDialog::Shutdown() {
   shutDown_ = true;
   ProgramSession& s = services_.Context().session;
   // The carrier goes down before test mode ends, whatever the state of the dialog.
-  if (s.IsOpen() && (transmitting_ || keyUncertain_)) s.Transmit(false);
+  if (s.IsOpen() && (transmitting_ || keyUncertain_)) (void)s.Transmit(false);
   transmitting_ = keyUncertain_ = false;
   EndTestModeConnection(s);
 }

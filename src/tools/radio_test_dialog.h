@@ -37,7 +37,7 @@ class CTestModeDialog : public QDialog {
   void Shutdown();
   // One exchange with the radio under Retry/Cancel. False when the user gave up; the
   // dialog is closing then.
-  bool Run(const std::function<int()>& action);
+  bool Run(const std::function<SessionResult()>& action);
   // Opens the adjustment dialog on a group of items (index into the model's groups).
   void OpenAdjustment(int group);
 
@@ -74,7 +74,7 @@ class CTestModeDialog : public QDialog {
 
  private:
   // Sends `send(entry)` for each choice made in `box`, once.
-  void SendOnChoice(QComboBox* box, std::function<int(int entry)> send);
+  void SendOnChoice(QComboBox* box, std::function<SessionResult(int entry)> send);
   void SendUnsent();
   void ChannelLeft();
   void SignallingLeft();
@@ -109,7 +109,7 @@ class CTestModeDialog : public QDialog {
   QComboBox* beat_ = nullptr;
   QComboBox* compander_ = nullptr;
   QComboBox* power_ = nullptr;
-  std::map<QComboBox*, std::function<int(int entry)>> senders_;
+  std::map<QComboBox*, std::function<SessionResult(int entry)>> senders_;
   QSet<QComboBox*> unsent_;  // lists changed without a user's activation, to be sent
   QListWidget* adjustList_ = nullptr;
 };

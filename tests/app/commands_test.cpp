@@ -39,7 +39,7 @@ ModelRecord EightFrequencyModel() { return *ParseModelSetting("4C:4D:56:2D:35:31
 // The image as the program holds it after opening `path`.
 ImageBytes OpenedImage(const std::string& path) {
   RadioImage image;
-  if (ReadDataFile(image, path) != 0) return {};
+  if (ReadDataFile(image, path) != kFileOk) return {};
   image.CommitTransfer();
   PostLoadFixup(image);
   return image.working;
@@ -47,7 +47,7 @@ ImageBytes OpenedImage(const std::string& path) {
 
 ImageBytes FileImage(const std::string& path) {
   RadioImage image;
-  if (ReadDataFile(image, path) != 0) return {};
+  if (ReadDataFile(image, path) != kFileOk) return {};
   return image.transfer;
 }
 
@@ -160,7 +160,7 @@ void CommandsTest::newAndOpenAskToSaveChanges() {
   NewDataSet(other, EightFrequencyModel());
   QCOMPARE(SetChannelValue(other, 0, kChRxFrequency, "446.0125", Ctx().texts), kStored);
   const std::string otherPath = InHome("other.dat");
-  QCOMPARE(WriteDataFile(other, otherPath), 0);
+  QCOMPARE(WriteDataFile(other, otherPath), kFileOk);
   QVERIFY(ModelDisplayName(other.Model()) != ModelDisplayName(programModel));
 
   // Unsaved changes typed into the channel editor.

@@ -307,7 +307,7 @@ void MainFrameTest::acceleratorKeysRunTheirCommands() {
     case Effect::OpenDialog: QVERIFY(ui->openPaths.empty()); break;
     case Effect::SaveFile: {
       RadioImage saved;
-      QCOMPARE(ReadDataFile(saved, savePath), 0);
+      QCOMPARE(ReadDataFile(saved, savePath), kFileOk);
       QVERIFY(saved.transfer == imageBefore);
       break;
     }
@@ -522,7 +522,7 @@ void MainFrameTest::closeQuestion() {
   QCOMPARE(QFile::exists(ToQString(path)), saved);
   if (saved) {
     RadioImage file;
-    QCOMPARE(ReadDataFile(file, path), 0);
+    QCOMPARE(ReadDataFile(file, path), kFileOk);
     QVERIFY(file.transfer == before);
   }
   if (!closes) {

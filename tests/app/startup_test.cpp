@@ -202,7 +202,7 @@ class StartupTest : public QObject {
     LangText none;
     QCOMPARE(SetChannelValue(other, 0, kChRxFrequency, "446.10625", none, &message), kStored);
     const std::string path = (dir.path() + "/given.dat").toStdString();
-    QCOMPARE(WriteDataFile(other, path), 0);
+    QCOMPARE(WriteDataFile(other, path), kFileOk);
 
     CRadioApp app;
     QVERIFY(StartUp(app, {QStringLiteral("qrt506m"), ToQString(path)}));

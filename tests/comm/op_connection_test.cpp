@@ -18,13 +18,13 @@ namespace {
 class RefusingDevice : public SerialDevice {
  public:
   explicit RefusingDevice(int error) : error_(error) {}
-  int Open(const std::string&) override { return 0; }
+  bool Open(const std::string&) override { return false; }
   void Close() override {}
-  int SetLine(int, char, int, int) override { return 0; }
-  int Write(const std::uint8_t*, std::size_t) override { return 0; }
+  bool SetLine(int, char, int, int) override { return false; }
+  bool Write(const std::uint8_t*, std::size_t) override { return false; }
   std::size_t ReadUntil(std::uint8_t*, std::size_t, std::chrono::steady_clock::time_point) override { return 0; }
   std::vector<std::uint8_t> PurgeInput() override { return {}; }
-  int LineIsClean() override { return 1; }
+  bool LineIsClean() override { return true; }
   int LastError() const override { return error_; }
 
  private:
@@ -59,7 +59,7 @@ TEST(CannotOpenPortBox, NamesTheCauseFoundAndNoOther) {
     SerialPort port;
     port.SetDeviceFactory([&row](const std::string&) { return std::make_unique<RefusingDevice>(row.error); });
     port.SetPort("/dev/ttyUSB3");
-    ASSERT_EQ(0, port.Open());
+    ASSERT_EQ(PortResult::kOpenFailed, port.Open());
     EXPECT_EQ(row.cause, detail::PortOpenCause(port.OpenError()));
     const MessageBox box = detail::CannotOpenPortBox(t, port);
     EXPECT_EQ(msg::kCannotOpenPort, box.number) << "scripts and tests know the failure by its number";
@@ -77,7 +77,7 @@ TEST(CannotOpenPortBox, NamesTheCauseFoundAndNoOther) {
   SerialPort port;
   port.SetDeviceFactory([](const std::string&) { return std::make_unique<RefusingDevice>(EACCES); });
   port.SetPort("/dev/ttyUSB3");
-  ASSERT_EQ(0, port.Open());
+  ASSERT_EQ(PortResult::kOpenFailed, port.Open());
   EXPECT_NE(detail::CannotOpenPortBox(t, port).text.find("dialout"), std::string::npos);
 }
 

@@ -12,13 +12,13 @@ class SessionTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(pty_.ok());
     session_.SetPort(pty_.path());
-    ASSERT_EQ(1, session_.Open());
+    ASSERT_EQ(PortResult::kOk, session_.Open());
   }
   // Runs `call` against the scripted radio and checks the script's expectations.
   template <typename Call>
-  int Exchange(std::function<void(Peer&)> script, Call call) {
+  auto Exchange(std::function<void(Peer&)> script, Call call) {
     auto peer = RunPeer(pty_, std::move(script));
-    const int result = call();
+    const auto result = call();
     const std::string errors = peer.get();
     EXPECT_EQ("", errors);
     return result;

@@ -5,6 +5,8 @@
 
 namespace qrt {
 namespace {
+
+using enum SessionResult;
 using test::B;
 using test::Bytes;
 using test::Peer;
@@ -16,7 +18,7 @@ TEST_F(TestModeTest, EntryAnsweredAt19200SettlesThenRunsAt9600) {
   Clock::time_point synSent, switched;
   std::vector<int> bauds;
   session_.SetReadTimeout(1500);
-  const int result = Exchange(
+  const SessionResult result = Exchange(
       [&](Peer& p) {
         for (int attempt = 0; attempt < 2; ++attempt) {
           if (!p.Expect(B("SRGURN "), 3000)) return;
@@ -29,7 +31,7 @@ TEST_F(TestModeTest, EntryAnsweredAt19200SettlesThenRunsAt9600) {
         p.Reply({ACK});
       },
       [&] { return session_.EnterTestMode(); });
-  EXPECT_EQ(0, result);
+  EXPECT_EQ(kOk, result);
   EXPECT_EQ((std::vector<int>{9600, 19200}), bauds);
   EXPECT_GE(switched - synSent, std::chrono::milliseconds(70)) << "the radio needs time to change its rate";
   EXPECT_EQ(9600, session_.Baud());
@@ -38,7 +40,7 @@ TEST_F(TestModeTest, EntryAnsweredAt19200SettlesThenRunsAt9600) {
 
 TEST_F(TestModeTest, EntryWithAWrongAcknowledgementFallsBackTo9600) {
   session_.SetReadTimeout(1500);
-  const int result = Exchange(
+  const SessionResult result = Exchange(
       [&](Peer& p) {
         if (!p.Expect(B("SRGURN "), 3000) || !p.Expect(B("SRGURN "), 3000)) return;
         p.Reply({SYN});
@@ -46,7 +48,7 @@ TEST_F(TestModeTest, EntryWithAWrongAcknowledgementFallsBackTo9600) {
         p.Reply({NAK, ACK});  // exactly one byte counts in test mode
       },
       [&] { return session_.EnterTestMode(); });
-  EXPECT_EQ(1, result);
+  EXPECT_EQ(kFailed, result);
   EXPECT_EQ(9600, session_.Baud());
   EXPECT_EQ(1500u, session_.GetReadTimeout());
 }
@@ -58,9 +60,9 @@ struct Step {
 };
 struct CommandCase {
   const char* name;
-  std::function<int(ProgramSession&)> call;
+  std::function<SessionResult(ProgramSession&)> call;
   std::vector<Step> steps;
-  int want;
+  SessionResult want;
   std::function<void()> check = {};
 };
 
@@ -78,7 +80,7 @@ TEST_F(TestModeTest, CommandsSendTheirBytesAndAcceptTheirAnswers) {
       {"test channel 0 travels as 1; NAK ends it too",
        [&](ProgramSession& s) { return s.SelectTestChannel(0, freqs); },
        {{{0x10, 0x01}, eight}, {{ACK}, {NAK}}},
-       0,
+       kOk,
        [&] { EXPECT_TRUE(std::equal(freqs, freqs + 8, eight.begin())); }},
       {"test channel 15",
        [](ProgramSession& s) {
@@ -86,98 +88,101 @@ TEST_F(TestModeTest, CommandsSendTheirBytesAndAcceptTheirAnswers) {
          return s.SelectTestChannel(15, f);
        },
        {{{0x10, 0x10}, eight}, {{ACK}, {ACK}}},
-       0},
+       kOk},
       {"test channel 16 is refused",
        [](ProgramSession& s) {
          std::uint8_t f[8];
          return s.SelectTestChannel(16, f);
        },
        {},
-       1},
-      {"signalling", [](ProgramSession& s) { return s.SelectSignalling(2); }, {{{0x11, 0x03}, {ACK}}}, 0},
-      {"transmit on", [](ProgramSession& s) { return s.Transmit(true); }, {{{0x08, 0x0D}, {ACK}}}, 0},
-      {"transmit off", [](ProgramSession& s) { return s.Transmit(false); }, {{{0x08, 0x0E}, {ACK}}}, 0},
-      {"spacing 0", [](ProgramSession& s) { return s.SetChannelSpacing(0); }, {{{0x47}, {ACK}}}, 0},
-      {"spacing 1", [](ProgramSession& s) { return s.SetChannelSpacing(1); }, {{{0x4C}, {ACK}}}, 0},
-      {"spacing 2", [](ProgramSession& s) { return s.SetChannelSpacing(2); }, {{{0x46}, {ACK}}}, 0},
-      {"MSK set", [](ProgramSession& s) { return s.SetMskRate(true); }, {{{0x86}, {ACK}}}, 0},
-      {"MSK clear", [](ProgramSession& s) { return s.SetMskRate(false); }, {{{0x85}, {ACK}}}, 0},
+       kFailed},
+      {"signalling", [](ProgramSession& s) { return s.SelectSignalling(2); }, {{{0x11, 0x03}, {ACK}}}, kOk},
+      {"transmit on", [](ProgramSession& s) { return s.Transmit(true); }, {{{0x08, 0x0D}, {ACK}}}, kOk},
+      {"transmit off", [](ProgramSession& s) { return s.Transmit(false); }, {{{0x08, 0x0E}, {ACK}}}, kOk},
+      {"spacing 0", [](ProgramSession& s) { return s.SetChannelSpacing(0); }, {{{0x47}, {ACK}}}, kOk},
+      {"spacing 1", [](ProgramSession& s) { return s.SetChannelSpacing(1); }, {{{0x4C}, {ACK}}}, kOk},
+      {"spacing 2", [](ProgramSession& s) { return s.SetChannelSpacing(2); }, {{{0x46}, {ACK}}}, kOk},
+      {"MSK set", [](ProgramSession& s) { return s.SetMskRate(true); }, {{{0x86}, {ACK}}}, kOk},
+      {"MSK clear", [](ProgramSession& s) { return s.SetMskRate(false); }, {{{0x85}, {ACK}}}, kOk},
       {"beat shift on, NAK refused",
        [](ProgramSession& s) { return s.SetBeatShift(true); },
        {{{0x0B, 0x0D}, {NAK}}},
-       1},
-      {"compander off", [](ProgramSession& s) { return s.SetCompander(false); }, {{{0xA2, 0x0E}, {ACK}}}, 0},
-      {"power non-zero", [](ProgramSession& s) { return s.SetTransmitPower(true); }, {{{0x75, 0x0D}, {ACK}}}, 0},
-      {"squelch, NAK accepted", [](ProgramSession& s) { return s.SetSquelchLevel(5); }, {{{0x0C, 0x05}, {NAK}}}, 0},
+       kFailed},
+      {"compander off", [](ProgramSession& s) { return s.SetCompander(false); }, {{{0xA2, 0x0E}, {ACK}}}, kOk},
+      {"power non-zero", [](ProgramSession& s) { return s.SetTransmitPower(true); }, {{{0x75, 0x0D}, {ACK}}}, kOk},
+      {"squelch, NAK accepted", [](ProgramSession& s) { return s.SetSquelchLevel(5); }, {{{0x0C, 0x05}, {NAK}}}, kOk},
       {"reference srgurn",
        [&](ProgramSession& s) { return s.ReadReferenceSrgurn(ref); },
        {{{0x05}, refData}, {{ACK}, {ACK}}},
-       0,
+       kOk,
        [&] { EXPECT_TRUE(std::equal(ref, ref + 21, refData.begin())); }},
       {"band limits, NAK accepted",
        [&](ProgramSession& s) { return s.ReadBandLimits(band); },
        {{{0x42}, bandData}, {{ACK}, {NAK}}},
-       0,
+       kOk,
        [&] { EXPECT_TRUE(std::equal(band, band + 24, bandData.begin())); }},
       {"date stamp",
        [](ProgramSession& s) { return s.SendDateStamp(2024, 3, 9, 0x21); },
        {{{0x2F, 24, 3, 9, 0x21}, {ACK}}},
-       0},
-      {"date before 2000 is refused", [](ProgramSession& s) { return s.SendDateStamp(1999, 3, 9, 0); }, {}, 1},
-      {"end test mode", [](ProgramSession& s) { return s.EndTestMode(); }, {{{0x45}, {ACK}}}, 0},
+       kOk},
+      {"date before 2000 is refused", [](ProgramSession& s) { return s.SendDateStamp(1999, 3, 9, 0); }, {}, kFailed},
+      {"end test mode", [](ProgramSession& s) { return s.EndTestMode(); }, {{{0x45}, {ACK}}}, kOk},
       {"adjust values swap to little-endian",
        [&](ProgramSession& s) { return s.ReadAdjustValues(values, 4); },
        {{{0x07}, {0x01, 0x02, 0x03, 0x04}}, {{ACK}, {ACK}}},
-       0,
+       kOk,
        [&] {
          EXPECT_EQ((Bytes{0x02, 0x01, 0x04, 0x03}), Bytes(values, values + 4));
        }},
-      {"adjust start", [](ProgramSession& s) { return s.AdjustStart(0x30); }, {{{0x30, 0x0D}, {ACK}}}, 0},
-      {"adjust stop", [](ProgramSession& s) { return s.AdjustStop(0x30); }, {{{0x30, 0x0E}, {ACK}}}, 0},
-      {"set 8-bit", [](ProgramSession& s) { return s.AdjustSet(0x30, 200, false); }, {{{0x30, 0x1C, 200}, {ACK}}}, 0},
+      {"adjust start", [](ProgramSession& s) { return s.AdjustStart(0x30); }, {{{0x30, 0x0D}, {ACK}}}, kOk},
+      {"adjust stop", [](ProgramSession& s) { return s.AdjustStop(0x30); }, {{{0x30, 0x0E}, {ACK}}}, kOk},
+      {"set 8-bit", [](ProgramSession& s) { return s.AdjustSet(0x30, 200, false); }, {{{0x30, 0x1C, 200}, {ACK}}}, kOk},
       {"set 16-bit",
        [](ProgramSession& s) { return s.AdjustSet(0x31, 0x1234, true); },
        {{{0x31, 0x1C, 0x12, 0x34}, {ACK}}},
-       0},
-      {"set 8-bit out of range", [](ProgramSession& s) { return s.AdjustSet(0x30, 256, false); }, {}, 1},
+       kOk},
+      {"set 8-bit out of range", [](ProgramSession& s) { return s.AdjustSet(0x30, 256, false); }, {}, kFailed},
       {"read 8-bit",
        [&](ProgramSession& s) { return s.AdjustRead(0x30, value, false); },
        {{{0x30, 0x0C}, {0x7F}}, {{ACK}, {ACK}}},
-       0,
+       kOk,
        [&] { EXPECT_EQ(0x7F, value); }},
       {"read 16-bit high byte first, NAK accepted",
        [&](ProgramSession& s) { return s.AdjustRead(0x31, value, true); },
        {{{0x31, 0x0C}, {0x01, 0x02}}, {{ACK}, {NAK}}},
-       0,
+       kOk,
        [&] { EXPECT_EQ(0x0102, value); }},
       {"read 8-bit, NAK refused",
        [&](ProgramSession& s) { return s.AdjustRead(0x30, value, false); },
        {{{0x30, 0x0C}, {0x01}}, {{ACK}, {NAK}}},
-       1},
+       kFailed},
       {"status byte",
        [&](ProgramSession& s) { return s.ReadStatusByte(status); },
        {{{0x1E, 0x0C}, {0x5A}}, {{ACK}, {ACK}}},
-       0,
+       kOk,
        [&] { EXPECT_EQ(0x5A, status); }},
-      {"transmit test", [](ProgramSession& s) { return s.TransmitTest(0x30, true); }, {{{0x30, 0x54, 0x0D}, {ACK}}}, 0},
-      {"volume down 4", [](ProgramSession& s) { return s.ReceiveVolumeStep(-4); }, {{{0x21, 0x1B, 0x04}, {ACK}}}, 0},
-      {"volume up 1", [](ProgramSession& s) { return s.ReceiveVolumeStep(1); }, {{{0x21, 0x0A}, {ACK}}}, 0},
-      {"test tone off", [](ProgramSession& s) { return s.TestTone(false); }, {{{0x6D, 0x0E}, {ACK}}}, 0},
+      {"transmit test",
+       [](ProgramSession& s) { return s.TransmitTest(0x30, true); },
+       {{{0x30, 0x54, 0x0D}, {ACK}}},
+       kOk},
+      {"volume down 4", [](ProgramSession& s) { return s.ReceiveVolumeStep(-4); }, {{{0x21, 0x1B, 0x04}, {ACK}}}, kOk},
+      {"volume up 1", [](ProgramSession& s) { return s.ReceiveVolumeStep(1); }, {{{0x21, 0x0A}, {ACK}}}, kOk},
+      {"test tone off", [](ProgramSession& s) { return s.TestTone(false); }, {{{0x6D, 0x0E}, {ACK}}}, kOk},
       {"measurement",
        [&](ProgramSession& s) { return s.ReadMeasurement(measure); },
        {{{0x7D}, {0x03, 0xE8}}, {{ACK}, {ACK}}},
-       0,
+       kOk,
        [&] {
          EXPECT_EQ((Bytes{0x03, 0xE8}), Bytes(measure, measure + 2));
        }},
       {"store skips other bytes until ACK",
        [](ProgramSession& s) { return s.StoreAdjustments(); },
        {{{0x1F}, {0x00, NAK, ACK}}},
-       0},
+       kOk},
   };
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const int result = Exchange(
+    const SessionResult result = Exchange(
         [&c](Peer& p) {
           for (const Step& step : c.steps) {
             if (!p.Expect(step.expect)) return;
@@ -228,20 +233,20 @@ TEST_F(TestModeTest, AdjustStepSendsTheItemAndItsCodeAndZeroSendsNothing) {
     int steps;
     bool wide;
     Bytes wire;  // empty: nothing may be sent
-    int want;
+    SessionResult want;
   };
   const Case cases[] = {
-      {1, false, {0x30, 0x0A}, 0},
-      {-1, false, {0x30, 0x0B}, 0},
-      {5, false, {0x30, 0x1A, 0x05}, 0},
-      {-3, false, {0x30, 0x1B, 0x03}, 0},
-      {300, true, {0x30, 0x1A, 0x01, 0x2C}, 0},
-      {0, false, {}, 0},
-      {300, false, {}, 1},
+      {1, false, {0x30, 0x0A}, kOk},
+      {-1, false, {0x30, 0x0B}, kOk},
+      {5, false, {0x30, 0x1A, 0x05}, kOk},
+      {-3, false, {0x30, 0x1B, 0x03}, kOk},
+      {300, true, {0x30, 0x1A, 0x01, 0x2C}, kOk},
+      {0, false, {}, kOk},
+      {300, false, {}, kFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);
-    const int result = Exchange(
+    const SessionResult result = Exchange(
         [&c](Peer& p) {
           if (c.wire.empty()) {
             p.ExpectSilence(30);

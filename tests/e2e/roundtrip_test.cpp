@@ -16,6 +16,8 @@
 namespace qrt::test {
 namespace {
 
+using enum SessionResult;
+
 // A radio memory with random bytes wherever the data areas allow any value, so that a
 // byte moved, dropped or mixed up anywhere in a transfer shows.
 ImageBytes RandomisedMemory(const ModelRecord& model, std::uint32_t seed) {
@@ -237,7 +239,7 @@ TEST_P(TestModeStartUp, ChecksTheRadioAgainstTheData) {
     EXPECT_EQ(radio->CurrentMode(), VirtualRadio::Mode::Test);
     EXPECT_EQ(state.channel, row.channel);
     EXPECT_EQ(session.Baud(), 9600);
-    EXPECT_EQ(SendTodayDateStamp(session, image.Model()), 0);
+    EXPECT_EQ(SendTodayDateStamp(session, image.Model()), kOk);
     EndTestModeConnection(session);
   } else {
     EXPECT_EQ(ui.shown, std::vector<int>{row.code});
@@ -265,12 +267,12 @@ TEST(TestModeActions, RetryRepeatsTheActionAndCancelGivesUp) {
   LangText texts;
   int calls = 0;
   ui.answers[msg::kTestActionFailed] = Answer::Retry;
-  EXPECT_TRUE(RunTestAction(texts, ui, [&] { return ++calls < 3 ? 1 : 0; }));
+  EXPECT_TRUE(RunTestAction(texts, ui, [&] { return ++calls < 3 ? SessionResult::kFailed : SessionResult::kOk; }));
   EXPECT_EQ(calls, 3);
   EXPECT_EQ(ui.shown, (std::vector<int>{msg::kTestActionFailed, msg::kTestActionFailed}));
   ui.answers[msg::kTestActionFailed] = Answer::Cancel;
   calls = 0;
-  EXPECT_FALSE(RunTestAction(texts, ui, [&] { return ++calls, 1; }));
+  EXPECT_FALSE(RunTestAction(texts, ui, [&] { return ++calls, SessionResult::kFailed; }));
   EXPECT_EQ(calls, 1);
 }
 
@@ -337,9 +339,9 @@ TEST(RoundTrip, DataSetEditedInEveryEditorSurvivesSaveReopenAndWriteRead) {
 
   // Save and reopen.
   const std::string path = ::testing::TempDir() + "every_editor_" + std::to_string(::getpid()) + ".dat";
-  ASSERT_EQ(WriteDataFile(image, path), 0);
+  ASSERT_EQ(WriteDataFile(image, path), kFileOk);
   RadioImage reopened;
-  ASSERT_EQ(ReadDataFile(reopened, path), 0);
+  ASSERT_EQ(ReadDataFile(reopened, path), kFileOk);
   LoadData(reopened, reopened.transfer);
   std::remove(path.c_str());
   EXPECT_EQ(reopened.working, image.working);

@@ -133,10 +133,10 @@ TEST(DataFile, MissingMarkerOrUnacceptedModelIsNotValid) {
       imageRecordUnknown.data() + datafile::ImageHigh.offset + (area::ModelRecord.offset - datafile::kImageSplit),
       "ABC-1234", 8);
 
-  const std::pair<std::vector<std::uint8_t>, int> cases[] = {{noMarker, kFileMarkerMissing},
-                                                             {wrongType, kFileModelInvalid},
-                                                             {unknownName, kFileModelInvalid},
-                                                             {imageRecordUnknown, kFileModelInvalid}};
+  const std::pair<std::vector<std::uint8_t>, FileResult> cases[] = {{noMarker, kFileMarkerMissing},
+                                                                    {wrongType, kFileModelInvalid},
+                                                                    {unknownName, kFileModelInvalid},
+                                                                    {imageRecordUnknown, kFileModelInvalid}};
   for (const auto& [bytes, expected] : cases) {
     WriteBytes(dir / "m.dat", bytes);
     RadioImage image;
@@ -219,7 +219,7 @@ TEST_F(AtomicSave, WriteFailurePartWayKeepsTheOldFile) {
   auto oldHandler = signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   int err = 0;
-  const int result = WriteDataFile(FreshImage(), path, &err);
+  const FileResult result = WriteDataFile(FreshImage(), path, &err);
   setrlimit(RLIMIT_FSIZE, &before);
   signal(SIGXFSZ, oldHandler);
 
@@ -322,7 +322,7 @@ TEST_F(AtomicSave, AKilledSaveLeavesOnlyAPrivateTempThatTheNextSaveRemoves) {
     rlimit small{1000, 1000};
     signal(SIGXFSZ, SIG_DFL);
     setrlimit(RLIMIT_FSIZE, &small);
-    WriteDataFile(FreshImage(), path);
+    (void)WriteDataFile(FreshImage(), path);  // killed part way: there is no result
     _exit(0);
   }
   int status = 0;

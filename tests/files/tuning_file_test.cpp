@@ -76,11 +76,11 @@ TEST(TuningFile, RefusedFilesLeaveTheDataAlone) {
   WriteBytes(dir / "short.tun", {full.begin(), full.begin() + 159});
   WriteBytes(dir / "header.tun", {full.begin(), full.begin() + 96});
 
-  const std::pair<std::string, int> cases[] = {{dat, kFileMarkerMissing},
-                                               {dir / "foreign.tun", kFileForeign},
-                                               {dir / "short.tun", kFileTruncated},
-                                               {dir / "header.tun", kFileTruncated},
-                                               {dir / "none.tun", kFileCannotOpen}};
+  const std::pair<std::string, FileResult> cases[] = {{dat, kFileMarkerMissing},
+                                                      {dir / "foreign.tun", kFileForeign},
+                                                      {dir / "short.tun", kFileTruncated},
+                                                      {dir / "header.tun", kFileTruncated},
+                                                      {dir / "none.tun", kFileCannotOpen}};
   for (const auto& [path, expected] : cases) {
     TuningData data;
     data.values.fill(0x42);

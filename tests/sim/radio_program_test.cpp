@@ -21,6 +21,8 @@ extern char** environ;
 namespace qrt::test {
 namespace {
 
+using enum SessionResult;
+
 using Bytes = std::vector<std::uint8_t>;
 
 // qrt506m-radio with pipes on its standard input and output.
@@ -197,7 +199,7 @@ class VirtualPortTest : public SimTest {
     ASSERT_TRUE(VirtualRadioHost::Instance().Configure(c));
     session_.SetDeviceFactory(VirtualAwareFactory());
     session_.SetPort(kVirtualPort);
-    ASSERT_EQ(session_.Open(), 1) << VirtualRadioHost::Instance().Error();
+    ASSERT_EQ(session_.Open(), PortResult::kOk) << VirtualRadioHost::Instance().Error();
   }
   void TearDown() override {
     session_.Close();
@@ -208,26 +210,26 @@ class VirtualPortTest : public SimTest {
 };
 
 TEST_F(VirtualPortTest, ProgramSessionReadsAndWritesTheInProcessRadio) {
-  ASSERT_EQ(session_.EnterProgramMode(), 0);
+  ASSERT_EQ(session_.EnterProgramMode(), kOk);
   std::uint8_t model[16];
-  ASSERT_EQ(session_.Identify(model), 0);
+  ASSERT_EQ(session_.Identify(model), kOk);
   EXPECT_EQ(std::string(model, model + 8), "LMV 5130");
   std::uint8_t product[14];
-  ASSERT_EQ(session_.ReadProductInfo(product), 0);
+  ASSERT_EQ(session_.ReadProductInfo(product), kOk);
   std::uint8_t serial[32];
-  ASSERT_EQ(session_.ReadSerialNumber(serial), 0);
+  ASSERT_EQ(session_.ReadSerialNumber(serial), kOk);
 
   std::uint8_t block[16];
   for (int i = 0; i < 16; ++i) block[i] = static_cast<std::uint8_t>(0xA0 + i);
-  ASSERT_EQ(session_.WriteBlock(block, 0x5E0, 16), 0);
+  ASSERT_EQ(session_.WriteBlock(block, 0x5E0, 16), kOk);
   std::uint8_t back[16] = {};
-  ASSERT_EQ(session_.ReadBlock(back, 0x5E0, 16), 0);
+  ASSERT_EQ(session_.ReadBlock(back, 0x5E0, 16), kOk);
   EXPECT_TRUE(std::equal(block, block + 16, back));
   std::uint8_t big[256];
-  EXPECT_EQ(session_.ReadBlock(big, 0x000, 256), 0);
+  EXPECT_EQ(session_.ReadBlock(big, 0x000, 256), kOk);
   std::uint8_t sum[2];
-  EXPECT_EQ(session_.ReadChecksum(sum), 0);
-  ASSERT_EQ(session_.EndSession(), 0);
+  EXPECT_EQ(session_.ReadChecksum(sum), kOk);
+  ASSERT_EQ(session_.EndSession(), kOk);
 
   VirtualRadio* radio = VirtualRadioHost::Instance().Radio();
   ASSERT_NE(radio, nullptr);
@@ -238,41 +240,41 @@ TEST_F(VirtualPortTest, ProgramSessionReadsAndWritesTheInProcessRadio) {
 }
 
 TEST_F(VirtualPortTest, TestModeAndSrgurnThroughTheProtocolEngine) {
-  ASSERT_EQ(session_.EnterTestMode(), 0);
+  ASSERT_EQ(session_.EnterTestMode(), kOk);
   const ImageBytes mem = VirtualRadioHost::Instance().Radio()->Memory();
   std::uint8_t pair[8];
-  ASSERT_EQ(session_.SelectTestChannel(0, pair), 0);
+  ASSERT_EQ(session_.SelectTestChannel(0, pair), kOk);
   EXPECT_TRUE(std::equal(pair, pair + 8, mem.begin() + area::TestPairs.offset));
   std::uint8_t limits[24];
-  ASSERT_EQ(session_.ReadBandLimits(limits), 0);
+  ASSERT_EQ(session_.ReadBandLimits(limits), kOk);
   EXPECT_TRUE(std::equal(limits, limits + 24, mem.begin() + area::Alignment.offset));
   const AdjustItem& item = AdjustModelFor(ModelRecordForIndex(1))->items[0];
-  EXPECT_EQ(session_.AdjustStart(item.code), 0);
-  EXPECT_EQ(session_.AdjustSet(item.code, 0x56, false), 0);
-  EXPECT_EQ(session_.AdjustStep(item.code, -3, false), 0);
+  EXPECT_EQ(session_.AdjustStart(item.code), kOk);
+  EXPECT_EQ(session_.AdjustSet(item.code, 0x56, false), kOk);
+  EXPECT_EQ(session_.AdjustStep(item.code, -3, false), kOk);
   int value = 0;
-  ASSERT_EQ(session_.AdjustRead(item.code, value, false), 0);
+  ASSERT_EQ(session_.AdjustRead(item.code, value, false), kOk);
   EXPECT_EQ(value, 0x53);
-  EXPECT_EQ(session_.AdjustStop(item.code), 0);
-  EXPECT_EQ(session_.Transmit(true), 0);
-  EXPECT_EQ(session_.Transmit(false), 0);
-  EXPECT_EQ(session_.EndTestMode(), 0);
+  EXPECT_EQ(session_.AdjustStop(item.code), kOk);
+  EXPECT_EQ(session_.Transmit(true), kOk);
+  EXPECT_EQ(session_.Transmit(false), kOk);
+  EXPECT_EQ(session_.EndTestMode(), kOk);
 
   session_.Close();
-  ASSERT_EQ(session_.Open(), 1);
-  ASSERT_EQ(session_.EnterProgramMode(), 0);
+  ASSERT_EQ(session_.Open(), PortResult::kOk);
+  ASSERT_EQ(session_.EnterProgramMode(), kOk);
   std::uint8_t model[16];
-  ASSERT_EQ(session_.Identify(model), 0);
+  ASSERT_EQ(session_.Identify(model), kOk);
   std::uint8_t srgurn[64];
   for (int i = 0; i < 64; ++i) srgurn[i] = static_cast<std::uint8_t>(i);
-  ASSERT_EQ(session_.WriteSrgurn(srgurn), 0);
+  ASSERT_EQ(session_.WriteSrgurn(srgurn), kOk);
   std::uint8_t back[64] = {};
-  ASSERT_EQ(session_.ReadSrgurn(back), 0);
+  ASSERT_EQ(session_.ReadSrgurn(back), kOk);
   EXPECT_TRUE(std::equal(srgurn, srgurn + 64, back));
-  ASSERT_EQ(session_.RestoreSrgurn(), 0);
-  ASSERT_EQ(session_.ReadSrgurn(back), 0);
+  ASSERT_EQ(session_.RestoreSrgurn(), kOk);
+  ASSERT_EQ(session_.ReadSrgurn(back), kOk);
   EXPECT_TRUE(std::equal(back, back + 64, mem.begin() + kFactorySrgurnCopy.offset)) << "the factory copy came back";
-  EXPECT_EQ(session_.EndSession(), 0);
+  EXPECT_EQ(session_.EndSession(), kOk);
   EXPECT_TRUE(VirtualRadioHost::Instance().Radio()->Log().violations.empty());
 }
 
