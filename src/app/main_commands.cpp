@@ -29,6 +29,7 @@
 #include "tools/radio_dialogs.h"
 #include "tools/radio_test_dialog.h"
 #include "tools/srgurn_dialog.h"
+#include "tools/station_window.h"
 #include "ui/qt_text.h"
 
 namespace qrt {
@@ -60,6 +61,7 @@ void CMainFrame::RunCommand(int command) {
     case cmd::kRedo: OnUndoRedo(command == cmd::kRedo); break;
     case cmd::kRead: OnReadRadio(); break;
     case cmd::kWrite: OnWriteRadio(); break;
+    case cmd::kStation: RunStationWindow(*this, this); break;
     case cmd::kRadioInfo: OnRadioInfo(); break;
     case cmd::kTestMode:
       if (CommitEditors()) RunTestModeDialog(*this, this);

@@ -227,7 +227,7 @@ void CMainFrame::UpdateCommandStates() {
   for (auto it = actions_.constBegin(); it != actions_.constEnd(); ++it) {
     const int command = it.key();
     bool enabled = CommandAvailable(command);
-    if (command == cmd::kWrite) enabled = enabled && ctx_.image.WriteAllowed();
+    if (command == cmd::kWrite || command == cmd::kStation) enabled = enabled && ctx_.image.WriteAllowed();
     if (command == cmd::kUndo) enabled = ctx_.history.CanUndo();
     if (command == cmd::kRedo) enabled = ctx_.history.CanRedo();
     if (IsWindowCommand(command)) enabled = enabled && anyEditor;

@@ -17,6 +17,10 @@ inline constexpr const char* kKeyLanguageName = "LanguageName";
 inline constexpr const char* kKeyLastWinPos = "LastWinPos";
 // 1: the write dialog reads the data back after writing (its check box, remembered).
 inline constexpr const char* kKeyVerifyAfterWrite = "VerifyAfterWrite";
+// The programming station's log (chosen once, continued at every start) and the folder of
+// its backups (empty: no backups).
+inline constexpr const char* kKeyStationLog = "StationLog";
+inline constexpr const char* kKeyStationBackupDir = "StationBackupDir";
 
 class SettingsStore {
  public:

@@ -172,6 +172,7 @@ void ConventionsTest::f1InADialogOpensItsHelpInFrontOfIt_data() {
   QTest::newRow("language file setup") << cmd::kLanguage << "index.html";
   QTest::newRow("srgurn data") << cmd::kSrgurn << "19000005.html";
   QTest::newRow("radio information") << cmd::kRadioInfo << "18000001.html";
+  QTest::newRow("programming station") << cmd::kStation << "15040001.html";
 }
 
 void ConventionsTest::f1InADialogOpensItsHelpInFrontOfIt() {

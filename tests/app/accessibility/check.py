@@ -302,6 +302,7 @@ def main():
                               ("Setup", "Language File Setup...", "language file setup"),
                               ("Program", "Read Data from Radio...", "read"),
                               ("Program", "Write Data to Radio...", "write"),
+                              ("Program", "Programming Station...", "programming station"),
                               ("Program", "Test Mode...", "test mode"),
                               ("Program", "Srgurn Data...", "srgurn data"),
                               ("Help", "About QRT-506M...", "about")):

@@ -1,0 +1,177 @@
+// The Programming Station window as a technician uses it: radios (in-process virtual radios
+// on pseudo-terminals) are plugged into a watched folder one after another while the window
+// runs its own exec(); each gets a live row, the data and a log row, and closing the window
+// while one is written asks and then waits for that radio.
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "editors_test_support.h"
+#include "lang/messages.h"
+#include "model/item_access.h"
+#include "model/layout.h"
+#include "sim/virtual_radio.h"
+#include "tools/station_rows.h"
+#include "tools/station_window.h"
+#include "ui/settings_store.h"
+#include "window_driver.h"
+
+using namespace qrt;
+using qrt::test::ModalScript;
+
+namespace {
+
+// A radio with its cable in the watched folder: a link to its terminal, as qrt506m-radio
+// --link makes one.
+class PluggedRadio {
+ public:
+  PluggedRadio(const QString& link, VirtualRadioConfig config) : radio_(std::move(config)), link_(link) {
+    started_ =
+        radio_.Start() == VirtualRadio::kStarted && QFile::link(QString::fromStdString(radio_.SlavePath()), link_);
+  }
+  ~PluggedRadio() {
+    QFile::remove(link_);
+    radio_.Stop();
+  }
+  PluggedRadio(const PluggedRadio&) = delete;
+  PluggedRadio& operator=(const PluggedRadio&) = delete;
+  bool Started() const { return started_; }
+  ImageBytes Memory() const { return radio_.Memory(); }
+
+ private:
+  VirtualRadio radio_;
+  QString link_;
+  bool started_ = false;
+};
+
+VirtualRadioConfig Radio(const std::string& serial, bool pace = false) {
+  VirtualRadioConfig config;
+  config.serialDigits = serial;
+  config.readPassword = std::string();
+  config.overwritePassword = std::string();
+  config.pace = pace;
+  return config;
+}
+
+QString Cell(const CStationRows* rows, int row, int column) {
+  return rows->data(rows->index(row, column), Qt::DisplayRole).toString();
+}
+
+}  // namespace
+
+class StationWindowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void radiosPluggedInTurnAreWrittenLoggedAndCountedAndClosingWaitsForTheOneInProgress();
+
+ private:
+  bool HoldsData(const ImageBytes& memory) const;
+  ImageBytes data_{};
+};
+
+bool StationWindowTest::HoldsData(const ImageBytes& memory) const {
+  for (const Area& r : kWriteRanges) {
+    if (r.offset == area::ModelRecord.offset) continue;  // the radio keeps its own model
+    for (int i = r.offset; i < r.offset + r.size; ++i)
+      if (memory[i] != data_[i]) return false;
+  }
+  return true;
+}
+
+void StationWindowTest::radiosPluggedInTurnAreWrittenLoggedAndCountedAndClosingWaitsForTheOneInProgress() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString ports = dir.path() + "/ports";
+  QVERIFY(QDir().mkdir(ports));
+  const QString logPath = dir.path() + "/log.csv";
+  // The log was chosen before: the window continues it without asking.
+  SettingsStore().SetString(kKeyStationLog, logPath.toStdString());
+
+  test::TestServices services;
+  QVERIFY(services.loaded);
+  AppContext& c = services.ctx;
+  // Data that a new radio does not hold already.
+  ItemRef line;
+  QVERIFY(FindItemRef("message.line1", line));
+  QCOMPARE(SetItemText(c.image, line, "FLEET 7", c.texts), 0);
+  data_ = c.image.working;
+
+  CStationWindow window(services, ports.toStdString(), nullptr);
+  CStationRows* rows = window.Rows();
+  std::unique_ptr<PluggedRadio> first, other, second;
+  QStringList countersSeen;
+  ModalScript<CStationWindow> script({
+      [&](CStationWindow* w) {
+        w->VerifyBox()->setChecked(true);
+        QTest::mouseClick(w->StartButton(), Qt::LeftButton);
+        QVERIFY(w->Running());
+        QCOMPARE(w->StartButton()->text(), c.Tr(msg::kStationStop));
+      },
+      [&](CStationWindow*) {
+        first = std::make_unique<PluggedRadio>(ports + "/r1", Radio("1001"));
+        QVERIFY(first->Started());
+        // Its row comes at once, and goes through the stages to verified.
+        QTRY_COMPARE_WITH_TIMEOUT(rows->rowCount(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(rows->Done(), 1, 20000);
+        QCOMPARE(Cell(rows, 0, CStationRows::kSerial), QString("1001"));
+        QCOMPARE(Cell(rows, 0, CStationRows::kState), c.Tr(msg::kStationDone));
+        QCOMPARE(Cell(rows, 0, CStationRows::kResult), c.Tr(msg::kStationVerified));
+        QCOMPARE(rows->data(rows->index(0, CStationRows::kProgress), CStationRows::kPercentRole).toInt(), 100);
+      },
+      [&](CStationWindow* w) {
+        // The other model variant: write would refuse it, and so does the station, saying why.
+        VirtualRadioConfig config = Radio("2001");
+        config.model = ModelRecordForIndex(0);
+        other = std::make_unique<PluggedRadio>(ports + "/r2", config);
+        QVERIFY(other->Started());
+        QTRY_COMPARE_WITH_TIMEOUT(rows->Failed(), 1, 20000);
+        QCOMPARE(Cell(rows, 1, CStationRows::kState), c.Tr(msg::kStationFailed));
+        QCOMPARE(Cell(rows, 1, CStationRows::kResult), c.Tr(msg::kStationRefused) + ": " + c.Tr(msg::kModelMismatch));
+        countersSeen << w->Counters()->text();
+      },
+      [&](CStationWindow* w) {
+        // A radio on a real wire's timing: the window is closed while it is written.
+        second = std::make_unique<PluggedRadio>(ports + "/r3", Radio("1003", true));
+        QVERIFY(second->Started());
+        QTRY_COMPARE_WITH_TIMEOUT(Cell(rows, 2, CStationRows::kState), c.Tr(msg::kStationWriting), 20000);
+        QVERIFY(!services.prompt.Saw(msg::kStationCloseQuestion));
+        w->close();
+        QVERIFY(services.prompt.Saw(msg::kStationCloseQuestion));  // answered Yes
+        QVERIFY2(w->isVisible(), "the window closed before its radio was finished");
+        QCOMPARE(w->Table()->model()->rowCount(), 3);
+      },
+  });
+  window.exec();
+  QVERIFY(script.Finished());
+  QVERIFY(!window.Running());
+
+  QCOMPARE(rows->Done(), 2);
+  QCOMPARE(rows->Failed(), 1);
+  QCOMPARE(countersSeen.value(0), QString("Radios done: 1    Failed: 1"));
+  QCOMPARE(window.Counters()->text(), QString("Radios done: 2    Failed: 1"));
+  QCOMPARE(Cell(rows, 2, CStationRows::kResult), c.Tr(msg::kStationVerified));
+  QVERIFY(HoldsData(first->Memory()));
+  QVERIFY(HoldsData(second->Memory()));
+  QVERIFY(!HoldsData(other->Memory()));
+
+  QFile log(logPath);
+  QVERIFY(log.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+  QCOMPARE(lines.size(), 4);
+  QCOMPARE(lines[0], QString("time,port,serial,model,firmware,result,message,checksum"));
+  QCOMPARE(lines[1].section(',', 1, 2), ports + "/r1,1001");
+  QCOMPARE(lines[1].section(',', 5, 6), QString("verified,"));
+  QCOMPARE(lines[2].section(',', 2, 2), QString("2001"));
+  QCOMPARE(lines[2].section(',', 5, 6), QString("refused,%1").arg(msg::kModelMismatch));
+  QCOMPARE(lines[3].section(',', 2, 2), QString("1003"));
+  QCOMPARE(lines[3].section(',', 5, 5), QString("verified"));
+}
+
+QTEST_MAIN(StationWindowTest)
+#include "station_window_test.moc"
