@@ -234,8 +234,6 @@ void CMainFrame::CreateStatusBar() {
   portPane_->setCursor(Qt::PointingHandCursor);
   portPane_->installEventFilter(this);
   statusBar()->addPermanentWidget(portPane_);
-  std::unique_ptr<PortWatcher> watcher;
-  if (WatchSystemPorts(watcher) == WatchResult::kOk) WatchPorts(std::move(watcher));
 }
 
 void CMainFrame::WatchPorts(std::unique_ptr<PortWatcher> watcher) {

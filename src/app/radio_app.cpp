@@ -46,8 +46,13 @@ void CRadioApp::ScanArguments(const QStringList& arguments) {
     if (arguments[i].compare(QStringLiteral("_db"), Qt::CaseInsensitive) == 0) ctx_->debugTexts = true;
 }
 
-std::string CRadioApp::FirstRunPort() {
-  for (const PortInfo& p : ListPorts())
+std::string CRadioApp::FirstRunPort(PortWatcher* watcher) {
+  if (watcher == nullptr) {
+    for (const PortInfo& p : ListPorts())
+      if (p.usb) return p.path;
+    return kVirtualPort;
+  }
+  for (const PortChange& p : watcher->Present())
     if (p.usb) return p.path;
   return kVirtualPort;
 }
@@ -94,8 +99,10 @@ bool CRadioApp::SetupApplication() {
 
   // 8. The port.
   c.session.SetDeviceFactory(VirtualAwareFactory());
-  const std::string port =
-      settings.Contains(kKeyComPort) ? PortPathFromSetting(settings.String(kKeyComPort)) : FirstRunPort();
+  // A udev monitor costs a socket and no scan; the ports are listed only on a first run.
+  if (WatchSystemPorts(portWatcher_) != WatchResult::kOk) portWatcher_.reset();
+  const std::string port = settings.Contains(kKeyComPort) ? PortPathFromSetting(settings.String(kKeyComPort))
+                                                          : FirstRunPort(portWatcher_.get());
   c.session.SetPort(port);
 
   // 9. The data folder.
@@ -138,6 +145,7 @@ bool CRadioApp::InitInstance(const QStringList& arguments) {
   }
 
   frame_ = std::make_unique<CMainFrame>(*ctx_);
+  if (portWatcher_) frame_->WatchPorts(std::move(portWatcher_));
   SplashTexts words;
   words.subtitle = ctx_->Tr(kSplashSubtitle);
   words.version = ctx_->Tr(kSplashVersion);

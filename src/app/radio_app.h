@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/splash.h"
+#include "comm/port_watcher.h"
 #include "ui/app_context.h"
 
 namespace qrt {
@@ -38,8 +39,9 @@ class CRadioApp : public QObject {
   // Replaces the message box of a failed start-up (tests); nullptr: the Qt box.
   void SetPrompt(Prompt* prompt) { prompt_ = prompt; }
 
-  // A port for a first run: the first USB serial adapter, else the virtual radio.
-  static std::string FirstRunPort();
+  // A port for a first run: the first USB serial adapter `watcher` sees (the system's list
+  // without one), else the virtual radio.
+  static std::string FirstRunPort(PortWatcher* watcher);
 
  private:
   void ScanArguments(const QStringList& arguments);
@@ -48,6 +50,9 @@ class CRadioApp : public QObject {
 
   std::unique_ptr<AppContext> ctx_;
   std::unique_ptr<CMainFrame> frame_;
+  // The system's ports, watched from the set-up on: the first-run choice reads it, then the
+  // main window's port pane follows it.
+  std::unique_ptr<PortWatcher> portWatcher_;
   QPointer<CSplashWnd> splash_;
   bool settingsLoaded_ = true;
   bool setupDone_ = false;
