@@ -59,9 +59,9 @@ void BM_SetChannelFrequency(benchmark::State& state) {
   qrt::NewDataSet(image, qrt::DefaultModelRecord());
   std::size_t i = 0;
   for (auto _ : state) {
-    const int status =
+    const qrt::StoreResult status =
         qrt::SetChannelValue(image, static_cast<int>(i % 16), qrt::kChRxFrequency, kFrequencies[i % 4], f.texts);
-    if (status != qrt::kStored) state.SkipWithError("frequency refused");
+    if (!status.Stored()) state.SkipWithError("frequency refused");
     ++i;
   }
 }
@@ -86,7 +86,8 @@ void BM_ReadModifySave(benchmark::State& state) {
     image.CommitTransfer();
     qrt::PostLoadFixup(image);
     image.MarkSaved();
-    qrt::SetChannelValue(image, 0, qrt::kChRxFrequency, kFrequencies[i++ % 4], f.texts);
+    if (!qrt::SetChannelValue(image, 0, qrt::kChRxFrequency, kFrequencies[i++ % 4], f.texts).Stored())
+      state.SkipWithError("frequency refused");
     if (qrt::WriteDataFile(image, f.path) != qrt::kFileOk) state.SkipWithError("save failed");
     image.MarkSaved();
   }

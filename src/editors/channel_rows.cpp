@@ -7,6 +7,7 @@
 #include "model/channels.h"
 #include "model/encoding.h"
 #include "model/layout.h"
+#include "model/tone_table.h"
 
 namespace qrt {
 namespace {
@@ -22,10 +23,7 @@ void SetMapBit(RadioImage& image, Area map, int ch, bool on) {
 }
 
 // The tone a table index shows: the code of that QT/DQT entry, or no tone for "none".
-std::uint16_t ToneShown(const RadioImage& image, int index) {
-  if (index < 1 || index > static_cast<int>(kToneTableEntries)) return kNoTone;
-  return GetU16(image.At(area::ToneTable.offset + 2 * (index - 1)));
-}
+std::uint16_t ToneShown(const RadioImage& image, int index) { return ToneEntry(image, index); }
 
 // A row copied from another data set brings a tone index into a QT/DQT table that may
 // differ: the index then points at the entry holding the row's tone here, or at none, so

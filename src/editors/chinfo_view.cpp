@@ -25,9 +25,6 @@ constexpr int kZoneTypeName = 10890003;
 constexpr int kZoneUpName = 10890004;
 constexpr int kZoneDownName = 10890005;
 constexpr int kChannelEditName = 10890006;
-// The longest text the frequency cell shows or its list offers: "(nn) " and a frequency of
-// three digits, a point and five digits.
-constexpr int kFrequencyTextMax = 14;
 
 TableViewLayout ChannelLayout() {
   TableViewLayout layout{"channelInformation", kNumberHeading, 40, {120, 90, 180, 110, 90}, 0};
@@ -102,20 +99,11 @@ bool CChInfoView::eventFilter(QObject* watched, QEvent* event) {
   return CTableView::eventFilter(watched, event);
 }
 
-void CChInfoView::AdjustEditor(const TableColumn& column, CellEditorSetup& setup) const {
-  if (column.code != kChRxFrequency) return;
-  // A frequency is typed (digits and the decimal point) or taken from the fixed channels.
-  setup.kind = CellEditorSetup::Kind::EditList;
-  setup.filter = CharFilter::Digits;
-  setup.decimal = true;
-  setup.maxLength = kFrequencyTextMax;
-}
-
-int CChInfoView::Store(int row, const TableColumn& column, const std::string& text) {
+StoreResult CChInfoView::Store(int row, const TableColumn& column, const std::string& text) {
   existed_ = ChannelExists(Ctx().image, row);
   // The channel went away under an open editor (another window deleted it): nothing to
   // store, and nothing to complain about.
-  if (column.code != kChRxFrequency && !existed_) return 0;
+  if (column.editable != nullptr && !column.editable(Ctx().image, row, column.code)) return Stored();
   return CTableView::Store(row, column, text);
 }
 
@@ -124,7 +112,7 @@ void CChInfoView::AfterStore(int row, const TableColumn&) {
 }
 
 void CChInfoView::ShowRefused(int row, const TableColumn& column, const std::string& text, int message) {
-  if (column.code != kChRxFrequency) {
+  if (column.kind != CellKind::kFrequency) {
     CTableView::ShowRefused(row, column, text, message);
     return;
   }

@@ -35,8 +35,7 @@ class CChInfoView : public CTableView {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void AdjustEditor(const TableColumn& column, CellEditorSetup& setup) const override;
-  int Store(int row, const TableColumn& column, const std::string& text) override;
+  StoreResult Store(int row, const TableColumn& column, const std::string& text) override;
   void AfterStore(int row, const TableColumn& column) override;
   void ShowRefused(int row, const TableColumn& column, const std::string& text, int message) override;
 

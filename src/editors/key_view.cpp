@@ -94,7 +94,7 @@ bool CKeyView::eventFilter(QObject* watched, QEvent* event) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
       const std::string shown = Grid()->TextMatrix(0, kKeyHoldTime).toStdString();
-      if (SpinKeyHoldTime(Ctx().image, shown, key == Qt::Key_Up ? 1 : -1) == 0) {
+      if (SpinKeyHoldTime(Ctx().image, shown, key == Qt::Key_Up ? 1 : -1).Stored()) {
         Refresh();
         services_.DataChanged();
       }

@@ -45,9 +45,9 @@ void CQtDqtTableView::AdjustEditor(const TableColumn&, CellEditorSetup& setup) c
   setup.maxLength = kTypedMax;
 }
 
-int CQtDqtTableView::Store(int row, const TableColumn&, const std::string& text) {
+StoreResult CQtDqtTableView::Store(int row, const TableColumn&, const std::string& text) {
   channelsChanged_ = CommitToneEntry(Ctx().image, row + 1, text, Ctx().texts);
-  return 0;
+  return Stored();
 }
 
 void CQtDqtTableView::AfterStore(int, const TableColumn&) {

@@ -13,7 +13,7 @@ class CQtDqtTableView : public CTableView {
 
  protected:
   void AdjustEditor(const TableColumn& column, CellEditorSetup& setup) const override;
-  int Store(int row, const TableColumn& column, const std::string& text) override;
+  StoreResult Store(int row, const TableColumn& column, const std::string& text) override;
   void AfterStore(int row, const TableColumn& column) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -156,9 +156,15 @@ CellEditorSetup CTableView::EditorFor(int row, int gridColumn) {
     setup.kind = CellEditorSetup::Kind::List;
     for (const std::string& s : column.choices(Ctx().image, row, column.code, Ctx().texts))
       setup.choices << ToQString(s);
+    if (column.typedOrChosen) setup.kind = CellEditorSetup::Kind::EditList;
   } else {
     setup.kind = CellEditorSetup::Kind::Edit;
   }
+  if (column.chars == CellChars::kDecimal) {
+    setup.filter = CharFilter::Digits;
+    setup.decimal = true;
+  }
+  setup.maxLength = column.maxLength;
   AdjustEditor(column, setup);
   return setup;
 }
@@ -178,7 +184,7 @@ bool CTableView::CellHasList(int row, int gridColumn) const {
   return setup.kind == CellEditorSetup::Kind::List || setup.kind == CellEditorSetup::Kind::EditList;
 }
 
-int CTableView::Store(int row, const TableColumn& column, const std::string& text) {
+StoreResult CTableView::Store(int row, const TableColumn& column, const std::string& text) {
   return column.set(Ctx().image, row, column.code, text, Ctx().texts);
 }
 
@@ -190,9 +196,9 @@ void CTableView::ShowRefused(int, const TableColumn&, const std::string&, int me
 
 bool CTableView::CommitCell(int row, int gridColumn, const QString& text, int) {
   const TableColumn& column = ColumnAt(gridColumn);
-  const int result = Store(row, column, text.toStdString());
-  const int message = CellMessage(result);
-  if (!CellStored(result)) {
+  const StoreResult result = Store(row, column, text.toStdString());
+  const int message = result.message;
+  if (!result.Stored()) {
     ShowRefused(row, column, text.toStdString(), message);
     return false;
   }

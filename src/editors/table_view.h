@@ -58,7 +58,7 @@ class CTableView : public QWidget, public GridClient, public CommandTarget {
   // choices are already set from the column.
   virtual void AdjustEditor(const TableColumn& column, CellEditorSetup& setup) const {}
   // Stores a committed text; by default through the column's set callback.
-  virtual int Store(int row, const TableColumn& column, const std::string& text);
+  virtual StoreResult Store(int row, const TableColumn& column, const std::string& text);
   // After a stored cell: what else the change touches (by default the title and states).
   virtual void AfterStore(int row, const TableColumn& column);
   // Says why `text` was refused; by default the message the column gave.

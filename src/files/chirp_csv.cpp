@@ -342,7 +342,7 @@ class Importer {
   }
 
   bool MeansEnabled(std::string_view text) const {
-    const ItemOption& on = ChannelOptions(kChVox).front();
+    const ItemOption& on = ChannelColumn(kChVox)->options.front();
     return OptionMatches(on, text) || Trim(text) == Trim(OptionText(on, t_)) || Trim(text) == "1";
   }
 

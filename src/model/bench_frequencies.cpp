@@ -46,9 +46,8 @@ bool FrequencyText(const RadioImage& image, int row, int code, const LangText&, 
   return true;
 }
 
-int FrequencySet(RadioImage& image, int row, int code, std::string_view text, const LangText&) {
-  const int r = CommitTestFrequency(image, row, code, text);
-  return r > 0 ? -r : r;  // a value outside the band is stored all the same
+StoreResult FrequencySet(RadioImage& image, int row, int code, std::string_view text, const LangText&) {
+  return CommitTestFrequency(image, row, code, text);
 }
 
 bool FrequencyEditable(const RadioImage& image, int row, int code) { return TestCellEditable(image, row, code); }
@@ -95,11 +94,11 @@ bool TestCellEditable(const RadioImage& image, int entry, int column) {
   return column == kTestRx || HasFrequency(image, entry, kTestRx);
 }
 
-int CommitTestFrequency(RadioImage& image, int entry, int column, std::string_view text) {
-  if (!TestCellEditable(image, entry, column)) return kCellRefused;
+StoreResult CommitTestFrequency(RadioImage& image, int entry, int column, std::string_view text) {
+  if (!TestCellEditable(image, entry, column)) return NotEditable();
   // A value the band check would pull to the band's edge is not what was typed: storing the
   // edge under a message saying the typed value was stored would mislead.
-  if (FrequencyFarOutsideBand(text, image.band)) return kCellRefused;
+  if (FrequencyFarOutsideBand(text, image.band)) return Refused();
   // The band check comes first: it pulls a value far outside the band to the band's edge
   // before the encoder rounds it onto a channel step.
   std::string checked(text);
@@ -118,8 +117,9 @@ int CommitTestFrequency(RadioImage& image, int entry, int column, std::string_vi
     Put(image, entry, kTestTx, freq, stepCode);
   }
   RestoreTestDefaultsWhenEmpty(image);
-  if (converted && !inBand) return column == kTestRx ? kMsgRxOutOfBand : kMsgTxOutOfBand;
-  return 0;
+  // A value outside the band is stored all the same, with a warning.
+  if (converted && !inBand) return Stored(column == kTestRx ? kMsgRxOutOfBand : kMsgTxOutOfBand);
+  return Stored();
 }
 
 std::vector<TestEntry> CopyTestEntries(const RadioImage& image, int first, int last) {

@@ -24,11 +24,11 @@ bool TestCellEditable(const RadioImage& image, int entry, int column);
 // A cell's text committed (entry 0-15): the frequency after the band check and the step
 // rounding is stored with its step code; a text that is no frequency clears the cell (a
 // cleared receive frequency clears the transmit one too), and a first receive frequency is
-// also the transmit one. Returns 0, or the message telling that the value stored lies
-// outside the band (10007015 receive, 10007016 transmit); kCellRefused for a transmit cell
-// of an entry without receive frequency, and for a frequency so far outside the band that
-// the band check would put its edge in its place, nothing then being stored.
-int CommitTestFrequency(RadioImage& image, int entry, int column, std::string_view text);
+// also the transmit one. Stored, with the warning that the value stored lies outside the
+// band where it does (10007015 receive, 10007016 transmit); kNotEditable for a transmit cell
+// of an entry without receive frequency; kRefused for a frequency so far outside the band
+// that the band check would put its edge in its place, nothing then being stored.
+StoreResult CommitTestFrequency(RadioImage& image, int entry, int column, std::string_view text);
 
 // Whole entries, as the grid's Copy, Paste and Delete move them: both frequencies with
 // their step codes.

@@ -8,6 +8,7 @@
 
 #include "lang/lang_text.h"
 #include "model/encoding.h"
+#include "model/tone_table.h"
 #include "util/text.h"
 
 namespace qrt {
@@ -91,8 +92,8 @@ bool VoxFeatureOn(const RadioImage& image) {
 
 bool HasTransmitFrequency(const std::uint8_t* rec) { return !IsNoFrequency(rec + chan::TxFrequency.offset); }
 
-std::uint16_t ToneTableCode(const RadioImage& image, int position) {
-  return GetU16(image.At(area::ToneTable.offset + 2 * (position - 1)));
+const std::uint8_t* FixedChannelEntry(const RadioImage& image, int n) {
+  return image.At(fixedch::Entry(static_cast<std::size_t>(n)).offset);
 }
 
 }  // namespace
@@ -120,14 +121,15 @@ const std::uint8_t* ChannelRecord(const RadioImage& image, int ch) {
   return ValidIndex(ch) ? image.At(area::ChannelRecords.offset + ch * kChannelRecordSize) : nullptr;
 }
 
+// The index's high bits are in one byte and its low bits in another.
 int ToneIndex(const std::uint8_t* record) {
-  return GetBits(record, chan::ToneIndexHigh) << 4 | GetBits(record, chan::ToneIndexLow);
+  return GetBits(record, chan::ToneIndexHigh) << chan::ToneIndexLow.bits | GetBits(record, chan::ToneIndexLow);
 }
 
 void SetToneIndex(std::uint8_t* record, int index) {
-  const unsigned v = static_cast<unsigned>(index) & 0x7F;
-  SetBits(record, chan::ToneIndexHigh, v >> 4);
-  SetBits(record, chan::ToneIndexLow, v & 0x0F);
+  const auto v = static_cast<unsigned>(index);
+  SetBits(record, chan::ToneIndexHigh, v >> chan::ToneIndexLow.bits);
+  SetBits(record, chan::ToneIndexLow, v);
 }
 
 void UpdateSquelchMode(std::uint8_t* record) {
@@ -168,10 +170,8 @@ bool StoreReceiveFrequency(RadioImage& image, int ch, const std::uint8_t freq[4]
   // A new channel transmits on its receive frequency, so that it can be used at once.
   std::memcpy(rec + chan::RxFrequency.offset, freq, 4);
   std::memcpy(rec + chan::TxFrequency.offset, freq, 4);
-  rec[12] = 0;
-  rec[13] = static_cast<std::uint8_t>(rec[13] & 0x87);
-  rec[14] = static_cast<std::uint8_t>(rec[14] & 0xF0);
-  rec[15] = static_cast<std::uint8_t>(rec[15] & 0x0F);
+  for (const chan::ByteMask& m : chan::kNewChannelCleared)
+    rec[m.byte] = static_cast<std::uint8_t>(rec[m.byte] & ~m.mask);
   SetBits(rec, chan::Vox, VoxFeatureOn(image) ? 1 : 0);
   // A re-created channel keeps the tones of its old record; its squelch mode must match.
   UpdateSquelchMode(rec);
@@ -181,35 +181,36 @@ bool StoreReceiveFrequency(RadioImage& image, int ch, const std::uint8_t freq[4]
   return true;
 }
 
-int SetToneCode(RadioImage& image, int ch, int which, std::uint16_t code, bool copyToTransmit) {
-  if (!ChannelExists(image, ch)) return kNoChannel;
-  if (which != 0 && which != 1) return kBadValue;
+StoreResult SetToneCode(RadioImage& image, int ch, int which, std::uint16_t code, bool copyToTransmit) {
+  if (!ChannelExists(image, ch)) return NotEditable();
+  if (which != 0 && which != 1) return Refused();
   std::uint8_t* rec = ChannelRecord(image, ch);
   if (which == 1) {
     SetU16(rec + chan::TxTone.offset, code);
-    return kStored;
+    return Stored();
   }
   SetU16(rec + chan::RxTone.offset, code);
   UpdateSquelchMode(rec);
   if (copyToTransmit && HasTransmitFrequency(rec)) SetU16(rec + chan::TxTone.offset, code);
-  return kStored;
+  return Stored();
 }
 
-int SetTone(RadioImage& image, int ch, int which, std::string_view text, bool copyToTransmit, const LangText& texts) {
-  if (!ChannelExists(image, ch)) return kNoChannel;
+StoreResult SetTone(RadioImage& image, int ch, int which, std::string_view text, bool copyToTransmit,
+                    const LangText& texts) {
+  if (!ChannelExists(image, ch)) return NotEditable();
   return SetToneCode(image, ch, which, EncodeTone(std::string(text), texts.Text(kMsgNoTone)), copyToTransmit);
 }
 
 int ToneTablePosition(const RadioImage& image, std::uint16_t code) {
   if (code == kNoTone) return 0;
   for (int pos = 1; pos <= static_cast<int>(kToneTableEntries); ++pos)
-    if (ToneTableCode(image, pos) == code) return pos;
+    if (ToneEntry(image, pos) == code) return pos;
   return 0;
 }
 
 std::uint16_t UpdateChannelsReferringTo(RadioImage& image, int position) {
   if (position < 1 || position > static_cast<int>(kToneTableEntries)) return 0;
-  const std::uint16_t code = ToneTableCode(image, position);
+  const std::uint16_t code = ToneEntry(image, position);
   std::uint16_t changed = 0;
   for (int ch = 0; ch < static_cast<int>(kChannelCount); ++ch) {
     std::uint8_t* rec = ChannelRecord(image, ch);
@@ -222,139 +223,6 @@ std::uint16_t UpdateChannelsReferringTo(RadioImage& image, int position) {
   return changed;
 }
 
-int SetChannelValue(RadioImage& image, int ch, int code, std::string_view text, const LangText& texts, int* message) {
-  if (message) *message = 0;
-  if (!ValidIndex(ch)) return kNoChannel;
-
-  if (code == kChRxFrequency) {
-    if (Trim(text).empty()) {
-      DeleteChannel(image, ch);
-      return kStored;
-    }
-    std::string_view freqText;
-    SplitNumbered(text, freqText);  // a fixed-channel list entry "(nn) f" or a cell text "(--) f
-    std::uint8_t freq[4];
-    const int step = EncodeFrequency(freqText, freq);
-    if (step != kStep6250 && step != kStep5000) {
-      if (message) *message = kMsgBadFrequency;
-      return kBadValue;
-    }
-    // The band check judges what is stored, after the step rounding of the encoder.
-    std::string stored = DecodeFrequency(freq);
-    if (!CheckFrequency(stored, image.band)) {
-      if (message) *message = kMsgBadFrequency;
-      return kOutOfBand;
-    }
-    StoreReceiveFrequency(image, ch, freq);
-    return kStored;
-  }
-
-  if (!ChannelExists(image, ch)) return kNoChannel;
-  std::uint8_t* rec = ChannelRecord(image, ch);
-  switch (code) {
-    case kChTone: {
-      std::string_view toneText;
-      const int number = SplitNumbered(text, toneText);
-      if (number > static_cast<int>(kToneTableEntries)) return kBadValue;
-      if (number == 0) {
-        SetToneCode(image, ch, 0, kNoTone, true);
-        SetToneIndex(rec, chan::kNoToneIndex);
-        return kStored;
-      }
-      if (number > 0) {
-        SetToneCode(image, ch, 0, ToneTableCode(image, number), true);
-        SetToneIndex(rec, number);
-        return kStored;
-      }
-      SetTone(image, ch, 0, toneText, true, texts);
-      const int pos = ToneTablePosition(image, GetU16(rec + chan::RxTone.offset));
-      SetToneIndex(rec, pos > 0 ? pos : chan::kNoToneIndex);
-      return kStored;
-    }
-    case kChBusyLockout: {
-      const int v = MatchChoice(text, kBusyChoices, texts);
-      if (v < 0) return kBadValue;
-      SetBits(rec, chan::BusyLockout, static_cast<unsigned>(v));
-      return kStored;
-    }
-    case kChScanAdd: {
-      const int v = MatchChoice(text, kScanChoices, texts);
-      if (v < 0) return kBadValue;
-      SetMapBit(image, area::ScanAddMap, ch, v == 1);
-      return kStored;
-    }
-    case kChVox: {
-      const int v = MatchChoice(text, kVoxChoices, texts);
-      // With the radio's VOX function off only "off" is offered, so only "off" is taken.
-      if (v < 0 || (v == 1 && !VoxFeatureOn(image))) return kBadValue;
-      SetBits(rec, chan::Vox, static_cast<unsigned>(v));
-      return kStored;
-    }
-    default: return kBadValue;
-  }
-}
-
-bool GetChannelText(const RadioImage& image, int ch, int code, const LangText& texts, std::string& text) {
-  text.clear();
-  if (!ValidIndex(ch)) return false;
-  if (code == kChNumber) {
-    text = std::to_string(ch + 1);
-    return true;
-  }
-  if (!ChannelExists(image, ch)) return false;
-  const std::uint8_t* rec = ChannelRecord(image, ch);
-  switch (code) {
-    case kChRxFrequency: {
-      const std::uint8_t* rx = rec + chan::RxFrequency.offset;
-      for (int n = 0; n < static_cast<int>(kFixedChannelEntries); ++n) {
-        const std::uint8_t* f = image.At(area::FixedChannels.offset + 4 * n);
-        if (!IsNoFrequency(f) && std::memcmp(f, rx, 4) == 0) {
-          text = Numbered(n + 1, DecodeFrequency(rx));
-          return true;
-        }
-      }
-      text = "(--) " + DecodeFrequency(rx);
-      return true;
-    }
-    case kChTone: {
-      const int idx = ToneIndex(rec);
-      if (idx >= 1 && idx <= static_cast<int>(kToneTableEntries))
-        text = Numbered(idx, FormatTone(ToneTableCode(image, idx), texts.Text(kMsgNoTone)));
-      else
-        text = Numbered(0, texts.Text(kMsgNoTone));
-      return true;
-    }
-    case kChBusyLockout: text = texts.Text(kBusyChoices[GetBits(rec, chan::BusyLockout)].textMessage); return true;
-    case kChScanAdd: text = texts.Text((MapOf(image, area::ScanAddMap) & (1u << ch)) ? kMsgOn : kMsgOff); return true;
-    case kChVox: text = texts.Text(GetBits(rec, chan::Vox) ? kMsgVoxOn : kMsgVoxOff); return true;
-    default: return false;
-  }
-}
-
-std::span<const ItemOption> ChannelOptions(int code) {
-  switch (code) {
-    case kChBusyLockout: return kBusyChoices;
-    case kChScanAdd: return kScanChoices;
-    case kChVox: return kVoxChoices;
-    default: return {};
-  }
-}
-
-int ChannelStoredValue(const RadioImage& image, int ch, int code) {
-  if (!ChannelExists(image, ch)) return -1;
-  const std::uint8_t* rec = ChannelRecord(image, ch);
-  switch (code) {
-    case kChTone: {
-      const int idx = ToneIndex(rec);
-      return idx >= 1 && idx <= static_cast<int>(kToneTableEntries) ? ToneTableCode(image, idx) : kNoTone;
-    }
-    case kChBusyLockout: return GetBits(rec, chan::BusyLockout);
-    case kChScanAdd: return (MapOf(image, area::ScanAddMap) & (1u << ch)) != 0 ? 1 : 0;
-    case kChVox: return GetBits(rec, chan::Vox);
-    default: return -1;
-  }
-}
-
 bool SetChannelVox(RadioImage& image, int ch, bool on) {
   if (!ChannelExists(image, ch)) return false;
   SetBits(ChannelRecord(image, ch), chan::Vox, on ? 1 : 0);
@@ -364,7 +232,7 @@ bool SetChannelVox(RadioImage& image, int ch, bool on) {
 void DeleteChannel(RadioImage& image, int ch) {
   if (!ChannelExists(image, ch)) return;
   std::uint8_t* rec = ChannelRecord(image, ch);
-  std::memset(rec + chan::RxFrequency.offset, 0xFF, 8);
+  std::memset(rec + chan::Frequencies.offset, 0xFF, chan::Frequencies.size);
   SetMapBit(image, area::ChannelMap, ch, false);
   UpdateScanReferences(image);
 }
@@ -376,7 +244,8 @@ void CreateDefaultChannels(RadioImage& image) {
     StoreReceiveFrequency(image, ch, freq);
   }
   for (int ch = 0; ch < static_cast<int>(kChannelCount); ++ch) {
-    SetToneCode(image, ch, 0, EncodeTone(kDefaultChannelTones[ch], {}), true);
+    // Every channel exists now, so the tone is stored.
+    (void)SetToneCode(image, ch, 0, EncodeTone(kDefaultChannelTones[ch], {}), true);
     for (std::size_t pos = 0; pos < kDefaultToneTable.size(); ++pos)
       if (std::strcmp(kDefaultToneTable[pos], kDefaultChannelTones[ch]) == 0) {
         SetToneIndex(ChannelRecord(image, ch), static_cast<int>(pos) + 1);
@@ -405,7 +274,7 @@ void ClearAllChannels(RadioImage& image) {
 std::vector<std::string> FixedChannelChoices(const RadioImage& image) {
   std::vector<std::string> out;
   for (int n = 0; n < static_cast<int>(kFixedChannelEntries); ++n) {
-    const std::uint8_t* f = image.At(area::FixedChannels.offset + 4 * n);
+    const std::uint8_t* f = FixedChannelEntry(image, n);
     if (!IsNoFrequency(f)) out.push_back(Numbered(n + 1, DecodeFrequency(f)));
   }
   return out;
@@ -431,28 +300,226 @@ std::vector<std::string> ToneChoices(const RadioImage& image, const LangText& te
   const std::string noTone = texts.Text(kMsgNoTone);
   std::vector<std::string> out{Numbered(0, noTone)};
   for (int pos = 1; pos <= static_cast<int>(kToneTableEntries); ++pos)
-    out.push_back(Numbered(pos, FormatTone(ToneTableCode(image, pos), noTone)));
+    out.push_back(Numbered(pos, FormatTone(ToneEntry(image, pos), noTone)));
   return out;
 }
 
-std::vector<std::string> OptionChoices(const RadioImage& image, int code, const LangText& texts) {
-  std::vector<std::string> out;
-  switch (code) {
-    case kChRxFrequency: return FixedChannelChoices(image);
-    case kChTone: return ToneChoices(image, texts);
-    case kChBusyLockout:
-      for (const Choice& c : kBusyChoices) out.push_back(texts.Text(c.textMessage));
-      break;
-    case kChScanAdd:
-      for (const Choice& c : kScanChoices) out.push_back(texts.Text(c.textMessage));
-      break;
-    case kChVox:
-      if (VoxFeatureOn(image)) out.push_back(texts.Text(kMsgVoxOn));
-      out.push_back(texts.Text(kMsgVoxOff));
-      break;
-    default: break;
+namespace {
+
+// The receive frequency: typed, or chosen from the fixed channels. It is the value that
+// creates a channel on an empty row, and emptying it deletes the channel.
+bool RxText(const RadioImage& image, int ch, int, const LangText&, std::string& text) {
+  if (!ChannelExists(image, ch)) return false;
+  const std::uint8_t* rx = ChannelRecord(image, ch) + chan::RxFrequency.offset;
+  for (int n = 0; n < static_cast<int>(kFixedChannelEntries); ++n) {
+    const std::uint8_t* f = FixedChannelEntry(image, n);
+    if (!IsNoFrequency(f) && std::memcmp(f, rx, chan::RxFrequency.size) == 0) {
+      text = Numbered(n + 1, DecodeFrequency(rx));
+      return true;
+    }
   }
+  text = "(--) " + DecodeFrequency(rx);
+  return true;
+}
+
+StoreResult RxSet(RadioImage& image, int ch, int, std::string_view text, const LangText&) {
+  if (!ValidIndex(ch)) return NotEditable();
+  if (Trim(text).empty()) {
+    DeleteChannel(image, ch);
+    return Stored();
+  }
+  std::string_view freqText;
+  SplitNumbered(text, freqText);  // a fixed-channel list entry "(nn) f" or a cell text "(--) f"
+  std::uint8_t freq[4];
+  const int step = EncodeFrequency(freqText, freq);
+  if (step != kStep6250 && step != kStep5000) return Refused(kMsgBadFrequency);
+  // The band check judges what is stored, after the step rounding of the encoder.
+  std::string stored = DecodeFrequency(freq);
+  if (!CheckFrequency(stored, image.band)) return Refused(kMsgBadFrequency);
+  StoreReceiveFrequency(image, ch, freq);
+  return Stored();
+}
+
+std::vector<std::string> RxChoices(const RadioImage& image, int, int, const LangText&) {
+  return FixedChannelChoices(image);
+}
+
+const std::uint8_t* RxBytes(const RadioImage& image, int ch, int) {
+  return ChannelExists(image, ch) ? ChannelRecord(image, ch) + chan::RxFrequency.offset : nullptr;
+}
+
+// The tone: the QT/DQT table entry the channel refers to, whose code it carries.
+int ToneEntryOf(const RadioImage& image, int ch, int) {
+  if (!ChannelExists(image, ch)) return 0;
+  const int index = ToneIndex(ChannelRecord(image, ch));
+  return index >= 1 && index <= static_cast<int>(kToneTableEntries) ? index : 0;
+}
+
+bool ToneText(const RadioImage& image, int ch, int code, const LangText& texts, std::string& text) {
+  if (!ChannelExists(image, ch)) return false;
+  const int entry = ToneEntryOf(image, ch, code);
+  const std::string noTone = texts.Text(kMsgNoTone);
+  text = Numbered(entry, entry != 0 ? FormatTone(ToneEntry(image, entry), noTone) : noTone);
+  return true;
+}
+
+StoreResult ToneSet(RadioImage& image, int ch, int, std::string_view text, const LangText& texts) {
+  if (!ChannelExists(image, ch)) return NotEditable();
+  std::uint8_t* rec = ChannelRecord(image, ch);
+  std::string_view toneText;
+  const int number = SplitNumbered(text, toneText);
+  if (number > static_cast<int>(kToneTableEntries)) return Refused();
+  if (number >= 0) {
+    const StoreResult r = SetToneCode(image, ch, 0, number == 0 ? kNoTone : ToneEntry(image, number), true);
+    if (r.Stored()) SetToneIndex(rec, number == 0 ? chan::kNoToneIndex : number);
+    return r;
+  }
+  const StoreResult r = SetTone(image, ch, 0, toneText, true, texts);
+  const int pos = ToneTablePosition(image, GetU16(rec + chan::RxTone.offset));
+  if (r.Stored()) SetToneIndex(rec, pos > 0 ? pos : chan::kNoToneIndex);
+  return r;
+}
+
+std::vector<std::string> ToneListChoices(const RadioImage& image, int, int, const LangText& texts) {
+  return ToneChoices(image, texts);
+}
+
+int ToneStored(const RadioImage& image, int ch, int code) {
+  if (!ChannelExists(image, ch)) return -1;
+  const int entry = ToneEntryOf(image, ch, code);
+  return entry != 0 ? ToneEntry(image, entry) : kNoTone;
+}
+
+// Where an option column keeps a channel's value: bits of the channel's record, or the
+// channel's bit in a map of one bit per channel.
+struct OptionStorage {
+  BitField recordBits;
+  Area channelMap;  // size 0: the value is in recordBits
+  std::span<const Choice> options;
+  // Whether `value` is offered in the present state; nullptr: always.
+  bool (*offered)(const RadioImage& image, int value);
+};
+
+// With the radio's VOX function off only "off" is offered, so only "off" is taken.
+bool VoxOffered(const RadioImage& image, int value) { return value == 0 || VoxFeatureOn(image); }
+
+constexpr OptionStorage kBusyStorage{chan::BusyLockout, {}, kBusyChoices, nullptr};
+constexpr OptionStorage kScanStorage{{}, area::ScanAddMap, kScanChoices, nullptr};
+constexpr OptionStorage kVoxStorage{chan::Vox, {}, kVoxChoices, VoxOffered};
+
+int ReadOption(const OptionStorage& s, const RadioImage& image, int ch) {
+  if (s.channelMap.size != 0) return (MapOf(image, s.channelMap) >> ch) & 1;
+  return GetBits(ChannelRecord(image, ch), s.recordBits);
+}
+
+bool Offered(const OptionStorage& s, const RadioImage& image, int value) {
+  return s.offered == nullptr || s.offered(image, value);
+}
+
+template <const OptionStorage& S>
+bool OptionText(const RadioImage& image, int ch, int, const LangText& texts, std::string& text) {
+  if (!ChannelExists(image, ch)) return false;
+  const int value = ReadOption(S, image, ch);
+  for (const Choice& c : S.options)
+    if (c.value == value) text = texts.Text(c.textMessage);
+  return true;
+}
+
+template <const OptionStorage& S>
+StoreResult OptionSet(RadioImage& image, int ch, int, std::string_view text, const LangText& texts) {
+  if (!ChannelExists(image, ch)) return NotEditable();
+  const int value = MatchChoice(text, S.options, texts);
+  if (value < 0 || !Offered(S, image, value)) return Refused();
+  if (S.channelMap.size != 0)
+    SetMapBit(image, S.channelMap, ch, value != 0);
+  else
+    SetBits(ChannelRecord(image, ch), S.recordBits, static_cast<unsigned>(value));
+  return Stored();
+}
+
+template <const OptionStorage& S>
+std::vector<std::string> OptionChoices(const RadioImage& image, int, int, const LangText& texts) {
+  std::vector<std::string> out;
+  for (const Choice& c : S.options)
+    if (Offered(S, image, c.value)) out.push_back(texts.Text(c.textMessage));
   return out;
+}
+
+template <const OptionStorage& S>
+int OptionStored(const RadioImage& image, int ch, int) {
+  return ChannelExists(image, ch) ? ReadOption(S, image, ch) : -1;
+}
+
+// Every value but the receive frequency belongs to a channel: an empty row takes none.
+bool ChannelPresent(const RadioImage& image, int ch, int) { return ChannelExists(image, ch); }
+
+// The longest text the frequency cell shows or its list offers: "(nn) " and a frequency of
+// three digits, a point and five digits.
+constexpr int kFrequencyTextMax = 14;
+
+template <const OptionStorage& S>
+constexpr TableColumn OptionColumn(const char* key, int header, int code) {
+  return {.key = key,
+          .headerMessage = header,
+          .code = code,
+          .text = OptionText<S>,
+          .set = OptionSet<S>,
+          .choices = OptionChoices<S>,
+          .editable = ChannelPresent,
+          .kind = CellKind::kOption,
+          .options = S.options,
+          .stored = OptionStored<S>};
+}
+
+const TableColumn kChannelColumns[] = {
+    {.key = "rx-frequency",
+     .headerMessage = 10305001,
+     .code = kChRxFrequency,
+     .text = RxText,
+     .set = RxSet,
+     .choices = RxChoices,
+     .kind = CellKind::kFrequency,
+     .frequency = RxBytes,
+     .typedOrChosen = true,
+     .chars = CellChars::kDecimal,
+     .maxLength = kFrequencyTextMax},
+    {.key = "qt-dqt",
+     .headerMessage = 10305002,
+     .code = kChTone,
+     .text = ToneText,
+     .set = ToneSet,
+     .choices = ToneListChoices,
+     .editable = ChannelPresent,
+     .kind = CellKind::kTableTone,
+     .stored = ToneStored,
+     .tableEntry = ToneEntryOf},
+    OptionColumn<kBusyStorage>("busy-channel-lockout", 10305003, kChBusyLockout),
+    OptionColumn<kScanStorage>("scan-add", 10305004, kChScanAdd),
+    OptionColumn<kVoxStorage>("vox", 10305005, kChVox),
+};
+
+const TablePage kChannels{"channels", 10305000, static_cast<int>(kChannelCount), TableKeys::kPerRow, kChannelColumns};
+
+}  // namespace
+
+const TablePage& ChannelTable() { return kChannels; }
+
+const TableColumn* ChannelColumn(int code) {
+  for (const TableColumn& c : kChannelColumns)
+    if (c.code == code) return &c;
+  return nullptr;
+}
+
+StoreResult SetChannelValue(RadioImage& image, int ch, int code, std::string_view text, const LangText& texts) {
+  const TableColumn* column = ChannelColumn(code);
+  if (column == nullptr) return Refused();
+  return column->set(image, ch, code, text, texts);
+}
+
+bool GetChannelText(const RadioImage& image, int ch, int code, const LangText& texts, std::string& text) {
+  text.clear();
+  const TableColumn* column = ChannelColumn(code);
+  return column != nullptr && column->text(image, ch, code, texts, text);
 }
 
 }  // namespace qrt

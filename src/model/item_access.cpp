@@ -115,11 +115,11 @@ int SetItemText(RadioImage& image, const ItemRef& ref, std::string_view text, co
     if (!ignoreGreying && ref.column->editable != nullptr && !ref.column->editable(image, ref.row, ref.column->code)) {
       message = msg::kItemGreyed;
     } else {
-      const int r = SetCellFromValue(image, ref.row, *ref.column, text, t);
-      if (CellStored(r)) {
-        if (warning != nullptr) *warning = CellMessage(r);
+      const StoreResult r = SetCellFromValue(image, ref.row, *ref.column, text, t);
+      if (r.Stored()) {
+        if (warning != nullptr) *warning = r.message;
       } else {
-        message = CellMessage(r) != 0 ? CellMessage(r) : msg::kItemBadValue;
+        message = r.message != 0 ? r.message : msg::kItemBadValue;
       }
     }
   } else {

@@ -113,26 +113,28 @@ bool KeyText(const RadioImage& image, int, int code, const LangText& t, std::str
   return true;
 }
 
-int CommitHoldTime(RadioImage& image, std::string_view text) {
+void CommitHoldTime(RadioImage& image, std::string_view text) {
   std::string typed(text);
   const double seconds =
       ClampDecimalText(typed, kHoldTimeMaxMs / 1000.0, kHoldTimeMinMs / 1000.0, kHoldTimeStepMs / 1000.0);
   SetHoldTimeMs(image, static_cast<int>(std::lround(seconds * 1000.0)));
-  return 0;
 }
 
-int SetCell(RadioImage& image, int, int code, std::string_view text, const LangText& t) {
-  if (!KeyCellEditable(image, code)) return kCellRefused;
-  if (code == kKeyHoldTime) return CommitHoldTime(image, text);
+StoreResult SetCell(RadioImage& image, int, int code, std::string_view text, const LangText& t) {
+  if (!KeyCellEditable(image, code)) return NotEditable();
+  if (code == kKeyHoldTime) {
+    CommitHoldTime(image, text);
+    return Stored();
+  }
   for (const ItemOption& f : kFunctions) {
     if (!KeyFunctionOffered(image, code, f.value) || !SameText(t.Text(f.textMessage), text)) continue;
     if (code == kKeyFirstFunction)
       ChooseFirst(image, f.value);
     else
       ChooseSecond(image, f.value);
-    return 0;
+    return Stored();
   }
-  return kCellRefused;
+  return Refused();
 }
 
 // Built afresh for each opening: the offer follows the S-Selector (Scan) box.
@@ -196,11 +198,11 @@ bool KeyCellEditable(const RadioImage& image, int column) {
   }
 }
 
-int SpinKeyHoldTime(RadioImage& image, std::string_view text, int direction) {
-  if (!KeyCellEditable(image, kKeyHoldTime)) return kCellRefused;
+StoreResult SpinKeyHoldTime(RadioImage& image, std::string_view text, int direction) {
+  if (!KeyCellEditable(image, kKeyHoldTime)) return NotEditable();
   CommitHoldTime(image, text);
   SetHoldTimeMs(image, StepValue(HoldTimeMs(image), kHoldTimeMaxMs, kHoldTimeMinMs, kHoldTimeStepMs, direction));
-  return 0;
+  return Stored();
 }
 
 void RemoveKeyFunction(RadioImage& image, int code) {

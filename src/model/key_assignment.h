@@ -44,9 +44,9 @@ bool KeyFunctionOffered(const RadioImage& image, int column, int code);
 // Whether the cell of `column` may be edited now (the grid paints the others read-only).
 bool KeyCellEditable(const RadioImage& image, int column);
 // The spin button of the hold time: takes `text` as typing would, then one step of
-// 100 ms up (+1) or down (-1), wrapping round between 0.1 and 5.0 s. 0, or kCellRefused
-// while the cell is read-only.
-int SpinKeyHoldTime(RadioImage& image, std::string_view text, int direction);
+// 100 ms up (+1) or down (-1), wrapping round between 0.1 and 5.0 s; kNotEditable while
+// the cell is read-only.
+StoreResult SpinKeyHoldTime(RadioImage& image, std::string_view text, int direction);
 
 // Removes a function from the key: a first function `code` becomes none (and with it the
 // second function, the hold time going back to 1.0 s), a second function `code` becomes

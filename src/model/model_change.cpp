@@ -15,10 +15,6 @@ constexpr int kMsgBandChange = 10007017;  // channels and frequencies are reset
 constexpr int kMsgTypeChange = 10007013;  // the whole data set is reset
 constexpr int kMsgFixedTableChange = 10007022;
 
-constexpr std::uint8_t kFeatureByte0Max = 12;
-constexpr std::uint8_t kFeatureByte6Default = 0x95;
-constexpr std::uint8_t kFeatureByte6DefaultClass5 = 0xB3;
-
 void AddLine(std::string& text, const std::string& line) {
   if (!text.empty()) text += '\n';
   text += line;
@@ -86,11 +82,10 @@ void ApplyModelChange(RadioImage& image, int nameIndex, std::uint16_t typeCode, 
 void PostLoadFixup(RadioImage& image) {
   UpdateBandFromModel(image);
   auto features = image.Area(area::Features);
-  std::uint8_t& b6 = features[feature::kMicSense];
-  if (b6 == 0xFE || b6 == 0xFF)
-    b6 = VariantClass(image.Model()[model::kVariant]) == 5 ? kFeatureByte6DefaultClass5 : kFeatureByte6Default;
-  std::uint8_t& b0 = features[feature::kTimeOutTimer];
-  if (b0 > kFeatureByte0Max) b0 = kFeatureByte0Max;
+  std::uint8_t& micSense = features[feature::kMicSense];
+  if (micSense >= feature::kMicSenseUnsetFrom) micSense = DefaultMicSense(image.Model()[model::kVariant]);
+  std::uint8_t& timeOut = features[feature::kTimeOutTimer];
+  if (timeOut > feature::kTimeOutTimerMax) timeOut = feature::kTimeOutTimerMax;
 }
 
 }  // namespace qrt

@@ -16,16 +16,23 @@ struct ByteDefault {
   std::uint8_t value;
 };
 
-// Optional features; byte 3 and byte 6 are handled apart, byte 7 keeps its value.
-constexpr ByteDefault kFeatureDefaults[] = {{0, 4},  {1, 0},  {2, 2},  {4, 0},  {5, 1},  {8, 0},    {9, 0},
-                                            {10, 0}, {11, 0}, {12, 1}, {13, 5}, {14, 5}, {15, 0x30}};
-constexpr std::uint8_t kFeature3Set = 0x05;      // bits 0 and 2
-constexpr std::uint8_t kFeature3Cleared = 0x38;  // bits 3, 4 and 5
-constexpr std::uint8_t kFeature6Default = 0x95;
-constexpr std::uint8_t kFeature6DefaultClass5 = 0xB3;
+// Optional features; the flag bytes and the mic sense are handled apart, byte 7 keeps its
+// value.
+constexpr ByteDefault kFeatureDefaults[] = {{feature::kTimeOutTimer, 4},     {feature::kTotPreAlert, 0},
+                                            {feature::kToneDeviation, 2},    {feature::kVoxDelay, 1},
+                                            {feature::kTotRekey, 0},         {feature::kTotReset, 0},
+                                            {feature::kCallingAlertTone, 1}, {feature::kVoxGain, 5},
+                                            {feature::kSquelchLevel, 5},     {feature::kBatteryWarning, 0x30}};
+constexpr std::uint16_t kProceedToneDelayDefault = 0;
+constexpr BitField kFeatureFlagsOn[] = {feature::BatteryWarningTone, feature::Beep};
+constexpr BitField kFeatureFlagsOff[] = {feature::BatterySaver, feature::PttProceedTone, feature::PttReleaseTone};
+// The byte of the VOX flags starts with every bit clear, the unnamed ones too.
+constexpr std::uint8_t kVoxFlagsByte = feature::VoxFunction.byte;
+constexpr std::uint8_t kMicSenseDefault = 0x95;
+constexpr std::uint8_t kMicSenseDefaultClass5 = 0xB3;
 
-constexpr std::uint8_t kKeyByte0Default = 10;
-constexpr std::uint8_t kKeyByte1Default = 0xFF;
+constexpr std::uint8_t kKeyFirstDefault = 10;
+constexpr std::uint8_t kKeySecondDefault = key::kNoFunction;
 constexpr std::uint16_t kKeyHoldTimeMs = 1000;
 
 constexpr std::uint8_t kScanPriorityDefault = 0;
@@ -35,9 +42,15 @@ constexpr std::uint8_t kScanRevertDefault = 4;
 constexpr std::uint16_t kScanDropoutDefault = 3;  // seconds
 constexpr std::uint16_t kScanDwellDefault = 3;    // seconds
 
-constexpr ByteDefault kAdvancedDefaults[] = {{4, 0x12}, {7, 0x1F}, {8, 0}, {9, 0}};
+// In the order of advanced::kNewDataSetBytes.
+constexpr std::uint8_t kAdvancedDefaults[] = {0x12, 0x1F, 0, 0};
+static_assert(std::size(kAdvancedDefaults) == std::size(advanced::kNewDataSetBytes));
 
 }  // namespace
+
+std::uint8_t DefaultMicSense(std::uint8_t variantCode) {
+  return VariantClass(variantCode) == 5 ? kMicSenseDefaultClass5 : kMicSenseDefault;
+}
 
 void RadioImage::InitDefaults(bool resetModel) {
   // 1-2: model and its band.
@@ -51,14 +64,16 @@ void RadioImage::InitDefaults(bool resetModel) {
   // 5: optional features.
   auto features = Area(area::Features);
   for (const ByteDefault& d : kFeatureDefaults) features[d.index] = d.value;
-  features[3] = static_cast<std::uint8_t>((features[3] & ~kFeature3Cleared) | kFeature3Set);
-  features[feature::kMicSense] =
-      VariantClass(Model()[model::kVariant]) == 5 ? kFeature6DefaultClass5 : kFeature6Default;
+  SetU16(features.data() + feature::kProceedToneDelay, kProceedToneDelayDefault);
+  features[kVoxFlagsByte] = 0;
+  for (const BitField f : kFeatureFlagsOn) SetBits(features.data(), f, 1);
+  for (const BitField f : kFeatureFlagsOff) SetBits(features.data(), f, 0);
+  features[feature::kMicSense] = DefaultMicSense(Model()[model::kVariant]);
 
   // 6: key area.
   auto key = Area(area::Key);
-  key[key::kFirstFunction] = kKeyByte0Default;
-  key[key::kSecondFunction] = kKeyByte1Default;
+  key[key::kFirstFunction] = kKeyFirstDefault;
+  key[key::kSecondFunction] = kKeySecondDefault;
   SetU16(At(area::KeyHoldTime.offset), kKeyHoldTimeMs);
 
   // 7: no channels yet.
@@ -80,13 +95,14 @@ void RadioImage::InitDefaults(bool resetModel) {
 
   // 10: advanced area.
   auto advanced = Area(area::Advanced);
-  for (const ByteDefault& d : kAdvancedDefaults) advanced[d.index] = d.value;
+  for (std::size_t i = 0; i < std::size(kAdvancedDefaults); ++i)
+    advanced[advanced::kNewDataSetBytes[i]] = kAdvancedDefaults[i];
 
   // 11-13: channels, fixed channel table, QT/DQT table.
   CreateDefaultChannels(*this);
   WriteFixedChannelTable(*this);
   for (std::size_t i = 0; i < kDefaultToneTable.size(); ++i)
-    SetU16(At(area::ToneTable.offset + 2 * i), EncodeTone(kDefaultToneTable[i], {}));
+    SetU16(At(tone::Entry(i + 1).offset), EncodeTone(kDefaultToneTable[i], {}));
 }
 
 }  // namespace qrt

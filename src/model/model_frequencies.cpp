@@ -91,7 +91,7 @@ void WriteFixedChannelTable(RadioImage& image) {
   Fill(image, area::FixedChannels, 0xFF);
   for (int n = 0; n < count; ++n)
     PackFrequencyUnits(kFirst446 + static_cast<std::uint32_t>(n) * k12_5kHz,
-                       image.At(area::FixedChannels.offset + 4 * n));
+                       image.At(fixedch::Entry(static_cast<std::size_t>(n)).offset));
   SetBits(image.At(area::ModelRecord.offset), model::EightFixed, count == 8 ? 1 : 0);
 }
 

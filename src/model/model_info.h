@@ -28,6 +28,8 @@ BandState BandLimits(const ModelRecord& r);   // limits and kind (unknown kind -
 int FixedChannelCount(const ModelRecord& r);  // 8 for name index 0, else 16
 int FrequencyGroup(std::uint16_t typeCode);
 int VariantClass(std::uint8_t variantCode);
+// The mic sense of a new data set, and of one loaded without it, for the model's variant.
+std::uint8_t DefaultMicSense(std::uint8_t variantCode);
 ModelRecord DefaultModelRecord();
 // Sets image.band from the image's model record (after a load or a read).
 void UpdateBandFromModel(RadioImage& image);

@@ -186,7 +186,7 @@ std::string RenderReportText(const std::vector<ReportSection>& sections) {
 
 std::string FixedChannelText(const RadioImage& image, int index) {
   if (index < 0 || index >= static_cast<int>(kFixedChannelEntries)) return {};
-  return DecodeFrequency(image.At(area::FixedChannels.offset + 4u * static_cast<unsigned>(index)));
+  return DecodeFrequency(image.At(fixedch::Entry(static_cast<std::size_t>(index)).offset));
 }
 
 std::string EmbeddedLineText(const RadioImage& image, int line) {

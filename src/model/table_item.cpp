@@ -15,92 +15,29 @@
 namespace qrt {
 namespace {
 
-bool ChannelText(const RadioImage& image, int row, int code, const LangText& t, std::string& out) {
-  return GetChannelText(image, row, code, t, out);
-}
-
-int ChannelSet(RadioImage& image, int row, int code, std::string_view text, const LangText& t) {
-  int message = 0;
-  if (SetChannelValue(image, row, code, text, t, &message) == kStored) return 0;
-  return message != 0 ? message : -1;
-}
-
-std::vector<std::string> ChannelChoices(const RadioImage& image, int, int code, const LangText& t) {
-  if (code == kChRxFrequency) return FixedChannelChoices(image);
-  if (code == kChTone) return ToneChoices(image, t);
-  return OptionChoices(image, code, t);
-}
-
-// An empty row takes only a frequency: the other values belong to a channel.
-bool ChannelEditable(const RadioImage& image, int row, int code) {
-  return code == kChRxFrequency || ChannelExists(image, row);
-}
-
-int ChannelStored(const RadioImage& image, int row, int code) { return ChannelStoredValue(image, row, code); }
-
-const std::uint8_t* ChannelFrequency(const RadioImage& image, int row, int) {
-  return ChannelExists(image, row) ? ChannelRecord(image, row) + chan::RxFrequency.offset : nullptr;
-}
-
-// The grid offers the fixed-channel list beside typing for the frequency, so the choices
-// are those of each column.
-const TableColumn kChannelColumns[] = {
-    {"rx-frequency",
-     10305001,
-     0,
-     kChRxFrequency,
-     ChannelText,
-     ChannelSet,
-     ChannelChoices,
-     ChannelEditable,
-     CellKind::kFrequency,
-     {},
-     nullptr,
-     ChannelFrequency},
-    {"qt-dqt",
-     10305002,
-     0,
-     kChTone,
-     ChannelText,
-     ChannelSet,
-     ChannelChoices,
-     ChannelEditable,
-     CellKind::kTableTone,
-     {},
-     ChannelStored,
-     nullptr},
-    {"busy-channel-lockout", 10305003, 0, kChBusyLockout, ChannelText, ChannelSet, ChannelChoices, ChannelEditable,
-     CellKind::kOption, ChannelOptions(kChBusyLockout), ChannelStored, nullptr},
-    {"scan-add", 10305004, 0, kChScanAdd, ChannelText, ChannelSet, ChannelChoices, ChannelEditable, CellKind::kOption,
-     ChannelOptions(kChScanAdd), ChannelStored, nullptr},
-    {"vox", 10305005, 0, kChVox, ChannelText, ChannelSet, ChannelChoices, ChannelEditable, CellKind::kOption,
-     ChannelOptions(kChVox), ChannelStored, nullptr},
-};
-
 // The value form of a table tone as an entry the channel column takes: "(nn) tone". The
 // entry the channel refers to already is kept when it holds the tone (a table may hold a
 // tone twice); 0 when no entry holds it.
 int TableTonePosition(const RadioImage& image, int row, const TableColumn& column, std::uint16_t code) {
-  if (column.stored != nullptr && column.stored(image, row, column.code) == code && code != kNoTone) {
-    const int held = ToneIndex(ChannelRecord(image, row));
-    if (ToneEntry(image, held) == code) return held;
+  if (column.tableEntry != nullptr && code != kNoTone) {
+    const int held = column.tableEntry(image, row, column.code);
+    if (held != 0 && ToneEntry(image, held) == code) return held;
   }
   return ToneTablePosition(image, code);
 }
 
-int SetTableTone(RadioImage& image, int row, const TableColumn& column, std::string_view value, const LangText& t) {
+StoreResult SetTableTone(RadioImage& image, int row, const TableColumn& column, std::string_view value,
+                         const LangText& t) {
   const std::string noTone = t.Text(10300001);
   std::uint16_t code = kNoTone;
   if (SameValue(value, noTone)) value = kOffValue;
   if (!value.empty() && value.front() == '(') return column.set(image, row, column.code, value, t);  // "(05) 94.8"
-  if (!ParseToneValue(value, code)) return msg::kItemBadValue;
+  if (!ParseToneValue(value, code)) return Refused(msg::kItemBadValue);
   if (code == kNoTone) return column.set(image, row, column.code, "(0) " + noTone, t);
   const int position = TableTonePosition(image, row, column, code);
-  if (position == 0) return msg::kToneNotInTable;
+  if (position == 0) return Refused(msg::kToneNotInTable);
   return column.set(image, row, column.code, "(" + std::to_string(position) + ") " + FormatTone(code, noTone), t);
 }
-
-const TablePage kChannels{"channels", 10305000, static_cast<int>(kChannelCount), TableKeys::kPerRow, kChannelColumns};
 
 }  // namespace
 
@@ -146,7 +83,8 @@ std::string CellValue(const RadioImage& image, int row, const TableColumn& colum
   return {};
 }
 
-int SetCellFromValue(RadioImage& image, int row, const TableColumn& column, std::string_view text, const LangText& t) {
+StoreResult SetCellFromValue(RadioImage& image, int row, const TableColumn& column, std::string_view text,
+                             const LangText& t) {
   const std::string_view value = TrimValue(text);
   switch (column.kind) {
     case CellKind::kTableTone: return SetTableTone(image, row, column, value, t);
@@ -154,7 +92,7 @@ int SetCellFromValue(RadioImage& image, int row, const TableColumn& column, std:
       std::uint16_t code = kNoTone;
       const std::string noTone = t.Text(10300001);
       if (SameValue(value, noTone)) return column.set(image, row, column.code, noTone, t);
-      if (!ParseToneValue(value, code)) return msg::kItemBadValue;
+      if (!ParseToneValue(value, code)) return Refused(msg::kItemBadValue);
       return column.set(image, row, column.code, FormatTone(code, noTone), t);
     }
     case CellKind::kOption:
@@ -162,7 +100,7 @@ int SetCellFromValue(RadioImage& image, int row, const TableColumn& column, std:
         if (OptionMatches(o, value)) return column.set(image, row, column.code, OptionText(o, t), t);
       return column.set(image, row, column.code, value, t);
     case CellKind::kNumber:
-      if (!IsNumberValue(value)) return msg::kItemBadValue;
+      if (!IsNumberValue(value)) return Refused(msg::kItemBadValue);
       return column.set(image, row, column.code, value, t);
     case CellKind::kFrequency:
     case CellKind::kText: break;
@@ -170,10 +108,9 @@ int SetCellFromValue(RadioImage& image, int row, const TableColumn& column, std:
   return column.set(image, row, column.code, text, t);
 }
 
-const TablePage& ChannelTable() { return kChannels; }
-
 std::span<const TablePage* const> TablePages() {
-  static const std::array<const TablePage*, 4> pages{&kChannels, &KeyTable(), &TestFrequencyTable(), &ToneTablePage()};
+  static const std::array<const TablePage*, 4> pages{&ChannelTable(), &KeyTable(), &TestFrequencyTable(),
+                                                     &ToneTablePage()};
   return pages;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The grid editors' columns as data, the counterpart of form_item.h for tables: each
-// column's header, cell text, what typing or choosing stores, its choices and when a cell
-// may be edited. The grid editors, the report and get/set read these descriptions.
+// column's header, cell text, what typing or choosing stores, its choices, when a cell may
+// be edited and how its editor takes input. The grid editors, the report and get/set read
+// these descriptions; no code outside them tells one column from another.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "model/form_item.h"
 #include "model/radio_image.h"
+#include "model/store_result.h"
 
 namespace qrt {
 
@@ -25,21 +27,25 @@ enum class CellKind : std::uint8_t {
   kNumber,     // a number as the cell shows it
 };
 
+// The characters a typed cell takes.
+enum class CellChars : std::uint8_t {
+  kAny,
+  kDecimal,  // digits and one decimal point (a frequency)
+};
+
 struct TableColumn {
   const char* key = "";  // "rx-frequency"; empty in a table of one column ("tones.N")
   int headerMessage = 0;
   int helpMessage = 0;
-  int code = 0;  // handed to the callbacks (the channel grid's column code)
+  int code = 0;  // handed to the callbacks: which of the table's columns this is
   // The cell text; false when the row has no value here (a missing channel).
   bool (*text)(const RadioImage& image, int row, int code, const LangText& t, std::string& out) = nullptr;
-  // Typing or choosing `text`: 0 stored, else the message number that refuses it (the
-  // data is then unchanged). A refusal without a message of its own returns -1. A value
-  // that is stored but still calls for a message (kept although outside the band) returns
-  // that message number negated; CellStored and CellMessage read the result.
-  int (*set)(RadioImage& image, int row, int code, std::string_view text, const LangText& t) = nullptr;
+  // Typing or choosing `text` (store_result.h); a refused value leaves the data unchanged.
+  StoreResult (*set)(RadioImage& image, int row, int code, std::string_view text, const LangText& t) = nullptr;
   // The drop-down's entries, or nullptr for a typed cell.
   std::vector<std::string> (*choices)(const RadioImage& image, int row, int code, const LangText& t) = nullptr;
-  // False for a read-only cell (nullptr: always editable).
+  // False for a read-only cell (nullptr: always editable). A row that has no value here
+  // (a missing channel) is not editable either, but for the column whose value creates it.
   bool (*editable)(const RadioImage& image, int row, int code) = nullptr;
   CellKind kind = CellKind::kText;
   // kOption: the options with their stored values and English texts.
@@ -49,12 +55,15 @@ struct TableColumn {
   int (*stored)(const RadioImage& image, int row, int code) = nullptr;
   // kFrequency: the cell's four frequency bytes; nullptr when the row has no value here.
   const std::uint8_t* (*frequency)(const RadioImage& image, int row, int code) = nullptr;
+  // kTableTone: the QT/DQT table entry (1-38) the row refers to, else 0. A table may hold a
+  // tone twice; a value naming the tone of this entry keeps it.
+  int (*tableEntry)(const RadioImage& image, int row, int code) = nullptr;
+  // The cell's editor: typing beside the drop-down's entries, the characters typing takes,
+  // and at most how many (0: no limit).
+  bool typedOrChosen = false;
+  CellChars chars = CellChars::kAny;
+  int maxLength = 0;
 };
-
-inline constexpr int kCellRefused = -1;
-inline constexpr bool CellStored(int result) { return result == 0 || result < kCellRefused; }
-// The message a set result asks to show, 0 when none.
-inline constexpr int CellMessage(int result) { return result > 0 ? result : result < kCellRefused ? -result : 0; }
 
 enum class TableKeys {
   kPerRow,     // "channels.3.rx-frequency", or "tones.3" for a column without key
@@ -80,7 +89,8 @@ std::string CellValue(const RadioImage& image, int row, const TableColumn& colum
 // Takes a value form, or what the cell shows in the language in force, as the column's
 // `set` does (its result). A tone that is no entry of the QT/DQT table is refused with
 // msg::kToneNotInTable, anything else no editor could produce with msg::kItemBadValue.
-int SetCellFromValue(RadioImage& image, int row, const TableColumn& column, std::string_view text, const LangText& t);
+StoreResult SetCellFromValue(RadioImage& image, int row, const TableColumn& column, std::string_view text,
+                             const LangText& t);
 
 // The channel grid.
 const TablePage& ChannelTable();

@@ -15,7 +15,7 @@ constexpr std::size_t kMaxTyped = 99;  // characters the cell's editor hands on
 bool ValidPosition(int position) { return position >= 1 && position <= static_cast<int>(kToneTableEntries); }
 
 std::uint8_t* Entry(RadioImage& image, int position) {
-  return image.At(area::ToneTable.offset + tone::kEntrySize * static_cast<std::size_t>(position - 1));
+  return image.At(tone::Entry(static_cast<std::size_t>(position)).offset);
 }
 
 bool ToneText(const RadioImage& image, int row, int, const LangText& t, std::string& out) {
@@ -24,10 +24,10 @@ bool ToneText(const RadioImage& image, int row, int, const LangText& t, std::str
   return true;
 }
 
-int ToneSet(RadioImage& image, int row, int, std::string_view text, const LangText& t) {
-  if (!ValidPosition(row + 1)) return kCellRefused;
+StoreResult ToneSet(RadioImage& image, int row, int, std::string_view text, const LangText& t) {
+  if (!ValidPosition(row + 1)) return NotEditable();
   CommitToneEntry(image, row + 1, text, t);
-  return 0;
+  return Stored();
 }
 
 std::vector<std::string> ToneListChoices(const RadioImage&, int, int, const LangText& t) {
@@ -53,7 +53,7 @@ const TablePage& ToneTablePage() { return kTones; }
 
 std::uint16_t ToneEntry(const RadioImage& image, int position) {
   if (!ValidPosition(position)) return kNoTone;
-  return GetU16(image.At(area::ToneTable.offset + tone::kEntrySize * static_cast<std::size_t>(position - 1)));
+  return GetU16(image.At(tone::Entry(static_cast<std::size_t>(position)).offset));
 }
 
 void StoreToneEntry(RadioImage& image, int position, std::string_view text, const LangText& t) {

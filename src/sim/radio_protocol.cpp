@@ -22,9 +22,8 @@ constexpr int kTestBaud = 9600;
 using std::chrono::milliseconds;
 
 // Areas that hold the user's settings: reading them needs the read password, writing them
-// the overwrite password. The embedded message stays readable (the program shows it while
-// asking for the password) and the srgurn data stays with the service functions.
-constexpr Area kProtected[] = {{0x000, 0x120}, {0x1C0, 0x410}, {0x610, 0x1B0}};
+// the overwrite password.
+constexpr const auto& kProtected = kPasswordRanges;
 // What the factory wrote and a programming cable must not change: the identity block, the
 // serial-number part of the radio information and the factory copy of the srgurn data.
 constexpr Area kFactory[] = {area::Identity, kSerialBlock, kFactorySrgurnCopy};

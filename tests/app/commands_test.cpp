@@ -158,7 +158,7 @@ void CommandsTest::newAndOpenAskToSaveChanges() {
   // A file of the other variant of the model, to open.
   RadioImage other;
   NewDataSet(other, EightFrequencyModel());
-  QCOMPARE(SetChannelValue(other, 0, kChRxFrequency, "446.0125", Ctx().texts), kStored);
+  QVERIFY(SetChannelValue(other, 0, kChRxFrequency, "446.0125", Ctx().texts).Stored());
   const std::string otherPath = InHome("other.dat");
   QCOMPARE(WriteDataFile(other, otherPath), kFileOk);
   QVERIFY(ModelDisplayName(other.Model()) != ModelDisplayName(programModel));
@@ -373,8 +373,8 @@ void CommandsTest::readAndWriteTheVirtualRadioThroughTheMenus() {
   VirtualRadio& radio = *host.Radio();
   RadioImage radioData;
   radioData.working = radio.Memory();
-  QCOMPARE(SetChannelValue(radioData, 2, kChRxFrequency, "446.1", c.texts), kStored);
-  QCOMPARE(SetChannelValue(radioData, 9, kChRxFrequency, "446.15625", c.texts), kStored);
+  QVERIFY(SetChannelValue(radioData, 2, kChRxFrequency, "446.1", c.texts).Stored());
+  QVERIFY(SetChannelValue(radioData, 9, kChRxFrequency, "446.15625", c.texts).Stored());
   radio.SetMemory(radioData.working);
 
   // The port is chosen in the port dialog, opened from the status bar.

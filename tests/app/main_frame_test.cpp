@@ -419,7 +419,7 @@ void MainFrameTest::refreshAllReloadsTheOpenEditors() {
   CMainFrame* f = Frame();
   CChInfoView* view = ChannelView(f);
   // Another editor changed the data behind the channel editor's back.
-  QCOMPARE(SetChannelValue(Ctx().image, 2, kChRxFrequency, "446.1", Ctx().texts), kStored);
+  QVERIFY(SetChannelValue(Ctx().image, 2, kChRxFrequency, "446.1", Ctx().texts).Stored());
   QCOMPARE(view->Grid()->TextMatrix(2, 1), QString("(03) 446.03125"));
   f->RefreshAllEditors();
   QCOMPARE(view->Grid()->TextMatrix(2, 1), QString("(--) 446.10000"));

@@ -198,9 +198,8 @@ class StartupTest : public QObject {
     RadioImage other;
     other.ClearImage();
     other.InitDefaults(true);
-    int message = 0;
     LangText none;
-    QCOMPARE(SetChannelValue(other, 0, kChRxFrequency, "446.10625", none, &message), kStored);
+    QVERIFY(SetChannelValue(other, 0, kChRxFrequency, "446.10625", none).Stored());
     const std::string path = (dir.path() + "/given.dat").toStdString();
     QCOMPARE(WriteDataFile(other, path), kFileOk);
 

@@ -219,7 +219,7 @@ void EditorsLogicTest::pasteNeverWritesPastChannel16() {
 void EditorsLogicTest::pasteWritesWholeRecordsAndEmptyRows() {
   RadioImage image = FreshImage();
   DeleteChannel(image, 1);
-  SetChannelValue(image, 2, kChScanAdd, "0", LangText{});
+  QVERIFY(SetChannelValue(image, 2, kChScanAdd, "0", LangText{}).Stored());
   ChannelRowBuffer buffer;
   CopyChannelRows(image, 0, 2, buffer);
   QVERIFY(buffer.rows[0].exists && !buffer.rows[1].exists && buffer.rows[2].exists);

@@ -41,7 +41,7 @@ std::string Cell(const RadioImage& image, int entry, int column) {
   return CellText(image, TestFrequencyTable(), entry, TestFrequencyTable().columns[column], Texts());
 }
 int Steps(const RadioImage& image, int entry) { return *image.At(area::TestSteps.offset + entry); }
-int Set(RadioImage& image, int entry, int column, std::string_view text) {
+StoreResult Set(RadioImage& image, int entry, int column, std::string_view text) {
   return TestFrequencyTable().columns[column].set(image, entry, column, text, Texts());
 }
 
@@ -55,7 +55,7 @@ TEST(TestFrequencyTable, CommitStoresFrequencyAndStepCode) {
     const char* what;
     int column;
     const char* typed;
-    int result;  // CommitTestFrequency's
+    StoreResult result;  // CommitTestFrequency's
     const char* rx;
     const char* tx;
     int steps;
@@ -63,17 +63,18 @@ TEST(TestFrequencyTable, CommitStoresFrequencyAndStepCode) {
   // Entry 1 starts empty, entry 2 with a duplex pair (entry 3 keeps the table from being
   // empty); the cases edit entry 2 unless the empty one is meant.
   const Case cases[] = {
-      {"a first receive frequency is also the transmit one", kTestRx, "446.1", 0, "446.10000", "446.10000", 0x22},
-      {"a receive frequency keeps the transmit one", kTestRx, "446.05", 0, "446.05000", "446.03125", 0x22},
-      {"5 kHz step", kTestTx, "446.105", 0, "446.00625", "446.10500", 0x21},
-      {"rounded down onto a step", kTestTx, "446.003", 0, "446.00625", "446.00000", 0x22},
-      {"clearing the receive frequency clears both", kTestRx, "", 0, "", "", kNoSteps},
-      {"no frequency clears as well", kTestRx, "abc", 0, "", "", kNoSteps},
-      {"clearing the transmit frequency", kTestTx, "", 0, "446.00625", "", 0x2F},
+      {"a first receive frequency is also the transmit one", kTestRx, "446.1", Stored(), "446.10000", "446.10000",
+       0x22},
+      {"a receive frequency keeps the transmit one", kTestRx, "446.05", Stored(), "446.05000", "446.03125", 0x22},
+      {"5 kHz step", kTestTx, "446.105", Stored(), "446.00625", "446.10500", 0x21},
+      {"rounded down onto a step", kTestTx, "446.003", Stored(), "446.00625", "446.00000", 0x22},
+      {"clearing the receive frequency clears both", kTestRx, "", Stored(), "", "", kNoSteps},
+      {"no frequency clears as well", kTestRx, "abc", Stored(), "", "", kNoSteps},
+      {"clearing the transmit frequency", kTestTx, "", Stored(), "446.00625", "", 0x2F},
       // Outside the band of the 446 MHz model nothing is stored: the band check would put
       // the band's edge in place of what was typed.
-      {"above the band: refused", kTestRx, "447", kCellRefused, "446.00625", "446.03125", 0x22},
-      {"below the band: refused", kTestTx, "440", kCellRefused, "446.00625", "446.03125", 0x22},
+      {"above the band: refused", kTestRx, "447", Refused(), "446.00625", "446.03125", 0x22},
+      {"below the band: refused", kTestTx, "440", Refused(), "446.00625", "446.03125", 0x22},
   };
   for (const Case& c : cases) {
     RadioImage image = WithEntries({{nullptr, nullptr}, {"446.00625", "446.03125"}, {"446.5", "446.5"}});
@@ -98,14 +99,12 @@ TEST(TestFrequencyTable, OutOfBandValuesAreStoredWithTheirMessage) {
   };
   for (const Case& c : {Case{kTestRx, "200", "200.00000", 10007015}, Case{kTestTx, "150.0125", "150.01250", 0},
                         Case{kTestTx, "250", "250.00000", 10007016}}) {
-    const int r = Set(image, 0, c.column, c.typed);
-    EXPECT_TRUE(CellStored(r)) << c.typed;
-    EXPECT_EQ(CellMessage(r), c.result) << c.typed;
+    EXPECT_EQ(Set(image, 0, c.column, c.typed), Stored(c.result)) << c.typed;
     EXPECT_EQ(Cell(image, 0, c.column), c.shown) << c.typed;
   }
   const ImageBytes before = image.working;
   for (const Case& c : {Case{kTestRx, "90", "", 0}, Case{kTestTx, "300", "", 0}, Case{kTestTx, "460", "", 0}}) {
-    EXPECT_EQ(Set(image, 0, c.column, c.typed), kCellRefused) << c.typed;
+    EXPECT_EQ(Set(image, 0, c.column, c.typed), Refused()) << c.typed;
     EXPECT_EQ(image.working, before) << c.typed;
   }
 }
@@ -115,7 +114,7 @@ TEST(TestFrequencyTable, TransmitCellOfAnEntryWithoutReceiveFrequencyIsNotEdited
   EXPECT_TRUE(TestCellEditable(image, 1, kTestRx));
   EXPECT_FALSE(TestCellEditable(image, 1, kTestTx));
   const ImageBytes before = image.working;
-  EXPECT_EQ(Set(image, 1, kTestTx, "446.1"), kCellRefused);
+  EXPECT_EQ(Set(image, 1, kTestTx, "446.1"), NotEditable());
   EXPECT_EQ(image.working, before);
 }
 
@@ -128,7 +127,7 @@ TEST(TestFrequencyTable, ClearingTheLastReceiveFrequencyRestoresTheDefaults) {
   };
 
   RadioImage image = WithEntries({{nullptr, nullptr}, {nullptr, nullptr}, {"446.05", "446.1"}});
-  ASSERT_EQ(Set(image, 2, kTestRx, ""), 0);
+  ASSERT_EQ(Set(image, 2, kTestRx, ""), Stored());
   EXPECT_EQ(table(image), table(defaults));
 
   image = WithEntries({{"446.05", "446.1"}, {"446.1", "446.1"}});

@@ -26,9 +26,15 @@ RadioImage EmptyChannels() {
   return image;
 }
 
-int Store(RadioImage& image, int ch, int code, std::string_view text, int* message = nullptr) {
-  return SetChannelValue(image, ch, code, text, Texts(), message);
+StoreResult Store(RadioImage& image, int ch, int code, std::string_view text) {
+  return SetChannelValue(image, ch, code, text, Texts());
 }
+
+std::vector<std::string> Choices(const RadioImage& image, int code) {
+  return ChannelColumn(code)->choices(image, 0, code, Texts());
+}
+
+constexpr StoreResult kBadFrequency = Refused(10007015);
 
 TEST(ChannelTexts, FixtureLanguageLoads) {
   ASSERT_EQ(Texts().ErrorCode(), LangText::kNoError);
@@ -41,12 +47,12 @@ TEST(Channels, IndexesOutsideTheZoneTouchNothing) {
   for (int ch : {-1, 16, 1000}) {
     EXPECT_FALSE(ChannelExists(image, ch));
     EXPECT_EQ(ChannelRecord(image, ch), nullptr);
-    EXPECT_EQ(Store(image, ch, kChRxFrequency, "446.1"), kNoChannel);
-    EXPECT_EQ(Store(image, ch, kChRxFrequency, ""), kNoChannel);
-    EXPECT_EQ(SetTone(image, ch, 0, "67.0", true, Texts()), kNoChannel);
+    EXPECT_EQ(Store(image, ch, kChRxFrequency, "446.1"), NotEditable());
+    EXPECT_EQ(Store(image, ch, kChRxFrequency, ""), NotEditable());
+    EXPECT_EQ(SetTone(image, ch, 0, "67.0", true, Texts()), NotEditable());
     DeleteChannel(image, ch);
     std::string text = "x";
-    EXPECT_FALSE(GetChannelText(image, ch, kChNumber, Texts(), text));
+    EXPECT_FALSE(GetChannelText(image, ch, kChRxFrequency, Texts(), text));
     EXPECT_EQ(text, "");
   }
   EXPECT_EQ(image.working, before);
@@ -56,7 +62,7 @@ TEST(Channels, CreatingSetsOptionBytesMapsAndBothFrequencies) {
   RadioImage image = EmptyChannels();
   std::uint8_t* rec = ChannelRecord(image, 4);
   std::memset(rec + 8, 0xFF, 8);  // a blank record
-  EXPECT_EQ(Store(image, 4, kChRxFrequency, "446.1"), kStored);
+  EXPECT_EQ(Store(image, 4, kChRxFrequency, "446.1"), Stored());
   EXPECT_EQ(RecordHex(image, 4), "00 00 61 44 00 00 61 44 FF FF FF FF 00 87 F0 0F");
   EXPECT_EQ(ChannelMap(image), 0x0010);
   EXPECT_EQ(ChannelCount(image), 1);
@@ -71,14 +77,14 @@ TEST(Channels, CreatingSetsOptionBytesMapsAndBothFrequencies) {
   rec7[14] = 0xA5;
   rec7[15] = 0x5A;
   SetU16(rec7 + 8, kNoTone);
-  EXPECT_EQ(Store(image, 7, kChRxFrequency, "446.0125"), kStored);
+  EXPECT_EQ(Store(image, 7, kChRxFrequency, "446.0125"), Stored());
   EXPECT_EQ(Hex(rec7 + 12, 4), "00 05 A0 2A");
 }
 
 TEST(Channels, DeletingKeepsScanBitAndOptionBytes) {
   RadioImage image = NewDataSet();
   const std::string tail = Hex(ChannelRecord(image, 2) + 8, 8);
-  EXPECT_EQ(Store(image, 2, kChRxFrequency, "  "), kStored);
+  EXPECT_EQ(Store(image, 2, kChRxFrequency, "  "), Stored());
   EXPECT_FALSE(ChannelExists(image, 2));
   EXPECT_EQ(Hex(ChannelRecord(image, 2), 8), "FF FF FF FF FF FF FF FF");
   EXPECT_EQ(Hex(ChannelRecord(image, 2) + 8, 8), tail);
@@ -88,7 +94,7 @@ TEST(Channels, DeletingKeepsScanBitAndOptionBytes) {
   const auto before = image.working;
   DeleteChannel(image, 2);
   EXPECT_EQ(image.working, before);
-  EXPECT_EQ(Store(image, 2, kChRxFrequency, ""), kStored);
+  EXPECT_EQ(Store(image, 2, kChRxFrequency, ""), Stored());
   EXPECT_EQ(image.working, before);
 }
 
@@ -104,9 +110,9 @@ TEST(Channels, DeletingAllLeavesNoFixedChannel) {
 
 TEST(Channels, ChannelSixteenIsNeverMadeTheFixedChannel) {
   RadioImage image = EmptyChannels();
-  ASSERT_EQ(Store(image, 15, kChRxFrequency, "446.1"), kStored);
+  ASSERT_EQ(Store(image, 15, kChRxFrequency, "446.1"), Stored());
   EXPECT_EQ(ScanByte(image, scan::kFixedChannel), 255);
-  ASSERT_EQ(Store(image, 2, kChRxFrequency, "446.1"), kStored);
+  ASSERT_EQ(Store(image, 2, kChRxFrequency, "446.1"), Stored());
   EXPECT_EQ(ScanByte(image, scan::kFixedChannel), 3);
   // The fixed channel is deleted and only channel 16 is left: none again.
   DeleteChannel(image, 2);
@@ -134,31 +140,24 @@ TEST(Channels, ScanReferencesFollowDeletion) {
 TEST(Channels, RefusedFrequencyStoresNothing) {
   RadioImage image = NewDataSet();
   const auto before = image.working;
-  struct Case {
-    const char* text;
-    int status;
-  } cases[] = {{"abc", kBadValue},     {"0", kBadValue},        {"nan", kBadValue},
-               {"-446.1", kBadValue},  {"440", kOutOfBand},     {"446.7", kOutOfBand},
-               {"145.05", kOutOfBand}, {"445.6063", kOutOfBand}};  // stepped down to 445.605, below the band
-  for (const auto& c : cases) {
-    int message = 0;
-    EXPECT_EQ(Store(image, 0, kChRxFrequency, c.text, &message), c.status) << c.text;
-    EXPECT_EQ(message, 10007015) << c.text;
-    EXPECT_EQ(Store(image, 9, kChRxFrequency, c.text), c.status) << c.text;
+  // Malformed, outside the band, or (445.6063) stepped down to 445.605, below the band.
+  for (const char* text : {"abc", "0", "nan", "-446.1", "440", "446.7", "145.05", "445.6063"}) {
+    EXPECT_EQ(Store(image, 0, kChRxFrequency, text), kBadFrequency) << text;
+    EXPECT_EQ(Store(image, 9, kChRxFrequency, text), kBadFrequency) << text;
   }
   EXPECT_EQ(image.working, before);
 }
 
 TEST(Channels, ReceiveFrequencyMovesASimplexTransmitFrequencyOnly) {
   RadioImage image = NewDataSet();
-  EXPECT_EQ(Store(image, 0, kChRxFrequency, "446.1"), kStored);
+  EXPECT_EQ(Store(image, 0, kChRxFrequency, "446.1"), Stored());
   EXPECT_EQ(Hex(ChannelRecord(image, 0), 8), "00 00 61 44 00 00 61 44");
-  PackFrequencyUnits(44620000, ChannelRecord(image, 0) + 4);              // make it duplex
-  EXPECT_EQ(Store(image, 0, kChRxFrequency, "(02) 446.01875"), kStored);  // a fixed-channel list entry
+  PackFrequencyUnits(44620000, ChannelRecord(image, 0) + 4);               // make it duplex
+  EXPECT_EQ(Store(image, 0, kChRxFrequency, "(02) 446.01875"), Stored());  // a fixed-channel list entry
   EXPECT_EQ(Hex(ChannelRecord(image, 0), 8), "75 18 60 44 00 00 62 44");
-  EXPECT_EQ(Store(image, 0, kChRxFrequency, "(--) 446.1"), kStored);  // a cell text
+  EXPECT_EQ(Store(image, 0, kChRxFrequency, "(--) 446.1"), Stored());  // a cell text
   EXPECT_EQ(Hex(ChannelRecord(image, 0), 4), "00 00 61 44");
-  EXPECT_EQ(Store(image, 0, kChRxFrequency, "(01)"), kBadValue);  // no frequency is not "delete"
+  EXPECT_EQ(Store(image, 0, kChRxFrequency, "(01)"), kBadFrequency);  // no frequency is not "delete"
   EXPECT_TRUE(ChannelExists(image, 0));
 }
 
@@ -181,11 +180,11 @@ TEST(Channels, SquelchModeFollowsTheReceiveTone) {
 
   RadioImage image = NewDataSet();
   std::uint8_t* r = ChannelRecord(image, 0);
-  EXPECT_EQ(Store(image, 0, kChTone, "(00) None"), kStored);
+  EXPECT_EQ(Store(image, 0, kChTone, "(00) None"), Stored());
   EXPECT_EQ(GetBits(r, chan::SquelchMode), 0);
   EXPECT_EQ(Hex(r + 8, 4), "FF FF FF FF");
   EXPECT_EQ(ToneIndex(r), 127);
-  EXPECT_EQ(SetTone(image, 0, 0, "67.0", false, Texts()), kStored);
+  EXPECT_EQ(SetTone(image, 0, 0, "67.0", false, Texts()), Stored());
   EXPECT_EQ(GetBits(r, chan::SquelchMode), 4);
   EXPECT_EQ(Hex(r + 8, 4), "9E 02 FF FF");  // no copy asked
 }
@@ -193,22 +192,22 @@ TEST(Channels, SquelchModeFollowsTheReceiveTone) {
 TEST(Channels, ToneCopiedToTransmitOnlyWithATransmitFrequency) {
   RadioImage image = NewDataSet();
   std::uint8_t* r = ChannelRecord(image, 3);
-  EXPECT_EQ(SetTone(image, 3, 0, "D023N", true, Texts()), kStored);
+  EXPECT_EQ(SetTone(image, 3, 0, "D023N", true, Texts()), Stored());
   EXPECT_EQ(Hex(r + 8, 4), "13 28 13 28");
   std::memset(r + 4, 0xFF, 4);  // receive only
-  EXPECT_EQ(SetTone(image, 3, 0, "D023I", true, Texts()), kStored);
+  EXPECT_EQ(SetTone(image, 3, 0, "D023I", true, Texts()), Stored());
   EXPECT_EQ(Hex(r + 8, 4), "13 A8 13 28");
-  EXPECT_EQ(SetTone(image, 3, 1, "None", false, Texts()), kStored);
+  EXPECT_EQ(SetTone(image, 3, 1, "None", false, Texts()), Stored());
   EXPECT_EQ(Hex(r + 8, 4), "13 A8 FF FF");
-  EXPECT_EQ(SetTone(image, 3, 2, "67.0", false, Texts()), kBadValue);
+  EXPECT_EQ(SetTone(image, 3, 2, "67.0", false, Texts()), Refused());
   DeleteChannel(image, 3);
-  EXPECT_EQ(SetTone(image, 3, 0, "67.0", true, Texts()), kNoChannel);
+  EXPECT_EQ(SetTone(image, 3, 0, "67.0", true, Texts()), NotEditable());
 }
 
 TEST(Channels, ReCreatedChannelKeepsItsToneAndTurnsToneSquelchOn) {
   RadioImage image = NewDataSet();
   DeleteChannel(image, 0);
-  ASSERT_EQ(Store(image, 0, kChRxFrequency, "446.00625"), kStored);
+  ASSERT_EQ(Store(image, 0, kChRxFrequency, "446.00625"), Stored());
   const std::uint8_t* r = ChannelRecord(image, 0);
   EXPECT_EQ(Hex(r + 8, 4), "B4 03 B4 03");
   EXPECT_EQ(GetBits(r, chan::SquelchMode), 4);
@@ -217,9 +216,11 @@ TEST(Channels, ReCreatedChannelKeepsItsToneAndTurnsToneSquelchOn) {
 
 TEST(Channels, CellTexts) {
   RadioImage image = NewDataSet();
-  const std::pair<int, const char*> ch1[] = {{kChNumber, "1"},       {kChRxFrequency, "(01) 446.00625"},
-                                             {kChTone, "(10) 94.8"}, {kChBusyLockout, "Off"},
-                                             {kChScanAdd, "On"},     {kChVox, "VOX Off"}};
+  const std::pair<int, const char*> ch1[] = {{kChRxFrequency, "(01) 446.00625"},
+                                             {kChTone, "(10) 94.8"},
+                                             {kChBusyLockout, "Off"},
+                                             {kChScanAdd, "On"},
+                                             {kChVox, "VOX Off"}};
   for (const auto& [code, want] : ch1) {
     std::string text;
     EXPECT_TRUE(GetChannelText(image, 0, code, Texts(), text));
@@ -231,16 +232,14 @@ TEST(Channels, CellTexts) {
   ASSERT_TRUE(GetChannelText(image, 12, kChTone, Texts(), text));
   EXPECT_EQ(text, "(27) D132N");
 
-  Store(image, 4, kChRxFrequency, "446.1");
+  ASSERT_TRUE(Store(image, 4, kChRxFrequency, "446.1").Stored());
   GetChannelText(image, 4, kChRxFrequency, Texts(), text);
   EXPECT_EQ(text, "(--) 446.10000");
-  Store(image, 4, kChTone, "(00) None");
+  ASSERT_TRUE(Store(image, 4, kChTone, "(00) None").Stored());
   GetChannelText(image, 4, kChTone, Texts(), text);
   EXPECT_EQ(text, "(00) None");
 
   DeleteChannel(image, 5);
-  EXPECT_TRUE(GetChannelText(image, 5, kChNumber, Texts(), text));
-  EXPECT_EQ(text, "6");
   for (int code : {3, 4, 5, 6, 7}) {
     EXPECT_FALSE(GetChannelText(image, 5, code, Texts(), text));
     EXPECT_EQ(text, "");
@@ -250,45 +249,45 @@ TEST(Channels, CellTexts) {
 TEST(Channels, OptionValuesByTextOrDigit) {
   RadioImage image = NewDataSet();
   const std::uint8_t* r = ChannelRecord(image, 6);
-  EXPECT_EQ(Store(image, 6, kChBusyLockout, "Busy 2"), kStored);
+  EXPECT_EQ(Store(image, 6, kChBusyLockout, "Busy 2"), Stored());
   EXPECT_EQ(GetBits(r, chan::BusyLockout), 2);
-  EXPECT_EQ(Store(image, 6, kChBusyLockout, "3"), kStored);
+  EXPECT_EQ(Store(image, 6, kChBusyLockout, "3"), Stored());
   EXPECT_EQ(GetBits(r, chan::BusyLockout), 3);
   EXPECT_EQ(GetBits(r, chan::SquelchMode), 4);  // its neighbour field is kept
-  for (const char* bad : {"4", "Busy", "", "On"}) EXPECT_EQ(Store(image, 6, kChBusyLockout, bad), kBadValue) << bad;
+  for (const char* bad : {"4", "Busy", "", "On"}) EXPECT_EQ(Store(image, 6, kChBusyLockout, bad), Refused()) << bad;
 
-  EXPECT_EQ(Store(image, 6, kChScanAdd, "Off"), kStored);
+  EXPECT_EQ(Store(image, 6, kChScanAdd, "Off"), Stored());
   EXPECT_EQ(ScanMap(image), 0xFFBF);
-  EXPECT_EQ(Store(image, 6, kChScanAdd, "1"), kStored);
+  EXPECT_EQ(Store(image, 6, kChScanAdd, "1"), Stored());
   EXPECT_EQ(ScanMap(image), 0xFFFF);
 
   // With the radio's VOX function off, only "off" is offered and taken.
-  EXPECT_EQ(Store(image, 6, kChVox, "VOX On"), kBadValue);
-  EXPECT_EQ(Store(image, 6, kChVox, "VOX Off"), kStored);
-  EXPECT_EQ(OptionChoices(image, kChVox, Texts()), std::vector<std::string>{"VOX Off"});
+  EXPECT_EQ(Store(image, 6, kChVox, "VOX On"), Refused());
+  EXPECT_EQ(Store(image, 6, kChVox, "VOX Off"), Stored());
+  EXPECT_EQ(Choices(image, kChVox), std::vector<std::string>{"VOX Off"});
   SetBits(image.At(area::Features.offset), feature::VoxFunction, 1);
-  EXPECT_EQ(OptionChoices(image, kChVox, Texts()), (std::vector<std::string>{"VOX On", "VOX Off"}));
-  EXPECT_EQ(Store(image, 6, kChVox, "VOX On"), kStored);
+  EXPECT_EQ(Choices(image, kChVox), (std::vector<std::string>{"VOX On", "VOX Off"}));
+  EXPECT_EQ(Store(image, 6, kChVox, "VOX On"), Stored());
   EXPECT_EQ(GetBits(r, chan::Vox), 1);
 
-  EXPECT_EQ(Store(image, 6, kChNumber, "7"), kBadValue);
-  EXPECT_EQ(Store(image, 6, 99, "7"), kBadValue);
+  EXPECT_EQ(Store(image, 6, kChNumber, "7"), Refused());
+  EXPECT_EQ(Store(image, 6, 99, "7"), Refused());
   DeleteChannel(image, 6);
-  for (int code : {4, 5, 6, 7}) EXPECT_EQ(Store(image, 6, code, "0"), kNoChannel);
+  for (int code : {4, 5, 6, 7}) EXPECT_EQ(Store(image, 6, code, "0"), NotEditable());
 }
 
 TEST(Channels, ToneChoiceSetsTheTableIndex) {
   RadioImage image = NewDataSet();
   const std::uint8_t* r = ChannelRecord(image, 0);
-  EXPECT_EQ(Store(image, 0, kChTone, "(27) D132N"), kStored);
+  EXPECT_EQ(Store(image, 0, kChTone, "(27) D132N"), Stored());
   EXPECT_EQ(ToneIndex(r), 27);
   EXPECT_EQ(Hex(r + 8, 4), "5A 28 5A 28");
-  EXPECT_EQ(Store(image, 0, kChTone, "D155N"), kStored);  // a bare tone text finds its entry
+  EXPECT_EQ(Store(image, 0, kChTone, "D155N"), Stored());  // a bare tone text finds its entry
   EXPECT_EQ(ToneIndex(r), 28);
-  EXPECT_EQ(Store(image, 0, kChTone, "69.3"), kStored);  // not in the table
+  EXPECT_EQ(Store(image, 0, kChTone, "69.3"), Stored());  // not in the table
   EXPECT_EQ(ToneIndex(r), 127);
   EXPECT_EQ(Hex(r + 8, 4), "B5 02 B5 02");
-  EXPECT_EQ(Store(image, 0, kChTone, "(39) 67.0"), kBadValue);
+  EXPECT_EQ(Store(image, 0, kChTone, "(39) 67.0"), Refused());
 
   const auto tones = ToneChoices(image, Texts());
   ASSERT_EQ(tones.size(), 39u);
@@ -298,9 +297,8 @@ TEST(Channels, ToneChoiceSetsTheTableIndex) {
   const auto fixed = FixedChannelChoices(image);
   ASSERT_EQ(fixed.size(), 16u);
   EXPECT_EQ(fixed[15], "(16) 446.19375");
-  EXPECT_EQ(OptionChoices(image, kChBusyLockout, Texts()),
-            (std::vector<std::string>{"Off", "Busy 1", "Busy 2", "Busy 3"}));
-  EXPECT_EQ(OptionChoices(image, kChScanAdd, Texts()), (std::vector<std::string>{"On", "Off"}));
+  EXPECT_EQ(Choices(image, kChBusyLockout), (std::vector<std::string>{"Off", "Busy 1", "Busy 2", "Busy 3"}));
+  EXPECT_EQ(Choices(image, kChScanAdd), (std::vector<std::string>{"On", "Off"}));
 }
 
 TEST(Channels, ToneTableChangeReachesReferringChannels) {
@@ -319,10 +317,10 @@ TEST(Channels, ToneTableChangeReachesReferringChannels) {
 TEST(Channels, ClearAllRecreatesTheDefaultChannels) {
   const RadioImage fresh = NewDataSet();
   RadioImage image = NewDataSet();
-  Store(image, 3, kChRxFrequency, "446.1");
-  Store(image, 3, kChBusyLockout, "2");
+  ASSERT_TRUE(Store(image, 3, kChRxFrequency, "446.1").Stored());
+  ASSERT_TRUE(Store(image, 3, kChBusyLockout, "2").Stored());
   DeleteChannel(image, 9);
-  Store(image, 0, kChScanAdd, "0");
+  ASSERT_TRUE(Store(image, 0, kChScanAdd, "0").Stored());
   ClearAllChannels(image);
   EXPECT_EQ(image.working, fresh.working);
 }

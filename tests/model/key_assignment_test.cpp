@@ -65,8 +65,10 @@ std::string FunctionText(int code) {
   return "code " + std::to_string(code);
 }
 
+// 0 when the cell stored the value, else kCellRefused: the cases' expectations.
+constexpr int kCellRefused = -1;
 int Set(RadioImage& image, int column, std::string_view text) {
-  return Column(column).set(image, 0, column, text, Texts());
+  return Column(column).set(image, 0, column, text, Texts()).Stored() ? 0 : kCellRefused;
 }
 
 std::string Text(const RadioImage& image, int column) {
@@ -195,7 +197,7 @@ TEST(KeyGrid, UncheckingHoldLocksTheHeldPressWithoutChangingIt) {
   EXPECT_FALSE(KeyCellEditable(image, kKeySecondFunction));
   EXPECT_FALSE(KeyCellEditable(image, kKeyHoldTime));
   EXPECT_EQ(Set(image, kKeyHoldTime, "3.0"), kCellRefused);
-  EXPECT_EQ(SpinKeyHoldTime(image, "2.5", +1), kCellRefused);
+  EXPECT_EQ(SpinKeyHoldTime(image, "2.5", +1), NotEditable());
   // Only the switch's own bit moved, and it stores unchecked as 1.
   for (std::size_t i = 0; i < kImageSize; ++i)
     if (i != area::Key.offset + key::HoldOff.byte) {
@@ -221,7 +223,8 @@ TEST(KeyGrid, HoldTimeIsClampedSteppedAndWrapped) {
   for (const Case& c : cases) {
     RadioImage image = NewImage();
     SetKey(image, {4, kNone, c.beforeMs});
-    const int r = c.spin == 0 ? Set(image, kKeyHoldTime, c.typed) : SpinKeyHoldTime(image, c.typed, c.spin);
+    const int r =
+        c.spin == 0 ? Set(image, kKeyHoldTime, c.typed) : (SpinKeyHoldTime(image, c.typed, c.spin).Stored() ? 0 : -1);
     EXPECT_EQ(r, 0) << c.typed;
     EXPECT_EQ(GetKey(image).holdMs, c.storedMs) << c.typed << " spin " << c.spin;
     EXPECT_EQ(Text(image, kKeyHoldTime), c.shown) << c.typed << " spin " << c.spin;

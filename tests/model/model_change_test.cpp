@@ -49,7 +49,7 @@ TEST(PlanModelChange, FlagsAndTexts) {
 
 TEST(ApplyModelChange, FromSixteenToEightFixedResetsChannelsAndFrequencies) {
   RadioImage image = NewDataSet();
-  SetChannelValue(image, 2, kChRxFrequency, "446.1", Texts());
+  ASSERT_TRUE(SetChannelValue(image, 2, kChRxFrequency, "446.1", Texts()).Stored());
   image.At(area::EmbeddedMessage.offset)[0] = 'A';
   PackFrequencyUnits(44620000, image.At(area::TestPairs.offset));
   ApplyModelChange(image, 0, 0x1103, kModelChangeChannels);
@@ -66,7 +66,7 @@ TEST(ApplyModelChange, FromSixteenToEightFixedResetsChannelsAndFrequencies) {
 TEST(ApplyModelChange, FromEightToSixteenRebuildsOnlyTheFixedTable) {
   const ModelRecord v1 = MakeRecord("LMV-5130", 0x1103);
   RadioImage image = NewDataSet(&v1);
-  SetChannelValue(image, 2, kChRxFrequency, "446.1", Texts());
+  ASSERT_TRUE(SetChannelValue(image, 2, kChRxFrequency, "446.1", Texts()).Stored());
   const std::string channels = Hex(image.At(area::ChannelRecords.offset), 256);
   ApplyModelChange(image, 1, 0x1103, kModelChangeFixedTable);
   EXPECT_EQ(Hex(image.At(area::ChannelRecords.offset), 256), channels);

@@ -41,13 +41,14 @@ TEST(ChannelTable, CellsAreTheChannelGridsTextsAndStores) {
   const TablePage& grid = ChannelTable();
   const TableColumn& rx = grid.columns[0];
   EXPECT_EQ(CellText(image, grid, 0, rx, Texts()), "(01) 446.00625");
-  EXPECT_EQ(rx.set(image, 2, rx.code, "446.1", Texts()), 0);
+  EXPECT_EQ(rx.set(image, 2, rx.code, "446.1", Texts()), Stored());
   EXPECT_EQ(CellText(image, grid, 2, rx, Texts()), "(--) 446.10000");
   const ImageBytes before = image.working;
-  EXPECT_EQ(rx.set(image, 2, rx.code, "123.4", Texts()), 10007015) << "outside the band: refused with its message";
+  EXPECT_EQ(rx.set(image, 2, rx.code, "123.4", Texts()), Refused(10007015))
+      << "outside the band: refused with its message";
   EXPECT_EQ(image.working, before);
   // An empty frequency deletes the channel: its cells have no text.
-  EXPECT_EQ(rx.set(image, 2, rx.code, "", Texts()), 0);
+  EXPECT_EQ(rx.set(image, 2, rx.code, "", Texts()), Stored());
   EXPECT_FALSE(ChannelExists(image, 2));
   for (const TableColumn& c : grid.columns) EXPECT_EQ(CellText(image, grid, 2, c, Texts()), "") << c.key;
 }
@@ -69,11 +70,11 @@ TEST(TablePages, EveryChoiceRoundTripsThroughItsCellText) {
         const std::vector<std::string> list = column.choices(image, row, column.code, Texts());
         ASSERT_FALSE(list.empty()) << key;
         for (std::size_t i = 0; i < list.size(); ++i) {
-          ASSERT_TRUE(CellStored(column.set(image, row, column.code, list[i], Texts()))) << key << " " << list[i];
+          ASSERT_TRUE(column.set(image, row, column.code, list[i], Texts()).Stored()) << key << " " << list[i];
           const ImageBytes expected = image.working;
           const std::string text = CellText(image, *page, row, column, Texts());
-          column.set(image, row, column.code, list[(i + 1) % list.size()], Texts());
-          ASSERT_TRUE(CellStored(column.set(image, row, column.code, text, Texts()))) << key << " " << text;
+          ASSERT_TRUE(column.set(image, row, column.code, list[(i + 1) % list.size()], Texts()).Stored());
+          ASSERT_TRUE(column.set(image, row, column.code, text, Texts()).Stored()) << key << " " << text;
           EXPECT_EQ(image.working, expected) << key << ": " << list[i] << " shown as " << text;
         }
       }

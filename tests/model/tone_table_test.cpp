@@ -44,7 +44,7 @@ TEST(ToneTable, TypedTextsAreStoredAsTheToneParserReadsThem) {
   };
   for (const Case& c : cases) {
     RadioImage image = NewImage();
-    EXPECT_EQ(Tones().set(image, 4, 0, c.typed, Texts()), 0) << c.typed;
+    EXPECT_EQ(Tones().set(image, 4, 0, c.typed, Texts()), Stored()) << c.typed;
     EXPECT_EQ(ToneEntry(image, 5), c.code) << c.typed;
     EXPECT_EQ(CellText(image, ToneTablePage(), 4, Tones(), Texts()), c.shown) << c.typed;
   }
@@ -55,7 +55,7 @@ TEST(ToneTable, TheFirstListEntryIsNoTone) {
   const std::vector<std::string> list = Tones().choices(image, 0, 0, Texts());
   ASSERT_EQ(list.size(), static_cast<std::size_t>(kToneListCount));
   EXPECT_EQ(list.front(), "None");
-  EXPECT_EQ(Tones().set(image, 0, 0, list.front(), Texts()), 0);
+  EXPECT_EQ(Tones().set(image, 0, 0, list.front(), Texts()), Stored());
   EXPECT_EQ(ToneEntry(image, 1), kNoTone);
   EXPECT_EQ(CellText(image, ToneTablePage(), 0, Tones(), Texts()), "None");
 }
@@ -80,7 +80,7 @@ TEST(ToneTable, AChangedEntryIsFollowedByTheChannelsReferringToIt) {
     EXPECT_EQ(TxTone(image, ch), refers ? 0x2813 : before[ch]) << ch;
   }
   // The grid's commit does the same.
-  EXPECT_EQ(Tones().set(image, 4, 0, "None", Texts()), 0);
+  EXPECT_EQ(Tones().set(image, 4, 0, "None", Texts()), Stored());
   EXPECT_EQ(RxTone(image, 1), kNoTone);
   EXPECT_EQ(TxTone(image, 8), kNoTone);
   EXPECT_EQ(RxTone(image, 0), before[0]);

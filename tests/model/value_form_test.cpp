@@ -173,7 +173,7 @@ TEST(ValueForm, EveryOptionRoundTripsUnderEachLanguage) {
       } else if (ref.column->choices != nullptr && ref.column->kind != CellKind::kFrequency) {
         for (const std::string& entry : ref.column->choices(image, ref.row, ref.column->code, t)) {
           RadioImage chosen = image;
-          if (CellStored(ref.column->set(chosen, ref.row, ref.column->code, entry, t)))
+          if (ref.column->set(chosen, ref.row, ref.column->code, entry, t).Stored())
             values.push_back(GetItemValue(chosen, ref));
         }
       }

@@ -95,7 +95,7 @@ void RadioDialogsTest::readThroughTheDialogFillsTheTransferImage() {
   RadioImage radio;
   radio.working = Radio().Memory();
   radio.band = services->ctx.image.band;
-  QCOMPARE(SetChannelValue(radio, 2, kChRxFrequency, "446.1", services->ctx.texts), kStored);
+  QVERIFY(SetChannelValue(radio, 2, kChRxFrequency, "446.1", services->ctx.texts).Stored());
   Radio().SetMemory(radio.working);
   const ImageBytes workingBefore = services->ctx.image.working;
 
@@ -240,8 +240,8 @@ void RadioDialogsTest::writeThroughTheDialogProgramsTheRadio() {
   DialogOperationUi readUi(*services, nullptr, nullptr);
   QVERIFY(ReadRadio(c.session, c.image, c.texts, readUi).ok());
   FinishRead(c.image);
-  QCOMPARE(SetChannelValue(c.image, 4, kChRxFrequency, "446.18125", c.texts), kStored);
-  QCOMPARE(SetChannelValue(c.image, 4, kChTone, "(00) x", c.texts), kStored);
+  QVERIFY(SetChannelValue(c.image, 4, kChRxFrequency, "446.18125", c.texts).Stored());
+  QVERIFY(SetChannelValue(c.image, 4, kChTone, "(00) x", c.texts).Stored());
 
   ModalWatcher<CTransferDialog> watch([&](CTransferDialog* d) {
     QCOMPARE(d->windowTitle(), c.Tr(10402001));
@@ -263,7 +263,7 @@ void RadioDialogsTest::writeVerifiesWhenTheBoxIsTickedAndRemembersIt() {
   QVERIFY(ReadRadio(c.session, c.image, c.texts, readUi).ok());
   FinishRead(c.image);
   // A value no other test gives the radio, whose memory outlives each test.
-  QCOMPARE(SetChannelValue(c.image, 6, kChRxFrequency, "446.05625", c.texts), kStored);
+  QVERIFY(SetChannelValue(c.image, 6, kChRxFrequency, "446.05625", c.texts).Stored());
   // The radio's memory does not take the first byte that changed.
   const ImageBytes memory = Radio().Memory();
   std::uint16_t changed = 0;
