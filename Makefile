@@ -43,7 +43,8 @@ sanitize: bootstrap
 
 # libFuzzer targets, each run for a bounded number of executions.
 FUZZ_RUNS ?= 1000000
-fuzz: bootstrap
+fuzz:
+	@scripts/bootstrap fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQRT_FUZZ=ON -DQRT_GUI=OFF
 	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_targets
 	@scripts/run-fuzzers $(BUILD)-fuzz $(FUZZ_RUNS)

@@ -7,38 +7,16 @@
 #include <string_view>
 
 #include "files/chirp_csv.h"
-#include "files/file_flows.h"
-#include "lang/lang_text.h"
-#include "model/model_info.h"
+#include "fuzz_support.h"
 
-namespace {
-
-const qrt::LangText& English() {
-  static const qrt::LangText t = [] {
-    qrt::LangText table;
-    qrt::LangHeader header;
-    table.Load(QRT_SOURCE_DATA_DIR "/lang/qrt506M_en.lng", header);
-    return table;
-  }();
-  return t;
-}
-
-const qrt::RadioImage& Base() {
-  static const qrt::RadioImage image = [] {
-    qrt::RadioImage i;
-    qrt::NewDataSet(i, qrt::DefaultModelRecord());
-    return i;
-  }();
-  return image;
-}
-
-}  // namespace
+using qrt::fuzz::English;
+using qrt::fuzz::NewImage;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool renumber = (data[0] & 1) != 0;
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-  const qrt::CsvImport result = qrt::ImportChannelsCsv(Base(), text, English(), renumber);
+  const qrt::CsvImport result = qrt::ImportChannelsCsv(NewImage(), text, English(), renumber);
   if (result.result != 0) return 0;
   for (const qrt::CsvRefusal& r : result.refused) (void)qrt::RefusalText(r, English());
   const std::string exported = qrt::ExportChannelsCsv(result.image, English());
