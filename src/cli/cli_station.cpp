@@ -1,6 +1,5 @@
 // The station verb: radios programmed as they are plugged in, one row of a log for each.
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -156,12 +155,7 @@ std::optional<int> OpenLog(const Context& c, StationLog& log, const std::string&
 }
 
 std::optional<int> CheckBackupFolder(const Context& c, const std::string& dir) {
-  struct stat st {};
-  int err = 0;
-  if (::stat(dir.c_str(), &st) != 0 || (S_ISDIR(st.st_mode) && ::access(dir.c_str(), W_OK | X_OK) != 0))
-    err = errno;
-  else if (!S_ISDIR(st.st_mode))
-    err = ENOTDIR;
+  const int err = BackupFolderError(dir);
   if (err == 0) return std::nullopt;
   return Fail(c, msg::kStationNoBackupDir,
               FormatText(c.texts.Text(msg::kStationNoBackupDir), {dir, SystemErrorText(err)}));

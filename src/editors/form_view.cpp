@@ -21,6 +21,7 @@
 
 #include <algorithm>
 
+#include "editors/editor_buttons.h"
 #include "ui/qt_text.h"
 
 namespace qrt {
@@ -145,30 +146,12 @@ CFormView::CFormView(MainServices& services, const FormPage& page, const FormVie
     Refresh();
     return;
   }
-  close_ = new QPushButton(Ctx().Tr(kCloseText), this);
-  close_->setObjectName(QStringLiteral("closeButton"));
-  help_ = new QPushButton(Ctx().Tr(kHelpText), this);
-  help_->setObjectName(QStringLiteral("helpButton"));
-  for (QPushButton* b : {close_, help_}) {
-    b->setAutoDefault(false);
-    b->installEventFilter(this);
-  }
-  connect(close_, &QPushButton::clicked, this, [this] {
-    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
-      if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
-        frame->close();
-        return;
-      }
-    close();
-  });
-  connect(help_, &QPushButton::clicked, this, [this] { services_.ShowHelp(setup_.helpTopic); });
-
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch(1);
-  bottom->addWidget(close_);
-  bottom->addWidget(help_);
+  const EditorButtons buttons = MakeEditorButtons(this, Ctx().Tr(kCloseText), Ctx().Tr(kHelpText),
+                                                  [this] { services_.ShowHelp(setup_.helpTopic); });
+  close_ = buttons.close;
+  help_ = buttons.help;
   layout->addStretch(1);
-  layout->addLayout(bottom);
+  layout->addLayout(buttons.row);
 
   Refresh();
 }

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "editors/editor_buttons.h"
 #include "lang/messages.h"
 #include "ui/qt_text.h"
 
@@ -49,30 +50,13 @@ CTableView::CTableView(MainServices& services, const TablePage& page, TableViewL
     if (in) ShowCellHelp();
   });
 
-  close_ = new QPushButton(Ctx().Tr(kCloseText), this);
-  close_->setObjectName(QStringLiteral("closeButton"));
-  help_ = new QPushButton(Ctx().Tr(kHelpText), this);
-  help_->setObjectName(QStringLiteral("helpButton"));
-  for (QPushButton* b : {close_, help_}) {
-    b->setAutoDefault(false);
-    b->installEventFilter(this);
-  }
-  connect(close_, &QPushButton::clicked, this, [this] {
-    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget()) {
-      if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
-        frame->close();
-        return;
-      }
-    }
-    close();
-  });
-  connect(help_, &QPushButton::clicked, this, [this] { ShowHelp(); });
+  const EditorButtons buttons =
+      MakeEditorButtons(this, Ctx().Tr(kCloseText), Ctx().Tr(kHelpText), [this] { ShowHelp(); });
+  close_ = buttons.close;
+  help_ = buttons.help;
+  bottom_ = buttons.row;
 
   top_ = new QVBoxLayout;
-  bottom_ = new QHBoxLayout;
-  bottom_->addStretch(1);
-  bottom_->addWidget(close_);
-  bottom_->addWidget(help_);
   auto* main = new QVBoxLayout(this);
   main->addLayout(top_);
   main->addWidget(grid_, 1);

@@ -95,22 +95,35 @@ void Store(RadioImage& image, const FormItem& item, int value) {
   SetBits(p, BitField{0, s.shift, s.bits}, s.inverted ? (v ^ ((1u << s.bits) - 1u)) : v);
 }
 
+namespace {
+
+// The option an item's stored value picks; nullptr for a value no option has.
+const ItemOption* StoredOption(const RadioImage& image, const FormItem& item) {
+  const int stored = StoredValue(image, item);
+  for (const ItemOption& o : item.options)
+    if (o.value == stored) return &o;
+  return nullptr;
+}
+
+// A number item's value as the editor shows it; empty when the stored value is out of range.
+std::string ShownNumberText(const RadioImage& image, const FormItem& item) {
+  const int shown = ShownValue(image, item);
+  return InRange(item, shown) ? NumberText(item, shown) : std::string();
+}
+
+}  // namespace
+
 std::string ItemText(const RadioImage& image, const FormItem& item, const LangText& t) {
   if (!ItemHasValue(item)) return {};
   switch (item.kind) {
-    case ItemKind::kNumber: {
-      const int stored = StoredValue(image, item);
-      if (item.offAllowed && stored == 0) return t.Text(kMsgOff);
-      const int shown = ShownValue(image, item);
-      return InRange(item, shown) ? NumberText(item, shown) : std::string();
-    }
+    case ItemKind::kNumber:
+      if (item.offAllowed && StoredValue(image, item) == 0) return t.Text(kMsgOff);
+      return ShownNumberText(image, item);
     case ItemKind::kSelection:
     case ItemKind::kList:
     case ItemKind::kListOrText: {
-      const int stored = StoredValue(image, item);
-      for (const ItemOption& o : item.options)
-        if (o.value == stored) return OptionText(o, t);
-      return {};
+      const ItemOption* o = StoredOption(image, item);
+      return o != nullptr ? OptionText(*o, t) : std::string();
     }
     case ItemKind::kCheck: return StoredValue(image, item) != 0 ? "1" : "0";
     case ItemKind::kText: return item.text != nullptr ? item.text(image) : std::string();
@@ -214,18 +227,14 @@ int SetItemFromText(RadioImage& image, const FormItem& item, std::string_view te
 std::string ItemValue(const RadioImage& image, const FormItem& item, bool showSecrets) {
   if (!ItemHasValue(item)) return {};
   switch (item.kind) {
-    case ItemKind::kNumber: {
+    case ItemKind::kNumber:
       if (item.offAllowed && StoredValue(image, item) == 0) return std::string(kOffValue);
-      const int shown = ShownValue(image, item);
-      return InRange(item, shown) ? NumberText(item, shown) : std::string();
-    }
+      return ShownNumberText(image, item);
     case ItemKind::kSelection:
     case ItemKind::kList:
     case ItemKind::kListOrText: {
-      const int stored = StoredValue(image, item);
-      for (const ItemOption& o : item.options)
-        if (o.value == stored) return OptionValue(o);
-      return {};
+      const ItemOption* o = StoredOption(image, item);
+      return o != nullptr ? OptionValue(*o) : std::string();
     }
     case ItemKind::kCheck: return std::string(StoredValue(image, item) != 0 ? kOnValue : kOffValue);
     case ItemKind::kText:

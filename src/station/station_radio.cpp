@@ -1,5 +1,9 @@
 #include "station/station_radio.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <ctime>
 
 #include "files/atomic_file.h"
@@ -165,6 +169,14 @@ StationRow ProgramStationRadio(ProgramSession& session, OperationUi& frontUi, co
   row.result = job.verify ? StationResult::kVerified : StationResult::kWritten;
   row.checksum = after ? ChecksumText(*after) : std::string();
   return row;
+}
+
+int BackupFolderError(const std::string& dir) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  if (::access(dir.c_str(), W_OK | X_OK) != 0) return errno;
+  return 0;
 }
 
 }  // namespace qrt

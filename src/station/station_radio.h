@@ -43,4 +43,8 @@ StationRow ProgramStationRadio(ProgramSession& session, OperationUi& ui, const S
 // that is there.
 std::string BackupFileName(const std::string& dir, const std::string& serial, const std::string& port);
 
+// Why backups cannot go into `dir` (an errno value: ENOENT, ENOTDIR, EACCES ...), 0 when
+// they can. Asked before the first radio, so that no radio is written without its backup.
+int BackupFolderError(const std::string& dir);
+
 }  // namespace qrt

@@ -1,8 +1,5 @@
 #include "tools/station_window.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -225,12 +222,7 @@ bool CStationWindow::OpenLog(StationLog& log, const std::string& path) {
 }
 
 bool CStationWindow::CheckBackupFolder(const std::string& dir) {
-  struct stat st {};
-  int err = 0;
-  if (::stat(dir.c_str(), &st) != 0 || (S_ISDIR(st.st_mode) && ::access(dir.c_str(), W_OK | X_OK) != 0))
-    err = errno;
-  else if (!S_ISDIR(st.st_mode))
-    err = ENOTDIR;
+  const int err = BackupFolderError(dir);
   if (err == 0) return true;
   const LangText& t = services_.Context().texts;
   ShowError(msg::kStationNoBackupDir, FormatText(t.Text(msg::kStationNoBackupDir), {dir, SystemErrorText(err)}));

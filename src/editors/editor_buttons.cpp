@@ -1,0 +1,38 @@
+#include "editors/editor_buttons.h"
+
+#include <QHBoxLayout>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QWidget>
+
+namespace qrt {
+
+EditorButtons MakeEditorButtons(QWidget* editor, const QString& closeText, const QString& helpText,
+                                std::function<void()> showHelp) {
+  EditorButtons b;
+  b.close = new QPushButton(closeText, editor);
+  b.close->setObjectName(QStringLiteral("closeButton"));
+  b.help = new QPushButton(helpText, editor);
+  b.help->setObjectName(QStringLiteral("helpButton"));
+  for (QPushButton* button : {b.close, b.help}) {
+    button->setAutoDefault(false);
+    button->installEventFilter(editor);
+  }
+  QObject::connect(b.close, &QPushButton::clicked, editor, [editor] {
+    for (QWidget* w = editor->parentWidget(); w != nullptr; w = w->parentWidget()) {
+      if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
+        frame->close();
+        return;
+      }
+    }
+    editor->close();
+  });
+  QObject::connect(b.help, &QPushButton::clicked, editor, std::move(showHelp));
+  b.row = new QHBoxLayout;
+  b.row->addStretch(1);
+  b.row->addWidget(b.close);
+  b.row->addWidget(b.help);
+  return b;
+}
+
+}  // namespace qrt
