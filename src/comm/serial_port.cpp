@@ -159,7 +159,7 @@ PortResult KeyedSerialPort::Read(std::uint8_t* data, std::size_t length) {
 }
 
 std::string PortPathFromSetting(const std::string& value) {
-  const std::string v(Trim(value));
+  std::string v(Trim(value));
   const bool number = !v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (!v.empty() && !number) return v;
   long n = 1;

@@ -150,7 +150,7 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   QStyleOptionViewItem text = cell;
   text.rect.setRight(arrow.left() - 1);
   style->drawControl(QStyle::CE_ItemViewItem, &text, painter, widget);
-  QStyleOption indicator = cell;
+  QStyleOptionViewItem indicator = cell;
   const int side = std::min(arrow.width() - 4, option.rect.height());
   indicator.rect = QRect(0, 0, side, side);
   indicator.rect.moveCenter(arrow.center());
