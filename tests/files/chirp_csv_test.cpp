@@ -16,29 +16,18 @@
 namespace qrt {
 namespace {
 
-// The shipped English texts: the channel columns' choices as users see them.
-const LangText& Texts() {
-  static const LangText table = [] {
-    LangText t;
-    LangHeader header;
-    t.Load(QRT_SOURCE_DATA_DIR "/lang/qrt506M_en.lng", header);
-    return t;
-  }();
-  return table;
-}
-
 RadioImage NewDataSet() { return testing::FreshImage(); }
 
 std::string Get(const RadioImage& image, const std::string& key) {
   ItemRef ref;
   EXPECT_TRUE(FindItemRef(key, ref)) << key;
-  return GetItemText(image, ref, Texts());
+  return GetItemText(image, ref, testing::ShippedEnglish());
 }
 
 void Set(RadioImage& image, const std::string& key, const std::string& value) {
   ItemRef ref;
   ASSERT_TRUE(FindItemRef(key, ref)) << key;
-  ASSERT_EQ(SetItemText(image, ref, value, Texts()), 0) << key << "=" << value;
+  ASSERT_EQ(SetItemText(image, ref, value, testing::ShippedEnglish()), 0) << key << "=" << value;
 }
 
 std::string Fixture(const std::string& name) {
@@ -67,26 +56,26 @@ RadioImage EditedDataSet() {
 
 TEST(ChirpCsv, ExportedListComesBackUnchanged) {
   const RadioImage edited = EditedDataSet();
-  const std::string csv = ExportChannelsCsv(edited, Texts());
+  const std::string csv = ExportChannelsCsv(edited, testing::ShippedEnglish());
 
   // Into the data set it came from: not one byte changes.
-  const CsvImport same = ImportChannelsCsv(edited, csv, Texts());
+  const CsvImport same = ImportChannelsCsv(edited, csv, testing::ShippedEnglish());
   ASSERT_EQ(same.result, 0);
-  EXPECT_TRUE(same.refused.empty()) << RefusalText(same.refused.front(), Texts());
+  EXPECT_TRUE(same.refused.empty()) << RefusalText(same.refused.front(), testing::ShippedEnglish());
   EXPECT_EQ(same.channels, 15);
   EXPECT_TRUE(same.image.working == edited.working);
 
   // Into another data set (VOX on, so that VOX may be set): the same list comes out.
   RadioImage other = NewDataSet();
   Set(other, "features.vox-function", "1");
-  const CsvImport moved = ImportChannelsCsv(other, csv, Texts());
-  ASSERT_TRUE(moved.refused.empty()) << RefusalText(moved.refused.front(), Texts());
-  EXPECT_EQ(ExportChannelsCsv(moved.image, Texts()), csv);
+  const CsvImport moved = ImportChannelsCsv(other, csv, testing::ShippedEnglish());
+  ASSERT_TRUE(moved.refused.empty()) << RefusalText(moved.refused.front(), testing::ShippedEnglish());
+  EXPECT_EQ(ExportChannelsCsv(moved.image, testing::ShippedEnglish()), csv);
   EXPECT_FALSE(ChannelExists(moved.image, 8));
 }
 
 TEST(ChirpCsv, ExportWritesChirpsColumnsAndValues) {
-  const std::string csv = ExportChannelsCsv(EditedDataSet(), Texts());
+  const std::string csv = ExportChannelsCsv(EditedDataSet(), testing::ShippedEnglish());
   std::vector<std::string> lines;
   for (std::size_t at = 0; at < csv.size();) {
     const std::size_t end = csv.find("\r\n", at);
@@ -115,9 +104,9 @@ TEST(ChirpCsv, ExportWritesChirpsColumnsAndValues) {
 
 TEST(ChirpCsv, ProblemRowsAreReportedWithTheirLinesAndTheOthersTaken) {
   const RadioImage before = NewDataSet();
-  const CsvImport r = ImportChannelsCsv(before, Fixture("chirp_problem_rows.csv"), Texts());
+  const CsvImport r = ImportChannelsCsv(before, Fixture("chirp_problem_rows.csv"), testing::ShippedEnglish());
   ASSERT_EQ(r.result, 0);
-  const LangText& t = Texts();
+  const LangText& t = testing::ShippedEnglish();
   const std::map<int, std::string> expected{
       {5, FormatText(t.Text(msg::kCsvToneNotOffered), {"159.8"})},
       {6, FormatText(t.Text(msg::kCsvToneMode), {"Tone"})},
@@ -162,7 +151,7 @@ TEST(ChirpCsv, ColumnsAreFoundByNameInOlderLayouts) {
       "\n"
       "x,5,446.05625,,0,TSQL,88.5,123.0,023,NN,NFM,6.25,,,,,\n"
       "x,99,446.05625,,0,,88.5,88.5,023,NN,NFM,6.25,,,,,\n";
-  const CsvImport r = ImportChannelsCsv(NewDataSet(), csv, Texts());
+  const CsvImport r = ImportChannelsCsv(NewDataSet(), csv, testing::ShippedEnglish());
   ASSERT_EQ(r.result, 0);
   EXPECT_EQ(r.channels, 2);
   ASSERT_EQ(r.refused.size(), 1u);
@@ -176,7 +165,7 @@ TEST(ChirpCsv, LineNumbersCountALineEndInsideQuotesInEveryForm) {
   for (const std::string eol : {"\n", "\r\n", "\r"}) {
     const std::string csv =
         "Location,Frequency,Comment" + eol + "1,446.00625,\"two" + eol + "lines\"" + eol + "99,446.00625," + eol;
-    const CsvImport r = ImportChannelsCsv(NewDataSet(), csv, Texts());
+    const CsvImport r = ImportChannelsCsv(NewDataSet(), csv, testing::ShippedEnglish());
     ASSERT_EQ(r.refused.size(), 1u);
     EXPECT_EQ(r.refused[0].line, 4) << (eol == "\r" ? "CR" : eol == "\n" ? "LF" : "CRLF");
   }
@@ -185,7 +174,7 @@ TEST(ChirpCsv, LineNumbersCountALineEndInsideQuotesInEveryForm) {
 TEST(ChirpCsv, ARefusalQuotesAHugeFieldCutShort) {
   const std::string huge(500000, '7');
   const std::string csv = "Location,Frequency,Mode\n1," + huge + ",\n2,446.00625," + huge + "\n";
-  const CsvImport r = ImportChannelsCsv(NewDataSet(), csv, Texts());
+  const CsvImport r = ImportChannelsCsv(NewDataSet(), csv, testing::ShippedEnglish());
   ASSERT_EQ(r.refused.size(), 2u);
   for (const CsvRefusal& refusal : r.refused) {
     EXPECT_LT(refusal.reason.size(), 300u);
@@ -197,21 +186,22 @@ TEST(ChirpCsv, ARefusalQuotesAHugeFieldCutShort) {
 // empty row, and a row with several faults.
 TEST(ChirpCsv, ListsFromElsewhereAreReadAsEveryCsvReaderReadsThem) {
   const std::string csv = Fixture("chirp_zero_based.csv");
-  const CsvImport plain = ImportChannelsCsv(NewDataSet(), csv, Texts());
+  const CsvImport plain = ImportChannelsCsv(NewDataSet(), csv, testing::ShippedEnglish());
   ASSERT_EQ(plain.result, 0);
   EXPECT_TRUE(plain.zeroBased);
   std::map<int, std::string> got;
   for (const CsvRefusal& refusal : plain.refused) got[refusal.line] = refusal.reason;
-  EXPECT_EQ(got[2], FormatText(Texts().Text(msg::kCsvBadLocation), {"0"}));
+  EXPECT_EQ(got[2], FormatText(testing::ShippedEnglish().Text(msg::kCsvBadLocation), {"0"}));
   EXPECT_FALSE(got.contains(5)) << "a row of empty cells is skipped: " << got[5];
   // Every reason of a row, the band first.
-  EXPECT_EQ(got[7], FormatText(Texts().Text(msg::kCsvOutOfBand), {"145.500000", "445.60625-446.60625 MHz"}) + "; " +
-                        FormatText(Texts().Text(msg::kCsvMode), {"FM"}) + "; " +
-                        FormatText(Texts().Text(msg::kCsvSkip), {"X"}));
+  EXPECT_EQ(got[7],
+            FormatText(testing::ShippedEnglish().Text(msg::kCsvOutOfBand), {"145.500000", "445.60625-446.60625 MHz"}) +
+                "; " + FormatText(testing::ShippedEnglish().Text(msg::kCsvMode), {"FM"}) + "; " +
+                FormatText(testing::ShippedEnglish().Text(msg::kCsvSkip), {"X"}));
   EXPECT_EQ(got.size(), 2u);
   EXPECT_EQ(plain.channels, 3) << "the rows after a name with a quote are read";
 
-  const CsvImport renumbered = ImportChannelsCsv(NewDataSet(), csv, Texts(), true);
+  const CsvImport renumbered = ImportChannelsCsv(NewDataSet(), csv, testing::ShippedEnglish(), true);
   EXPECT_FALSE(renumbered.zeroBased);
   ASSERT_EQ(renumbered.refused.size(), 1u);
   EXPECT_EQ(renumbered.refused[0].line, 7);
@@ -235,8 +225,8 @@ TEST(ChirpCsv, AListTravelsBetweenLanguagesByteForByte) {
   Set(image, "features.vox-function", "off");
   SetChannelVox(image, 2, true);
   const std::string csv = ExportChannelsCsv(image, german);
-  EXPECT_EQ(csv, ExportChannelsCsv(image, Texts()));
-  for (const LangText* t : {static_cast<const LangText*>(&german), &Texts()}) {
+  EXPECT_EQ(csv, ExportChannelsCsv(image, testing::ShippedEnglish()));
+  for (const LangText* t : {static_cast<const LangText*>(&german), &testing::ShippedEnglish()}) {
     const CsvImport back = ImportChannelsCsv(image, csv, *t);
     EXPECT_TRUE(back.refused.empty()) << RefusalText(back.refused.front(), *t);
     EXPECT_EQ(back.image.working, image.working);
@@ -245,7 +235,7 @@ TEST(ChirpCsv, AListTravelsBetweenLanguagesByteForByte) {
 
 TEST(ChirpCsv, AFileWithoutLocationAndFrequencyColumnsIsNoChannelList) {
   for (const char* text : {"", "a,b,c\n1,2,3\n", "Location,Name\n1,x\n"}) {
-    const CsvImport r = ImportChannelsCsv(NewDataSet(), text, Texts());
+    const CsvImport r = ImportChannelsCsv(NewDataSet(), text, testing::ShippedEnglish());
     EXPECT_EQ(r.result, msg::kCsvNotChannelList) << text;
     EXPECT_EQ(r.channels, 0);
   }

@@ -19,6 +19,17 @@
 
 namespace qrt::testing {
 
+// The shipped English texts: the choices and messages as users see them.
+inline const LangText& ShippedEnglish() {
+  static const LangText table = [] {
+    LangText t;
+    LangHeader header;
+    t.Load(QRT_SOURCE_DATA_DIR "/lang/qrt506M_en.lng", header);
+    return t;
+  }();
+  return table;
+}
+
 // Every text of the mini language file reads "EN <number>".
 inline const LangText& Texts() {
   static const LangText table = [] {

@@ -13,17 +13,6 @@
 namespace qrt {
 namespace {
 
-// The shipped English texts: the channel columns' choices as users see them.
-const LangText& Texts() {
-  static const LangText table = [] {
-    LangText t;
-    LangHeader header;
-    t.Load(QRT_SOURCE_DATA_DIR "/lang/qrt506M_en.lng", header);
-    return t;
-  }();
-  return table;
-}
-
 RadioImage NewDataSet() { return testing::FreshImage(); }
 
 // What a reader needs to find its way through the file: each xref entry points at its
@@ -54,9 +43,9 @@ void ExpectSoundStructure(const std::string& pdf, std::size_t objects) {
 }
 
 TEST(PdfWriter, ReportOfANewDataSetIsASoundFileWithEveryPageAndText) {
-  const ReportDocument doc = BuildReportDocument(NewDataSet(), Texts(), "a.dat", "2026-12-13 09:41");
+  const ReportDocument doc = BuildReportDocument(NewDataSet(), testing::ShippedEnglish(), "a.dat", "2026-12-13 09:41");
   const PageSetup setup;
-  const std::vector<ReportPage> pages = LayoutReport(doc, setup, Texts());
+  const std::vector<ReportPage> pages = LayoutReport(doc, setup, testing::ShippedEnglish());
   ASSERT_GE(pages.size(), 2u);
   const std::string pdf = BuildPdf(pages, setup, {doc.name, "D:20261213094100+01'00'"});
 
@@ -84,9 +73,9 @@ TEST(PdfWriter, ReportOfANewDataSetIsASoundFileWithEveryPageAndText) {
 
 // A reader's title bar and file properties name the data file and when the report was made.
 TEST(PdfWriter, InformationNamesTheDataFileAndTheCreationDate) {
-  const ReportDocument saved = BuildReportDocument(NewDataSet(), Texts(), "Hall \xC3\xA9.dat", "");
+  const ReportDocument saved = BuildReportDocument(NewDataSet(), testing::ShippedEnglish(), "Hall \xC3\xA9.dat", "");
   EXPECT_EQ(saved.name, "Hall \xC3\xA9.dat");
-  EXPECT_EQ(BuildReportDocument(NewDataSet(), Texts(), "", "").name, "Data set report");
+  EXPECT_EQ(BuildReportDocument(NewDataSet(), testing::ShippedEnglish(), "", "").name, "Data set report");
 
   const std::string pdf = BuildPdf({ReportPage{}}, PageSetup{}, {saved.name, "D:20261213094100+01'00'"});
   EXPECT_NE(pdf.find("/Title <FEFF00480061006C006C002000E9002E006400610074>"), std::string::npos);

@@ -11,21 +11,11 @@
 namespace qrt {
 namespace {
 
-const LangText& English() {
-  static const LangText table = [] {
-    LangText t;
-    LangHeader header;
-    t.Load(QRT_SOURCE_DATA_DIR "/lang/qrt506M_en.lng", header);
-    return t;
-  }();
-  return table;
-}
-
 ProfileResult Apply(RadioImage& image, std::string_view text) {
   std::vector<ProfileEntry> entries;
   ProfileResult r = ParseProfile(text, entries);
   if (r.message != 0) return r;
-  return ApplyProfile(image, entries, English());
+  return ApplyProfile(image, entries, testing::ShippedEnglish());
 }
 
 // Edited in every editor, in an order whose side effects a listing does not show: the VOX
