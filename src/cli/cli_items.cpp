@@ -135,7 +135,8 @@ void PrintKeysHelp() {
   std::printf(
       "\nget prints \"KEY = VALUE\" for the keys named, or for every value when none is named,\n"
       "in a form that is the same under every language file:\n"
-      "  frequencies in MHz (446.00625; empty for none), tones 94.8, D023N, D023I or off,\n"
+      "  frequencies in MHz (446.00625; empty for none), tones 94.8, D023N, D023I or off\n"
+      "  (a channel on a later copy of a tone the QT/DQT table holds twice: (10) 94.8),\n"
       "  options as the English text in lower case with hyphens (call-momentary, last-used,\n"
       "  level-1, yes, disabled), check boxes on/off, numbers as the editor shows them without\n"
       "  units (off for an Off value), texts in double quotes with \\\" and \\\\ escaped, passwords\n"

@@ -370,7 +370,8 @@ std::string ExportChannelsCsv(const RadioImage& image, [[maybe_unused]] const La
 
     std::string tone, rTone = "88.5", cTone = "88.5", dtcs = "023", polarity = "NN";
     std::uint16_t code = kNoTone;
-    if (!ParseToneValue(Cell(image, ch, "qt-dqt"), code)) code = kNoTone;
+    int entry = 0;
+    if (!ParseTableToneValue(Cell(image, ch, "qt-dqt"), entry, code)) code = kNoTone;
     if (code != kNoTone && (code & 0x2000) == 0) {
       tone = "TSQL";
       rTone = cTone = FormatTone(code, noTone);

@@ -15,9 +15,9 @@
 namespace qrt {
 namespace {
 
-// The value form of a table tone as an entry the channel column takes: "(nn) tone". The
-// entry the channel refers to already is kept when it holds the tone (a table may hold a
-// tone twice); 0 when no entry holds it.
+// The table entry a tone named without its number goes to: the entry the channel refers to
+// already when it holds the tone (a table may hold a tone twice), else the first holding
+// it; 0 when none does.
 int TableTonePosition(const RadioImage& image, int row, const TableColumn& column, std::uint16_t code) {
   if (column.tableEntry != nullptr && code != kNoTone) {
     const int held = column.tableEntry(image, row, column.code);
@@ -30,10 +30,18 @@ StoreResult SetTableTone(RadioImage& image, int row, const TableColumn& column, 
                          const LangText& t) {
   const std::string noTone = t.Text(10300001);
   std::uint16_t code = kNoTone;
-  if (SameValue(value, noTone)) value = kOffValue;
-  if (!value.empty() && value.front() == '(') return column.set(image, row, column.code, value, t);  // "(05) 94.8"
-  if (!ParseToneValue(value, code)) return Refused(msg::kItemBadValue);
+  int entry = 0;
+  // The grid's texts for no tone in the language in force: "None", "(00) None".
+  if (SameValue(value, noTone) || SameValue(value, "(00) " + noTone)) value = kOffValue;
+  if (!ParseTableToneValue(value, entry, code)) return Refused(msg::kItemBadValue);
   if (code == kNoTone) return column.set(image, row, column.code, "(0) " + noTone, t);
+  if (entry != 0) {
+    // A numbered entry must still hold the tone named with it: a listing applied to a data
+    // set whose table differs must not quietly take another tone.
+    if (entry > static_cast<int>(kToneTableEntries) || ToneEntry(image, entry) != code)
+      return Refused(msg::kToneNotInTable);
+    return column.set(image, row, column.code, "(" + std::to_string(entry) + ") " + FormatTone(code, noTone), t);
+  }
   const int position = TableTonePosition(image, row, column, code);
   if (position == 0) return Refused(msg::kToneNotInTable);
   return column.set(image, row, column.code, "(" + std::to_string(position) + ") " + FormatTone(code, noTone), t);
@@ -60,10 +68,16 @@ std::string CellValue(const RadioImage& image, int row, const TableColumn& colum
       const std::uint8_t* bytes = column.frequency(image, row, column.code);
       return bytes != nullptr ? DecodeFrequency(bytes) : std::string();
     }
-    case CellKind::kTone:
-    case CellKind::kTableTone: {
+    case CellKind::kTone: {
       const int code = column.stored(image, row, column.code);
       return code >= 0 ? ToneValue(static_cast<std::uint16_t>(code)) : std::string();
+    }
+    case CellKind::kTableTone: {
+      const int code = column.stored(image, row, column.code);
+      if (code < 0) return {};
+      const auto tone = static_cast<std::uint16_t>(code);
+      const int entry = column.tableEntry != nullptr ? column.tableEntry(image, row, column.code) : 0;
+      return TableToneValue(entry, tone, ToneTablePosition(image, tone) == entry);
     }
     case CellKind::kOption: {
       const int stored = column.stored(image, row, column.code);

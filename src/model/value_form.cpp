@@ -117,4 +117,23 @@ bool ParseToneValue(std::string_view text, std::uint16_t& code) {
   return code != kNoTone;
 }
 
+std::string TableToneValue(int entry, std::uint16_t code, bool firstCopy) {
+  if (entry == 0 || code == kNoTone || firstCopy) return ToneValue(code);
+  return "(" + std::string(entry < 10 ? "0" : "") + std::to_string(entry) + ") " + ToneValue(code);
+}
+
+bool ParseTableToneValue(std::string_view text, int& entry, std::uint16_t& code) {
+  text = TrimValue(text);
+  entry = 0;
+  if (text.empty() || text.front() != '(') return ParseToneValue(text, code);
+  // "(nn) tone" as the grid writes it; "(00)" is the entry of no tone.
+  const std::size_t close = text.find(')');
+  if (close == std::string_view::npos || close < 2 || close > 3) return false;
+  for (std::size_t i = 1; i < close; ++i) {
+    if (!IsDigit(text[i])) return false;
+    entry = entry * 10 + (text[i] - '0');
+  }
+  return ParseToneValue(text.substr(close + 1), code) && (entry == 0) == (code == kNoTone);
+}
+
 }  // namespace qrt

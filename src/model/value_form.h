@@ -38,6 +38,14 @@ std::string ToneValue(std::uint16_t code);
 // as the editors make a typed tone; false for anything else.
 bool ParseToneValue(std::string_view text, std::uint16_t& code);
 
+// A channel's tone, which names an entry of the QT/DQT table: the tone's form, except where
+// the table holds the tone more than once and the channel refers to a copy after the first.
+// Then the entry's number goes first, as the grid writes it ("(10) 94.8"), so that the
+// channel finds the same copy again in a data set rebuilt from a listing.
+std::string TableToneValue(int entry, std::uint16_t code, bool firstCopy);
+// Either form; `entry` is 0 for the plain tone form.
+bool ParseTableToneValue(std::string_view text, int& entry, std::uint16_t& code);
+
 // Blanks at either end removed (Trim).
 std::string_view TrimValue(std::string_view text);
 bool SameValue(std::string_view a, std::string_view b);  // equal ignoring case

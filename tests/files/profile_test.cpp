@@ -21,7 +21,8 @@ ProfileResult Apply(RadioImage& image, std::string_view text) {
 // Edited in every editor, in an order whose side effects a listing does not show: the VOX
 // gain set while VOX was on, then VOX off (greyed, and every channel's VOX off with it);
 // the key's held press; a tone added to the table and used; a deleted channel; priority
-// scanning on a channel; a test frequency; a message line with outer spaces; passwords.
+// scanning on a channel; a test frequency; a message line with outer spaces; passwords; a
+// tone the table holds twice, with a channel on each copy.
 constexpr const char* kEdits =
     "features.vox-function = on\n"
     "features.vox-gain-level = 3\n"
@@ -37,6 +38,8 @@ constexpr const char* kEdits =
     "key.s-selector = on\n"
     "tones.6 = D754I\n"
     "channels.2.qt-dqt = D754I\n"
+    "tones.10 = D754I\n"
+    "channels.8.qt-dqt = (10) D754I\n"
     "channels.3.qt-dqt = off\n"
     "channels.5.rx-frequency = 446.1\n"
     "channels.6.busy-channel-lockout = carrier\n"
@@ -55,6 +58,8 @@ TEST(Profile, AFullListingRebuildsItsDataSetByteForByte) {
   const ProfileResult r = Apply(edited, kEdits);
   ASSERT_EQ(r.message, 0) << "line " << r.line;
   const std::string listing = FormatProfile(edited, true);
+  EXPECT_NE(listing.find("channels.2.qt-dqt = D754I\n"), std::string::npos) << "the first copy needs no number";
+  EXPECT_NE(listing.find("channels.8.qt-dqt = (10) D754I\n"), std::string::npos);
   RadioImage rebuilt = testing::FreshImage();
   ASSERT_EQ(Apply(rebuilt, listing).message, 0);
   EXPECT_EQ(rebuilt.working, edited.working);

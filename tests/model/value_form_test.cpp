@@ -202,12 +202,22 @@ TEST(ValueForm, ValuesNoEditorProducesAreRefused) {
     int message;
   };
   const Case cases[] = {
-      {"channels.2.qt-dqt", "XYZ", msg::kItemBadValue},     {"channels.2.qt-dqt", "D023N", msg::kToneNotInTable},
-      {"channels.1.qt-dqt", "254.1", msg::kToneNotInTable}, {"tones.4", "XYZ", msg::kItemBadValue},
-      {"features.mic-sense", "loud", msg::kItemBadValue},   {"features.squelch-level", "3x", msg::kItemBadValue},
-      {"features.squelch-level", "", msg::kItemBadValue},   {"key.hold-time", "two", msg::kItemBadValue},
-      {"scan.priority-channel", "x", msg::kItemBadValue},   {"message.line1", "\"open", msg::kItemBadValue},
+      {"channels.2.qt-dqt", "XYZ", msg::kItemBadValue},
+      {"channels.2.qt-dqt", "D023N", msg::kToneNotInTable},
+      {"channels.1.qt-dqt", "254.1", msg::kToneNotInTable},
+      {"tones.4", "XYZ", msg::kItemBadValue},
+      {"features.mic-sense", "loud", msg::kItemBadValue},
+      {"features.squelch-level", "3x", msg::kItemBadValue},
+      {"features.squelch-level", "", msg::kItemBadValue},
+      {"key.hold-time", "two", msg::kItemBadValue},
+      {"scan.priority-channel", "x", msg::kItemBadValue},
+      {"message.line1", "\"open", msg::kItemBadValue},
       {"passwords.overwrite", "set", msg::kItemBadValue},
+      // A numbered entry must hold the tone named with it.
+      {"channels.1.qt-dqt", "(01) D754I", msg::kToneNotInTable},
+      {"channels.1.qt-dqt", "(39) 94.8", msg::kToneNotInTable},
+      {"channels.1.qt-dqt", "(05) off", msg::kItemBadValue},
+      {"channels.1.qt-dqt", "(5", msg::kItemBadValue},
   };
   for (const Case& c : cases) {
     RadioImage image = testing::NewImage();
