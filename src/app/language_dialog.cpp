@@ -21,20 +21,21 @@ bool SamePath(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-CLanguageDlg::CLanguageDlg(const AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+CLanguageDlg::CLanguageDlg(const AppContext& ctx, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), languages_(ListLanguageFiles(ctx.languageDir)) {
   setObjectName(QStringLiteral("languageDialog"));
   setWindowTitle(ctx_.Tr(10602001));
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("languageList"));
-  for (std::size_t i = 0; i < ctx_.languages.size(); ++i) {
-    const LanguageEntry& e = ctx_.languages[i];
+  for (std::size_t i = 0; i < languages_.size(); ++i) {
+    const LanguageEntry& e = languages_[i];
     auto* item = new QListWidgetItem(QString::fromUtf8(e.displayName.c_str()), list_);
     item->setToolTip(QString::fromStdString(e.path));
     // The current file may be named by its full path or, on a first run, by its bare name.
     if (preselected_ < 0 && (SamePath(e.path, ctx_.languageFile) || SamePath(e.path, ctx_.texts.Path())))
       preselected_ = static_cast<int>(i);
   }
-  if (ctx_.languages.empty()) {
+  if (languages_.empty()) {
     auto* none = new QListWidgetItem(
         QString::fromUtf8(FormatText(ctx_.texts.Text(10800009), {ctx_.languageDir}).c_str()), list_);
     none->setFlags(Qt::NoItemFlags);
@@ -63,13 +64,13 @@ CLanguageDlg::CLanguageDlg(const AppContext& ctx, QWidget* parent) : QDialog(par
 
 bool CLanguageDlg::SelectionChanged() const {
   const int row = list_->currentRow();
-  return row >= 0 && row < static_cast<int>(ctx_.languages.size()) && row != preselected_;
+  return row >= 0 && row < static_cast<int>(languages_.size()) && row != preselected_;
 }
 
 LanguageEntry CLanguageDlg::Selected() const {
   const int row = list_->currentRow();
-  if (row < 0 || row >= static_cast<int>(ctx_.languages.size())) return {};
-  return ctx_.languages[static_cast<std::size_t>(row)];
+  if (row < 0 || row >= static_cast<int>(languages_.size())) return {};
+  return languages_[static_cast<std::size_t>(row)];
 }
 
 }  // namespace qrt

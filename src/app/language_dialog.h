@@ -1,6 +1,7 @@
 #pragma once
-// Language File Setup: the list of language files found at start-up.
+// Language File Setup: the language files in the language folder as the dialog opens.
 #include <QDialog>
+#include <vector>
 
 #include "lang/lang_text.h"
 
@@ -24,6 +25,7 @@ class CLanguageDlg : public QDialog {
 
  private:
   const AppContext& ctx_;
+  std::vector<LanguageEntry> languages_;
   QListWidget* list_;
   int preselected_ = -1;
 };

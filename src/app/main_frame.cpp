@@ -331,7 +331,7 @@ CChildFrame* CMainFrame::OpenEditor(int command) {
   PlaceNewEditor(frame, last);
   mdi_->setActiveSubWindow(frame);
   editor->setFocus();
-  RebuildMenus();
+  UpdateWindowMenu();
   UpdateCommandStates();
   return frame;
 }
@@ -360,10 +360,6 @@ void CMainFrame::CloseAllEditors() {
   closingAll_ = false;
   UpdateWindowMenu();
   UpdateCommandStates();
-}
-
-void CMainFrame::UpdateWindowMenu() {
-  if (windowMenuShown_ != !Editors().isEmpty()) RebuildMenus();
 }
 
 // ---- Placement and closing ------------------------------------------------------------

@@ -155,11 +155,10 @@ void CMainFrame::RebuildMenus() {
   menuBar()->clear();
   for (int i = 0; i < static_cast<int>(cmd::kMenuBar.size()); ++i) {
     const cmd::Menu& menu = cmd::kMenuBar[i];
-    if (menu.windowMenu && !windowMenuShown_) continue;
     QMenu* m = menus_[i];
     m->setTitle(ctx_.Tr(menu.title));
     FillMenu(m, i);
-    menuBar()->addMenu(m);
+    if (!menu.windowMenu || windowMenuShown_) menuBar()->addMenu(m);
   }
   for (const cmd::MenuItem& b : cmd::kToolBarButtons)
     if (b.command != cmd::kSeparator) actions_[b.command]->setToolTip(ctx_.Tr(b.text));
@@ -168,6 +167,27 @@ void CMainFrame::RebuildMenus() {
   toolBar_->setWindowTitle(SpokenLabel(ctx_.Tr(kToolBarName)));
   statusBar()->setAccessibleName(SpokenLabel(ctx_.Tr(kStatusBarName)));
   UpdateCommandStates();
+}
+
+void CMainFrame::UpdateWindowMenu() {
+  const bool shown = !Editors().isEmpty();
+  if (windowMenuShown_ == shown) return;
+  windowMenuShown_ = shown;
+  // Only the Window menu comes and goes with the editors; the others stay as built, which
+  // spares the first editor of every start a second build of all the menus.
+  for (int i = 0; i < static_cast<int>(cmd::kMenuBar.size()); ++i) {
+    if (!cmd::kMenuBar[i].windowMenu) continue;
+    QAction* item = menus_[i]->menuAction();
+    if (!shown) {
+      menuBar()->removeAction(item);
+      continue;
+    }
+    QAction* before = nullptr;
+    const QList<QAction*> inBar = menuBar()->actions();
+    for (int j = i + 1; j < static_cast<int>(menus_.size()) && before == nullptr; ++j)
+      if (inBar.contains(menus_[j]->menuAction())) before = menus_[j]->menuAction();
+    menuBar()->insertMenu(before, menus_[i]);
+  }
 }
 
 void CMainFrame::UpdateUndoTexts() {

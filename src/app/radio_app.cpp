@@ -87,8 +87,8 @@ bool CRadioApp::SetupApplication() {
   c.resourceDir = ResourceDir().toStdString();
   c.languageDir = LanguageDirOf(QString::fromStdString(c.resourceDir)).toStdString();
 
-  // 2. The list offered by Language File Setup.
-  c.languages = ListLanguageFiles(c.languageDir);
+  // 2. The list offered by Language File Setup is read when that dialog opens: a start does
+  // not need it, and a file added since is offered too.
 
   // 3-5. Header defaults, then the file (silently), then English with a message.
   if (!LoadLanguage()) return false;

@@ -32,10 +32,9 @@ struct AppContext {
   // slot 0: small interface font (Arial 8.3 pt or the nearest), 1: dialog font of the
   // language file, 2: radio display font (13 px), 3: fixed-pitch font of the language file
   QFont fonts[4];
-  bool debugTexts = false;               // "_db" argument
-  std::string resourceDir;               // folder with lang/, help/, images/ (trailing "/")
-  std::string languageDir;               // folder searched for "*.lng" (trailing "/")
-  std::vector<LanguageEntry> languages;  // Language File Setup list (at most 20)
+  bool debugTexts = false;  // "_db" argument
+  std::string resourceDir;  // folder with lang/, help/, images/ (trailing "/")
+  std::string languageDir;  // folder searched for "*.lng" (trailing "/")
 
   // Text of a message number as a QString.
   QString Tr(int number) const { return QString::fromUtf8(texts.Text(number).c_str()); }

@@ -389,7 +389,10 @@ void MainFrameTest::closeAllLeavesNoEditorAndTheTreeReopensOne() {
   QTest::keyClick(tree, Qt::Key_Return);
   QTRY_VERIFY(f->FindEditor(cmd::kChannelInfo) != nullptr);
   QVERIFY(f->HasWindowMenu());
-  QVERIFY(MenuTitles(f).contains(windowTitle));
+  // In its own place, before Help, as it was before it went.
+  QStringList expected;
+  for (const cmd::Menu& m : cmd::kMenuBar) expected << Ctx().Tr(m.title);
+  QCOMPARE(MenuTitles(f), expected);
   // Enter on the model's own item opens nothing.
   tree->setCurrentItem(tree->topLevelItem(0));
   QTest::keyClick(tree, Qt::Key_Return);
@@ -613,7 +616,7 @@ void MainFrameTest::languageSwitchRebuildsTheTexts() {
   CMainFrame* f = Frame();
   const AppContext& c = Ctx();
   const auto entry = [&c](const char* name) {
-    for (const LanguageEntry& e : c.languages)
+    for (const LanguageEntry& e : ListLanguageFiles(c.languageDir))
       if (e.displayName == name) return e;
     return LanguageEntry{};
   };
