@@ -1,6 +1,9 @@
 #include "model/forms.h"
 
 #include <array>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "model/key_assignment.h"
 
@@ -13,14 +16,21 @@ std::span<const FormPage* const> FormPages() {
 }
 
 bool FindItem(std::string_view key, const FormPage*& page, const FormItem*& item) {
-  for (const FormPage* p : FormPages())
-    for (const FormItem& i : p->items)
-      if (ItemHasValue(i) && ItemKey(*p, i) == key) {
-        page = p;
-        item = &i;
-        return true;
-      }
-  return false;
+  // A key is made from its item's English label; a profile or a channel list looks up one
+  // per line, so the keys are made once, not for every item at every look-up.
+  using Found = std::pair<const FormPage*, const FormItem*>;
+  static const std::map<std::string, Found, std::less<>> kByKey = [] {
+    std::map<std::string, Found, std::less<>> byKey;
+    for (const FormPage* p : FormPages())
+      for (const FormItem& i : p->items)
+        if (ItemHasValue(i)) byKey.emplace(ItemKey(*p, i), Found{p, &i});
+    return byKey;
+  }();
+  const auto found = kByKey.find(key);
+  if (found == kByKey.end()) return false;
+  page = found->second.first;
+  item = found->second.second;
+  return true;
 }
 
 }  // namespace qrt
