@@ -371,16 +371,19 @@ void CFormView::Refresh() {
   ApplyEnableRules();
 }
 
-void CFormView::AfterEdit(std::size_t index, int result) {
+void CFormView::AfterEdit(std::size_t index, StoreResult result) {
   const FormItem& item = page_.items[index];
   // Other rows may follow the change (a cleared switch, a corrected choice), so every row
   // shows the stored data again.
   Refresh();
-  if (result == kItemNotOffered && item.refusedMessage != 0) {
+  // The editor shows the row's own reason only. The other refusals carry get/set's texts
+  // about a key and a value, which the fields' own limits (lengths, characters, offered
+  // entries) keep the editor from meeting; the old value shows again.
+  if (result.code == StoreCode::kRefused && item.refusedMessage != 0 && result.message == item.refusedMessage) {
     prompt_.Show(ErrorBox(Ctx().texts, item.refusedMessage));
     return;
   }
-  if (result != kItemStored) return;
+  if (!result.Stored()) return;
   services_.DataChanged();
   // The change reached data that other editors show.
   if (item.afterChange != nullptr) services_.RefreshAllEditors();
@@ -401,7 +404,7 @@ void CFormView::CommitRow(std::size_t index) {
   // Unchanged text is not typing: a stored value out of range stays as it is.
   if (text == ToQString(ItemText(Ctx().image, item, Ctx().texts))) return;
   const std::string typed = text.toStdString();
-  int result = kItemNotEditable;
+  StoreResult result = NotEditable();
   switch (item.kind) {
     case ItemKind::kNumber: result = CommitNumberText(Ctx().image, item, typed); break;
     case ItemKind::kListOrText: result = CommitListText(Ctx().image, item, typed, Ctx().texts); break;

@@ -110,7 +110,7 @@ class CFormView : public QWidget, public CommandTarget {
   void RefreshRow(std::size_t index);
   void ApplyEnableRules();
   // After the core answered an edit of row `index`.
-  void AfterEdit(std::size_t index, int result);
+  void AfterEdit(std::size_t index, StoreResult result);
   void ShowHelpOf(QObject* widget);
   int RowOf(QObject* widget) const;
   void OpenSharedList(std::size_t index);

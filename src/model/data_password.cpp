@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "lang/messages.h"
 #include "model/forms.h"
 
 namespace qrt {
@@ -23,12 +24,12 @@ std::string Digits(const RadioImage& image) {
   return PasswordDigits(image, Overwrite);
 }
 template <bool Overwrite>
-int SetPasswordText(RadioImage& image, std::string_view text) {
-  return StorePassword(image, Overwrite, text) == kPasswordStored ? kItemStored : kItemBadValue;
+StoreResult SetPasswordText(RadioImage& image, std::string_view text) {
+  return StorePassword(image, Overwrite, text) == kPasswordStored ? Stored() : Refused(msg::kItemBadValue);
 }
 
 FormItem PasswordRow(const char* label, const char* key, int labelMsg, std::string (*get)(const RadioImage&),
-                     int (*set)(RadioImage&, std::string_view)) {
+                     StoreResult (*set)(RadioImage&, std::string_view)) {
   FormItem i;
   i.label = label;
   i.key = key;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "lang/lang_text.h"
+#include "lang/messages.h"
 #include "model/encoding.h"
 #include "model/value_form.h"
 #include "util/text.h"
@@ -42,6 +43,11 @@ std::string Lower(std::string_view s) {
 }
 
 std::string Trimmed(std::string_view s) { return std::string(Trim(s)); }
+
+StoreResult BadValue() { return Refused(msg::kItemBadValue); }
+StoreResult NotOffered(const FormItem& item) {
+  return Refused(item.refusedMessage != 0 ? item.refusedMessage : msg::kItemNotOffered);
+}
 
 void StoreShown(RadioImage& image, const FormItem& item, int shown) {
   Store(image, item, (item.unit > 1 ? shown / item.unit : shown) + item.bias);
@@ -137,71 +143,71 @@ std::string ItemReportText(const RadioImage& image, const FormItem& item, const 
   return ItemText(image, item, t);
 }
 
-int CommitNumberText(RadioImage& image, const FormItem& item, std::string_view text) {
-  if (item.kind != ItemKind::kNumber || !ItemHasValue(item) || !ItemEnabled(image, item)) return kItemNotEditable;
+StoreResult CommitNumberText(RadioImage& image, const FormItem& item, std::string_view text) {
+  if (item.kind != ItemKind::kNumber || !ItemHasValue(item) || !ItemEnabled(image, item)) return NotEditable();
   if (item.offAllowed && LeadingInt(text) == 0) {
     StoreShown(image, item, 0);
-    return kItemStored;
+    return Stored();
   }
   std::string typed(text.substr(0, kMaxTyped));
   if (item.decimals == 0) {
     StoreShown(image, item, ClampIntText(typed, item.max, item.min, item.step));
-    return kItemStored;
+    return Stored();
   }
   const double scale = DecimalScale(item);
   const double value = ClampDecimalText(typed, item.max / scale, item.min / scale, item.step / scale);
   StoreShown(image, item, static_cast<int>(std::lround(value * scale)));
-  return kItemStored;
+  return Stored();
 }
 
-int SpinItem(RadioImage& image, const FormItem& item, std::string_view text, int direction) {
-  if (const int r = CommitNumberText(image, item, text); r != kItemStored) return r;
+StoreResult SpinItem(RadioImage& image, const FormItem& item, std::string_view text, int direction) {
+  if (const StoreResult r = CommitNumberText(image, item, text); !r.Stored()) return r;
   const int stored = StoredValue(image, item);
   const int shown = item.offAllowed && stored == 0 ? 0 : ShownValue(image, item);
   const int next = item.offAllowed ? StepValueWithOff(shown, item.max, item.min, item.step, 0, direction)
                                    : StepValue(shown, item.max, item.min, item.step, direction);
   StoreShown(image, item, next);
-  return kItemStored;
+  return Stored();
 }
 
-int ChooseOption(RadioImage& image, const FormItem& item, std::size_t index) {
-  if (item.options.empty() || !ItemHasValue(item) || !ItemEnabled(image, item)) return kItemNotEditable;
-  if (index >= item.options.size()) return kItemBadValue;
-  if (!ValueOffered(image, item, item.options[index].value)) return kItemNotOffered;
+StoreResult ChooseOption(RadioImage& image, const FormItem& item, std::size_t index) {
+  if (item.options.empty() || !ItemHasValue(item) || !ItemEnabled(image, item)) return NotEditable();
+  if (index >= item.options.size()) return BadValue();
+  if (!ValueOffered(image, item, item.options[index].value)) return NotOffered(item);
   StoreShown(image, item, item.options[index].value);
-  return kItemStored;
+  return Stored();
 }
 
-int CommitListText(RadioImage& image, const FormItem& item, std::string_view text, const LangText& t) {
+StoreResult CommitListText(RadioImage& image, const FormItem& item, std::string_view text, const LangText& t) {
   if (item.kind != ItemKind::kListOrText || item.options.empty() || !ItemHasValue(item) || !ItemEnabled(image, item))
-    return kItemNotEditable;
+    return NotEditable();
   const std::string first = OptionText(item.options.front(), t);
   int value = item.options.front().value;
   if (!text.empty() && (first.empty() || text.front() != first.front())) {
     std::string typed(text.substr(0, kMaxTyped));
     value = ClampIntText(typed, item.max, item.min, 1);
   }
-  if (!ValueOffered(image, item, value)) return kItemNotOffered;
+  if (!ValueOffered(image, item, value)) return NotOffered(item);
   StoreShown(image, item, value);
-  return kItemStored;
+  return Stored();
 }
 
-int CommitText(RadioImage& image, const FormItem& item, std::string_view text) {
-  if (item.kind != ItemKind::kText || item.setText == nullptr || !ItemEnabled(image, item)) return kItemNotEditable;
-  if (item.maxLength > 0 && text.size() > static_cast<std::size_t>(item.maxLength)) return kItemBadValue;
-  const int r = item.setText(image, text);
-  if (r == kItemStored && item.afterChange != nullptr) item.afterChange(image);
+StoreResult CommitText(RadioImage& image, const FormItem& item, std::string_view text) {
+  if (item.kind != ItemKind::kText || item.setText == nullptr || !ItemEnabled(image, item)) return NotEditable();
+  if (item.maxLength > 0 && text.size() > static_cast<std::size_t>(item.maxLength)) return BadValue();
+  const StoreResult r = item.setText(image, text);
+  if (r.Stored() && item.afterChange != nullptr) item.afterChange(image);
   return r;
 }
 
-int SetChecked(RadioImage& image, const FormItem& item, bool checked) {
-  if (item.kind != ItemKind::kCheck || !ItemHasValue(item) || !ItemEnabled(image, item)) return kItemNotEditable;
+StoreResult SetChecked(RadioImage& image, const FormItem& item, bool checked) {
+  if (item.kind != ItemKind::kCheck || !ItemHasValue(item) || !ItemEnabled(image, item)) return NotEditable();
   StoreShown(image, item, checked ? 1 : 0);
-  return kItemStored;
+  return Stored();
 }
 
-int SetItemFromText(RadioImage& image, const FormItem& item, std::string_view text, const LangText& t) {
-  if (!ItemHasValue(item) || !ItemEnabled(image, item)) return kItemNotEditable;
+StoreResult SetItemFromText(RadioImage& image, const FormItem& item, std::string_view text, const LangText& t) {
+  if (!ItemHasValue(item) || !ItemEnabled(image, item)) return NotEditable();
   const std::string want = Lower(Trimmed(text));
   switch (item.kind) {
     case ItemKind::kNumber: return CommitNumberText(image, item, text);
@@ -215,12 +221,12 @@ int SetItemFromText(RadioImage& image, const FormItem& item, std::string_view te
         return SetChecked(image, item, true);
       if (want == "0" || want == "off" || want == Lower(t.Text(kMsgOff)) || want == Lower(t.Text(item.reportOff)))
         return SetChecked(image, item, false);
-      return kItemBadValue;
+      return BadValue();
     }
     default:
       for (std::size_t i = 0; i < item.options.size(); ++i)
         if (Lower(OptionText(item.options[i], t)) == want) return ChooseOption(image, item, i);
-      return kItemBadValue;
+      return BadValue();
   }
 }
 
@@ -245,15 +251,15 @@ std::string ItemValue(const RadioImage& image, const FormItem& item, bool showSe
   }
 }
 
-int SetItemFromValue(RadioImage& image, const FormItem& item, std::string_view text, const LangText& t) {
-  if (!ItemHasValue(item) || !ItemEnabled(image, item)) return kItemNotEditable;
+StoreResult SetItemFromValue(RadioImage& image, const FormItem& item, std::string_view text, const LangText& t) {
+  if (!ItemHasValue(item) || !ItemEnabled(image, item)) return NotEditable();
   const std::string_view value = TrimValue(text);
   switch (item.kind) {
     case ItemKind::kNumber:
       if (item.offAllowed && (SameValue(value, kOffValue) || SameValue(value, Trimmed(t.Text(kMsgOff)))))
         return CommitNumberText(image, item, "0");
       // The field takes a number only: a text the spin box would read as 0 is a mistake here.
-      return IsNumberValue(value) ? CommitNumberText(image, item, value) : kItemBadValue;
+      return IsNumberValue(value) ? CommitNumberText(image, item, value) : BadValue();
     case ItemKind::kSelection:
     case ItemKind::kList:
     case ItemKind::kListOrText:
@@ -262,16 +268,16 @@ int SetItemFromValue(RadioImage& image, const FormItem& item, std::string_view t
       for (std::size_t i = 0; i < item.options.size(); ++i)
         if (SameValue(TrimValue(OptionText(item.options[i], t)), value)) return ChooseOption(image, item, i);
       if (item.kind == ItemKind::kListOrText && IsIntegerValue(value)) return CommitListText(image, item, value, t);
-      return kItemBadValue;
+      return BadValue();
     case ItemKind::kText: {
       std::string plain;
       if (item.secret != nullptr) {
         // "set" keeps the password there is; it cannot make one.
         if (SameValue(value, "none")) return CommitText(image, item, "");
-        if (SameValue(value, "set")) return item.secret(image).empty() ? kItemBadValue : kItemStored;
+        if (SameValue(value, "set")) return item.secret(image).empty() ? BadValue() : Stored();
       }
       if (!text.empty() && TrimValue(text).front() == '"')
-        return UnquoteValue(value, plain) ? CommitText(image, item, plain) : kItemBadValue;
+        return UnquoteValue(value, plain) ? CommitText(image, item, plain) : BadValue();
       return CommitText(image, item, text);
     }
     default: return SetItemFromText(image, item, text, t);

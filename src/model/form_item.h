@@ -11,6 +11,7 @@
 
 #include "model/layout.h"
 #include "model/radio_image.h"
+#include "model/store_result.h"
 
 namespace qrt {
 
@@ -67,14 +68,16 @@ struct FormItem {
   int decimals = 0;
   std::span<const ItemOption> options;
   // Which option values (and typed numbers of a list with typing) may be chosen now
-  // (nullptr: all); the message that refuses a typed one (0: none).
+  // (nullptr: all); the message that refuses one that may not, which the editor shows
+  // (0: none there, and get/set's general msg::kItemNotOffered).
   bool (*offered)(const RadioImage&, int value) = nullptr;
   int refusedMessage = 0;
   // Text rows, and the typing of lists: the most characters the field takes.
   int maxLength = 0;
-  // Text rows: the shown text, and the store of a typed one (an ItemResult).
+  // Text rows: the shown text, and the store of a typed one (refused with the message the
+  // row refuses with).
   std::string (*text)(const RadioImage&) = nullptr;
-  int (*setText)(RadioImage&, std::string_view) = nullptr;
+  StoreResult (*setText)(RadioImage&, std::string_view) = nullptr;
   // A secret text row (a password): its plain text, shown only when asked for; `text`
   // then gives what is shown otherwise ("set" or "none").
   std::string (*secret)(const RadioImage&) = nullptr;
@@ -108,13 +111,16 @@ struct FormPage {
   std::span<const FormItem> items;
 };
 
-// Results of the edit operations.
-enum ItemResult : int {
-  kItemStored = 0,
-  kItemNotEditable = 1,  // the row stores nothing, or is greyed out
-  kItemBadValue = 2,     // not an option, or not a check box state
-  kItemNotOffered = 3,   // not offered in the present state (the row's refusedMessage says why)
-};
+// The edit operations below return the store layer's result (store_result.h):
+//  - Stored(): the value is in the image (the rows never warn). The caller shows the
+//    page again, as a change may reach other rows.
+//  - NotEditable(): the row stores nothing, is greyed out, or is not of the kind the
+//    operation edits. The image is unchanged; get/set report the row as greyed out.
+//  - Refused(msg::kItemBadValue): the value is no option, no check box state, no number,
+//    or a text the row does not take. The image is unchanged.
+//  - Refused(refusedMessage), or Refused(msg::kItemNotOffered) for a row without one: the
+//    value is one of the row's but not offered in the present settings. The image is
+//    unchanged; the editor shows the row's own message.
 
 bool ItemHasValue(const FormItem& item);
 bool ItemEnabled(const RadioImage& image, const FormItem& item);
@@ -135,23 +141,23 @@ std::string ItemReportText(const RadioImage& image, const FormItem& item, const 
 
 // Typing into a numeric field (taken when the field loses the focus): Off where allowed
 // for anything that reads as 0, else clamped into the range and forced onto the step.
-int CommitNumberText(RadioImage& image, const FormItem& item, std::string_view text);
+StoreResult CommitNumberText(RadioImage& image, const FormItem& item, std::string_view text);
 // The spin button: takes `text` first as typing would, then one step up (+1) or down
 // (-1), wrapping round (through Off where allowed).
-int SpinItem(RadioImage& image, const FormItem& item, std::string_view text, int direction);
+StoreResult SpinItem(RadioImage& image, const FormItem& item, std::string_view text, int direction);
 // Choosing the option at `index` of the row's options.
-int ChooseOption(RadioImage& image, const FormItem& item, std::size_t index);
+StoreResult ChooseOption(RadioImage& image, const FormItem& item, std::size_t index);
 // Typing into a list with typing (kListOrText), taken when the box loses the focus: an
 // empty text, or one that begins as the first option's text does, chooses the first
 // option; anything else is a number clamped into the row's range.
-int CommitListText(RadioImage& image, const FormItem& item, std::string_view text, const LangText& t);
+StoreResult CommitListText(RadioImage& image, const FormItem& item, std::string_view text, const LangText& t);
 // Typing into a text row.
-int CommitText(RadioImage& image, const FormItem& item, std::string_view text);
+StoreResult CommitText(RadioImage& image, const FormItem& item, std::string_view text);
 // Clicking a check box to `checked`.
-int SetChecked(RadioImage& image, const FormItem& item, bool checked);
+StoreResult SetChecked(RadioImage& image, const FormItem& item, bool checked);
 // Any of the above from a text a user could type or choose there: a number, an option's
 // text, a check box state ("1"/"0", "on"/"off", or the report texts), or a row's text.
-int SetItemFromText(RadioImage& image, const FormItem& item, std::string_view text, const LangText& t);
+StoreResult SetItemFromText(RadioImage& image, const FormItem& item, std::string_view text, const LangText& t);
 
 // The value form of the row (value_form.h): numbers as shown without units, Off as "off";
 // options as their English slug; check boxes "on"/"off"; texts in double quotes; a
@@ -160,8 +166,8 @@ int SetItemFromText(RadioImage& image, const FormItem& item, std::string_view te
 std::string ItemValue(const RadioImage& image, const FormItem& item, bool showSecrets);
 // Takes a value form, or what the editor shows in the language in force, as typing or
 // choosing it would. A malformed number, an unknown option or a text outside quotes that
-// the row refuses is kItemBadValue.
-int SetItemFromValue(RadioImage& image, const FormItem& item, std::string_view text, const LangText& t);
+// the row refuses is refused with msg::kItemBadValue.
+StoreResult SetItemFromValue(RadioImage& image, const FormItem& item, std::string_view text, const LangText& t);
 // The option's text as the editor shows it in the language in force.
 std::string OptionText(const ItemOption& option, const LangText& t);
 

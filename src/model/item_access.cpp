@@ -99,32 +99,20 @@ int SetItemText(RadioImage& image, const ItemRef& ref, std::string_view text, co
   if (wanted.empty() && heldValue.empty() && heldText.empty()) return 0;
 
   const ImageBytes before = image.working;
-  int message = 0;
+  StoreResult r = Refused(msg::kItemBadValue);
   if (ref.item != nullptr) {
     FormItem item = *ref.item;
     if (ignoreGreying) item.enabled = nullptr;
-    switch (SetItemFromValue(image, item, text, t)) {
-      case kItemStored: break;
-      case kItemNotEditable: message = msg::kItemGreyed; break;
-      case kItemNotOffered:
-        message = ref.item->refusedMessage != 0 ? ref.item->refusedMessage : msg::kItemNotOffered;
-        break;
-      default: message = msg::kItemBadValue; break;
-    }
+    r = SetItemFromValue(image, item, text, t);
+    if (r.code == StoreCode::kNotEditable) r = Refused(msg::kItemGreyed);
   } else if (ref.column != nullptr) {
-    if (!ignoreGreying && ref.column->editable != nullptr && !ref.column->editable(image, ref.row, ref.column->code)) {
-      message = msg::kItemGreyed;
-    } else {
-      const StoreResult r = SetCellFromValue(image, ref.row, *ref.column, text, t);
-      if (r.Stored()) {
-        if (warning != nullptr) *warning = r.message;
-      } else {
-        message = r.message != 0 ? r.message : msg::kItemBadValue;
-      }
-    }
-  } else {
-    message = msg::kItemBadValue;
+    if (!ignoreGreying && ref.column->editable != nullptr && !ref.column->editable(image, ref.row, ref.column->code))
+      r = Refused(msg::kItemGreyed);
+    else
+      r = SetCellFromValue(image, ref.row, *ref.column, text, t);
   }
+  if (r.Stored() && warning != nullptr) *warning = r.message;
+  const int message = r.Stored() ? 0 : r.message != 0 ? r.message : msg::kItemBadValue;
   // A refused value changes nothing, whatever a description did on its way to refusing;
   // nor does one that reads as the value held before (a number clamped back onto it).
   if (message != 0 || (GetItemValue(image, ref, true) == heldValue && GetItemText(image, ref, t) == heldText))

@@ -2,6 +2,7 @@
 // shows when it asks for its read password.
 #include <algorithm>
 
+#include "lang/messages.h"
 #include "model/forms.h"
 #include "model/text_bytes.h"
 
@@ -23,17 +24,17 @@ std::string LineText(const RadioImage& image) {
   return EmbeddedLineText(Line(image, N));
 }
 template <int N>
-int SetLine(RadioImage& image, std::string_view text) {
+StoreResult SetLine(RadioImage& image, std::string_view text) {
   // The radio shows plain ASCII, one byte per character; anything else would be stored
   // as bytes the radio cannot show (or cut in the middle of a character).
   for (const char c : text)
-    if (c < 0x20 || c > 0x7E) return kItemBadValue;
+    if (c < 0x20 || c > 0x7E) return Refused(msg::kItemBadValue);
   StoreEmbeddedLine(image, N, text);
-  return kItemStored;
+  return Stored();
 }
 
 FormItem LineRow(const char* label, const char* key, int labelMsg, std::string (*get)(const RadioImage&),
-                 int (*set)(RadioImage&, std::string_view)) {
+                 StoreResult (*set)(RadioImage&, std::string_view)) {
   FormItem i;
   i.label = label;
   i.key = key;

@@ -1,8 +1,8 @@
 #pragma once
-// What storing one value into the image came to: the model layer's result for every grid
-// cell (table_item.h) and channel operation (channels.h). Success has one meaning, the
-// value is in the image; a message number travels beside the code only where the caller
-// has something to show.
+// What storing one value into the image came to: the model layer's result for every form
+// row (form_item.h), grid cell (table_item.h) and channel operation (channels.h). Success
+// has one meaning, the value is in the image; a message number travels beside the code
+// only where the caller has something to show.
 #include <cstdint>
 
 namespace qrt {

@@ -246,6 +246,13 @@ TEST_F(Cli, AValueTheEditorWouldRefuseFailsAndChangesNothing) {
       {{"features.squelch-level=loud"}, "error [10845002]: "},
       // The first value would be taken: nothing is saved when a later one is refused.
       {{"features.squelch-level=3", "features.vox-function=maybe"}, "error [10845002]: "},
+      // A form row refuses as the editor does: greyed, not offered now, or not offered
+      // for the row's own reason.
+      {{"scan.priority-channel=3"}, "error [10845001]: scan.priority-channel cannot be set now: "},
+      {{"scan.revert-channel=fixed-channel"},
+       "error [10845003]: \"fixed-channel\" is not offered for scan.revert-channel in the present settings."},
+      {{"channels.5.rx-frequency=", "key.s-selector=on", "scan.fixed-channel=5"},
+       "error [10007049]: This channel is not programmed."},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"set", file};

@@ -73,7 +73,7 @@ void FormEditorsFrameTest::voxOffInTheFeaturesReachesTheOpenChannelEditor() {
   CMainFrame* f = app->MainFrame();
   AppContext& ctx = app->Context();
   const FormItem* vox = &test::Item("features.vox-function");
-  SetChecked(ctx.image, *vox, true);
+  QVERIFY(SetChecked(ctx.image, *vox, true).Stored());
   f->RefreshAllEditors();
   const int column = kChVox - kChNumber;
   const QString voxOn = ChannelView(f)->Grid()->TextMatrix(0, column);

@@ -160,9 +160,9 @@ void FormEditorsTest::enterMovesOnAndTheStatusBarShowsTheRowHelp() {
 }
 
 void FormEditorsTest::voxOffGreysTheVoxRowsAndRefreshesTheChannelEditor() {
-  SetChecked(Image(), Item("features.vox-function"), true);
-  SetChecked(Image(), Item("features.self-programming"), false);
-  SetChecked(Image(), Item("features.all-reset-mode"), true);
+  QVERIFY(SetChecked(Image(), Item("features.vox-function"), true).Stored());
+  QVERIFY(SetChecked(Image(), Item("features.self-programming"), false).Stored());
+  QVERIFY(SetChecked(Image(), Item("features.all-reset-mode"), true).Stored());
   CChInfoView channels(*services);
   services->onRefresh = [&] { channels.Refresh(); };
   const QString voxOn = channels.Grid()->TextMatrix(0, kChVox - kChNumber);
@@ -193,7 +193,7 @@ void FormEditorsTest::voxOffGreysTheVoxRowsAndRefreshesTheChannelEditor() {
 }
 
 void FormEditorsTest::batteryWarningOffGreysItsToneWithoutChangingIt() {
-  SetChecked(Image(), Item("features.battery-warning-tone"), true);
+  QVERIFY(SetChecked(Image(), Item("features.battery-warning-tone"), true).Stored());
   Store(Image(), Item("features.battery-warning"), 48);
   auto* v = Open<CFeatureView>();
   QWidget* warning = Field("features.battery-warning");
@@ -219,7 +219,7 @@ void FormEditorsTest::batteryWarningOffGreysItsToneWithoutChangingIt() {
 }
 
 void FormEditorsTest::scanPriorityNoneCorrectsTheRevertChannelAndGreysItsRows() {
-  SetItemFromText(Image(), Item("key.s-selector"), "0", services->ctx.texts);
+  QVERIFY(SetItemFromText(Image(), Item("key.s-selector"), "0", services->ctx.texts).Stored());
   Store(Image(), Item("scan.priority"), scan_option::kPriorityFixed);
   Store(Image(), Item("scan.revert-channel"), scan_option::kRevertPriorityTalkback);
   auto* v = Open<CScanView>();

@@ -136,7 +136,7 @@ void GridEditorsFrameTest::gridEditorsReloadWhenTheDataIsReplaced() {
   CommitToneEntry(image, 1, none, app->Context().texts);
   DeleteTestEntries(image, 0, 0);
   const bool hold = KeyHoldChecked(image);
-  SetChecked(image, KeyPage().items[0], !hold);
+  QVERIFY(SetChecked(image, KeyPage().items[0], !hold).Stored());
   f->RefreshAllEditors();
   QCOMPARE(tones->Grid()->TextMatrix(0, 1), QString::fromStdString(none));
   QCOMPARE(tests->Grid()->TextMatrix(0, 1), QString());

@@ -5,6 +5,7 @@
 
 #include "files/file_flows.h"
 #include "items_test_util.h"
+#include "lang/messages.h"
 #include "model/forms.h"
 #include "model_test_util.h"
 
@@ -89,7 +90,7 @@ TEST(PasswordRows, ShowWhetherSetButNeverTheDigits) {
   const FormItem& read = Item("passwords.read");
   const FormItem& overwrite = Item("passwords.overwrite");
   EXPECT_EQ(ItemText(image, read, Texts()), "none");
-  ASSERT_EQ(SetItemFromText(image, read, "4711", Texts()), kItemStored);
+  ASSERT_EQ(SetItemFromText(image, read, "4711", Texts()), qrt::Stored());
   EXPECT_EQ(ItemText(image, read, Texts()), "set");
   EXPECT_EQ(ItemReportText(image, read, Texts()), "set");
   EXPECT_EQ(ItemText(image, overwrite, Texts()), "none");
@@ -99,10 +100,10 @@ TEST(PasswordRows, ShowWhetherSetButNeverTheDigits) {
 
   // Refused texts leave the password as it was.
   for (const char* text : {"47x1", "1234567", "none", " 12"})
-    EXPECT_EQ(SetItemFromText(image, read, text, Texts()), kItemBadValue) << text;
+    EXPECT_EQ(SetItemFromText(image, read, text, Texts()), Refused(msg::kItemBadValue)) << text;
   EXPECT_EQ(PasswordDigits(image, false), "4711");
 
-  ASSERT_EQ(SetItemFromText(image, read, "", Texts()), kItemStored);
+  ASSERT_EQ(SetItemFromText(image, read, "", Texts()), qrt::Stored());
   EXPECT_EQ(ItemText(image, read, Texts()), "none");
   EXPECT_EQ(Stored(image), "FF FF FF FF FF FF");
   EXPECT_EQ(Flag(image, model::NoReadPassword), 1);

@@ -47,7 +47,7 @@ TEST(FeaturesPage, NumbersAreClampedSteppedAndWrapped) {
   struct Case {
     const char* key;
     int before;  // stored value first
-    std::function<int(RadioImage&, const FormItem&)> act;
+    std::function<StoreResult(RadioImage&, const FormItem&)> act;
     int stored;
     const char* shown;
   };
@@ -80,7 +80,7 @@ TEST(FeaturesPage, NumbersAreClampedSteppedAndWrapped) {
     SetBits(image.At(area::Features.offset), feature::PttProceedTone, 1);
     const FormItem& item = Item(c.key);
     Store(image, item, c.before);
-    EXPECT_EQ(c.act(image, item), kItemStored) << c.key;
+    EXPECT_EQ(c.act(image, item), Stored()) << c.key;
     EXPECT_EQ(StoredValue(image, item), c.stored) << c.key << " from " << c.before;
     EXPECT_EQ(ItemText(image, item, Texts()), c.shown) << c.key << " from " << c.before;
   }
@@ -99,32 +99,32 @@ TEST(FeaturesPage, StoredValuesOutOfRangeOrListShowEmpty) {
 
 TEST(FeaturesPage, ClearingVoxClearsAllResetGreysTheVoxRowsAndTheChannelsFollow) {
   RadioImage image = NewImage();
-  ASSERT_EQ(SetChecked(image, Item("features.self-programming"), false), kItemStored);
-  ASSERT_EQ(SetChecked(image, Item("features.vox-function"), true), kItemStored);
-  ASSERT_EQ(SetChecked(image, Item("features.all-reset-mode"), true), kItemStored);
+  ASSERT_EQ(SetChecked(image, Item("features.self-programming"), false), Stored());
+  ASSERT_EQ(SetChecked(image, Item("features.vox-function"), true), Stored());
+  ASSERT_EQ(SetChecked(image, Item("features.all-reset-mode"), true), Stored());
   for (int ch = 0; ch < 16; ++ch) EXPECT_EQ(GetBits(ChannelRecord(image, ch), chan::Vox), 1) << ch;
 
-  ASSERT_EQ(SetChecked(image, Item("features.vox-function"), false), kItemStored);
+  ASSERT_EQ(SetChecked(image, Item("features.vox-function"), false), Stored());
   EXPECT_EQ(StoredValue(image, Item("features.all-reset-mode")), 0);
   EXPECT_FALSE(ItemEnabled(image, Item("features.all-reset-mode")));
   for (const char* key : {"features.vox-gain-level", "features.vox-delay-time", "features.cancel-operation",
                           "features.vox-proceed-tone", "features.transmit-inhibit-while-receive"})
     EXPECT_FALSE(ItemEnabled(image, Item(key))) << key;
   for (int ch = 0; ch < 16; ++ch) EXPECT_EQ(GetBits(ChannelRecord(image, ch), chan::Vox), 0) << ch;
-  EXPECT_EQ(SetChecked(image, Item("features.all-reset-mode"), true), kItemNotEditable) << "greyed rows take nothing";
+  EXPECT_EQ(SetChecked(image, Item("features.all-reset-mode"), true), NotEditable()) << "greyed rows take nothing";
 
   // Self programming alone keeps All reset mode usable; clearing it too clears the mode.
-  ASSERT_EQ(SetChecked(image, Item("features.self-programming"), true), kItemStored);
-  ASSERT_EQ(SetChecked(image, Item("features.all-reset-mode"), true), kItemStored);
-  ASSERT_EQ(SetChecked(image, Item("features.self-programming"), false), kItemStored);
+  ASSERT_EQ(SetChecked(image, Item("features.self-programming"), true), Stored());
+  ASSERT_EQ(SetChecked(image, Item("features.all-reset-mode"), true), Stored());
+  ASSERT_EQ(SetChecked(image, Item("features.self-programming"), false), Stored());
   EXPECT_EQ(StoredValue(image, Item("features.all-reset-mode")), 0);
 }
 
 TEST(FeaturesPage, BatteryWarningOffGreysItsToneWithoutChangingIt) {
   RadioImage image = NewImage();
   const FormItem& tone = Item("features.battery-warning-tone");
-  ASSERT_EQ(SetChecked(image, tone, true), kItemStored);
-  ASSERT_EQ(SetItemFromText(image, Item("features.battery-warning"), "R10300003", Texts()), kItemStored);
+  ASSERT_EQ(SetChecked(image, tone, true), Stored());
+  ASSERT_EQ(SetItemFromText(image, Item("features.battery-warning"), "R10300003", Texts()), Stored());
   EXPECT_EQ(FeatureByte(image, feature::kBatteryWarning), 255);
   EXPECT_FALSE(ItemEnabled(image, tone));
   EXPECT_EQ(StoredValue(image, tone), 1);
@@ -163,7 +163,7 @@ TEST(FormPages, EveryItemRoundTripsThroughItsText) {
         // Only the row's own bytes change here (a side effect need not undo itself); the text
         // must bring back the value and its side effects.
         Store(image, item, values.front() == value && values.size() > 1 ? values.back() : values.front());
-        ASSERT_EQ(SetItemFromText(image, item, text, Texts()), kItemStored) << ItemKey(*page, item) << " " << text;
+        ASSERT_EQ(SetItemFromText(image, item, text, Texts()), Stored()) << ItemKey(*page, item) << " " << text;
         EXPECT_EQ(image.working, expected) << ItemKey(*page, item) << " = " << text;
       }
     }

@@ -192,7 +192,7 @@ TEST(KeyGrid, UncheckingHoldLocksTheHeldPressWithoutChangingIt) {
   RadioImage image = NewImage(true);
   SetKey(image, {4, 7, 2500});
   const ImageBytes before = image.working;
-  ASSERT_EQ(SetChecked(image, Item("key.hold"), false), kItemStored);
+  ASSERT_EQ(SetChecked(image, Item("key.hold"), false), Stored());
   EXPECT_EQ(Show(GetKey(image)), Show({4, 7, 2500}));
   EXPECT_FALSE(KeyCellEditable(image, kKeySecondFunction));
   EXPECT_FALSE(KeyCellEditable(image, kKeyHoldTime));
@@ -279,7 +279,7 @@ TEST(KeySwitches, ScanSelectorWithdrawsScanAndAdjustsTheScanBlock) {
     image.At(area::Scan.offset)[scan::kPriority] = static_cast<std::uint8_t>(c.priority);
     image.At(area::Scan.offset)[scan::kRevertChannel] = static_cast<std::uint8_t>(c.revert);
     const ImageBytes before = image.working;
-    ASSERT_EQ(SetChecked(image, Item("key.s-selector"), c.check), kItemStored) << c.what;
+    ASSERT_EQ(SetChecked(image, Item("key.s-selector"), c.check), Stored()) << c.what;
     EXPECT_EQ(KeyScanSelectorChecked(image), c.check) << c.what;
     EXPECT_EQ(Show(GetKey(image)), Show(c.after)) << c.what;
     EXPECT_EQ(image.At(area::Scan.offset)[scan::kPriority], c.priorityAfter) << c.what;

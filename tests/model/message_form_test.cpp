@@ -5,6 +5,7 @@
 
 #include "files/file_flows.h"
 #include "items_test_util.h"
+#include "lang/messages.h"
 #include "model/forms.h"
 #include "model_test_util.h"
 
@@ -52,7 +53,7 @@ TEST(MessagePage, LinesAreStoredTrimmedAndZeroFilled) {
     const int other = 1 - c.line;
     const std::string otherBefore = LineBytes(image, other);
 
-    ASSERT_EQ(SetItemFromText(image, Item(c.key), c.typed, Texts()), kItemStored) << c.key << " '" << c.typed << "'";
+    ASSERT_EQ(SetItemFromText(image, Item(c.key), c.typed, Texts()), Stored()) << c.key << " '" << c.typed << "'";
     EXPECT_EQ(LineBytes(image, c.line), Padded(c.stored)) << c.key << " '" << c.typed << "'";
     EXPECT_EQ(ItemText(image, Item(c.key), Texts()), c.shown) << c.key;
     EXPECT_EQ(LineBytes(image, other), otherBefore) << c.key;
@@ -63,7 +64,7 @@ TEST(MessagePage, LinesAreStoredTrimmedAndZeroFilled) {
 TEST(MessagePage, ALineTakesAtMost32Characters) {
   RadioImage image = NewImage();
   const std::string longText(33, 'A');
-  EXPECT_EQ(SetItemFromText(image, Item("message.line1"), longText, Texts()), kItemBadValue);
+  EXPECT_EQ(SetItemFromText(image, Item("message.line1"), longText, Texts()), Refused(msg::kItemBadValue));
   EXPECT_EQ(LineBytes(image, 0), Padded(""));
   // The editor's field hands on 32 characters at most; the store keeps to the line anyway.
   StoreEmbeddedLine(image, 0, std::string(31, 'B') + "  C");
@@ -78,7 +79,7 @@ TEST(MessagePage, CharactersOutsidePlainAsciiAreRefusedAndChangeNothing) {
     RadioImage image = NewImage();
     StoreEmbeddedLine(image, 0, "KEEP");
     const std::string before = LineBytes(image, 0);
-    EXPECT_EQ(SetItemFromText(image, Item("message.line1"), text, Texts()), kItemBadValue) << text;
+    EXPECT_EQ(SetItemFromText(image, Item("message.line1"), text, Texts()), Refused(msg::kItemBadValue)) << text;
     EXPECT_EQ(LineBytes(image, 0), before) << text;
   }
 }

@@ -38,28 +38,29 @@ RadioImage Image(std::uint16_t channels, int priority, int revert, bool selector
 }
 
 constexpr std::uint16_t kAll = 0xFFFF;
+constexpr int kChannelNotProgrammed = 10007049;  // the scan page's channel rows refuse with it
 constexpr std::uint16_t Only(int channel) { return static_cast<std::uint16_t>(1u << (channel - 1)); }
 
 TEST(ScanPage, TypedChannelsAreClampedAndMustBeProgrammed) {
   struct Case {
-    const char* key;
-    std::uint16_t channels;
-    int before;
-    const char* text;
-    int result;
-    int stored;
-    const char* shown;
+    const char* key = nullptr;
+    std::uint16_t channels = 0;
+    int before = 0;
+    const char* text = nullptr;
+    StoreResult result;
+    int stored = 0;
+    const char* shown = nullptr;
   };
   const Case cases[] = {
-      {"scan.fixed-channel", kAll, 3, "16", kItemStored, 15, "15"},  // the fixed channel stops at 15
-      {"scan.fixed-channel", Only(1) | Only(16), 1, "16", kItemNotOffered, 1, "1"},
-      {"scan.fixed-channel", kAll, 3, "", kItemStored, 255, "None"},
-      {"scan.fixed-channel", kAll, 3, "0", kItemStored, 1, "1"},
-      {"scan.priority-channel", kAll, 3, "99", kItemStored, 16, "16"},
-      {"scan.priority-channel", kAll, 3, "Nothing", kItemStored, 255, "None"},  // as the None entry begins
-      {"scan.priority-channel", kAll, 3, "7x", kItemStored, 7, "7"},
-      {"scan.priority-channel", Only(2), 2, "3", kItemNotOffered, 2, "2"},
-      {"scan.priority-channel", Only(2), 255, "2", kItemStored, 2, "2"},
+      {"scan.fixed-channel", kAll, 3, "16", Stored(), 15, "15"},  // the fixed channel stops at 15
+      {"scan.fixed-channel", Only(1) | Only(16), 1, "16", Refused(kChannelNotProgrammed), 1, "1"},
+      {"scan.fixed-channel", kAll, 3, "", Stored(), 255, "None"},
+      {"scan.fixed-channel", kAll, 3, "0", Stored(), 1, "1"},
+      {"scan.priority-channel", kAll, 3, "99", Stored(), 16, "16"},
+      {"scan.priority-channel", kAll, 3, "Nothing", Stored(), 255, "None"},  // as the None entry begins
+      {"scan.priority-channel", kAll, 3, "7x", Stored(), 7, "7"},
+      {"scan.priority-channel", Only(2), 2, "3", Refused(kChannelNotProgrammed), 2, "2"},
+      {"scan.priority-channel", Only(2), 255, "2", Stored(), 2, "2"},
   };
   for (const Case& c : cases) {
     RadioImage image = Image(c.channels, scan_option::kPriorityFixed, scan_option::kRevertFixedChannel, true);
@@ -69,7 +70,7 @@ TEST(ScanPage, TypedChannelsAreClampedAndMustBeProgrammed) {
     EXPECT_EQ(StoredValue(image, item), c.stored) << c.key << " " << c.text;
     EXPECT_EQ(ItemText(image, item, Texts()), c.shown) << c.key << " " << c.text;
   }
-  EXPECT_EQ(Item("scan.fixed-channel").refusedMessage, 10007049);
+  EXPECT_EQ(Item("scan.fixed-channel").refusedMessage, kChannelNotProgrammed);
 }
 
 TEST(ScanPage, ChannelListsHoldNoneAndTheProgrammedChannels) {
@@ -96,7 +97,7 @@ TEST(ScanPage, TimesAreClampedSteppedAndWrapped) {
   struct Case {
     const char* key;
     int before;
-    std::function<int(RadioImage&, const FormItem&)> act;
+    std::function<StoreResult(RadioImage&, const FormItem&)> act;
     int stored;
     const char* shown;
   };
@@ -127,7 +128,7 @@ TEST(ScanPage, TimesAreClampedSteppedAndWrapped) {
     RadioImage image = Image(kAll, scan_option::kPriorityFixed, 4);
     const FormItem& item = Item(c.key);
     Store(image, item, c.before);
-    EXPECT_EQ(c.act(image, item), kItemStored) << c.key << " from " << c.before;
+    EXPECT_EQ(c.act(image, item), Stored()) << c.key << " from " << c.before;
     EXPECT_EQ(StoredValue(image, item), c.stored) << c.key << " from " << c.before;
     EXPECT_EQ(ItemText(image, item, Texts()), c.shown) << c.key << " from " << c.before;
   }
@@ -171,8 +172,8 @@ TEST(ScanPage, OptionsFollowTheSelectorSwitchAndThePriority) {
   // A value that is not offered is refused, whether chosen or typed, and nothing changes.
   RadioImage image = Image(kAll, 0, 5, true);
   const ImageBytes before = image.working;
-  EXPECT_EQ(ChooseOption(image, Item("scan.priority"), 2), kItemNotOffered);
-  EXPECT_EQ(SetItemFromText(image, Item("scan.revert-channel"), "R10308504", Texts()), kItemNotOffered);
+  EXPECT_EQ(ChooseOption(image, Item("scan.priority"), 2), Refused(msg::kItemNotOffered));
+  EXPECT_EQ(SetItemFromText(image, Item("scan.revert-channel"), "R10308504", Texts()), Refused(msg::kItemNotOffered));
   EXPECT_EQ(image.working, before);
 }
 
@@ -190,19 +191,19 @@ TEST(ScanPage, ChoosingPriorityCorrectsTheRevertChannelAndGreysItsRows) {
   };
   for (const Case& c : cases) {
     RadioImage image = Image(kAll, 1, c.revert, c.selector);
-    ASSERT_EQ(ChooseOption(image, Item("scan.priority"), static_cast<std::size_t>(c.priority)), kItemStored);
+    ASSERT_EQ(ChooseOption(image, Item("scan.priority"), static_cast<std::size_t>(c.priority)), Stored());
     EXPECT_EQ(ScanByte(image, scan::kPriority), c.priority);
     EXPECT_EQ(ScanByte(image, scan::kRevertChannel), c.revertAfter)
         << "selector " << c.selector << " revert " << c.revert << " priority " << c.priority;
   }
 
   RadioImage image = Image(kAll, 1, 3);
-  ASSERT_EQ(ChooseOption(image, Item("scan.priority"), 0), kItemStored);
+  ASSERT_EQ(ChooseOption(image, Item("scan.priority"), 0), Stored());
   for (const char* key : {"scan.priority-channel", "scan.lookback-time-a", "scan.lookback-time-b"})
     EXPECT_FALSE(ItemEnabled(image, Item(key))) << key;
-  EXPECT_EQ(CommitNumberText(image, Item("scan.lookback-time-a"), "1.00"), kItemNotEditable);
-  EXPECT_EQ(CommitListText(image, Item("scan.priority-channel"), "2", Texts()), kItemNotEditable);
-  ASSERT_EQ(ChooseOption(image, Item("scan.priority"), 2), kItemStored);
+  EXPECT_EQ(CommitNumberText(image, Item("scan.lookback-time-a"), "1.00"), NotEditable());
+  EXPECT_EQ(CommitListText(image, Item("scan.priority-channel"), "2", Texts()), NotEditable());
+  ASSERT_EQ(ChooseOption(image, Item("scan.priority"), 2), Stored());
   EXPECT_FALSE(ItemEnabled(image, Item("scan.priority-channel")));
   EXPECT_TRUE(ItemEnabled(image, Item("scan.lookback-time-a")));
 }
@@ -253,7 +254,7 @@ TEST(ScanPage, EveryOfferedOptionRoundTripsUnderBothSelectorStates) {
           Store(image, item, o.value);
           const std::string text = ItemText(image, item, Texts());
           Store(image, item, 200);
-          ASSERT_EQ(SetItemFromText(image, item, text, Texts()), kItemStored) << key << " " << text;
+          ASSERT_EQ(SetItemFromText(image, item, text, Texts()), Stored()) << key << " " << text;
           EXPECT_EQ(StoredValue(image, item), o.value) << key << " " << text;
         }
       }

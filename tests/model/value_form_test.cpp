@@ -168,7 +168,7 @@ TEST(ValueForm, EveryOptionRoundTripsUnderEachLanguage) {
       if (ref.item != nullptr) {
         for (std::size_t i = 0; i < ref.item->options.size(); ++i) {
           RadioImage chosen = image;
-          if (ChooseOption(chosen, *ref.item, i) == kItemStored) values.push_back(GetItemValue(chosen, ref));
+          if (ChooseOption(chosen, *ref.item, i).Stored()) values.push_back(GetItemValue(chosen, ref));
         }
       } else if (ref.column->choices != nullptr && ref.column->kind != CellKind::kFrequency) {
         for (const std::string& entry : ref.column->choices(image, ref.row, ref.column->code, t)) {
