@@ -129,18 +129,7 @@ class RadioProcess {
   ~RadioProcess() { Stop(); }
   const std::string& Path() const { return path_; }
   // Stops the radio; its memory file then holds what it had.
-  ImageBytes Stop() {
-    if (pid_ > 0) {
-      close(stdin_);
-      int status = 0;
-      waitpid(pid_, &status, 0);
-      pid_ = -1;
-    }
-    ImageBytes m{};
-    std::ifstream f(memory_, std::ios::binary);
-    f.read(reinterpret_cast<char*>(m.data()), m.size());
-    return m;
-  }
+  ImageBytes Stop() { return StopRadioProcess(pid_, stdin_, memory_); }
 
  private:
   fs::path memory_;

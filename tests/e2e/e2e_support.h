@@ -1,11 +1,15 @@
 #pragma once
 // Shared pieces of the end-to-end tests: a front end that records what an operation showed
-// and answers from a script, an in-process virtual radio on a real pseudo-terminal, and
-// memory comparisons by range.
+// and answers from a script, an in-process virtual radio on a real pseudo-terminal, the
+// end of a qrt506m-radio process, and memory comparisons by range.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -82,6 +86,22 @@ class LiveRadio {
  private:
   VirtualRadio radio_;
 };
+
+// Stops a qrt506m-radio process by closing its standard input (`input`), on which it saves
+// its memory and ends, and returns what its memory file then holds. `pid` becomes -1; a
+// process stopped before is not waited for again.
+inline ImageBytes StopRadioProcess(pid_t& pid, int input, const std::filesystem::path& memory) {
+  if (pid > 0) {
+    close(input);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+  }
+  ImageBytes m{};
+  std::ifstream f(memory, std::ios::binary);
+  f.read(reinterpret_cast<char*>(m.data()), m.size());
+  return m;
+}
 
 // The slot ranges of the whole-memory transfers and the ranges neither touches.
 inline constexpr std::array<Area, 5> kNeverWritten{

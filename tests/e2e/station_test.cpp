@@ -81,18 +81,7 @@ class PluggedRadio {
   PluggedRadio(const PluggedRadio&) = delete;
   PluggedRadio& operator=(const PluggedRadio&) = delete;
 
-  ImageBytes Unplug() {
-    if (pid_ > 0) {
-      close(stdin_);
-      int status = 0;
-      waitpid(pid_, &status, 0);
-      pid_ = -1;
-    }
-    ImageBytes m{};
-    std::ifstream f(memory_, std::ios::binary);
-    f.read(reinterpret_cast<char*>(m.data()), m.size());
-    return m;
-  }
+  ImageBytes Unplug() { return StopRadioProcess(pid_, stdin_, memory_); }
   // What the radio reported of its exchanges so far (without --quiet).
   std::string Events() const { return Slurp(log_); }
   const fs::path& Link() const { return link_; }
