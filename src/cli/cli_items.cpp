@@ -238,11 +238,10 @@ int CmdSet(Context& c, const Args& args) {
     ItemRef ref;
     if (!FindItemRef(key, ref))
       return Fail(c, msg::kUnknownKey, FormatText(c.texts.Text(msg::kUnknownKey), {EchoedInput(key)}));
-    int warning = 0;
     // Nothing is saved unless every value was taken: a refusal ends the command here.
-    if (const int refused = SetItemText(image, ref, value, c.texts, &warning))
-      return Refused(c, image, refused, key, value);
-    if (warning != 0) PrintNumbered("warning", warning, c.texts.Text(warning));
+    const StoreResult r = SetItemText(image, ref, value, c.texts);
+    if (!r.Stored()) return Refused(c, image, r.message, key, value);
+    if (r.message != 0) PrintNumbered("warning", r.message, c.texts.Text(r.message));
   }
   return SaveOutput(c, out, BuildDataFile(image));
 }

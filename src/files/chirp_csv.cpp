@@ -135,7 +135,9 @@ const std::set<std::uint16_t>& OfferedTones() {
 int SetKey(RadioImage& image, const std::string& key, std::string_view text, const LangText& t) {
   ItemRef ref;
   if (!FindItemRef(key, ref)) return msg::kUnknownKey;
-  return SetItemText(image, ref, text, t);
+  // A row's reasons are shown as messages; a warning is no reason to refuse it.
+  const StoreResult r = SetItemText(image, ref, text, t);
+  return r.Stored() ? 0 : r.message;
 }
 
 // A row checked and ready to apply.

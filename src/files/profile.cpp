@@ -30,11 +30,11 @@ std::vector<std::pair<const Pending*, int>> Pass(RadioImage& image, std::span<co
                                                  bool ignoreGreying, std::vector<std::pair<int, int>>* warnings) {
   std::vector<std::pair<const Pending*, int>> refused;
   for (const Pending& p : items) {
-    int warning = 0;
-    if (const int r = SetItemText(image, p.ref, p.entry->value, t, &warning, ignoreGreying))
-      refused.emplace_back(&p, r);
-    else if (warning != 0 && warnings != nullptr)
-      warnings->emplace_back(p.entry->line, warning);
+    const StoreResult r = SetItemText(image, p.ref, p.entry->value, t, ignoreGreying);
+    if (!r.Stored())
+      refused.emplace_back(&p, r.message);
+    else if (r.message != 0 && warnings != nullptr)
+      warnings->emplace_back(p.entry->line, r.message);
   }
   return refused;
 }

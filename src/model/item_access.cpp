@@ -87,16 +87,15 @@ std::string GetItemValue(const RadioImage& image, const ItemRef& ref, bool showS
   return {};
 }
 
-int SetItemText(RadioImage& image, const ItemRef& ref, std::string_view text, const LangText& t, int* warning,
-                bool ignoreGreying) {
-  if (warning != nullptr) *warning = 0;
+StoreResult SetItemText(RadioImage& image, const ItemRef& ref, std::string_view text, const LangText& t,
+                        bool ignoreGreying) {
   // A value held already is no change: an editor acts only on a change, and so the side
   // effects of one (the channels' VOX, the key's hold time) do not run again.
   const std::string heldValue = GetItemValue(image, ref, true);
   const std::string heldText = GetItemText(image, ref, t);
   const std::string_view wanted = TrimValue(text);
-  if (!wanted.empty() && (wanted == heldValue || wanted == heldText)) return 0;
-  if (wanted.empty() && heldValue.empty() && heldText.empty()) return 0;
+  if (!wanted.empty() && (wanted == heldValue || wanted == heldText)) return Stored();
+  if (wanted.empty() && heldValue.empty() && heldText.empty()) return Stored();
 
   const ImageBytes before = image.working;
   StoreResult r = Refused(msg::kItemBadValue);
@@ -111,13 +110,12 @@ int SetItemText(RadioImage& image, const ItemRef& ref, std::string_view text, co
     else
       r = SetCellFromValue(image, ref.row, *ref.column, text, t);
   }
-  if (r.Stored() && warning != nullptr) *warning = r.message;
-  const int message = r.Stored() ? 0 : r.message != 0 ? r.message : msg::kItemBadValue;
+  if (!r.Stored() && r.message == 0) r = Refused(msg::kItemBadValue);
   // A refused value changes nothing, whatever a description did on its way to refusing;
   // nor does one that reads as the value held before (a number clamped back onto it).
-  if (message != 0 || (GetItemValue(image, ref, true) == heldValue && GetItemText(image, ref, t) == heldText))
+  if (!r.Stored() || (GetItemValue(image, ref, true) == heldValue && GetItemText(image, ref, t) == heldText))
     image.working = before;
-  return message;
+  return r;
 }
 
 }  // namespace qrt

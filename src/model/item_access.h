@@ -38,12 +38,12 @@ std::string GetItemValue(const RadioImage& image, const ItemRef& ref, bool showS
 // Applies `text`, a value form or what the editor shows in the language in force, as
 // typing or choosing it in the editor would (same clamping, stepping, Off handling,
 // options and side effects). A value the item already holds changes nothing, not even
-// the side effects of a change. Returns 0, or the message number that refuses it; the
-// data is then unchanged. A value stored with a message of its own (a test frequency kept
-// outside the band) sets *warning to that message. With `ignoreGreying` a value greyed by
-// another setting is stored all the same (a profile brings back what was set before the
-// other setting greyed it).
-int SetItemText(RadioImage& image, const ItemRef& ref, std::string_view text, const LangText& t, int* warning = nullptr,
-                bool ignoreGreying = false);
+// the side effects of a change. Returns Stored(), or Stored(warning) for a value stored with
+// a message of its own (a test frequency kept outside the band); else Refused(message) with
+// the message number that refuses it, never 0 (a greyed value: msg::kItemGreyed), and the
+// data unchanged. With `ignoreGreying` a value greyed by another setting is stored all the
+// same (a profile brings back what was set before the other setting greyed it).
+StoreResult SetItemText(RadioImage& image, const ItemRef& ref, std::string_view text, const LangText& t,
+                        bool ignoreGreying = false);
 
 }  // namespace qrt

@@ -171,7 +171,7 @@ void ExchangeTest::importAppliesTheChannelListOnlyWhenTheReportIsAccepted() {
 void ExchangeTest::exportedChannelsComeBackWithoutAQuestion() {
   ItemRef ref;
   QVERIFY(FindItemRef("channels.5.rx-frequency", ref));
-  QCOMPARE(SetItemText(Ctx().image, ref, "", Ctx().texts), 0);
+  QVERIFY(SetItemText(Ctx().image, ref, "", Ctx().texts).Stored());
   const ImageBytes before = Ctx().image.working;
   const std::string path = dir.filePath("channels.csv").toStdString();
   ui->savePaths.push_back(path);
@@ -234,7 +234,7 @@ void ExchangeTest::compareWithAFileListsTheValuesThatDiffer() {
   RadioImage other = Ctx().image;
   ItemRef ref;
   QVERIFY(FindItemRef("features.squelch-level", ref));
-  QCOMPARE(SetItemText(other, ref, "7", Ctx().texts), 0);
+  QVERIFY(SetItemText(other, ref, "7", Ctx().texts).Stored());
   const std::string path = dir.filePath("other.dat").toStdString();
   QCOMPARE(WriteDataFile(other, path), kFileOk);
 
@@ -265,7 +265,7 @@ void ExchangeTest::compareWithTheRadioReadsItWithoutTouchingTheDataSet() {
   Ctx().session.SetPort(kVirtualPort);
   ItemRef ref;
   QVERIFY(FindItemRef("features.squelch-level", ref));
-  QCOMPARE(SetItemText(Ctx().image, ref, "7", Ctx().texts), 0);
+  QVERIFY(SetItemText(Ctx().image, ref, "7", Ctx().texts).Stored());
   const ImageBytes before = Ctx().image.working;
 
   QStringList rows;

@@ -321,7 +321,7 @@ TEST(RoundTrip, DataSetEditedInEveryEditorSurvivesSaveReopenAndWriteRead) {
   for (const auto& [key, value] : edits) {
     ItemRef ref;
     ASSERT_TRUE(FindItemRef(key, ref)) << key;
-    ASSERT_EQ(SetItemText(image, ref, value, texts), 0) << key << "=" << value;
+    ASSERT_TRUE(SetItemText(image, ref, value, texts).Stored()) << key << "=" << value;
   }
   const auto edited = ItemTexts(image, texts);
   // Every section took at least one change.

@@ -27,7 +27,7 @@ std::string Get(const RadioImage& image, const std::string& key) {
 void Set(RadioImage& image, const std::string& key, const std::string& value) {
   ItemRef ref;
   ASSERT_TRUE(FindItemRef(key, ref)) << key;
-  ASSERT_EQ(SetItemText(image, ref, value, testing::ShippedEnglish()), 0) << key << "=" << value;
+  ASSERT_TRUE(SetItemText(image, ref, value, testing::ShippedEnglish()).Stored()) << key << "=" << value;
 }
 
 std::string Fixture(const std::string& name) {

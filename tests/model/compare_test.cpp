@@ -14,7 +14,7 @@ using testing::Texts;
 void Set(RadioImage& image, const std::string& key, const std::string& value) {
   ItemRef ref;
   ASSERT_TRUE(FindItemRef(key, ref)) << key;
-  ASSERT_EQ(SetItemText(image, ref, value, Texts()), 0) << key;
+  ASSERT_TRUE(SetItemText(image, ref, value, Texts()).Stored()) << key;
 }
 
 TEST(Compare, ListsTheDifferingValuesInTreeOrderWithGetsValueForms) {

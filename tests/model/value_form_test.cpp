@@ -32,7 +32,8 @@ constexpr const char* kLanguages[] = {"qrt506M_en.lng", "qrt506M_gr.lng"};
 int Set(RadioImage& image, const std::string& key, std::string_view value, const LangText& t) {
   ItemRef ref;
   EXPECT_TRUE(FindItemRef(key, ref)) << key;
-  return SetItemText(image, ref, value, t);
+  const StoreResult r = SetItemText(image, ref, value, t);
+  return r.Stored() ? 0 : r.message;
 }
 
 std::string Value(const RadioImage& image, const std::string& key) {
@@ -147,7 +148,7 @@ TEST(ValueForm, EveryItemsValueSetsTheSameBytesUnderEachLanguage) {
     for (const ItemRef& ref : AllItems()) {
       const std::string value = GetItemValue(edited, ref, true);
       RadioImage same = edited;
-      EXPECT_EQ(SetItemText(same, ref, value, t), 0) << file << " " << ref.key << "=" << value;
+      EXPECT_TRUE(SetItemText(same, ref, value, t).Stored()) << file << " " << ref.key << "=" << value;
       EXPECT_EQ(same.working, edited.working) << file << " " << ref.key << "=" << value;
     }
   }
@@ -180,13 +181,13 @@ TEST(ValueForm, EveryOptionRoundTripsUnderEachLanguage) {
       for (std::size_t i = 0; i < values.size(); ++i) {
         const std::string& value = values[i];
         RadioImage direct = image;
-        ASSERT_EQ(SetItemText(direct, ref, value, t), 0) << file << " " << ref.key << "=" << value;
+        ASSERT_TRUE(SetItemText(direct, ref, value, t).Stored()) << file << " " << ref.key << "=" << value;
         EXPECT_EQ(GetItemValue(direct, ref), value) << file << " " << ref.key;
         // From the next option's value: the same bytes as setting it from the start.
         const std::string& other = values[(i + 1) % values.size()];
         RadioImage via = image;
-        ASSERT_EQ(SetItemText(via, ref, other, t), 0) << ref.key << "=" << other;
-        ASSERT_EQ(SetItemText(via, ref, value, t), 0) << ref.key << "=" << value;
+        ASSERT_TRUE(SetItemText(via, ref, other, t).Stored()) << ref.key << "=" << other;
+        ASSERT_TRUE(SetItemText(via, ref, value, t).Stored()) << ref.key << "=" << value;
         EXPECT_EQ(GetItemValue(via, ref), value) << file << " " << ref.key << ": " << other << " -> " << value;
       }
     }

@@ -99,7 +99,7 @@ void StationWindowTest::radiosPluggedInTurnAreWrittenLoggedAndCountedAndClosingW
   // Data that a new radio does not hold already.
   ItemRef line;
   QVERIFY(FindItemRef("message.line1", line));
-  QCOMPARE(SetItemText(c.image, line, "FLEET 7", c.texts), 0);
+  QVERIFY(SetItemText(c.image, line, "FLEET 7", c.texts).Stored());
   data_ = c.image.working;
 
   CStationWindow window(services, ports.toStdString(), nullptr);
