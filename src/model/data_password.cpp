@@ -25,7 +25,8 @@ std::string Digits(const RadioImage& image) {
 }
 template <bool Overwrite>
 StoreResult SetPasswordText(RadioImage& image, std::string_view text) {
-  return StorePassword(image, Overwrite, text) == kPasswordStored ? Stored() : Refused(msg::kItemBadValue);
+  const StoreResult r = StorePassword(image, Overwrite, text);
+  return r.Stored() ? r : Refused(msg::kItemBadValue);
 }
 
 FormItem PasswordRow(const char* label, const char* key, int labelMsg, std::string (*get)(const RadioImage&),
@@ -85,21 +86,22 @@ std::string PasswordDigits(const RadioImage& image, bool overwrite) {
 
 bool HasPassword(const RadioImage& image, bool overwrite) { return !PasswordDigits(image, overwrite).empty(); }
 
-int StorePassword(RadioImage& image, bool overwrite, std::string_view digits) {
-  if (!IsPasswordDigits(digits)) return kPasswordNotDigits;
+StoreResult StorePassword(RadioImage& image, bool overwrite, std::string_view digits) {
+  if (!IsPasswordDigits(digits)) return Refused();
   const auto packed = PackPassword(digits);
   std::copy(packed.begin(), packed.end(), image.At(PasswordArea(overwrite).offset));
   SetBits(image.At(area::ModelRecord.offset), AbsentFlag(overwrite), digits.empty() ? 1 : 0);
-  return kPasswordStored;
+  return Stored();
 }
 
-int ApplyPasswordDialog(RadioImage& image, std::string_view read, std::string_view overwrite,
-                        std::string_view confirmation) {
-  if (overwrite != confirmation) return kPasswordsDiffer;
-  if (!IsPasswordDigits(read) || !IsPasswordDigits(overwrite)) return kPasswordNotDigits;
-  StorePassword(image, false, read);
-  StorePassword(image, true, overwrite);
-  return kPasswordStored;
+StoreResult ApplyPasswordDialog(RadioImage& image, std::string_view read, std::string_view overwrite,
+                                std::string_view confirmation) {
+  if (overwrite != confirmation) return Refused(kMsgPasswordsDiffer);
+  if (!IsPasswordDigits(read) || !IsPasswordDigits(overwrite)) return Refused();
+  // Both are digits, so neither can be refused now.
+  static_cast<void>(StorePassword(image, false, read));
+  static_cast<void>(StorePassword(image, true, overwrite));
+  return Stored();
 }
 
 const FormPage& PasswordsPage() { return kPasswords; }

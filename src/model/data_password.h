@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "model/radio_image.h"
+#include "model/store_result.h"
 
 namespace qrt {
 
@@ -24,19 +25,16 @@ bool IsPasswordDigits(std::string_view text);
 std::string PasswordDigits(const RadioImage& image, bool overwrite);
 bool HasPassword(const RadioImage& image, bool overwrite);
 
-enum PasswordResult : int {
-  kPasswordStored = 0,
-  kPasswordNotDigits = 1,  // more than six characters, or not all digits
-  kPasswordsDiffer = 2,    // overwrite password and confirmation differ (message 10007024)
-};
 inline constexpr int kMsgPasswordsDiffer = 10007024;
 
 // Stores one password: digits set it, an empty text clears it. The model record's flag
-// follows.
-int StorePassword(RadioImage& image, bool overwrite, std::string_view digits);
-// OK of the data-password dialog: the overwrite password must match its confirmation and
-// both passwords must be digits; nothing is stored otherwise.
-int ApplyPasswordDialog(RadioImage& image, std::string_view read, std::string_view overwrite,
-                        std::string_view confirmation);
+// follows. Refused() with no message of its own for more than six characters or anything
+// but digits, which the editors' fields never let through.
+StoreResult StorePassword(RadioImage& image, bool overwrite, std::string_view digits);
+// OK of the data-password dialog: the overwrite password must match its confirmation
+// (else Refused(kMsgPasswordsDiffer)) and both passwords must be digits (else Refused());
+// nothing is stored unless both are.
+StoreResult ApplyPasswordDialog(RadioImage& image, std::string_view read, std::string_view overwrite,
+                                std::string_view confirmation);
 
 }  // namespace qrt

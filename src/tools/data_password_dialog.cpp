@@ -89,14 +89,14 @@ bool CDataPasswordDialog::eventFilter(QObject* watched, QEvent* event) {
 void CDataPasswordDialog::accept() {
   UpdateConfirmation();
   AppContext& ctx = services_.Context();
-  const int result = ApplyPasswordDialog(ctx.image, read_->text().toStdString(), overwrite_->text().toStdString(),
-                                         confirmation_->text().toStdString());
-  if (result == kPasswordsDiffer) {
+  const StoreResult result = ApplyPasswordDialog(ctx.image, read_->text().toStdString(),
+                                                 overwrite_->text().toStdString(), confirmation_->text().toStdString());
+  if (result.message == kMsgPasswordsDiffer) {
     prompt_.Show(ErrorBox(ctx.texts, kMsgPasswordsDiffer));
     confirmation_->setFocus();
     return;
   }
-  if (result != kPasswordStored) return;
+  if (!result.Stored()) return;
   services_.DataChanged();
   QDialog::accept();
 }

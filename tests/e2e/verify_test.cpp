@@ -45,7 +45,7 @@ auto Stuck(std::uint16_t address) {
 }
 
 auto WithReadPassword(const char* digits) {
-  return [digits](RadioImage& image) { ASSERT_EQ(StorePassword(image, false, digits), kPasswordStored); };
+  return [digits](RadioImage& image) { ASSERT_TRUE(StorePassword(image, false, digits).Stored()); };
 }
 
 const Row kRows[] = {

@@ -53,26 +53,26 @@ TEST(PasswordDialog, OkStoresBothPasswordsAndTheirFlagsOrNothing) {
     const char* read;
     const char* overwrite;
     const char* confirmation;
-    int result;
+    StoreResult result;
     const char* stored;  // read then overwrite bytes ("" = unchanged)
     int noRead, noOverwrite;
   };
   const Case cases[] = {
-      {"", "1234", "1243", kPasswordsDiffer, "", 0, 0},
-      {"12345", "", "", kPasswordStored, "12 34 5F FF FF FF", 0, 1},
-      {"", "", "", kPasswordStored, "FF FF FF FF FF FF", 1, 1},
-      {"", "987654", "987654", kPasswordStored, "FF FF FF 98 76 54", 1, 0},
-      {"12a", "", "", kPasswordNotDigits, "", 0, 0},
-      {"1234567", "", "", kPasswordNotDigits, "", 0, 0},
-      {"1", "12 4", "12 4", kPasswordNotDigits, "", 0, 0},
+      {"", "1234", "1243", qrt::Refused(kMsgPasswordsDiffer), "", 0, 0},
+      {"12345", "", "", qrt::Stored(), "12 34 5F FF FF FF", 0, 1},
+      {"", "", "", qrt::Stored(), "FF FF FF FF FF FF", 1, 1},
+      {"", "987654", "987654", qrt::Stored(), "FF FF FF 98 76 54", 1, 0},
+      {"12a", "", "", qrt::Refused(), "", 0, 0},
+      {"1234567", "", "", qrt::Refused(), "", 0, 0},
+      {"1", "12 4", "12 4", qrt::Refused(), "", 0, 0},
   };
   for (const Case& c : cases) {
     RadioImage image = NewImage();
-    ASSERT_EQ(ApplyPasswordDialog(image, "11", "22", "22"), kPasswordStored);
+    ASSERT_TRUE(ApplyPasswordDialog(image, "11", "22", "22").Stored());
     const ImageBytes before = image.working;
-    EXPECT_EQ(ApplyPasswordDialog(image, c.read, c.overwrite, c.confirmation), c.result)
+    EXPECT_TRUE(ApplyPasswordDialog(image, c.read, c.overwrite, c.confirmation) == c.result)
         << c.read << "/" << c.overwrite;
-    if (c.result != kPasswordStored) {
+    if (!c.result.Stored()) {
       EXPECT_EQ(image.working, before) << c.read << "/" << c.overwrite;
       continue;
     }
