@@ -56,32 +56,20 @@ const std::uint8_t* FrequencyBytes(const RadioImage& image, int row, int code) {
   return ValidEntry(row) ? Pair(image, row) + FieldOf(code).offset : nullptr;
 }
 
-constexpr TableColumn kColumns[] = {
-    {"rx",
-     10301002,
-     14050002,
-     kTestRx,
-     FrequencyText,
-     FrequencySet,
-     nullptr,
-     FrequencyEditable,
-     CellKind::kFrequency,
-     {},
-     nullptr,
-     FrequencyBytes},
-    {"tx",
-     10301003,
-     14050003,
-     kTestTx,
-     FrequencyText,
-     FrequencySet,
-     nullptr,
-     FrequencyEditable,
-     CellKind::kFrequency,
-     {},
-     nullptr,
-     FrequencyBytes},
-};
+constexpr TableColumn FrequencyColumn(const char* key, int header, int help, int code) {
+  return {.key = key,
+          .headerMessage = header,
+          .helpMessage = help,
+          .code = code,
+          .text = FrequencyText,
+          .set = FrequencySet,
+          .editable = FrequencyEditable,
+          .kind = CellKind::kFrequency,
+          .frequency = FrequencyBytes};
+}
+
+constexpr TableColumn kColumns[] = {FrequencyColumn("rx", 10301002, 14050002, kTestRx),
+                                    FrequencyColumn("tx", 10301003, 14050003, kTestTx)};
 
 const TablePage kTestTable{"test-frequencies", 10301000, kEntries, TableKeys::kPerRow, kColumns};
 

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPoint>
 #include <functional>
 #include <map>
 
@@ -77,23 +78,15 @@ QPixmap Symbol(ToolSymbol s) {
       QPainterPath arrow;
       const bool toPc = s == ToolSymbol::ReadRadio;
       const QColor c = toPc ? QColor(30, 120, 200) : QColor(200, 80, 30);
-      // Read: from the radio to the computer (pointing right); write: towards the radio.
-      if (toPc) {
-        arrow.moveTo(18, 13);
-        arrow.lineTo(25, 13);
-        arrow.lineTo(25, 8);
-        arrow.lineTo(31, 16);
-        arrow.lineTo(25, 24);
-        arrow.lineTo(25, 19);
-        arrow.lineTo(18, 19);
-      } else {
-        arrow.moveTo(31, 13);
-        arrow.lineTo(24, 13);
-        arrow.lineTo(24, 8);
-        arrow.lineTo(18, 16);
-        arrow.lineTo(24, 24);
-        arrow.lineTo(24, 19);
-        arrow.lineTo(31, 19);
+      // Read: from the radio to the computer (pointing right); write: towards the radio,
+      // the same arrow mirrored about x = 24.5.
+      static constexpr QPoint kRightArrow[] = {{18, 13}, {25, 13}, {25, 8}, {31, 16}, {25, 24}, {25, 19}, {18, 19}};
+      for (const QPoint& at : kRightArrow) {
+        const QPoint point(toPc ? at.x() : 49 - at.x(), at.y());
+        if (arrow.elementCount() == 0)
+          arrow.moveTo(point);
+        else
+          arrow.lineTo(point);
       }
       arrow.closeSubpath();
       p.setPen(Qt::NoPen);
