@@ -47,31 +47,6 @@ void SetMapBit(RadioImage& image, Area a, int ch, bool on) {
   SetU16(image.At(a.offset), m);
 }
 
-std::string TwoDigits(int n) {
-  std::string s = std::to_string(n);
-  return s.size() < 2 ? "0" + s : s;
-}
-std::string Numbered(int n, const std::string& text) { return "(" + TwoDigits(n) + ") " + text; }
-
-// Splits a list entry "(nn) text" into its number and text; a text without the prefix
-// gives number -1 and the whole text. "(--)" gives -1 as well.
-int SplitNumbered(std::string_view text, std::string_view& rest) {
-  text = Trim(text);
-  rest = text;
-  if (text.empty() || text.front() != '(') return -1;
-  const std::size_t close = text.find(')');
-  if (close == std::string_view::npos) return -1;
-  rest = Trim(text.substr(close + 1));
-  const std::string_view inner = Trim(text.substr(1, close - 1));
-  if (inner.empty() || inner.size() > 3) return -1;
-  int n = 0;
-  for (char c : inner) {
-    if (c < '0' || c > '9') return -1;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
-
 int MatchChoice(std::string_view text, std::span<const Choice> choices, const LangText& texts) {
   text = Trim(text);
   for (const Choice& c : choices) {
@@ -97,6 +72,28 @@ const std::uint8_t* FixedChannelEntry(const RadioImage& image, int n) {
 }
 
 }  // namespace
+
+std::string Numbered(int n, std::string_view text) {
+  const std::string number = std::to_string(n);
+  return "(" + std::string(number.size() < 2 ? "0" : "") + number + ") " + std::string(text);
+}
+
+int SplitNumbered(std::string_view text, std::string_view& rest) {
+  text = Trim(text);
+  rest = text;
+  if (text.empty() || text.front() != '(') return -1;
+  const std::size_t close = text.find(')');
+  if (close == std::string_view::npos) return -1;
+  rest = Trim(text.substr(close + 1));
+  const std::string_view inner = Trim(text.substr(1, close - 1));
+  if (inner.empty() || inner.size() > 3) return -1;
+  int n = 0;
+  for (char c : inner) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
 
 bool ChannelExists(const RadioImage& image, int ch) {
   return ValidIndex(ch) && (MapOf(image, area::ChannelMap) & (1u << ch)) != 0;

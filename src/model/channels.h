@@ -76,6 +76,12 @@ void CreateDefaultChannels(RadioImage& image);
 // brings it back as it was exported. False for a missing channel.
 bool SetChannelVox(RadioImage& image, int ch, bool on);
 
+// The channel grid's list entries, "(nn) text", the number in two digits at least.
+std::string Numbered(int n, std::string_view text);
+// Splits such an entry into its number and text; a text without the prefix gives -1 and the
+// whole text, and "(--)" gives -1 as well.
+int SplitNumbered(std::string_view text, std::string_view& rest);
+
 // Choice lists of the channel grid (texts as the cells show them).
 std::vector<std::string> FixedChannelChoices(const RadioImage& image);
 std::vector<std::string> ToneChoices(const RadioImage& image, const LangText& texts);

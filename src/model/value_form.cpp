@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "model/channels.h"
 #include "model/encoding.h"
 #include "util/text.h"
 
@@ -119,21 +120,18 @@ bool ParseToneValue(std::string_view text, std::uint16_t& code) {
 
 std::string TableToneValue(int entry, std::uint16_t code, bool firstCopy) {
   if (entry == 0 || code == kNoTone || firstCopy) return ToneValue(code);
-  return "(" + std::string(entry < 10 ? "0" : "") + std::to_string(entry) + ") " + ToneValue(code);
+  return Numbered(entry, ToneValue(code));
 }
 
 bool ParseTableToneValue(std::string_view text, int& entry, std::uint16_t& code) {
-  text = TrimValue(text);
-  entry = 0;
-  if (text.empty() || text.front() != '(') return ParseToneValue(text, code);
-  // "(nn) tone" as the grid writes it; "(00)" is the entry of no tone.
-  const std::size_t close = text.find(')');
-  if (close == std::string_view::npos || close < 2 || close > 3) return false;
-  for (std::size_t i = 1; i < close; ++i) {
-    if (!IsDigit(text[i])) return false;
-    entry = entry * 10 + (text[i] - '0');
+  std::string_view tone;
+  entry = SplitNumbered(text, tone);
+  if (entry < 0) {
+    entry = 0;
+    return ParseToneValue(text, code);
   }
-  return ParseToneValue(text.substr(close + 1), code) && (entry == 0) == (code == kNoTone);
+  // "(00)" is the entry of no tone.
+  return ParseToneValue(tone, code) && (entry == 0) == (code == kNoTone);
 }
 
 }  // namespace qrt
