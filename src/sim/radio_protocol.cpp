@@ -494,6 +494,9 @@ VirtualRadio::Outcome VirtualRadio::EndCmd(bool& ended) {
     Send({kNak});
     return Outcome::Continue;
   }
+  // Leaving a session drops the carrier and ends every bench test before the radio answers, so
+  // whoever hears the acknowledgement finds the transmitter already down.
+  StopBenchTests();
   Served("end");
   if (fault && fault->kind == FaultKind::NoiseBeforeAck) Send(kNoise, sizeof kNoise);
   Send({kAck});

@@ -215,16 +215,7 @@ VirtualRadio::Outcome VirtualRadio::TestCommand(std::uint8_t cmd, bool& ended) {
       std::snprintf(buf, sizeof buf, "date stamp %04d-%02d-%02d", 2000 + d[0], d[1], d[2]);
       return simple(buf);
     }
-    case 0x45: {
-      // Leaving test mode drops the carrier and ends every test the radio was running.
-      const Outcome o = EndCmd(ended);
-      if (ended) {
-        std::lock_guard lk(mu_);
-        bench_.transmitting = bench_.transmitTest = bench_.testTone = bench_.autoSrgurn = false;
-        bench_.activeItem = 0;
-      }
-      return o;
-    }
+    case 0x45: return EndCmd(ended);
     case 0x07: return AdjustValuesCmd();
     case 0x7D: return MeasurementCmd();
     case 0x1F:
@@ -233,6 +224,12 @@ VirtualRadio::Outcome VirtualRadio::TestCommand(std::uint8_t cmd, bool& ended) {
       return StoreCmd();
     default: return AdjustItemCmd(cmd);
   }
+}
+
+void VirtualRadio::StopBenchTests() {
+  std::lock_guard lk(mu_);
+  bench_.transmitting = bench_.transmitTest = bench_.testTone = bench_.autoSrgurn = false;
+  bench_.activeItem = 0;
 }
 
 ModelRecord VirtualRadio::ModelRecordOfMemory() const {

@@ -186,6 +186,7 @@ class VirtualRadio {
   Outcome WriteBlockCmd();
   Outcome ChecksumCmd();
   Outcome EndCmd(bool& ended);
+  void StopBenchTests();
   Outcome RestoreCmd();
   Outcome AdjustItemCmd(std::uint8_t code);
   Outcome TestFault(std::uint8_t cmd, const Fault& f);
