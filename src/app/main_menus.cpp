@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
+#include <utility>
 
 #include "app/editor_frames.h"
 #include "app/main_frame.h"
@@ -97,14 +97,11 @@ void CMainFrame::CreateActions() {
   add(cmd::kKeyImage);
   for (int c : {cmd::kTreeView, cmd::kToolBar, cmd::kStatusBar}) actions_[c]->setCheckable(true);
 
-  QStyle* s = style();
-  actions_[cmd::kNew]->setIcon(s->standardIcon(QStyle::SP_FileIcon));
-  actions_[cmd::kOpen]->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
-  actions_[cmd::kSave]->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
-  actions_[cmd::kPrint]->setIcon(ToolIcon(ToolSymbol::Print));
-  actions_[cmd::kRead]->setIcon(ToolIcon(ToolSymbol::ReadRadio));
-  actions_[cmd::kWrite]->setIcon(ToolIcon(ToolSymbol::WriteRadio));
-  actions_[cmd::kAbout]->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
+  static constexpr std::pair<int, ToolSymbol> kSymbols[] = {
+      {cmd::kNew, ToolSymbol::New},     {cmd::kOpen, ToolSymbol::Open},      {cmd::kSave, ToolSymbol::Save},
+      {cmd::kPrint, ToolSymbol::Print}, {cmd::kRead, ToolSymbol::ReadRadio}, {cmd::kWrite, ToolSymbol::WriteRadio},
+      {cmd::kAbout, ToolSymbol::About}};
+  for (const auto& [command, symbol] : kSymbols) actions_[command]->setIcon(ToolIcon(symbol));
 
   for (const auto& entry : cmd::kMenuBar) {
     auto* m = new QMenu(this);

@@ -1,7 +1,6 @@
 #include "ui/pictures.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFont>
 #include <QIconEngine>
 #include <QLinearGradient>
@@ -9,10 +8,11 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPoint>
+#include <QPolygonF>
+#include <QStyleOption>
+#include <algorithm>
 #include <functional>
 #include <map>
-
-#include "ui/data_paths.h"
 
 namespace qrt {
 namespace {
@@ -58,9 +58,53 @@ QPixmap Symbol(ToolSymbol s) {
   pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
+  const QColor ink(50, 50, 55);
   switch (s) {
+    case ToolSymbol::New: {
+      // A sheet with its top right corner turned down.
+      p.setPen(QPen(ink, 1.5));
+      p.setBrush(Qt::white);
+      p.drawPolygon(QPolygonF({{7, 3}, {19, 3}, {26, 10}, {26, 29}, {7, 29}}));
+      p.setBrush(QColor(210, 212, 218));
+      p.drawPolygon(QPolygonF({{19, 3}, {19, 10}, {26, 10}}));
+      break;
+    }
+    case ToolSymbol::Open: {
+      // A folder, its front flap open.
+      p.setPen(QPen(QColor(140, 100, 20), 1.5));
+      p.setBrush(QColor(230, 180, 70));
+      p.drawPolygon(QPolygonF({{3, 7}, {12, 7}, {15, 10}, {27, 10}, {27, 26}, {3, 26}}));
+      p.setBrush(QColor(250, 210, 110));
+      p.drawPolygon(QPolygonF({{3, 26}, {8, 14}, {31, 14}, {27, 26}}));
+      break;
+    }
+    case ToolSymbol::Save: {
+      // A diskette: its shutter at the top, its label below.
+      p.setPen(QPen(QColor(20, 50, 100), 1.5));
+      p.setBrush(QColor(50, 100, 180));
+      p.drawPolygon(QPolygonF({{4, 4}, {25, 4}, {28, 7}, {28, 28}, {4, 28}}));
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(200, 205, 215));
+      p.drawRect(QRectF(10, 5, 12, 8));
+      p.setBrush(QColor(50, 100, 180));
+      p.drawRect(QRectF(18, 6, 3, 6));
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(8, 17, 16, 10));
+      break;
+    }
+    case ToolSymbol::About: {
+      // The information sign: a white "i" on a blue disc, drawn rather than set in a font.
+      p.setPen(QPen(QColor(16, 70, 140), 1.5));
+      p.setBrush(QColor(40, 110, 200));
+      p.drawEllipse(QRectF(2, 2, 28, 28));
+      p.setPen(Qt::NoPen);
+      p.setBrush(Qt::white);
+      p.drawEllipse(QRectF(14, 7, 4.5, 4.5));
+      p.drawRoundedRect(QRectF(14, 13.5, 4.5, 12), 1.5, 1.5);
+      break;
+    }
     case ToolSymbol::Print: {
-      p.setPen(QPen(QColor(50, 50, 55), 2));
+      p.setPen(QPen(ink, 2));
       p.setBrush(Qt::white);
       p.drawRect(9, 3, 14, 10);
       p.setBrush(QColor(120, 124, 132));
@@ -147,6 +191,37 @@ class LazyIconEngine final : public QIconEngine {
   }
   std::function<QIcon()> make_;
   QIcon icon_;
+};
+
+// The program's icon drawn at each size it is asked for, when it is asked: a title bar
+// needs 16 pixels, and decoding the installed 256-pixel picture for it cost every start
+// several milliseconds.
+class AppIconEngine final : public QIconEngine {
+ public:
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State /*state*/) override {
+    const int side = std::max(1, std::min(size.width(), size.height()));
+    auto [at, added] = drawn_.try_emplace(side);
+    if (added) at->second = QPixmap::fromImage(DrawAppIcon(side));
+    if (mode != QIcon::Disabled) return at->second;
+    QStyleOption opt;
+    return QApplication::style()->generatedIconPixmap(mode, at->second, &opt);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
+    const int side = std::min(size.width(), size.height());
+    return {side, side};
+  }
+  QList<QSize> availableSizes(QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
+    return {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}};
+  }
+  bool isNull() override { return false; }
+  QString key() const override { return QStringLiteral("QrtAppIcon"); }
+  QIconEngine* clone() const override { return new AppIconEngine(*this); }
+
+ private:
+  std::map<int, QPixmap> drawn_;
 };
 
 }  // namespace
@@ -254,11 +329,7 @@ QString KeyPictureFile(int picture) { return QStringLiteral("images/key_radio%1.
 // The shared icons are never freed: pictures must not outlive the application object, and
 // static ones would.
 QIcon AppIcon() {
-  static const QIcon* const icon = new QIcon(new LazyIconEngine([] {
-    const QString file = ResourceDir() + QStringLiteral("images/qrt506m.png");
-    if (QFile::exists(file)) return QIcon(file);
-    return QIcon::fromTheme(QStringLiteral("qrt506m"), QIcon(QPixmap::fromImage(DrawAppIcon(64))));
-  }));
+  static const QIcon* const icon = new QIcon(new AppIconEngine);
   return *icon;
 }
 

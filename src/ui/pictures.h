@@ -9,8 +9,8 @@
 namespace qrt {
 
 QImage DrawAppIcon(int size);
-// The window icon: the installed picture (images/qrt506m.png of the data folder), else
-// the theme's "qrt506m", else the drawing itself. Read when first drawn.
+// The window icon: the drawing at each size asked for, when first asked. The installed
+// pictures (images/qrt506m.png, the icon theme's) are the same drawing, for the desktop.
 QIcon AppIcon();
 // The style's standard icon, one for the program, read when first drawn.
 QIcon StyleIcon(QStyle::StandardPixmap which);
@@ -29,7 +29,9 @@ inline constexpr int kKeyPictureCount = 3;
 QImage DrawKeyRadio(int picture);
 QString KeyPictureFile(int picture);
 
-enum class ToolSymbol { Print, ReadRadio, WriteRadio, Help };
+// The tool bar's pictures are drawn: the style's stock ones are pictures in several sizes that
+// Qt decodes all at once, a few milliseconds of every start.
+enum class ToolSymbol { New, Open, Save, Print, ReadRadio, WriteRadio, About, Help };
 QIcon ToolIcon(ToolSymbol symbol);
 // The picture of a dialog's Help button: the desktop theme's, else a drawn question mark.
 // The style's own stand-in, a pale life ring, reads as a picture that failed to load.

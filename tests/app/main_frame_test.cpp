@@ -2,11 +2,14 @@
 // once only, the tree bar, the accelerator table, close-all and refresh, the command
 // states, the close question, the window placement kept between runs and the language
 // switch. A picture of the main window with the channel editor is left in the build folder.
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
@@ -98,6 +101,7 @@ class MainFrameTest : public QObject {
 
   void channelInformationOpensAtStartAndOnlyOnce();
   void treeBarIsHiddenAtStartAndToggles();
+  void toolBarAndWindowIconsAreDrawnAtTheSizeAsked();
   void acceleratorKeysRunTheirCommands_data();
   void acceleratorKeysRunTheirCommands();
   void closeAllLeavesNoEditorAndTheTreeReopensOne();
@@ -218,6 +222,38 @@ void MainFrameTest::treeBarIsHiddenAtStartAndToggles() {
   // The bar closed by its own close box: the check mark follows.
   f->TreeBar()->close();
   QTRY_VERIFY(!treeView->isChecked());
+}
+
+namespace {
+
+// Whether a picture has anything drawn in it: a picture that failed to load or draw is
+// empty or wholly transparent.
+bool HasInk(const QPixmap& pm) {
+  const QImage img = pm.toImage();
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (qAlpha(img.pixel(x, y)) != 0) return true;
+  return false;
+}
+
+}  // namespace
+
+void MainFrameTest::toolBarAndWindowIconsAreDrawnAtTheSizeAsked() {
+  CMainFrame* f = Frame();
+  for (int side : {16, 24, 48}) {
+    const QPixmap pm = f->windowIcon().pixmap(side, side);
+    QCOMPARE(pm.size(), QSize(side, side));
+    QVERIFY2(HasInk(pm), qPrintable(QString("window icon at %1 px").arg(side)));
+  }
+  const auto* bar = f->findChild<QToolBar*>();
+  QVERIFY(bar != nullptr);
+  int pictures = 0;
+  for (QAction* a : bar->actions()) {
+    if (a->isSeparator()) continue;
+    QVERIFY2(HasInk(a->icon().pixmap(24, 24)), qPrintable(a->objectName() + " has no picture"));
+    ++pictures;
+  }
+  QVERIFY(pictures > 0);
 }
 
 void MainFrameTest::acceleratorKeysRunTheirCommands_data() {
