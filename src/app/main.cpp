@@ -10,6 +10,7 @@
 int main(int argc, char** argv) {
   qrt::MarkProcessStart();
   QApplication app(argc, argv);
+  QApplication::setStyle(new qrt::LazyPictureStyle);
   // Lets the desktop match the windows to qrt506m.desktop and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("qrt506m"));
   QApplication::setWindowIcon(qrt::AppIcon());

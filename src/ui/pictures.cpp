@@ -340,6 +340,20 @@ QIcon StyleIcon(QStyle::StandardPixmap which) {
   return at->second;
 }
 
+QIcon LazyPictureStyle::standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const {
+  // The standard pictures read only an option's common part (its direction, above all),
+  // so that part is kept for when the picture is made; the widget may be gone by then.
+  const QStyle* base = baseStyle();
+  if (option != nullptr) {
+    return QIcon(
+        new LazyIconEngine([base, which, kept = QStyleOption(*option)] { return base->standardIcon(which, &kept); }));
+  }
+  static_cast<void>(widget);
+  auto [at, added] = icons_.try_emplace(which);
+  if (added) at->second = QIcon(new LazyIconEngine([base, which] { return base->standardIcon(which); }));
+  return at->second;
+}
+
 QIcon ToolIcon(ToolSymbol symbol) { return QIcon(Symbol(symbol)); }
 
 QIcon HelpIcon() {

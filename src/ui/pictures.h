@@ -3,8 +3,10 @@
 // size: the icon, the splash picture and the toolbar symbols without a standard icon.
 #include <QIcon>
 #include <QImage>
+#include <QProxyStyle>
 #include <QString>
 #include <QStyle>
+#include <map>
 
 namespace qrt {
 
@@ -14,6 +16,19 @@ QImage DrawAppIcon(int size);
 QIcon AppIcon();
 // The style's standard icon, one for the program, read when first drawn.
 QIcon StyleIcon(QStyle::StandardPixmap which);
+// The program's style: the platform's, with its standard pictures read when first drawn.
+// Qt's own widgets ask for theirs as they are made (a tool bar's overflow arrow, a
+// sub-window's menu entries), and the style decodes every size of each at once: a few
+// milliseconds of every start for pictures that are mostly never shown.
+class LazyPictureStyle final : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option = nullptr,
+                     const QWidget* widget = nullptr) const override;
+
+ private:
+  mutable std::map<StandardPixmap, QIcon> icons_;
+};
 // The splash picture's words, from the language file in force (English by default).
 struct SplashTexts {
   QString subtitle = QStringLiteral("Programming software for QRT-506M 446 MHz hand-held radios");
