@@ -1,5 +1,6 @@
-// Writes the program's own pictures into a folder, and with a second folder the icon at the
-// sizes of the desktop's icon theme (<icons>/<size>/qrt506m.png):
+// Writes the pictures the program reads from its data folder (the key editor's radios) into
+// a folder, and with a second folder the icon at the sizes of the desktop's icon theme
+// (<icons>/<size>/qrt506m.png). The window icon and the splash are drawn as the program runs.
 // qrt506m-pictures <dir> [<icons>]
 #include <QDir>
 #include <QGuiApplication>
@@ -11,8 +12,7 @@
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-  bool ok = qrt::DrawAppIcon(256).save(dir + "/qrt506m.png");
-  ok = qrt::DrawSplash(true).save(dir + "/splash.png") && ok;
+  bool ok = true;
   for (int i = 0; i < qrt::kKeyPictureCount; ++i)
     ok = qrt::DrawKeyRadio(i).save(dir + "/" + qrt::KeyPictureFile(i).section('/', -1)) && ok;
   if (argc > 2) {
