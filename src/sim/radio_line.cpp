@@ -272,6 +272,7 @@ bool RadioLine::Send(const std::uint8_t* data, std::size_t n) {
       }
     }
     if (StopRequested()) return false;
+    lastSentAt_ = Clock::now();
     const ssize_t w = write(master_, out.data() + done, chunk);
     if (w > 0) {
       done += static_cast<std::size_t>(w);

@@ -70,6 +70,9 @@ class RadioLine {
   // Sends keyed bytes (paced, after the latency); false when stopping or the line fails.
   bool Send(const std::uint8_t* data, std::size_t n);
   bool Send(std::initializer_list<std::uint8_t> bytes) { return Send(bytes.begin(), bytes.size()); }
+  // When the last bytes sent were handed to the line: never after the computer could read
+  // them, so a pause the radio times from there is never shorter than the computer's.
+  Clock::time_point LastSentAt() const { return lastSentAt_; }
 
  private:
   struct InByte {
@@ -101,6 +104,7 @@ class RadioLine {
   bool oneStopReported_ = false;
   bool framingReported_ = false;
   Clock::time_point wireFree_{};
+  Clock::time_point lastSentAt_{};
 };
 
 }  // namespace qrt

@@ -123,7 +123,9 @@ bool VirtualRadio::EntryHandshake(RadioLine::Entry which) {
     }
   }
   if (!Send({kAck})) return false;
-  entryAckAt_ = Clock::now();
+  // Timed from the ACK's hand-over to the line: taken after Send returns, a thread that
+  // lost the processor in between would stamp it late and blame a computer that waited.
+  entryAckAt_ = line_.LastSentAt();
   identifyPending_ = program;
   Served(name + " entry at " + std::to_string(config_.entryBaud));
   return true;
@@ -328,7 +330,7 @@ VirtualRadio::Outcome VirtualRadio::ProductInfoCmd() {
   }
   const auto p = ProductInfo();
   if (!Send(p.data(), p.size())) return Outcome::Continue;
-  const auto sent = Clock::now();
+  const auto sent = line_.LastSentAt();
   if (!ExpectPcAck("product information")) return Outcome::Continue;
   CheckPause(sent, kPauseBeforeProductAck, "ACK of the product information");
   Served("product information");
