@@ -167,8 +167,10 @@ class LazyIconEngine final : public QIconEngine {
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
     return Icon().pixmap(size, mode, state);
   }
-  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
-    return Icon().pixmap(size, scale, mode, state);
+  // `size` comes in device pixels already: asked again with the scale, the picture would be
+  // made that much larger still.
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal /*scale*/) override {
+    return Icon().pixmap(size, 1.0, mode, state);
   }
   QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
     return Icon().actualSize(size, mode, state);
@@ -340,7 +342,8 @@ QIcon StyleIcon(QStyle::StandardPixmap which) {
   return at->second;
 }
 
-QIcon LazyPictureStyle::standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const {
+QIcon LazyPictureStyle::standardIcon(StandardPixmap which, const QStyleOption* option,
+                                     const QWidget* /*widget*/) const {
   // The standard pictures read only an option's common part (its direction, above all),
   // so that part is kept for when the picture is made; the widget may be gone by then.
   const QStyle* base = baseStyle();
@@ -348,7 +351,6 @@ QIcon LazyPictureStyle::standardIcon(StandardPixmap which, const QStyleOption* o
     return QIcon(
         new LazyIconEngine([base, which, kept = QStyleOption(*option)] { return base->standardIcon(which, &kept); }));
   }
-  static_cast<void>(widget);
   auto [at, added] = icons_.try_emplace(which);
   if (added) at->second = QIcon(new LazyIconEngine([base, which] { return base->standardIcon(which); }));
   return at->second;

@@ -1,6 +1,7 @@
 // The program's style: the platform style's standard pictures, made only when drawn.
 #include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -57,6 +58,17 @@ class PicturesTest : public QObject {
       const QIcon leftToRight = reference->standardIcon(sp);
       QVERIFY(got.pixmap(16, 16).toImage() != leftToRight.pixmap(16, 16).toImage());
     }
+  }
+
+  // On a screen of two device pixels a point, a 16-point picture is 32 pixels, as the base
+  // style's is; not 64, which asking the wrapped icon for the scale twice would give.
+  void lazyStyleScalesAPictureOnceForTheScreen() {
+    std::unique_ptr<QStyle> reference(QStyleFactory::create(QStringLiteral("Fusion")));
+    LazyPictureStyle lazy(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QPixmap got = lazy.standardIcon(QStyle::SP_DialogOpenButton).pixmap(QSize(16, 16), 2.0);
+    const QPixmap want = reference->standardIcon(QStyle::SP_DialogOpenButton).pixmap(QSize(16, 16), 2.0);
+    QCOMPARE(got.size(), want.size());
+    QCOMPARE(got.devicePixelRatio(), want.devicePixelRatio());
   }
 
   void lazyStyleMakesAPictureOnceAndOnlyWhenDrawn() {
