@@ -4,6 +4,7 @@
 // own thread.
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "model/model_info.h"
 #include "sim/radio_wire.h"
@@ -465,11 +466,13 @@ VirtualRadio::Outcome VirtualRadio::ChecksumCmd() {
     return Outcome::Continue;
   }
   if (fault && fault->kind == FaultKind::NoiseBeforeAck) Send(kNoise, sizeof kNoise);
-  auto c = Checksum();
-  if (fault && fault->kind == FaultKind::BadSum) c[1] ^= 0x5A;
-  if (!Send(c.data(), c.size())) return Outcome::Continue;
-  // A stray byte after the reply (line noise, an echo) must not upset the program.
-  if (config_.strayByteAfterChecksum) Send({kStrayByte});
+  const auto sum = Checksum();
+  std::vector<std::uint8_t> reply(sum.begin(), sum.end());
+  if (fault && fault->kind == FaultKind::BadSum) reply[1] ^= 0x5A;
+  // A stray byte after the reply (line noise, an echo) must not upset the program. It leaves
+  // with the reply, right behind it as on a real line, not whenever this thread next runs.
+  if (config_.strayByteAfterChecksum) reply.push_back(kStrayByte);
+  if (!Send(reply.data(), reply.size())) return Outcome::Continue;
   // The program acknowledges the checksum and expects nothing more.
   if (!ExpectPcAck("checksum")) return Outcome::Continue;
   Served("checksum");
