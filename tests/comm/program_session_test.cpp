@@ -242,8 +242,10 @@ TEST_F(ProgramSessionTest, ProductInfoAcknowledgedAfterAPause) {
   const SessionResult result = Exchange(
       [&](Peer& p) {
         if (!p.Expect({0x50})) return;
-        p.Reply(info);
+        // Stamped before the write: after it, a radio thread that lost the processor would
+        // stamp late and shorten the pause the program kept.
         sent = Clock::now();
+        p.Reply(info);
         if (p.Expect({ACK})) p.Reply({ACK});
         acked = Clock::now();
       },

@@ -24,8 +24,8 @@ TEST_F(TestModeTest, EntryAnsweredAt19200SettlesThenRunsAt9600) {
           if (!p.Expect(B("SRGURN "), 3000)) return;
           bauds.push_back(p.pty().Baud());
         }
+        synSent = Clock::now();  // before the write, never later than the program can hear it
         p.Reply({SYN});
-        synSent = Clock::now();
         if (!p.pty().WaitForBaud(9600, 1000)) p.Fail("no switch to 9600");
         switched = Clock::now();
         p.Reply({ACK});
