@@ -32,19 +32,16 @@ StoreResult SetTableTone(RadioImage& image, int row, const TableColumn& column, 
   std::uint16_t code = kNoTone;
   int entry = 0;
   // The grid's texts for no tone in the language in force: "None", "(00) None".
-  if (SameValue(value, noTone) || SameValue(value, "(00) " + noTone)) value = kOffValue;
+  if (SameValue(value, noTone) || SameValue(value, Numbered(0, noTone))) value = kOffValue;
   if (!ParseTableToneValue(value, entry, code)) return Refused(msg::kItemBadValue);
-  if (code == kNoTone) return column.set(image, row, column.code, "(0) " + noTone, t);
-  if (entry != 0) {
-    // A numbered entry must still hold the tone named with it: a listing applied to a data
-    // set whose table differs must not quietly take another tone.
-    if (entry > static_cast<int>(kToneTableEntries) || ToneEntry(image, entry) != code)
-      return Refused(msg::kToneNotInTable);
-    return column.set(image, row, column.code, "(" + std::to_string(entry) + ") " + FormatTone(code, noTone), t);
-  }
-  const int position = TableTonePosition(image, row, column, code);
+  if (code == kNoTone) return column.set(image, row, column.code, Numbered(0, noTone), t);
+  // A numbered entry must still hold the tone named with it: a listing applied to a data
+  // set whose table differs must not quietly take another tone.
+  if (entry != 0 && (entry > static_cast<int>(kToneTableEntries) || ToneEntry(image, entry) != code))
+    return Refused(msg::kToneNotInTable);
+  const int position = entry != 0 ? entry : TableTonePosition(image, row, column, code);
   if (position == 0) return Refused(msg::kToneNotInTable);
-  return column.set(image, row, column.code, "(" + std::to_string(position) + ") " + FormatTone(code, noTone), t);
+  return column.set(image, row, column.code, Numbered(position, FormatTone(code, noTone)), t);
 }
 
 }  // namespace
