@@ -7,6 +7,9 @@
 #   make tidy           clang-tidy (.clang-tidy) over the program's sources; any finding fails
 #   make lint           format-check and tidy
 #   make package-check  the .deb of the build, under lintian, appstreamcli and mandoc
+# Windows (cross-built with MinGW-w64 on this machine, run under Wine):
+#   make windows-core   the core, the CLI and their test programs for Windows, without Qt
+#   make windows-test   those test programs and the Windows CLI against radios, under Wine
 # WERROR=ON turns compiler warnings into errors in a new build folder (CI sets it).
 BUILD     ?= build
 GENERATOR ?= Ninja
@@ -16,7 +19,7 @@ WERROR    ?= OFF
 CLANG_FORMAT ?= clang-format
 
 .PHONY: run test build configure bootstrap sanitize fuzz bench package package-check install clean \
-        format format-check tidy lint lint-bootstrap
+        format format-check tidy lint lint-bootstrap windows-core windows-test
 
 bootstrap:
 	@scripts/bootstrap all
@@ -81,3 +84,12 @@ lint: format-check tidy
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz
+
+# The Windows build without Qt: core, CLI, virtual radio and test programs, cross-built with
+# Debian's MinGW-w64 (cmake/mingw-w64-x86_64.cmake names the compilers).
+WINDOWS_CORE ?= build-windows-core
+windows-core:
+	@scripts/bootstrap windows
+	cmake -S . -B $(WINDOWS_CORE) -G $(GENERATOR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQRT_GUI=OFF -DQRT_BENCH=OFF -DQRT_WERROR=$(WERROR) $(CMAKE_ARGS)
+	cmake --build $(WINDOWS_CORE) -j $(JOBS)
