@@ -6,6 +6,9 @@
 // from exec() and runs its own clean-up (the transmitter off and "E" for test mode), and
 // the program leaves its main loop as after a normal quit. A radio transfer that is running
 // is finished first. A second signal of the same kind ends the program at once.
+// On Windows the console's Ctrl+C, Ctrl+Break and closing take the same path (SIGINT for
+// the first two, SIGTERM for a close), and a close waits for that clean-up before Windows
+// ends the process.
 #include <QObject>
 #include <functional>
 
@@ -22,16 +25,20 @@ class SignalQuit : public QObject {
   SignalQuit(const SignalQuit&) = delete;
   SignalQuit& operator=(const SignalQuit&) = delete;
 
-  bool Installed() const { return notifier_ != nullptr; }
+  bool Installed() const { return installed_; }
   // The signal that asked the program to end, 0 while none has.
   int Received() const { return received_; }
+  // A request to end as signal `signo` makes it, on the user-interface thread; the first
+  // request's signal is the one kept.
+  void Deliver(int signo);
 
  private:
-  void Arrived();
+  void Arrived();  // the signal pipe has bytes (Linux)
   void QuitWhenIdle();
 
   std::function<void()> beforeExit_;
-  QSocketNotifier* notifier_ = nullptr;
+  QSocketNotifier* notifier_ = nullptr;  // Linux: the reader of the signal pipe
+  bool installed_ = false;
   int received_ = 0;
 };
 

@@ -5,14 +5,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <unistd.h>
-#include <chrono>
-#include <cstdlib>
-#include <ctime>
-#include <fstream>
-#include <sstream>
-#include <string>
-
 namespace qrt {
 namespace {
 
@@ -42,6 +34,8 @@ QString ResourceDir() {
   if (!appDir.isEmpty() && (appDir == buildDir || appDir.startsWith(buildDir + '/')))
     return WithSlash(QDir::cleanPath(QStringLiteral(QRT_SOURCE_DATA_DIR)));
 #endif
+  // The Windows layout: lang/, help/ and sounds/ in the executable's own folder.
+  if (!appDir.isEmpty() && IsDataRoot(appDir)) return WithSlash(appDir);
   // A package may be installed under another prefix than the one configured: the data
   // beside the executable wins.
   const QString beside = QDir::cleanPath(appDir + "/../share/qrt506m");
@@ -73,52 +67,6 @@ QString DefaultDataFolderIn(const QString& documentsDir, const QString& executab
 QString DefaultDataFolder() {
   return DefaultDataFolderIn(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
                              QCoreApplication::applicationDirPath());
-}
-
-namespace {
-std::chrono::steady_clock::time_point g_mark = std::chrono::steady_clock::now();
-bool g_marked = false;
-
-// When the process was created, on the boot-time clock, from /proc (10 ms resolution).
-double ProcStartBootMs() {
-  std::ifstream in("/proc/self/stat");
-  std::string line;
-  if (!std::getline(in, line)) return -1;
-  const auto close = line.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream rest(line.substr(close + 2));
-  std::string field;
-  // Fields after the command name start at number 3; starttime is number 22.
-  for (int i = 3; i <= 22 && rest >> field; ++i) {
-    if (i == 22) return std::strtod(field.c_str(), nullptr) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-  }
-  return -1;
-}
-}  // namespace
-
-void MarkProcessStart() {
-  g_mark = std::chrono::steady_clock::now();
-  g_marked = true;
-}
-
-double MsSinceProcessStart() {
-  // The launcher may pass its own clock reading (date +%s%N) for a precise figure.
-  if (const char* launch = std::getenv("QRT506M_LAUNCH_NS")) {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    const double nowNs = static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
-    const double launchNs = std::strtod(launch, nullptr);
-    if (launchNs > 0 && nowNs >= launchNs) return (nowNs - launchNs) / 1e6;
-  }
-  const double started = ProcStartBootMs();
-  if (started >= 0) {
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    const double nowMs = static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-    if (nowMs >= started) return nowMs - started;
-  }
-  (void)g_marked;
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_mark).count();
 }
 
 }  // namespace qrt
