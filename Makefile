@@ -10,6 +10,9 @@
 # Windows (cross-built with MinGW-w64 on this machine, run under Wine):
 #   make windows-core   the core, the CLI and their test programs for Windows, without Qt
 #   make windows-test   those test programs and the Windows CLI against radios, under Wine
+#   make windows        build-windows/qrt506m-VERSION-win64.exe (installer) and .zip, with the
+#                       desktop program (Qt for Windows is built once per machine first)
+#   make windows-check  that installer under Wine: install, read, write, print, German, uninstall
 # WERROR=ON turns compiler warnings into errors in a new build folder (CI sets it).
 BUILD     ?= build
 GENERATOR ?= Ninja
@@ -19,7 +22,7 @@ WERROR    ?= OFF
 CLANG_FORMAT ?= clang-format
 
 .PHONY: run test build configure bootstrap sanitize fuzz bench package package-check install clean \
-        format format-check tidy lint lint-bootstrap windows-core windows-test
+        format format-check tidy lint lint-bootstrap windows-core windows-test windows windows-check
 
 bootstrap:
 	@scripts/bootstrap all
@@ -93,3 +96,20 @@ windows-core:
 	cmake -S . -B $(WINDOWS_CORE) -G $(GENERATOR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQRT_GUI=OFF -DQRT_BENCH=OFF -DQRT_WERROR=$(WERROR) $(CMAKE_ARGS)
 	cmake --build $(WINDOWS_CORE) -j $(JOBS)
+
+# The Windows programs, their test programs and the installer, made with MinGW-w64 against
+# the Qt that scripts/windows-qt builds once per machine (an hour on two cores).
+WINDOWS_BUILD ?= build-windows
+windows:
+	@scripts/bootstrap windows-package
+	@scripts/windows-qt
+	cmake -S . -B $(WINDOWS_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DQRT_WERROR=$(WERROR) -DQRT_BENCH=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE="$$(scripts/windows-qt --prefix)/lib/cmake/Qt6/qt.toolchain.cmake" \
+	  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$(CURDIR)/cmake/mingw-w64-x86_64.cmake" $(CMAKE_ARGS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	cd $(WINDOWS_BUILD) && cpack -G "NSIS;ZIP"
+
+# The installer under Wine, with Linux virtual radios behind mapped COM ports; its report
+# and screenshots land in $(WINDOWS_BUILD)/windows-check/.
+windows-check: windows build
+	@scripts/windows-check $(WINDOWS_BUILD) $(BUILD)
