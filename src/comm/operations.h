@@ -25,6 +25,10 @@ class OperationUi : public Prompt {
   // overwrite password). Returns nullopt on Cancel.
   virtual std::optional<std::string> AskPassword(int titleMessage, const std::string& line1,
                                                  const std::string& line2) = 0;
+  // False when a password of this kind (title message) cannot be had at all: none was given
+  // and there is no one to ask. A step that can do without it then leaves it out instead
+  // of failing (the read before a write).
+  virtual bool CanAskPassword(int titleMessage) { return true; }
   // Called between protocol steps (repaint, Ctrl+C check). Returning true asks the
   // operation to stop as a failure would.
   virtual bool Interrupted() { return false; }
@@ -67,6 +71,9 @@ struct WriteOptions {
   // Receives the radio's serial-number block, asked of the radio after its product
   // information (for a report that names the radio); untouched when the write ended before.
   std::array<std::uint8_t, 32>* serial = nullptr;
+  // The serial-number block of the radio read before this write: another radio on the port
+  // now fails the write with kOtherRadio before any block is sent.
+  const std::array<std::uint8_t, 32>* expectSerial = nullptr;
   // Receives the radio's memory checksum, asked once every block is in (and verified):
   // what the radio holds now. Left empty when the radio did not give it; the write has
   // succeeded all the same.

@@ -8,6 +8,7 @@
 #include "lang/format.h"
 #include "lang/lang_text.h"
 #include "lang/messages.h"
+#include "lang/msg_history.h"
 #include "model/data_password.h"
 #include "model/forms.h"
 #include "model/model_info.h"
@@ -203,10 +204,15 @@ OpResult WriteSteps(Connection& c, RadioImage& image, const WriteOptions& option
   if (int m = CheckRadioModel(radio, image.Model())) return {c.Fail(m)};
   if (int m = c.Check(s.ReadProductInfo(product.data()))) return {m};
   if (!FirmwareFits(image.Model(), product.data())) return {c.Fail(msg::kModelMismatch)};
-  if (options.serial != nullptr) {
-    std::uint8_t serial[32];
-    if (int m = c.Check(s.ReadSerialNumber(serial))) return {m};
-    std::copy(std::begin(serial), std::end(serial), options.serial->begin());
+  if (options.serial != nullptr || options.expectSerial != nullptr) {
+    std::array<std::uint8_t, 32> serial{};
+    if (int m = c.Check(s.ReadSerialNumber(serial.data()))) return {m};
+    if (options.serial != nullptr) *options.serial = serial;
+    if (options.expectSerial != nullptr && serial != *options.expectSerial) {
+      const std::string text = FormatText(c.texts().Text(msg::kOtherRadio),
+                                          {SerialNumberText(serial), SerialNumberText(*options.expectSerial)});
+      return {c.Fail(msg::kOtherRadio, text)};
+    }
   }
   if (int m = RangeRestrictionStep(c, image, product.data())) return {m};
   if (HasOverwritePassword(radio)) {

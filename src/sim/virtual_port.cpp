@@ -1,12 +1,13 @@
 #include "sim/virtual_port.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "util/user_folders.h"
 
 namespace qrt {
 
@@ -82,25 +83,7 @@ VirtualRadioHost& VirtualRadioHost::Instance() {
 
 VirtualRadioHost::~VirtualRadioHost() { Shutdown(); }
 
-std::string VirtualRadioHost::DefaultMemoryFile() {
-  std::string base;
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/') {
-    base = x;
-  } else {
-    std::string home;
-    if (const char* h = std::getenv("HOME"); h != nullptr) home = h;
-    if (home.empty()) {
-      // The reentrant form: the radio may be started from any thread.
-      passwd pw{};
-      passwd* found = nullptr;
-      std::vector<char> buf(16384);
-      if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found != nullptr && found->pw_dir)
-        home = found->pw_dir;
-    }
-    base = (home.empty() ? std::string(".") : home) + "/.local/share";
-  }
-  return base + "/qrt506m/virtual-radio.bin";
-}
+std::string VirtualRadioHost::DefaultMemoryFile() { return UserDataFolder() + "/virtual-radio.bin"; }
 
 bool VirtualRadioHost::Configure(VirtualRadioConfig config) {
   std::lock_guard lk(mu_);

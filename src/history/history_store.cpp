@@ -1,0 +1,295 @@
+#include "history/history_store.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <span>
+
+#include "files/data_file.h"
+#include "files/file_flows.h"
+#include "files/file_names.h"
+#include "model/layout.h"
+#include "model/model_info.h"
+#include "util/path.h"
+#include "util/user_folders.h"
+
+namespace qrt {
+namespace {
+
+constexpr mode_t kFolderMode = 0700;
+constexpr mode_t kFileMode = 0600;
+// More copies in one second than this is no clock at all: give up rather than loop.
+constexpr int kMaxCounter = 1000;
+
+constexpr HistoryKind kKinds[] = {HistoryKind::kRead, HistoryKind::kBeforeWrite, HistoryKind::kAfterWrite};
+
+// Makes `dir` (its parents as needed) and narrows it to the owner: the copies in it hold
+// the radios' passwords. 0 or the errno value.
+int MakePrivateFolder(const std::string& dir, bool narrow) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) {
+    if (errno != ENOENT) return errno;
+    const std::string parent = FolderOf(dir);
+    if (parent != dir && parent != "." && parent != "/") {
+      if (const int rc = MakePrivateFolder(parent, false)) return rc;
+    }
+    if (::mkdir(dir.c_str(), narrow ? kFolderMode : 0777) != 0 && errno != EEXIST) return errno;
+    if (::stat(dir.c_str(), &st) != 0) return errno;
+  }
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  // A folder made by hand or by an older program may let others in.
+  if (narrow && (st.st_mode & 0077) != 0 && st.st_uid == ::geteuid()) (void)::chmod(dir.c_str(), kFolderMode);
+  return 0;
+}
+
+int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+// Writes a new file at `path` that no other file had: the content goes to a private
+// temporary file first, which is then linked under its name (a link never replaces), so a
+// copy is never seen half written. EEXIST when the name is taken.
+int CreateExclusively(const std::string& folder, const std::string& path, std::span<const std::uint8_t> bytes) {
+  std::string temp = JoinPath(folder, ".history-XXXXXX");
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+  (void)::fchmod(fd, kFileMode);
+  int rc = WriteAll(fd, bytes);
+  if (::close(fd) != 0 && rc == 0) rc = errno;
+  if (rc == 0 && ::link(temp.c_str(), path.c_str()) != 0) {
+    rc = errno;
+    if (rc == EPERM || rc == ENOTSUP || rc == ENOSYS) {
+      // A file system without links: the name is taken exclusively instead.
+      const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+      rc = out < 0 ? errno : WriteAll(out, bytes);
+      if (out >= 0 && ::close(out) != 0 && rc == 0) rc = errno;
+      if (out >= 0 && rc != 0) ::unlink(path.c_str());
+    }
+  }
+  ::unlink(temp.c_str());
+  return rc;
+}
+
+std::string Stamp(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+std::string CopyName(const std::string& stamp, int counter, HistoryKind kind) {
+  std::string name = stamp;
+  if (counter > 1) name += "-" + std::to_string(counter);
+  return name + "-" + HistoryKindName(kind) + ".dat";
+}
+
+bool AllDigits(const std::string& s, std::size_t from, std::size_t count) {
+  if (s.size() < from + count) return false;
+  return std::all_of(s.begin() + static_cast<std::ptrdiff_t>(from),
+                     s.begin() + static_cast<std::ptrdiff_t>(from + count),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<std::string> EntriesOf(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return names;
+  while (const dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+  ::closedir(d);
+  return names;
+}
+
+}  // namespace
+
+const char* HistoryKindName(HistoryKind kind) {
+  switch (kind) {
+    case HistoryKind::kRead: return "read";
+    case HistoryKind::kBeforeWrite: return "before-write";
+    case HistoryKind::kAfterWrite: return "after-write";
+  }
+  return "read";
+}
+
+std::optional<HistoryCopy> ParseHistoryName(const std::string& name) {
+  // YYYYMMDD-HHMMSS[-N]-KIND.dat
+  if (!AllDigits(name, 0, 8) || name.size() < 16 || name[8] != '-' || !AllDigits(name, 9, 6) || name[15] != '-')
+    return std::nullopt;
+  HistoryCopy copy;
+  copy.name = name;
+  copy.stamp = name.substr(0, 15);
+  std::string rest = name.substr(16);
+  if (!rest.empty() && rest[0] >= '0' && rest[0] <= '9') {
+    const auto dash = rest.find('-');
+    // No dash at all (npos) is longer than any counter too.
+    if (dash > 4 || !AllDigits(rest, 0, dash)) return std::nullopt;
+    copy.counter = std::stoi(rest.substr(0, dash));
+    if (copy.counter < 2) return std::nullopt;
+    rest = rest.substr(dash + 1);
+  }
+  for (const HistoryKind kind : kKinds) {
+    if (rest == std::string(HistoryKindName(kind)) + ".dat") {
+      copy.kind = kind;
+      return copy;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string RadioFolderName(const std::string& serial) {
+  std::string name = FileNamePart(serial);
+  return name.empty() ? std::string("no-serial") : name;
+}
+
+std::string DefaultHistoryRoot() { return UserDataFolder() + "/radios"; }
+
+ImageBytes HistoryImage(const ImageBytes& read) {
+  RadioImage fresh;
+  NewDataSet(fresh, DefaultModelRecord());
+  ImageBytes out = fresh.working;
+  for (const Area& r : kReadRanges) std::copy(read.begin() + r.offset, read.begin() + r.end(), out.begin() + r.offset);
+  return out;
+}
+
+ImageBytes AfterWriteImage(const ImageBytes& before, const ImageBytes& written) {
+  ImageBytes out = before;
+  for (const Area& r : kWriteRanges)
+    std::copy(written.begin() + r.offset, written.begin() + r.end(), out.begin() + r.offset);
+  return out;
+}
+
+bool SameReadBytes(const ImageBytes& a, const ImageBytes& b) {
+  return std::all_of(kReadRanges.begin(), kReadRanges.end(), [&](const Area& r) {
+    return std::equal(a.begin() + r.offset, a.begin() + r.end(), b.begin() + r.offset);
+  });
+}
+
+std::string HistorySum(const ImageBytes& memory) {
+  unsigned sum = 0;
+  for (const Area& r : kReadRanges)
+    for (std::size_t i = r.offset; i < r.end(); ++i) sum += memory[i];
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", sum & 0xFFFFU);
+  return text;
+}
+
+bool LoadHistoryCopy(const HistoryCopy& copy, ImageBytes& memory) {
+  RadioImage image;
+  if (ReadDataFile(image, copy.path) != kFileOk) return false;
+  memory = image.transfer;
+  return true;
+}
+
+HistoryStore::HistoryStore(std::string root, int keep, Clock clock)
+    : root_(std::move(root)), keep_(keep <= 0 ? 0 : std::max(keep, kMinimumHistoryKeep)), clock_(std::move(clock)) {
+  if (!clock_) clock_ = [] { return std::time(nullptr); };
+}
+
+std::string HistoryStore::FolderOf(const std::string& serial) const { return JoinPath(root_, RadioFolderName(serial)); }
+
+std::vector<HistoryCopy> HistoryStore::Copies(const std::string& serial) const {
+  const std::string folder = FolderOf(serial);
+  std::vector<HistoryCopy> copies;
+  for (const std::string& name : EntriesOf(folder)) {
+    if (auto copy = ParseHistoryName(name)) {
+      copy->path = JoinPath(folder, name);
+      copies.push_back(std::move(*copy));
+    }
+  }
+  std::sort(copies.begin(), copies.end(), [](const HistoryCopy& a, const HistoryCopy& b) {
+    return a.stamp != b.stamp ? a.stamp < b.stamp : a.counter < b.counter;
+  });
+  if (!copies.empty()) copies.front().asDelivered = true;
+  return copies;
+}
+
+std::vector<std::string> HistoryStore::Radios() const {
+  std::vector<std::string> radios;
+  for (const std::string& name : EntriesOf(root_)) {
+    if (name.empty() || name[0] == '.') continue;
+    struct stat st {};
+    if (::stat(JoinPath(root_, name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) radios.push_back(name);
+  }
+  std::sort(radios.begin(), radios.end());
+  return radios;
+}
+
+HistoryOutcome HistoryStore::Add(const std::string& serial, HistoryKind kind, const ImageBytes& memory) {
+  HistoryOutcome out;
+  if (!Enabled()) return out;
+  const std::string folder = FolderOf(serial);
+  out.path = folder;
+  out.result = HistoryResult::kFailed;
+  if (const int rc = MakePrivateFolder(root_, true)) {
+    out.sysError = rc;
+    out.path = root_;
+    return out;
+  }
+  if (const int rc = MakePrivateFolder(folder, true)) {
+    out.sysError = rc;
+    return out;
+  }
+  const ImageBytes kept = HistoryImage(memory);
+  const std::vector<HistoryCopy> before = Copies(serial);
+  if (kind == HistoryKind::kRead && !before.empty()) {
+    ImageBytes last{};
+    if (LoadHistoryCopy(before.back(), last) && SameReadBytes(last, kept)) {
+      out.result = HistoryResult::kSameAsLast;
+      out.path = before.back().path;
+      return out;
+    }
+  }
+
+  RadioImage image;
+  image.working = kept;
+  const auto bytes = BuildDataFile(image);
+  const std::string stamp = Stamp(clock_());
+  // The counter goes past every copy of this second, whatever its kind, so that the names
+  // sort in the order the copies were made.
+  int counter = 1;
+  for (const HistoryCopy& c : before)
+    if (c.stamp == stamp) counter = std::max(counter, c.counter + 1);
+  for (; counter < kMaxCounter; ++counter) {
+    const std::string path = JoinPath(folder, CopyName(stamp, counter, kind));
+    const int rc = CreateExclusively(folder, path, bytes);
+    if (rc == EEXIST) continue;
+    if (rc != 0) {
+      out.sysError = rc;
+      out.path = path;
+      return out;
+    }
+    out.result = HistoryResult::kKept;
+    out.path = path;
+    break;
+  }
+  if (out.result != HistoryResult::kKept) {
+    out.sysError = EEXIST;
+    return out;
+  }
+  Prune(folder, Copies(serial));
+  return out;
+}
+
+void HistoryStore::Prune(const std::string& folder, const std::vector<HistoryCopy>& copies) const {
+  // The first copy stays for good; of the rest the newest keep_.
+  if (copies.size() <= static_cast<std::size_t>(keep_) + 1) return;
+  const std::size_t extra = copies.size() - 1 - static_cast<std::size_t>(keep_);
+  for (std::size_t i = 1; i <= extra; ++i) (void)::unlink(JoinPath(folder, copies[i].name).c_str());
+}
+
+}  // namespace qrt

@@ -1,0 +1,14 @@
+#pragma once
+// Where the program keeps the user's own data that no dialog asks for: the virtual radio's
+// memory and the history of every radio. One function per platform (user_folders_*.cpp),
+// chosen at build time.
+#include <string>
+
+namespace qrt {
+
+// The program's folder in the user's data folder, without a trailing "/": on Linux
+// $XDG_DATA_HOME/qrt506m (an absolute $XDG_DATA_HOME only), else ~/.local/share/qrt506m.
+// Not created here.
+std::string UserDataFolder();
+
+}  // namespace qrt

@@ -1,0 +1,190 @@
+// The history store: names that sort in the order copies were made and never collide,
+// the read that adds nothing, pruning around the first copy, private permissions, and a
+// folder that cannot be written.
+#include "history/history_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "files/file_flows.h"
+#include "model/model_info.h"
+
+namespace qrt {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HistoryStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("qrt-history-" + std::to_string(getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(root_, ec);
+  }
+  // The clock of the store: a fixed local time that the test moves on.
+  HistoryStore Store(int keep = kDefaultHistoryKeep) {
+    return HistoryStore(root_.string() + "/radios", keep, [this] { return now_; });
+  }
+  static ImageBytes Memory(std::uint8_t channelByte) {
+    RadioImage image;
+    NewDataSet(image, DefaultModelRecord());
+    image.working[0x030] = channelByte;
+    return image.working;
+  }
+  static std::vector<std::string> Names(const std::vector<HistoryCopy>& copies) {
+    std::vector<std::string> names;
+    for (const auto& c : copies) names.push_back(c.name);
+    return names;
+  }
+  static mode_t Mode(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+  }
+
+  fs::path root_;
+  std::time_t now_ = 1773489600;  // some day in March 2026
+};
+
+TEST_F(HistoryStoreTest, CopiesOfOneSecondSortInTheOrderTheyWereMadeAndArePrivate) {
+  HistoryStore store = Store();
+  const HistoryOutcome read = store.Add("31415926", HistoryKind::kRead, Memory(1));
+  ASSERT_EQ(read.result, HistoryResult::kKept);
+  ASSERT_EQ(store.Add("31415926", HistoryKind::kBeforeWrite, Memory(1)).result, HistoryResult::kKept);
+  ASSERT_EQ(store.Add("31415926", HistoryKind::kAfterWrite, Memory(2)).result, HistoryResult::kKept);
+  const auto copies = store.Copies("31415926");
+  ASSERT_EQ(copies.size(), 3U);
+  const std::string stamp = copies[0].stamp;
+  EXPECT_EQ(Names(copies), (std::vector<std::string>{stamp + "-read.dat", stamp + "-2-before-write.dat",
+                                                     stamp + "-3-after-write.dat"}));
+  EXPECT_TRUE(copies[0].asDelivered);
+  EXPECT_FALSE(copies[1].asDelivered);
+
+  // The copies hold the radio's passwords.
+  EXPECT_EQ(Mode(read.path), 0600U);
+  EXPECT_EQ(Mode(store.FolderOf("31415926")), 0700U);
+  EXPECT_EQ(Mode(store.Root()), 0700U);
+  ImageBytes back{};
+  ASSERT_TRUE(LoadHistoryCopy(copies[2], back));
+  EXPECT_EQ(back[0x030], 2);
+}
+
+TEST_F(HistoryStoreTest, APlainReadEqualToTheLastCopyAddsNothingButTheCopiesAroundAWriteAlwaysStay) {
+  HistoryStore store = Store();
+  ASSERT_EQ(store.Add("7", HistoryKind::kRead, Memory(1)).result, HistoryResult::kKept);
+  now_ += 60;
+  ImageBytes same = Memory(1);
+  same[0x7C5] ^= 0xFF;  // srgurn data: a read never reaches it
+  EXPECT_EQ(store.Add("7", HistoryKind::kRead, same).result, HistoryResult::kSameAsLast);
+  EXPECT_EQ(store.Add("7", HistoryKind::kBeforeWrite, Memory(1)).result, HistoryResult::kKept);
+  EXPECT_EQ(store.Add("7", HistoryKind::kAfterWrite, Memory(1)).result, HistoryResult::kKept);
+  EXPECT_EQ(store.Add("7", HistoryKind::kRead, Memory(3)).result, HistoryResult::kKept);
+  EXPECT_EQ(store.Copies("7").size(), 4U);
+}
+
+TEST_F(HistoryStoreTest, PruningKeepsTheFirstCopyAndTheNewestOnes) {
+  HistoryStore store = Store();
+  for (int i = 0; i < 30; ++i) {
+    ASSERT_EQ(store.Add("9", HistoryKind::kRead, Memory(static_cast<std::uint8_t>(i))).result, HistoryResult::kKept);
+    now_ += 3600;
+  }
+  const auto copies = store.Copies("9");
+  ASSERT_EQ(copies.size(), 1U + kDefaultHistoryKeep);
+  ImageBytes first{}, second{}, last{};
+  ASSERT_TRUE(LoadHistoryCopy(copies.front(), first));
+  ASSERT_TRUE(LoadHistoryCopy(copies[1], second));
+  ASSERT_TRUE(LoadHistoryCopy(copies.back(), last));
+  EXPECT_EQ(first[0x030], 0);    // as delivered
+  EXPECT_EQ(second[0x030], 10);  // the oldest of the newest 20
+  EXPECT_EQ(last[0x030], 29);
+
+  // A history of 1 still keeps both copies of the last write.
+  HistoryStore small = Store(1);
+  EXPECT_EQ(small.Keep(), kMinimumHistoryKeep);
+  ASSERT_EQ(small.Add("9", HistoryKind::kBeforeWrite, Memory(40)).result, HistoryResult::kKept);
+  ASSERT_EQ(small.Add("9", HistoryKind::kAfterWrite, Memory(41)).result, HistoryResult::kKept);
+  const auto pruned = small.Copies("9");
+  ASSERT_EQ(pruned.size(), 3U);
+  EXPECT_EQ(pruned[1].kind, HistoryKind::kBeforeWrite);
+  EXPECT_EQ(pruned[2].kind, HistoryKind::kAfterWrite);
+}
+
+TEST_F(HistoryStoreTest, OffKeepsNothingAndMakesNoFolder) {
+  HistoryStore store = Store(0);
+  EXPECT_FALSE(store.Enabled());
+  EXPECT_EQ(store.Add("9", HistoryKind::kBeforeWrite, Memory(1)).result, HistoryResult::kOff);
+  EXPECT_FALSE(fs::exists(root_));
+}
+
+TEST_F(HistoryStoreTest, ANameTakenAlreadyIsNeverWrittenOver) {
+  HistoryStore store = Store();
+  ASSERT_EQ(store.Add("5", HistoryKind::kRead, Memory(1)).result, HistoryResult::kKept);
+  const std::string stamp = store.Copies("5")[0].stamp;
+  // Another program made the next name meanwhile, and made it in another second's order.
+  const std::string taken = store.FolderOf("5") + "/" + stamp + "-2-before-write.dat";
+  std::ofstream(taken) << "not ours";
+  const HistoryOutcome next = store.Add("5", HistoryKind::kBeforeWrite, Memory(2));
+  ASSERT_EQ(next.result, HistoryResult::kKept);
+  EXPECT_EQ(fs::path(next.path).filename().string(), stamp + "-3-before-write.dat");
+  std::ifstream in(taken);
+  std::string content;
+  std::getline(in, content);
+  EXPECT_EQ(content, "not ours");
+}
+
+TEST_F(HistoryStoreTest, AFolderThatCannotBeWrittenFailsWithTheSystemsReason) {
+  // A folder without write permission; root writes into any, so for root a file stands
+  // where the folder would be.
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    fs::create_directories(root_);
+    std::ofstream(root_ / "radios") << "in the way";
+  } else {
+    fs::create_directories(root_);
+    fs::permissions(root_, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  HistoryStore store = Store();
+  const HistoryOutcome out = store.Add("5", HistoryKind::kRead, Memory(1));
+  EXPECT_EQ(out.result, HistoryResult::kFailed);
+  EXPECT_EQ(out.sysError, root ? ENOTDIR : EACCES);
+  EXPECT_NE(out.path.find(root_.string()), std::string::npos);
+}
+
+TEST(HistoryNames, SerialNumbersStayInsideTheirFolderAndOnlyCopyNamesCount) {
+  EXPECT_EQ(RadioFolderName("31415926"), "31415926");
+  EXPECT_EQ(RadioFolderName("../../etc"), "_.._etc");
+  EXPECT_EQ(RadioFolderName(""), "no-serial");
+  EXPECT_EQ(RadioFolderName(".."), "no-serial");
+
+  struct Case {
+    const char* name;
+    bool copy;
+    int counter;
+  } const cases[] = {
+      {"20260314-120501-read.dat", true, 1},         {"20260314-120501-2-after-write.dat", true, 2},
+      {"20260314-120501-before-write.dat", true, 1}, {"20260314-120501-1-read.dat", false, 0},
+      {"20260314-120501-read.dat.tmp", false, 0},    {".history-AbC123", false, 0},
+      {"2026031-120501-read.dat", false, 0},         {"20260314-120501-write.dat", false, 0},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = ParseHistoryName(c.name);
+    EXPECT_EQ(parsed.has_value(), c.copy) << c.name;
+    if (parsed) {
+      EXPECT_EQ(parsed->counter, c.counter) << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qrt
