@@ -69,16 +69,22 @@ int ForEachRadio(Context& c, const std::vector<std::string>& ports, bool yes, Fn
 }  // namespace
 
 int WriteToRadios(Context& c, const std::vector<std::string>& ports, const RadioImage& image, bool yes,
-                  const std::optional<std::string>& overwritePassword, bool verify) {
+                  const GivenPasswords& passwords, const WriteJob& job) {
   return ForEachRadio(c, ports, yes, [&](RadioRun& run, const std::string&, RadioOutcome& outcome) {
     // Each radio's write fits the data to that radio (band block, status bit): a copy each.
     RadioImage mine = image;
-    if (overwritePassword) run.ui.SetPassword(msg::kOverwritePasswordLabel, *overwritePassword);
-    WriteOptions options;
-    options.verify = verify;
-    options.serial = &outcome.serial;
-    outcome.code = WriteRadio(run.session, mine, c.texts, run.ui, options).code;
-    outcome.done = verify ? "written and verified" : "written";
+    if (passwords.overwrite) run.ui.SetPassword(msg::kOverwritePasswordLabel, *passwords.overwrite);
+    if (passwords.read) run.ui.SetPassword(msg::kReadPasswordLabel, *passwords.read);
+    const WriteRun done = RunWrite(c, run, mine, job);
+    outcome.code = done.result.code;
+    outcome.serial = done.serial;
+    switch (done.end) {
+      case WriteEnd::kUnchanged: outcome.done = "unchanged"; break;
+      case WriteEnd::kDryRun:
+        outcome.done = "not written (dry run), " + std::to_string(done.changes) + " changes";
+        break;
+      default: outcome.done = job.verify ? "written and verified" : "written"; break;
+    }
   });
 }
 
@@ -87,12 +93,14 @@ int ReadFromRadios(Context& c, const std::vector<std::string>& ports, const std:
   std::string base = folder;
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   if (base != "/") base += '/';
+  const std::unique_ptr<HistoryStore> history = OpenHistory(c);
   return ForEachRadio(c, ports, c.yes, [&](RadioRun& run, const std::string& port, RadioOutcome& outcome) {
     RadioImage image;
     NewDataSet(image, DefaultModelRecord());
     if (readPassword) run.ui.SetPassword(msg::kReadPasswordLabel, *readPassword);
     outcome.code = ReadRadio(run.session, image, c.texts, run.ui, &outcome.serial).code;
     if (outcome.code != 0) return;
+    KeepReadCopy(c, run.ui, history.get(), outcome.serial, image.transfer);
     FinishRead(image);
     const std::string path = base + RadioFileName(port, SerialNumberText(outcome.serial));
     // The file's name is known only now, from the radio's serial number.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/arg_parser.h"
+#include "cli/cli_history.h"
 #include "cli/cli_output.h"
 #include "cli/cli_terminal.h"
 #include "cli/commands.h"
@@ -200,10 +201,14 @@ bool ReadSide(Context& c, const Side& side, const std::optional<std::string>& pa
   }
   if (password) ui.SetPassword(msg::kReadPasswordLabel, *password);
   InterruptGuard interrupts;
-  const bool ok = ReadRadio(session, image, c.texts, ui).ok();
+  SerialBlock serial{};
+  const bool ok = ReadRadio(session, image, c.texts, ui, &serial).ok();
   session.SetTrace(nullptr);
-  if (ok) FinishRead(image);
-  return ok;
+  if (!ok) return false;
+  const std::unique_ptr<HistoryStore> history = OpenHistory(c);
+  KeepReadCopy(c, ui, history.get(), serial, image.transfer);
+  FinishRead(image);
+  return true;
 }
 
 }  // namespace
@@ -232,10 +237,12 @@ int CmdDiff(Context& c, const Args& args) {
       if ((a == "--password" || a == "--password-file") && i + 1 < args.size()) rest.push_back(args[++i]);
     }
   }
-  constexpr OptionSpec kDiffOptions[] = {{"--password", {}, true}, {"--password-file", {}, true}, {"--yes", "-y"}};
+  constexpr OptionSpec kDiffOptions[] = {
+      {"--password", {}, true}, {"--password-file", {}, true}, {"--yes", "-y"}, {"--no-history"}};
   const ParsedArgs p = ParseArgs(rest, kDiffOptions);
   if (!p.problem.empty()) return Usage(p.problem, "diff");
   if (p.Has("--yes")) c.yes = true;
+  if (p.Has("--no-history")) c.noHistory = true;
   if (sides.size() != 2) return Usage("give two data files or --port PORT radios to compare", "diff");
   std::string problem;
   constexpr PasswordSources kReadPassword{"--password", "--password-file", "QRT506M_READ_PASSWORD"};

@@ -11,6 +11,7 @@
 
 #include "cli/arg_parser.h"
 #include "cli/cli_batch.h"
+#include "cli/cli_history.h"
 #include "cli/cli_output.h"
 #include "cli/cli_terminal.h"
 #include "cli/commands.h"
@@ -24,6 +25,7 @@
 #include "files/file_flows.h"
 #include "files/tuning_file.h"
 #include "lang/messages.h"
+#include "lang/msg_history.h"
 #include "model/model_info.h"
 
 namespace qrt::cli {
@@ -35,9 +37,18 @@ constexpr OptionSpec kYes{"--yes", "-y"};
 
 // Read and write take several ports, and then work on all those radios at once.
 constexpr OptionSpec kPorts{"--port", {}, true, "a value", true};
-constexpr OptionSpec kReadOptions[] = {kPorts, kOutput, kYes, {"--password", {}, true}, {"--password-file", {}, true}};
-constexpr OptionSpec kWriteOptions[] = {
-    kPorts, kYes, {"--verify"}, {"--overwrite-password", {}, true}, {"--overwrite-password-file", {}, true}};
+constexpr OptionSpec kNoHistory{"--no-history"};
+constexpr OptionSpec kReadOptions[] = {
+    kPorts, kOutput, kYes, kNoHistory, {"--password", {}, true}, {"--password-file", {}, true}};
+constexpr OptionSpec kWriteOptions[] = {kPorts,
+                                        kYes,
+                                        kNoHistory,
+                                        {"--verify"},
+                                        {"--dry-run"},
+                                        {"--password", {}, true},
+                                        {"--password-file", {}, true},
+                                        {"--overwrite-password", {}, true},
+                                        {"--overwrite-password-file", {}, true}};
 // --yes is taken by every verb, in any place, as the global option is.
 constexpr OptionSpec kYesOnly[] = {kYes};
 constexpr OptionSpec kPortOnly[] = {kPort, kYes};
@@ -53,6 +64,7 @@ std::optional<int> RequirePort(Context& c, const ParsedArgs& p, const char* verb
   if (!p.problem.empty()) return Usage(p.problem, verb);
   if (!p.Has("--port")) return Usage("--port PORT is required", verb);
   if (p.Has("--yes")) c.yes = true;
+  if (p.Has("--no-history")) c.noHistory = true;
   return std::nullopt;
 }
 
@@ -117,9 +129,14 @@ int CmdRead(Context& c, const Args& args) {
   RadioRun run(c, p.Value("--port"), false);
   if (IsStandardOutput(path)) run.ui.SetMessagesToStderr();
   if (password) run.ui.SetPassword(msg::kReadPasswordLabel, std::move(*password));
-  if (!ReadRadio(run.session, image, c.texts, run.ui).ok()) return kExitFailure;
+  SerialBlock serial{};
+  if (!ReadRadio(run.session, image, c.texts, run.ui, &serial).ok()) return kExitFailure;
+  const ImageBytes read = image.transfer;
   FinishRead(image);
-  return SaveOutput(c, path, BuildDataFile(image));
+  const int status = SaveOutput(c, path, BuildDataFile(image));
+  const std::unique_ptr<HistoryStore> history = OpenHistory(c);
+  KeepReadCopy(c, run.ui, history.get(), serial, read);
+  return status;
 }
 
 int CmdWrite(Context& c, const Args& args) {
@@ -141,14 +158,28 @@ int CmdWrite(Context& c, const Args& args) {
   // The desktop program greys Write out for such data; --yes does not override it.
   if (!image.WriteAllowed()) return Fail(c, msg::kWriteLocked);
 
+  std::optional<std::string> readPassword = GivenPassword(p, kReadPassword, problem);
+  if (!problem.empty()) return Usage(problem, "write");
+
   if (auto rc = CheckPorts(p, "write")) return *rc;
+  const std::unique_ptr<HistoryStore> history = OpenHistory(c);
+  WriteJob job;
+  job.verify = p.Has("--verify");
+  job.dryRun = p.Has("--dry-run");
+  job.store = history.get();
+  job.readFirst = !c.noHistory;
   const std::vector<std::string> ports = p.All("--port");
-  if (ports.size() > 1) return WriteToRadios(c, ports, image, c.yes, password, p.Has("--verify"));
+  if (ports.size() > 1) return WriteToRadios(c, ports, image, c.yes, {readPassword, password}, job);
   RadioRun run(c, p.Value("--port"), c.yes);
   if (password) run.ui.SetPassword(msg::kOverwritePasswordLabel, std::move(*password));
-  WriteOptions options;
-  options.verify = p.Has("--verify");
-  return WriteRadio(run.session, image, c.texts, run.ui, options).ok() ? kExitOk : kExitFailure;
+  if (readPassword) run.ui.SetPassword(msg::kReadPasswordLabel, std::move(*readPassword));
+  const WriteRun done = RunWrite(c, run, image, job);
+  if (done.end == WriteEnd::kDryRun) {
+    PrintNumbered("note", msg::kDryRunNothingWritten, c.texts.Text(msg::kDryRunNothingWritten));
+  } else if (done.end == WriteEnd::kUnchanged) {
+    Print(c.texts.Text(msg::kNothingToWrite));
+  }
+  return done.result.ok() ? kExitOk : kExitFailure;
 }
 
 int CmdInfo(Context& c, const Args& args) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cli/arg_parser.h"
+#include "cli/cli_history.h"
 #include "cli/cli_output.h"
 #include "cli/cli_terminal.h"
 #include "cli/commands.h"
@@ -29,11 +30,17 @@ namespace qrt::cli {
 namespace {
 
 constexpr OptionSpec kStationOptions[] = {
-    {"--watch", {}, true, "a folder"},  {"--verify"},
-    {"--log", {}, true, "a file name"}, {"--backup", {}, true, "a folder"},
-    {"--count", {}, true, "a number"},  {"--yes", "-y"},
-    {"--overwrite-password", {}, true}, {"--overwrite-password-file", {}, true},
-    {"--password", {}, true},           {"--password-file", {}, true},
+    {"--watch", {}, true, "a folder"},
+    {"--verify"},
+    {"--log", {}, true, "a file name"},
+    {"--backup", {}, true, "a folder"},
+    {"--count", {}, true, "a number"},
+    {"--yes", "-y"},
+    {"--overwrite-password", {}, true},
+    {"--overwrite-password-file", {}, true},
+    {"--password", {}, true},
+    {"--password-file", {}, true},
+    {"--no-history"},
 };
 constexpr PasswordSources kOverwritePassword{"--overwrite-password", "--overwrite-password-file",
                                              "QRT506M_OVERWRITE_PASSWORD"};
@@ -74,6 +81,10 @@ class TerminalStation final : public StationFrontEnd {
       if (!good) allGood_ = false;
     }
     shared_.Line(ResultLine(status.row), stdout);
+    if (status.historyWarning)
+      shared_.Line(
+          status.port + ": warning [" + Numbered(status.historyWarning->number) + "]: " + status.historyWarning->text,
+          stderr);
   }
 
   bool AllGood() {
@@ -198,6 +209,9 @@ int CmdStation(Context& c, const Args& args) {
   if (!p.problem.empty()) return Usage(p.problem, "station");
   if (p.positional.size() != 1) return Usage("one data file is required", "station");
   StationOptions options;
+  if (p.Has("--no-history")) c.noHistory = true;
+  const std::unique_ptr<HistoryStore> history = OpenHistory(c);
+  options.history = history.get();
   options.verify = p.Has("--verify");
   options.backupDir = p.Value("--backup");
   if (p.Has("--backup") && options.backupDir.empty()) return Usage("--backup needs a folder", "station");

@@ -133,6 +133,19 @@ void TerminalUi::Report(const char* kind, int number, const std::string& text) {
                OneLine(text.empty() ? t_.Text(number) : text).c_str());
 }
 
+bool TerminalUi::CanAskPassword(int titleMessage) {
+  const auto& given = titleMessage == msg::kReadPasswordLabel ? readPassword_ : overwritePassword_;
+  return given.has_value() || isatty(STDIN_FILENO) == 1;
+}
+
+void TerminalUi::Line(const std::string& text) {
+  if (batch_ == nullptr) {
+    Print(text);
+    return;
+  }
+  batch_->Line(label_ + ": " + text, stdout);
+}
+
 Answer TerminalUi::Show(const MessageBox& box) {
   if (progressShown_) {
     std::fputc('\n', stderr);

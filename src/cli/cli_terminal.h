@@ -65,6 +65,8 @@ class TerminalUi : public OperationUi {
   // The read (10306702) or overwrite (10306703) password given by an option, a file or
   // the environment: offered once; a wrong one is not asked again.
   void SetPassword(int titleMessage, std::string digits);
+  // True when a password of this kind can be had: given (SetPassword) or typed on a terminal.
+  bool CanAskPassword(int titleMessage) override;
   // Messages that are no failure go to stderr instead of stdout (stdout carries a file).
   void SetMessagesToStderr() { infoOut_ = stderr; }
   // Called when a password is handed to the operation (the trace hides its bytes).
@@ -76,6 +78,14 @@ class TerminalUi : public OperationUi {
   // reported by the caller instead of the completion message, there is no progress line,
   // and a password the radio asks for is typed once for the whole batch.
   void SetBatch(BatchShared* shared, std::string label);
+
+  // A warning after the transfer (a copy the history could not keep): "warning [N]: text",
+  // behind the batch label when there is one; the run's result stays as it was.
+  void Warn(const MessageBox& box) { Report("warning", box.number, box.text); }
+  // A note on stderr: "note [N]: text", behind the batch label when there is one.
+  void Note(const std::string& text, int number) { Report("note", number, text); }
+  // Prints a line of this radio's on stdout: behind its port in a batch.
+  void Line(const std::string& text);
 
   // The number of the last error reported (0 if none): what a run ended by a refusal or a
   // missing answer failed with.

@@ -18,7 +18,8 @@ inline constexpr int kExitUsage = 2;
 struct Context {
   LangText texts;
   bool trace = false;
-  bool yes = false;  // --yes: answer the questions the desktop program would ask with yes
+  bool yes = false;        // --yes: answer the questions the desktop program would ask with yes
+  bool noHistory = false;  // --no-history: keep no copy of a radio, and no read before a write
   // The exit status when standard output was lost (diff keeps 1 for "the sets differ").
   int outputLostStatus = kExitFailure;
 };
@@ -62,6 +63,10 @@ int CmdImportCsv(Context&, const Args&);
 int CmdDiff(Context&, const Args&);
 void PrintCsvHelp();
 void PrintDiffHelp();
+// The radio history (cli_history.cpp)
+int CmdHistory(Context&, const Args&);
+int CmdRestore(Context&, const Args&);
+void PrintHistoryHelp();
 
 // Prints "error [NNNNNNNN]: text" on stderr and returns kExitFailure.
 int Fail(const Context& c, int number, const std::string& text = {});

@@ -31,29 +31,41 @@ constexpr Command kCommands[] = {
     {"check", CmdCheck, "check FILE"},
     {"get", CmdGet, "get FILE [KEY...] [--show-passwords] [--json]", PrintKeysHelp},
     {"set", CmdSet, "set FILE [KEY=VALUE...] [--from PROFILE|-] [-o OUT|-] [--yes]", PrintKeysHelp},
-    {"read", CmdRead, "read --port PORT... -o FILE|-|DIR/ [--password-file FILE|-] [--yes]"},
-    {"write", CmdWrite, "write --port PORT... FILE [--verify] [--overwrite-password-file FILE|-] [--yes]"},
+    {"read", CmdRead, "read --port PORT... -o FILE|-|DIR/ [--password-file FILE|-] [--no-history] [--yes]"},
+    {"write", CmdWrite,
+     "write --port PORT... FILE [--verify] [--dry-run] [--no-history] [--overwrite-password-file FILE|-] "
+     "[--password-file FILE|-] [--yes]"},
     {"info", CmdInfo, "info --port PORT"},
     {"tuning-read", CmdTuningRead, "tuning-read --port PORT -o FILE.tun|- [--yes]"},
     {"tuning-write", CmdTuningWrite, "tuning-write --port PORT FILE.tun [--yes]"},
     {"tuning-restore", CmdTuningRestore, "tuning-restore --port PORT"},
     {"ports", CmdPorts, "ports"},
     {"station", CmdStation,
-     "station FILE [--watch DIR] [--verify] [--log LOG.csv] [--backup DIR] [--count N] "
+     "station FILE [--watch DIR] [--verify] [--log LOG.csv] [--backup DIR] [--count N] [--no-history] "
      "[--overwrite-password-file FILE|-] [--yes]",
      PrintStationHelp},
     {"report", CmdReport, "report FILE -o OUT.pdf|- [--yes]"},
     {"export-csv", CmdExportCsv, "export-csv FILE -o OUT.csv|- [--yes]"},
     {"import-csv", CmdImportCsv, "import-csv FILE CHANNELS.csv [--renumber] [-o OUT|-] [--yes]", PrintCsvHelp},
-    {"diff", CmdDiff, "diff A B (each a FILE or --port PORT) [--password-file FILE|-]", PrintDiffHelp},
+    {"diff", CmdDiff, "diff A B (each a FILE or --port PORT) [--password-file FILE|-] [--no-history]", PrintDiffHelp},
+    {"history", CmdHistory, "history [SERIAL | --port PORT]", PrintHistoryHelp},
+    {"restore", CmdRestore,
+     "restore --port PORT [COPY] [--dry-run] [--verify] [--no-history] [--overwrite-password-file FILE|-] "
+     "[--password-file FILE|-] [--yes]",
+     PrintHistoryHelp},
 };
 
 constexpr OptionSpec kGlobalOptions[] = {
-    {"--lang", {}, true, "a file name"}, {"--trace"}, {"--yes", "-y"}, {"--help", "-h"}, {"--version"},
+    {"--lang", {}, true, "a file name"},
+    {"--trace"},
+    {"--yes", "-y"},
+    {"--no-history"},
+    {"--help", "-h"},
+    {"--version"},
 };
 
 void PrintHelp() {
-  std::printf("usage: %s [--lang FILE] [--trace] [--yes] COMMAND [ARGS...]\n\n", kProgram);
+  std::printf("usage: %s [--lang FILE] [--trace] [--yes] [--no-history] COMMAND [ARGS...]\n\n", kProgram);
   std::printf("Programs QRT-506M radios and works with their data files.\n\ncommands:\n");
   for (const Command& cmd : kCommands) std::printf("  %s %s\n", kProgram, cmd.usage);
   std::printf(
@@ -61,6 +73,8 @@ void PrintHelp() {
       "  --lang FILE  language file (default qrt506M_en.lng from the data folder)\n"
       "  --trace      show the bytes exchanged with the radio (passwords hidden)\n"
       "  --yes        answer yes to every question (replace files, confirm writes)\n"
+      "  --no-history keep no copy of the radios read or written, and do not read a\n"
+      "               radio before writing it (see the radio history below)\n"
       "  --help       show this help; COMMAND --help shows the usage of one command\n"
       "  --version    show the version\n"
       "  An option's value may follow it (--port PORT) or be joined to it (--port=PORT);\n"
@@ -78,6 +92,15 @@ void PrintHelp() {
       "  the folder DIR, in a file named after its port and serial number. A password that\n"
       "  must be typed is asked once for all radios.\n"
       "  write --verify reads the written data back and names the first address that differs.\n"
+      "\nradio history:\n"
+      "  Every read of a radio's memory, and its memory before and after every write, is\n"
+      "  kept in $XDG_DATA_HOME/qrt506m/radios/SERIAL/ (~/.local/share/qrt506m/...): the\n"
+      "  first copy for good, of the rest the newest 20. The files hold the radios'\n"
+      "  passwords and are readable by you alone (0600 in 0700 folders). write reads the\n"
+      "  radio first and writes nothing when the radio holds the data already; --dry-run\n"
+      "  lists the values it would change, as diff does, and sends nothing. history lists\n"
+      "  the copies; restore writes one back (by default the radio's memory before its\n"
+      "  last write). A copy that cannot be kept is a warning after the transfer.\n"
       "\npasswords:\n"
       "  read takes the radio's read password, write its overwrite password, from the first\n"
       "  of these that is given:\n"
@@ -181,6 +204,7 @@ int Run(qrt::cli::Context& c, const qrt::cli::Args& args) {
   if (!globals.problem.empty()) return Usage(globals.problem);
   c.trace = globals.Has("--trace");
   c.yes = globals.Has("--yes");
+  c.noHistory = globals.Has("--no-history");
   const std::size_t i = globals.next;
   if (i >= args.size()) return Usage("no command given");
   const Command* cmd = FindCommand(args[i]);

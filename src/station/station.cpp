@@ -57,6 +57,14 @@ class Station::RadioUi final : public OperationUi {
   // Only the station stops a radio: a first Ctrl+C at the terminal lets it finish.
   bool Interrupted() override { return station_.breakOff_.load(); }
   void PasswordFollows() override { inner_.PasswordFollows(); }
+  bool CanAskPassword(int title) override {
+    SharedAnswers& shared = *station_.answers_;
+    const std::size_t which = title == msg::kReadPasswordLabel ? 0 : 1;
+    const std::lock_guard lock(shared.mu);
+    // Typed once for all radios: once asked, the answer (or its absence) is what there is.
+    if (shared.asked[which]) return shared.typed[which].has_value();
+    return inner_.CanAskPassword(title);
+  }
 
  private:
   OperationUi& inner_;
@@ -122,6 +130,7 @@ void Station::Run(Job& job, RadioStatus status) {
   what.texts = &t_;
   what.verify = options_.verify;
   what.backupDir = options_.backupDir;
+  what.history = options_.history;
   StationRow row = ProgramStationRadio(job.link->Session(), ui, what, status, report);
   row.time = StationTimeNow();
   if (log_ != nullptr && log_->Append(row) != LogResult::kOk) logError_ = errno != 0 ? errno : EIO;

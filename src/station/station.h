@@ -56,6 +56,8 @@ struct StationOptions {
   // The data carries passwords and the user agreed to write them (the question of every
   // write, asked once for the station).
   bool passwordsConfirmed = false;
+  // The radio history (must outlive the station); null: none.
+  HistoryStore* history = nullptr;
 };
 
 class Station {

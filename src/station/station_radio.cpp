@@ -10,7 +10,9 @@
 #include "files/data_file.h"
 #include "files/file_flows.h"
 #include "files/file_names.h"
+#include "history/history_flows.h"
 #include "lang/messages.h"
+#include "lang/msg_history.h"
 #include "model/model_info.h"
 
 namespace qrt {
@@ -71,6 +73,7 @@ class StageUi final : public OperationUi {
   }
   bool Interrupted() override { return inner_.Interrupted(); }
   void PasswordFollows() override { inner_.PasswordFollows(); }
+  bool CanAskPassword(int title) override { return inner_.CanAskPassword(title); }
 
  private:
   OperationUi& inner_;
@@ -135,12 +138,27 @@ StationRow ProgramStationRadio(ProgramSession& session, OperationUi& frontUi, co
     return Finish(row, m);
   }
 
+  // The read before the write: the history's copy and the backup both come from it.
+  const bool keepHistory = job.history != nullptr && job.history->Enabled();
+  std::optional<PreRead> before;
+  if (keepHistory || !job.backupDir.empty()) {
+    before = ReadBeforeWrite(session, t, ui, job.history);
+    if (!before->result.ok() && before->readPasswordNotGiven && job.backupDir.empty()) {
+      // No read password at hand: the radio is written as the overwrite password allows,
+      // without its copy (a backup, though, is never left out).
+      status.historyWarning = WarningBox(t, msg::kNotReadBeforeWrite, Buttons::Ok);
+      before.reset();
+    } else if (!before->result.ok() && before->readPasswordNotGiven) {
+      ui.Show(ErrorBox(t, msg::kNoReadPassword));
+      return Finish(row, msg::kNoReadPassword);
+    } else if (!before->result.ok()) {
+      return Finish(row, MessageOf(before->result, ui));
+    } else if (auto warning = HistoryWarning(t, before->kept)) {
+      status.historyWarning = std::move(warning);
+    }
+  }
   if (!job.backupDir.empty()) {
-    RadioImage backup;
-    NewDataSet(backup, DefaultModelRecord());
-    const OpResult read = ReadRadio(session, backup, t, ui);
-    if (!read.ok()) return Finish(row, MessageOf(read, ui));
-    FinishRead(backup);
+    const RadioImage backup = ImageOfMemory(before->memory);
     const std::string path = BackupFileName(job.backupDir, row.serial, row.port);
     int sysError = 0;
     // Without its backup a radio is not written: the backup is what makes the write safe.
@@ -158,7 +176,10 @@ StationRow ProgramStationRadio(ProgramSession& session, OperationUi& frontUi, co
   options.verify = job.verify;
   options.checksum = &after;
   options.verifying = [&] { ui.Stage(RadioStage::kVerifying); };
-  const OpResult written = WriteRadio(session, mine, t, ui, options);
+  HistoryOutcome keptAfter;
+  const OpResult written = before ? WriteAfterRead(session, mine, t, ui, options, *before, job.history, keptAfter)
+                                  : WriteRadio(session, mine, t, ui, options);
+  if (auto warning = HistoryWarning(t, keptAfter)) status.historyWarning = std::move(warning);
   if (!written.ok()) {
     Finish(row, MessageOf(written, ui));
     // Unless it was refused, part of the data may have reached the radio: what it held

@@ -3,9 +3,12 @@
 // the log: identify it, refuse it if the data does not fit, keep a backup of what it
 // holds, write, verify. Runs on the radio's own thread with its own session.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "comm/operations.h"
+#include "history/history_store.h"
+#include "lang/message_box.h"
 #include "model/radio_image.h"
 #include "station/station_log.h"
 
@@ -24,6 +27,8 @@ struct RadioStatus {
   int done = 0, total = 0;  // progress of the stage
   bool finished = false;
   StationRow row;  // valid when finished
+  // A copy the radio history could not keep (the transfer went on): a warning for the end.
+  std::optional<MessageBox> historyWarning;
 };
 
 struct StationJob {
@@ -31,6 +36,9 @@ struct StationJob {
   const LangText* texts = nullptr;
   bool verify = false;
   std::string backupDir;  // empty: no backup
+  // The radio history: what each radio held before its write and holds after it. Null or
+  // off: no copies, and no read before the write unless a backup wants one.
+  HistoryStore* history = nullptr;
 };
 
 // Programs the radio on `session` (its port set) and returns its row. `ui` answers the

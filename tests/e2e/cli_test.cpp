@@ -328,6 +328,8 @@ TEST_F(CliAgainstRadio, FailuresExitOneWithTheMessageNumber) {
   RadioProcess radio(File("radio.bin"), {"--fault", "nak:write-block:0x320"});
   EXPECT_TRUE(FailedWith(Cli({"info", "--port", File("no-such-port")}), "10007002"));
   ASSERT_EQ(Cli({"read", "--port", radio.Path(), "-o", File("a.dat")}).exit, 0);
+  // Data the radio holds already would not be written at all.
+  ASSERT_EQ(Cli({"set", File("a.dat"), "features.time-out-timer=90"}).exit, 0);
   EXPECT_TRUE(FailedWith(Cli({"write", "--port", radio.Path(), File("a.dat")}), "10007003"));
   // Usage errors.
   EXPECT_EQ(Cli({"read", "-o", File("b.dat")}).exit, 2);
@@ -493,6 +495,8 @@ TEST_F(CliAgainstRadio, SeveralRadiosAskForATypedPasswordOnce) {
   RadioProcess a(File("a.bin"), {"--overwrite-password", "567890"});
   RadioProcess b(File("b.bin"), {"--overwrite-password", "567890"});
   ASSERT_EQ(Cli({"read", "--port", a.Path(), "-o", File("data.dat")}).exit, 0);
+  // Data the radios hold already would not be written at all.
+  ASSERT_EQ(Cli({"set", File("data.dat"), "features.time-out-timer=90"}).exit, 0);
 
   // Standard input is a terminal the test types on. The prompt flushes what was typed
   // before it, so the answer is typed again and again until the write is over.

@@ -1,0 +1,282 @@
+// The radio history as a user meets it: qrt506m-cli against the qrt506m-radio program, each
+// in a process of its own, with a data folder of the test's own. The radio's own log
+// (its standard error) says which commands it served.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e_support.h"
+#include "files/data_file.h"
+#include "history/history_store.h"
+
+extern char** environ;
+
+namespace qrt::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exit = -1;
+  std::string out, err;
+};
+
+std::string SlurpFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs a program to its end with `env` added to the environment, its outputs in files.
+Outcome RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& dir) {
+  const fs::path out = dir / "out.txt", err = dir / "err.txt";
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> envText = env;
+  for (char** e = environ; *e != nullptr; ++e) envText.emplace_back(*e);
+  std::vector<char*> envp;
+  for (auto& e : envText) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  Outcome r;
+  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) {
+    ADD_FAILURE() << "cannot start " << args[0];
+    return r;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.out = SlurpFile(out);
+  r.err = SlurpFile(err);
+  return r;
+}
+
+// qrt506m-radio with its log of served commands in a file; it stops and saves its memory
+// when its standard input closes.
+class LoggedRadio {
+ public:
+  LoggedRadio(const fs::path& memory, const fs::path& log, std::vector<std::string> options = {}) : memory_(memory) {
+    int in[2], out[2];
+    EXPECT_EQ(pipe2(in, O_CLOEXEC), 0);
+    EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, in[0], 0);
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    posix_spawn_file_actions_addopen(&fa, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    std::vector<std::string> args{QRT_RADIO_PATH, "--memory", memory.string(), "--serial", "1001"};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    EXPECT_EQ(posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&fa);
+    close(in[0]);
+    close(out[1]);
+    stdin_ = in[1];
+    char c;
+    while (read(out[0], &c, 1) == 1 && c != '\n') path_ += c;
+    close(out[0]);
+    EXPECT_FALSE(path_.empty()) << "qrt506m-radio printed no terminal";
+  }
+  ~LoggedRadio() { Stop(); }
+  LoggedRadio(const LoggedRadio&) = delete;
+  LoggedRadio& operator=(const LoggedRadio&) = delete;
+  const std::string& Path() const { return path_; }
+  ImageBytes Stop() { return StopRadioProcess(pid_, stdin_, memory_); }
+
+ private:
+  fs::path memory_;
+  pid_t pid_ = -1;
+  int stdin_ = -1;
+  std::string path_;
+};
+
+class HistoryCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("qrt-e2e-history-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    // The radio's memory as it left the factory, before anything was written to it.
+    { LoggedRadio fresh(Memory(), dir_ / "fresh.log"); }
+    factory_ = ReadMemory();
+    // The data to write: a new data set with a few values the radio does not hold.
+    ASSERT_EQ(Cli({"new", "-o", File("event.dat")}).exit, 0);
+    const Outcome set = Cli({"set", File("event.dat"), "features.time-out-timer=90", "message.line1=\"  EVENT\""});
+    ASSERT_EQ(set.exit, 0) << set.err;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(History(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_, ec);
+  }
+  std::string File(const std::string& name) const { return (dir_ / name).string(); }
+  fs::path Memory() const { return dir_ / "radio.bin"; }
+  fs::path Log() const { return dir_ / "radio.log"; }
+  fs::path History() const { return dir_ / "data" / "qrt506m" / "radios"; }
+  ImageBytes ReadMemory() const {
+    ImageBytes m{};
+    std::ifstream f(Memory(), std::ios::binary);
+    f.read(reinterpret_cast<char*>(m.data()), m.size());
+    return m;
+  }
+  Outcome Cli(std::vector<std::string> args) const {
+    args.insert(args.begin(), QRT_CLI_PATH);
+    return RunProgram(args, {"XDG_DATA_HOME=" + (dir_ / "data").string()}, dir_);
+  }
+  std::vector<HistoryCopy> Copies() const { return HistoryStore(History().string()).Copies("1001"); }
+  static ImageBytes MemoryOf(const HistoryCopy& copy) {
+    ImageBytes m{};
+    EXPECT_TRUE(LoadHistoryCopy(copy, m)) << copy.path;
+    return m;
+  }
+  // The write commands the radio served, from its log.
+  std::size_t BlocksWritten() const {
+    const std::string log = SlurpFile(Log());
+    std::size_t n = 0;
+    for (auto at = log.find(" X 0x"); at != std::string::npos; at = log.find(" X 0x", at + 1)) ++n;
+    return n;
+  }
+  std::size_t BlocksRead() const {
+    const std::string log = SlurpFile(Log());
+    std::size_t n = 0;
+    for (auto at = log.find(" S 0x"); at != std::string::npos; at = log.find(" S 0x", at + 1)) ++n;
+    return n;
+  }
+
+  fs::path dir_;
+  ImageBytes factory_{};
+};
+
+TEST_F(HistoryCli, AReadKeepsOneCopyAndAnIdenticalSecondReadNone) {
+  LoggedRadio radio(Memory(), Log());
+  ASSERT_EQ(Cli({"read", "--port", radio.Path(), "-o", File("a.dat")}).exit, 0);
+  ASSERT_EQ(Copies().size(), 1U);
+  EXPECT_EQ(Copies()[0].kind, HistoryKind::kRead);
+  EXPECT_TRUE(SameReadBytes(MemoryOf(Copies()[0]), factory_));
+
+  const Outcome again = Cli({"read", "--port", radio.Path(), "-o", File("b.dat"), "--yes"});
+  ASSERT_EQ(again.exit, 0) << again.err;
+  EXPECT_EQ(Copies().size(), 1U);
+  const Outcome diff = Cli({"diff", "--port", radio.Path(), File("a.dat")});
+  EXPECT_EQ(diff.exit, 0) << diff.err;
+  EXPECT_EQ(Copies().size(), 1U);
+}
+
+TEST_F(HistoryCli, AWriteKeepsWhatTheRadioHeldBeforeAndWhatItHoldsAfter) {
+  LoggedRadio radio(Memory(), Log());
+  const Outcome w = Cli({"write", "--port", radio.Path(), File("event.dat")});
+  ASSERT_EQ(w.exit, 0) << w.err;
+  const ImageBytes after = radio.Stop();
+  const auto copies = Copies();
+  ASSERT_EQ(copies.size(), 2U);
+  EXPECT_EQ(copies[0].kind, HistoryKind::kBeforeWrite);
+  EXPECT_EQ(copies[1].kind, HistoryKind::kAfterWrite);
+  EXPECT_TRUE(SameReadBytes(MemoryOf(copies[0]), factory_));
+  EXPECT_TRUE(SameReadBytes(MemoryOf(copies[1]), after));
+  EXPECT_FALSE(SameReadBytes(factory_, after));
+
+  // history lists both, the second with the values the write changed.
+  const Outcome list = Cli({"history", "1001"});
+  ASSERT_EQ(list.exit, 0) << list.err;
+  EXPECT_NE(list.out.find("before-write (as delivered)\t"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("after-write\t"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("\t2\t" + copies[1].name), std::string::npos) << list.out;
+  const Outcome radios = Cli({"history"});
+  EXPECT_EQ(radios.out.substr(0, 7), "1001\t2\t") << radios.out;
+}
+
+TEST_F(HistoryCli, ADryRunListsTheChangesAndSendsNoWriteCommand) {
+  LoggedRadio radio(Memory(), Log());
+  const Outcome dry = Cli({"write", "--dry-run", "--port", radio.Path(), File("event.dat")});
+  ASSERT_EQ(dry.exit, 0) << dry.err;
+  const Outcome diff = Cli({"diff", "--port", radio.Path(), File("event.dat")});
+  EXPECT_EQ(diff.exit, 1);
+  EXPECT_EQ(dry.out, diff.out);
+  EXPECT_NE(dry.out.find("features.time-out-timer: "), std::string::npos) << dry.out;
+  EXPECT_NE(dry.err.find("[10833012]"), std::string::npos) << dry.err;
+  EXPECT_EQ(BlocksWritten(), 0U);
+  EXPECT_EQ(radio.Stop(), factory_);
+}
+
+TEST_F(HistoryCli, DataTheRadioHoldsAlreadyIsNotWrittenAgain) {
+  LoggedRadio radio(Memory(), Log());
+  ASSERT_EQ(Cli({"write", "--port", radio.Path(), File("event.dat")}).exit, 0);
+  const std::size_t written = BlocksWritten();
+  EXPECT_EQ(written, 114U);
+  const Outcome again = Cli({"write", "--port", radio.Path(), File("event.dat")});
+  EXPECT_EQ(again.exit, 0) << again.err;
+  EXPECT_NE(again.out.find("holds this data already"), std::string::npos) << again.out;
+  EXPECT_EQ(BlocksWritten(), written);
+}
+
+TEST_F(HistoryCli, AWriteBrokenOffHalfwayIsUndoneByteForByteByRestore) {
+  {
+    LoggedRadio radio(Memory(), Log(), {"--fault", "nak:write-block:0x300"});
+    const Outcome w = Cli({"write", "--port", radio.Path(), File("event.dat")});
+    EXPECT_EQ(w.exit, 1);
+    EXPECT_NE(radio.Stop(), factory_) << "the write should have reached the radio in part";
+  }
+  const auto copies = Copies();
+  ASSERT_EQ(copies.size(), 1U);
+  EXPECT_EQ(copies[0].kind, HistoryKind::kBeforeWrite);
+
+  LoggedRadio radio(Memory(), Log());
+  const Outcome restore = Cli({"restore", "--port", radio.Path()});
+  ASSERT_EQ(restore.exit, 0) << restore.err;
+  EXPECT_EQ(radio.Stop(), factory_);
+  // The restore is a write like any other: the copies around it are kept too.
+  ASSERT_EQ(Copies().size(), 3U);
+  EXPECT_EQ(Copies()[2].kind, HistoryKind::kAfterWrite);
+}
+
+TEST_F(HistoryCli, WithoutHistoryNothingIsKeptAndTheWriteDoesNotReadFirst) {
+  LoggedRadio radio(Memory(), Log());
+  ASSERT_EQ(Cli({"--no-history", "read", "--port", radio.Path(), "-o", File("a.dat")}).exit, 0);
+  const std::size_t reads = BlocksRead();
+  ASSERT_EQ(Cli({"write", "--no-history", "--port", radio.Path(), File("event.dat")}).exit, 0);
+  EXPECT_EQ(BlocksRead(), reads);
+  EXPECT_FALSE(fs::exists(History()));
+}
+
+TEST_F(HistoryCli, AHistoryFolderThatCannotBeWrittenWarnsAndTheTransferSucceeds) {
+  // Without write permission; root writes into any folder, so for root a file stands where
+  // the folder would be.
+  if (::geteuid() == 0) {
+    fs::create_directories(History().parent_path());
+    std::ofstream(History()) << "in the way";
+  } else {
+    fs::create_directories(History());
+    fs::permissions(History(), fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  LoggedRadio radio(Memory(), Log());
+  const Outcome r = Cli({"read", "--port", radio.Path(), "-o", File("a.dat")});
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_TRUE(fs::exists(File("a.dat")));
+  EXPECT_NE(r.err.find("warning [10833001]"), std::string::npos) << r.err;
+  const Outcome w = Cli({"write", "--port", radio.Path(), File("event.dat")});
+  EXPECT_EQ(w.exit, 0) << w.err;
+  EXPECT_NE(w.err.find("warning [10833001]"), std::string::npos) << w.err;
+  EXPECT_EQ(BlocksWritten(), 114U);
+}
+
+}  // namespace
+}  // namespace qrt::test
