@@ -9,6 +9,7 @@
 #include "lang/lang_text.h"
 #include "lang/messages.h"
 #include "lang/msg_history.h"
+#include "lang/msg_station.h"
 #include "model/data_password.h"
 #include "model/forms.h"
 #include "model/model_info.h"
@@ -87,6 +88,17 @@ int FailVerify(Connection& c, int address) {
   return c.Fail(msg::kVerifyMismatch, FormatText(c.texts().Text(msg::kVerifyMismatch), {text}));
 }
 
+// A verify that could not finish. Every block was in the radio before it began, so the
+// message says that the data was written, not only that the line failed.
+int FailUnverified(Connection& c, SessionResult rc) {
+  if (c.Stopped()) {
+    const LangText& t = c.texts();
+    return c.Fail(msg::kInterrupted, t.Text(msg::kInterrupted) + "\n\n" + t.Text(msg::kWrittenVerifyStopped));
+  }
+  if (rc != SessionResult::kOk) return c.Fail(msg::kWrittenNotVerified);
+  return 0;
+}
+
 // Reads the written blocks back before the session ends. 0 when they all came back as sent
 // (the session is still open then); otherwise the result the write ends with, shown.
 int VerifyStep(Connection& c, const RadioImage& image, const std::function<void()>& verifying) {
@@ -99,15 +111,14 @@ int VerifyStep(Connection& c, const RadioImage& image, const std::function<void(
     const SessionResult rc = s.SendReadPassword(PasswordDigits(image, false));
     // Refused: the radio's read password is not the one written.
     if (rc == SessionResult::kRefused) return FailVerify(c, static_cast<int>(area::ReadPassword.offset));
-    if (int m = c.Check(rc)) return m;
+    if (int m = FailUnverified(c, rc)) return m;
   }
   int firstDifference = -1;
   const SessionResult rc = ReadBackWritten(s, image.working, firstDifference, [&](int slot) {
     c.ui().Progress(slot, kProgressTotal);
     return !c.Stopped();
   });
-  if (c.Stopped()) return c.Fail(msg::kInterrupted);
-  if (int m = c.Check(rc)) return m;
+  if (int m = FailUnverified(c, rc)) return m;
   if (firstDifference >= 0) return FailVerify(c, firstDifference);
   return 0;
 }

@@ -93,6 +93,35 @@ constexpr Entry kTexts[] = {
     {10820007,
      "its memory file could not be loaded (%s). Move the file away or delete it to start with a "
      "factory-fresh virtual radio."},
+    {10821001,
+     "All the data was written to the radio, but it could not be read back to verify it: the radio stopped answering. "
+     "Check the cable and that the radio is switched on, then write the data again with verify, or read the radio to "
+     "check it."},
+    {10821002, "All the data had been written to the radio; only reading it back to verify it was stopped."},
+    {10821003,
+     "This radio is of the model %s (%s, firmware %s); the data is for the model %s (%s, firmware %s). The radio was "
+     "not written: plug in "
+     "radios of the data's model, or program this one with data of its own model."},
+    {10821004,
+     "Communication with the radio failed. Check that the radio is switched on and that its cable is plugged in firmly "
+     "at both ends, then unplug the cable and plug it back to program the radio again."},
+    {10821005,
+     "Stopping after the radio in progress. Press Ctrl+C again to break it off (a radio broken off while it is written "
+     "must be written again)."},
+    {10821006,
+     "The log %s could not be written: %s. No more radios are taken; the radios in progress are finished and their "
+     "results shown here only. Free space or name another log, then start the station again."},
+    {10821007,
+     "The log %s was deleted, moved or replaced while the station ran. No more radios are taken; the radios in "
+     "progress are finished and their results shown here only. Start the station again to continue a log."},
+    {10821008,
+     "%s leads to the same radio as %s: the port is busy with that radio, which is programmed there and not twice."},
+    {10821009,
+     "The radio is protected by a password (%s), and none was entered, so it was not written. It is taken again as "
+     "soon as another radio accepts a password entered; or unplug it and plug it back to be asked again."},
+    {10821010,
+     "The radio did not accept the password entered (%s), so it was not written. It is taken again as soon as another "
+     "radio accepts a new password; or unplug it and plug it back to be asked again."},
     {10825001,
      "The transfer was stopped. The connection to the radio was ended; if the radio does not "
      "respond, switch it off and on again."},

@@ -21,6 +21,7 @@
 #include "e2e_support.h"
 #include "files/data_file.h"
 #include "files/tuning_file.h"
+#include "lang/msg_station.h"
 
 extern char** environ;
 
@@ -405,6 +406,23 @@ TEST_F(CliAgainstRadio, WriteVerifyNamesTheAddressTheRadioDidNotTake) {
   const Outcome caught = Cli({"write", "--port", stuck.Path(), File("new.dat"), "--verify"});
   EXPECT_TRUE(FailedWith(caught, "10852001"));
   EXPECT_NE(caught.err.find("address 0x0A5 "), std::string::npos) << caught.err;
+}
+
+// The radio stops answering the read-back once every block was in: the failure says that
+// the data was written and could not be verified, in the language in force.
+TEST_F(CliAgainstRadio, WriteVerifyWhoseReadBackFailsSaysTheDataWasWritten) {
+  ASSERT_EQ(Cli({"new", "-o", File("new.dat")}).exit, 0);
+  for (const char* language : {"qrt506M_en.lng", "qrt506M_gr.lng"}) {
+    RadioProcess radio(File("radio.bin"), {"--fault", "nak:read-block:0x300"});
+    const std::string file = std::string(QRT_SOURCE_DATA_DIR) + "/lang/" + language;
+    const Outcome r = Cli({"--lang", file, "write", "--port", radio.Path(), File("new.dat"), "--verify"});
+    EXPECT_TRUE(FailedWith(r, "10821001")) << language;
+    LangText t;
+    LangHeader h;
+    t.SetSearchPath({std::string(QRT_SOURCE_DATA_DIR) + "/lang"});
+    ASSERT_TRUE(t.Load(language, h));
+    EXPECT_NE(r.err.find(t.Text(msg::kWrittenNotVerified)), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(CliAgainstRadio, WriteToSeveralRadiosReportsEachAndFailsIfOneFailed) {

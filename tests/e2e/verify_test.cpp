@@ -6,6 +6,7 @@
 #include "e2e_support.h"
 #include "lang/format.h"
 #include "lang/messages.h"
+#include "lang/msg_station.h"
 #include "model/data_password.h"
 #include "model/model_info.h"
 
@@ -80,9 +81,9 @@ const Row kRows[] = {
      .shown = {msg::kPasswordWriteIntro, msg::kVerifyMismatch},
      .address = "0x016",
      .unaskedPasswords = 1},
-    // A read-back that fails is a communication failure of a write that went through: no
-    // word of a partly written radio.
-    {.name = "ReadBackFailureIsACommunicationError",
+    // A read-back that fails (the radio unplugged once every block was in) says that the
+    // data was written and could not be verified: no word of a partly written radio.
+    {.name = "ReadBackFailureSaysTheDataWasWritten",
      .radio =
          [](VirtualRadioConfig& c) {
            Fault f;
@@ -91,8 +92,21 @@ const Row kRows[] = {
            f.address = 0x300;
            c.faults.push_back(f);
          },
-     .code = msg::kCommunication,
-     .shown = {msg::kCommunication}},
+     .code = msg::kWrittenNotVerified,
+     .shown = {msg::kWrittenNotVerified}},
+    // The radio leaves the read password that opens the read-back unanswered.
+    {.name = "ReadPasswordUnansweredSaysTheDataWasWritten",
+     .radio =
+         [](VirtualRadioConfig& c) {
+           Fault f;
+           f.kind = FaultKind::NoAnswer;
+           f.step = FaultStep::Password;
+           c.faults.push_back(f);
+         },
+     .data = WithReadPassword("4711"),
+     .code = msg::kWrittenNotVerified,
+     .shown = {msg::kPasswordWriteIntro, msg::kWrittenNotVerified},
+     .unaskedPasswords = 1},
     // Stopped while reading back (the write itself reports 129 steps): the connection ends
     // with "E", and the message says the user stopped it.
     {.name = "StoppedDuringTheReadBack",
@@ -131,6 +145,11 @@ TEST_P(VerifyAfterWrite, ReadsBackTheWrittenSlotsAndNamesTheFirstDifference) {
   EXPECT_EQ(ui.verifyAnnouncedAt, 129) << "the read-back is announced once every slot was written";
   EXPECT_FALSE(session.IsOpen());
   EXPECT_TRUE(radio.BackToIdle());
+  // A verify stopped by the user still says that the data had been written.
+  if (row.code == msg::kInterrupted) {
+    ASSERT_FALSE(ui.boxes.empty());
+    EXPECT_NE(ui.boxes.back().text.find(texts.Text(msg::kWrittenVerifyStopped)), std::string::npos);
+  }
   if (row.address != nullptr) {
     ASSERT_FALSE(ui.boxes.empty());
     EXPECT_EQ(ui.boxes.back().text, FormatText(texts.Text(msg::kVerifyMismatch), {row.address}));

@@ -23,6 +23,7 @@
 #include "comm/operations.h"
 #include "editors_test_support.h"
 #include "lang/messages.h"
+#include "lang/msg_station.h"
 #include "model/channels.h"
 #include "model/layout.h"
 #include "print/report_printer.h"
@@ -63,6 +64,7 @@ class RadioDialogsTest : public QObject, test::RadioFixture {
   void readFailureLeavesTheDataAlone();
   void writeThroughTheDialogProgramsTheRadio();
   void writeRefusesInconsistentScanSettingsBeforeShowing();
+  void writeWhoseVerifyIsCutOffSaysTheDataWasWritten();
   void writeVerifiesWhenTheBoxIsTickedAndRemembersIt();
   void portDialogListsPortsAndTakesAnyDevicePath();
   void portDialogRunsOnTheSystemList();
@@ -297,6 +299,34 @@ void RadioDialogsTest::writeVerifiesWhenTheBoxIsTickedAndRemembersIt() {
   QVERIFY(again.VerifyBox()->isChecked());
   CTransferDialog reading(*services, CTransferDialog::Kind::Read, nullptr);
   QVERIFY(reading.VerifyBox() == nullptr);
+}
+
+void RadioDialogsTest::writeWhoseVerifyIsCutOffSaysTheDataWasWritten() {
+  test::ClearSettings();
+  AppContext& c = services->ctx;
+  TakeRadioMemory();
+  QVERIFY(SetChannelValue(c.image, 7, kChRxFrequency, "446.08125", c.texts).Stored());
+  // Every block goes in; then the radio is gone (it answers no read-back).
+  VirtualRadioConfig config;
+  Fault unplugged;
+  unplugged.kind = FaultKind::Silence;
+  unplugged.step = FaultStep::ReadBlock;
+  unplugged.address = 0x300;
+  config.faults.push_back(unplugged);
+  StartRadio(config);
+
+  ModalWatcher<CTransferDialog> watch([&](CTransferDialog* d) {
+    d->VerifyBox()->setChecked(true);
+    d->StartButton()->click();
+  });
+  QVERIFY(!RunWriteDialog(*services, nullptr));
+  QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kWrittenNotVerified});
+  QCOMPARE(services->prompt.boxes.back().text, c.texts.Text(msg::kWrittenNotVerified));
+  // The radio does hold the data.
+  const ImageBytes memory = Radio().Memory();
+  for (const Area& a : kWriteRanges)
+    if (a.offset != area::ModelRecord.offset)
+      QVERIFY(std::memcmp(memory.data() + a.offset, c.image.At(a.offset), a.size) == 0);
 }
 
 void RadioDialogsTest::writeRefusesInconsistentScanSettingsBeforeShowing() {
