@@ -23,6 +23,7 @@
 #include "files/file_flows.h"
 #include "lang/format.h"
 #include "lang/messages.h"
+#include "lang/msg_station.h"
 #include "model/forms.h"
 #include "station/station.h"
 
@@ -75,7 +76,9 @@ class TerminalStation final : public StationFrontEnd {
 
   void Update(const RadioStatus& status) override {
     if (!status.finished) return;
-    const bool good = status.row.result == StationResult::kWritten || status.row.result == StationResult::kVerified;
+    // A second name of a radio handled under its first port is no radio of its own.
+    const bool good = status.row.result == StationResult::kWritten || status.row.result == StationResult::kVerified ||
+                      IsSecondName(status.row);
     {
       const std::lock_guard lock(mu_);
       if (!good) allGood_ = false;
@@ -157,7 +160,8 @@ std::optional<int> OpenLog(const Context& c, StationLog& log, const std::string&
       return Fail(c, box.number, box.text);
     }
     case LogResult::kCannotOpen:
-    case LogResult::kCannotWrite: {
+    case LogResult::kCannotWrite:
+    case LogResult::kReplaced: {
       const MessageBox box = WriteFailureBox(err, path, c.texts);
       return Fail(c, box.number, box.text);
     }
@@ -172,10 +176,22 @@ std::optional<int> CheckBackupFolder(const Context& c, const std::string& dir) {
               FormatText(c.texts.Text(msg::kStationNoBackupDir), {dir, SystemErrorText(err)}));
 }
 
+// Says once, when it happens, that the log failed and no more radios are taken.
+void ReportLogFailure(const Station& station, BatchShared& shared, bool& reported) {
+  if (reported || !station.LogFailed()) return;
+  reported = true;
+  const MessageBox box = station.LogFailureBox();
+  const std::lock_guard lock(shared.output);
+  PrintNumbered("error", box.number, box.text);
+}
+
 // Waits for radios until the count is reached or Ctrl+C: the first lets the radios in
-// progress finish, the second breaks them off.
-void RunStation(const Context& c, Station& station, PortWatcher& watcher, bool system, BatchShared& shared) {
+// progress finish, the second breaks them off. A log that fails stops the taking of radios
+// at once. True when the log took every row.
+bool RunStation(const Context& c, Station& station, PortWatcher& watcher, bool system, BatchShared& shared) {
   int interrupts = 0;
+  bool logReported = false;
+  ReportLogFailure(station, shared, logReported);
   while (!station.Done()) {
     pollfd fds[3] = {{watcher.Fd(), POLLIN, 0}, {station.WakeFd(), POLLIN, 0}, {InterruptGuard::WakeFd(), POLLIN, 0}};
     if (::poll(fds, 3, -1) < 0 && errno != EINTR) break;
@@ -188,7 +204,10 @@ void RunStation(const Context& c, Station& station, PortWatcher& watcher, bool s
       interrupts = InterruptGuard::Count();
       if (interrupts == 1) {
         station.StopTaking();
-        if (station.Running() > 0) {
+        if (station.Running() == 1) {
+          const std::lock_guard lock(shared.output);
+          PrintNumbered("note", msg::kStationStoppingOne, c.texts.Text(msg::kStationStoppingOne));
+        } else if (station.Running() > 1) {
           const std::lock_guard lock(shared.output);
           PrintNumbered("note", msg::kStationStopping,
                         FormatText(c.texts.Text(msg::kStationStopping), {std::to_string(station.Running())}));
@@ -197,9 +216,13 @@ void RunStation(const Context& c, Station& station, PortWatcher& watcher, bool s
         station.BreakOff();
       }
     }
-    if (fds[0].revents & POLLIN) station.Apply(Radios(watcher.TakeChanges(), system));
+    // Radios that finished first: a row that failed stops the taking before new ports.
     if (fds[1].revents & POLLIN) station.Reap();
+    ReportLogFailure(station, shared, logReported);
+    if (fds[0].revents & POLLIN) station.Apply(Radios(watcher.TakeChanges(), system));
+    ReportLogFailure(station, shared, logReported);
   }
+  return !station.LogFailed();
 }
 
 }  // namespace
@@ -262,21 +285,16 @@ int CmdStation(Context& c, const Args& args) {
 
   InterruptGuard interrupts;
   TerminalStation front(c, yes, std::move(overwrite), std::move(read));
-  int logError = 0;
+  bool logged = true;
   {
     Station station(image, c.texts, options, front, logging ? &log : nullptr);
     PrintNumbered(
         "note", msg::kStationReady,
         FormatText(c.texts.Text(msg::kStationReady), {system ? c.texts.Text(msg::kStationUsbPorts) : folder}));
     station.Apply(Radios(watcher->Present(), system));
-    RunStation(c, station, *watcher, system, front.Shared());
-    logError = station.LogError();
+    logged = RunStation(c, station, *watcher, system, front.Shared());
   }
-  if (logError != 0) {
-    return Fail(c, msg::kStationLogFailed,
-                FormatText(c.texts.Text(msg::kStationLogFailed), {log.Path(), SystemErrorText(logError)}));
-  }
-  return front.AllGood() ? kExitOk : kExitFailure;
+  return logged && front.AllGood() ? kExitOk : kExitFailure;
 }
 
 }  // namespace qrt::cli
@@ -293,9 +311,11 @@ void PrintStationHelp() {
       "plug it back to program it again.\n"
       "\n"
       "For each radio: its identity is read; a radio that write would refuse (another model or\n"
-      "band, a wrong overwrite password) is refused, not written; --backup DIR first saves what\n"
-      "the radio holds as DIR/SERIAL-YYYYMMDD-HHMMSS.dat; FILE is written and, with --verify,\n"
-      "read back. Each radio ends with one line \"PORT: RESULT, serial number N\" on stdout.\n"
+      "band, a wrong overwrite password, a password nobody gave) is refused, not written;\n"
+      "--backup DIR first saves what the radio holds as DIR/SERIAL-YYYYMMDD-HHMMSS.dat (-2,\n"
+      "-3 ... added rather than replacing a backup); FILE is written and, with --verify, read\n"
+      "back. Each radio ends with one line \"PORT: RESULT, serial number N\" on stdout. A second\n"
+      "name of a port whose radio is handled already is refused with 10821008, no failure.\n"
       "\n"
       "--log LOG.csv appends one row per radio (created with its header when new):\n"
       "  time,port,serial,model,firmware,result,message,checksum\n"
@@ -303,10 +323,14 @@ void PrintStationHelp() {
       "failure (10825002: the radio holds part of the new data and must be written again);\n"
       "checksum the radio's memory checksum (after the write when it was written).\n"
       "\n"
+      "A row that cannot be written (a full disk, a log deleted or replaced) stops the taking\n"
+      "of radios at once; the radios in progress are finished, and the exit status is 1.\n"
+      "\n"
       "--count N stops after N radios, whatever their results. Ctrl+C stops after the radios\n"
-      "in progress; a second Ctrl+C breaks them off. The overwrite password is asked once for\n"
-      "all radios (or taken from --overwrite-password-file or QRT506M_OVERWRITE_PASSWORD); a\n"
-      "backup of a radio with a read password takes --password-file or QRT506M_READ_PASSWORD.\n"
+      "in progress; a second Ctrl+C breaks them off (SIGTERM, SIGHUP and SIGQUIT count as\n"
+      "Ctrl+C). The overwrite password is asked once for all radios (or taken from\n"
+      "--overwrite-password-file or QRT506M_OVERWRITE_PASSWORD); a backup of a radio with a\n"
+      "read password takes --password-file or QRT506M_READ_PASSWORD.\n"
       "Exit status 0 only when every radio handled was written.\n");
 }
 

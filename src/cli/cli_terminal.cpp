@@ -18,6 +18,7 @@ namespace qrt::cli {
 namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 int g_wake[2] = {-1, -1};
 
 extern "C" void OnInterrupt(int) {
@@ -78,16 +79,16 @@ InterruptGuard::InterruptGuard() {
   sa.sa_handler = OnInterrupt;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a blocked password prompt returns at once
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
+  // A closed terminal or a dropped SSH connection (SIGHUP) and Ctrl+\ (SIGQUIT) end a
+  // transfer as cleanly as SIGTERM: the radio is told, the port closed, the row logged.
+  for (const int sig : kEndSignals) sigaction(sig, &sa, nullptr);
 }
 
 InterruptGuard::~InterruptGuard() {
   struct sigaction sa {};
   sa.sa_handler = SIG_DFL;
   sigemptyset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
+  for (const int sig : kEndSignals) sigaction(sig, &sa, nullptr);
 }
 
 bool InterruptGuard::Raised() { return g_interrupted != 0; }

@@ -19,8 +19,9 @@
 
 namespace qrt::cli {
 
-// While alive, SIGINT and SIGTERM set a flag instead of ending the process; the operation
-// sees it through OperationUi::Interrupted and ends the connection before returning.
+// While alive, SIGINT, SIGTERM, SIGHUP and SIGQUIT set a flag instead of ending the
+// process; the operation sees it through OperationUi::Interrupted and ends the connection
+// before returning.
 class InterruptGuard {
  public:
   InterruptGuard();

@@ -1,6 +1,7 @@
 #include "station/station.h"
 
 #include <sys/eventfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,25 +9,37 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "lang/format.h"
+#include "lang/lang_text.h"
 #include "lang/messages.h"
+#include "lang/msg_station.h"
 
 namespace qrt {
 
-// The passwords typed for the station: asked of the front end once, by the first radio that
-// wants one, and offered once to every other radio (a radio with another password is
-// refused rather than asked again and again).
+// The passwords typed for the station. A password is offered to each radio once without
+// asking; a radio that refuses it marks it refused, and the next radio that wants one (or
+// the same radio, up to the tries the password step allows) asks the front end again
+// rather than send a password known to be wrong. A radio refused over a password is taken
+// again once a later password was accepted by another radio.
 struct Station::SharedAnswers {
+  struct Known {
+    std::optional<std::string> password;
+    int generation = 0;    // 0: none yet; each new password typed counts one up
+    bool refused = false;  // the last radio that tried it refused it
+  };
   SharedAnswers() = default;
   ~SharedAnswers() {
-    for (auto& p : typed)
-      if (p) std::fill(p->begin(), p->end(), '\0');
+    for (Known& k : known)
+      if (k.password) std::fill(k.password->begin(), k.password->end(), '\0');
   }
   SharedAnswers(const SharedAnswers&) = delete;
   SharedAnswers& operator=(const SharedAnswers&) = delete;
 
-  std::mutex mu;  // held through the front end's prompt: the others wait for its answer
-  std::array<bool, 2> asked{};
-  std::array<std::optional<std::string>, 2> typed;  // read, overwrite
+  std::mutex prompt;              // held through the front end's prompt: the others wait for its answer
+  std::mutex mu;                  // the state below; never held through a prompt
+  std::array<Known, 2> known;     // read, overwrite
+  std::array<int, 2> accepted{};  // the newest generation a radio took
+  int generations = 0;
 };
 
 // What the station puts between a radio's operations and the front end's answers.
@@ -36,23 +49,42 @@ class Station::RadioUi final : public OperationUi {
 
   Answer Show(const MessageBox& box) override {
     if (box.number == msg::kPasswordWriteIntro && station_.options_.passwordsConfirmed) return Answer::Ok;
+    if (box.number == msg::kWrongPassword && awaiting_) Verdict(false);
     return inner_.Show(box);
   }
-  void Progress(int done, int total) override { inner_.Progress(done, total); }
+  void Progress(int done, int total) override {
+    // The operation went on past its password step: the radio took the password.
+    if (awaiting_) Verdict(true);
+    inner_.Progress(done, total);
+  }
   std::optional<std::string> AskPassword(int title, const std::string& line1, const std::string& line2) override {
     SharedAnswers& shared = *station_.answers_;
-    const std::size_t which = title == msg::kReadPasswordLabel ? 0 : 1;
-    const std::lock_guard lock(shared.mu);
-    if (offered_[which]) return std::nullopt;
-    offered_[which] = true;
-    if (!shared.asked[which]) {
-      shared.asked[which] = true;
-      shared.typed[which] = inner_.AskPassword(title, line1, line2);
-      return shared.typed[which];
+    which_ = title == msg::kReadPasswordLabel ? 0 : 1;
+    const std::lock_guard prompt(shared.prompt);
+    {
+      const std::lock_guard lock(shared.mu);
+      const SharedAnswers::Known& k = shared.known[which_];
+      if (k.password && !k.refused && offered_[which_] != k.generation) {
+        offered_[which_] = k.generation;
+        awaiting_ = true;
+        inner_.PasswordFollows();  // a trace hides the digits as it does for a typed one
+        return k.password;
+      }
     }
-    if (!shared.typed[which]) return std::nullopt;
-    inner_.PasswordFollows();  // a trace hides the digits as it does for a typed one
-    return shared.typed[which];
+    std::optional<std::string> typed = inner_.AskPassword(title, line1, line2);
+    if (!typed) return std::nullopt;
+    const std::lock_guard lock(shared.mu);
+    SharedAnswers::Known& k = shared.known[which_];
+    // The same digits again are no new password: radios refused for them stay refused.
+    if (k.password != typed) {
+      if (k.password) std::fill(k.password->begin(), k.password->end(), '\0');
+      k.password = typed;
+      k.generation = ++shared.generations;
+    }
+    k.refused = false;
+    offered_[which_] = k.generation;
+    awaiting_ = true;
+    return typed;
   }
   // Only the station stops a radio: a first Ctrl+C at the terminal lets it finish.
   bool Interrupted() override { return station_.breakOff_.load(); }
@@ -60,17 +92,62 @@ class Station::RadioUi final : public OperationUi {
   bool CanAskPassword(int title) override {
     SharedAnswers& shared = *station_.answers_;
     const std::size_t which = title == msg::kReadPasswordLabel ? 0 : 1;
-    const std::lock_guard lock(shared.mu);
-    // Typed once for all radios: once asked, the answer (or its absence) is what there is.
-    if (shared.asked[which]) return shared.typed[which].has_value();
+    {
+      const std::lock_guard lock(shared.mu);
+      const SharedAnswers::Known& k = shared.known[which];
+      if (k.password && !k.refused) return true;
+    }
     return inner_.CanAskPassword(title);
   }
 
+  // The password last asked for (0 read, 1 overwrite) and the generation offered of it.
+  [[nodiscard]] int Which() const { return static_cast<int>(which_); }
+  [[nodiscard]] int Offered() const { return offered_[which_]; }
+
  private:
+  void Verdict(bool accepted) {
+    awaiting_ = false;
+    SharedAnswers& shared = *station_.answers_;
+    bool newer = false;
+    {
+      const std::lock_guard lock(shared.mu);
+      SharedAnswers::Known& k = shared.known[which_];
+      if (k.generation == offered_[which_]) k.refused = !accepted;
+      if (accepted && offered_[which_] > shared.accepted[which_]) {
+        shared.accepted[which_] = offered_[which_];
+        newer = true;
+      }
+    }
+    // Radios refused before may be waiting for this password: the front end's thread
+    // takes them again.
+    if (newer) station_.Wake();
+  }
+
   OperationUi& inner_;
   Station& station_;
-  std::array<bool, 2> offered_{};
+  std::size_t which_ = 1;
+  std::array<int, 2> offered_{};
+  bool awaiting_ = false;  // a password was handed over and the radio's verdict is to come
 };
+
+namespace {
+
+// How a port is reached: the device number of a serial device (the same for every link
+// to it), else the file's identity. None when the name leads nowhere.
+std::optional<std::pair<unsigned long long, unsigned long long>> DeviceOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  if (S_ISCHR(st.st_mode)) return std::make_pair(0ULL, static_cast<unsigned long long>(st.st_rdev));
+  return std::make_pair(static_cast<unsigned long long>(st.st_dev) + 1, static_cast<unsigned long long>(st.st_ino));
+}
+
+bool RefusedOverPassword(const StationRow& row) {
+  return row.result == StationResult::kRefused &&
+         (row.message == msg::kWrongPassword || row.message == msg::kNoOverwritePassword ||
+          row.message == msg::kNoReadPassword);
+}
+
+}  // namespace
 
 Station::Station(const RadioImage& data, const LangText& t, StationOptions options, StationFrontEnd& frontEnd,
                  StationLog* log)
@@ -88,7 +165,30 @@ Station::~Station() {
   if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
-bool Station::Taking() const { return !stopping_ && (options_.count <= 0 || started_ < options_.count); }
+bool Station::Taking() const {
+  return !stopping_ && !LogFailed() && (options_.count <= 0 || started_ < options_.count);
+}
+
+MessageBox Station::LogFailureBox() const {
+  const std::string path = log_ != nullptr ? log_->Path() : std::string();
+  if (logFailure_.load() == static_cast<int>(LogResult::kReplaced))
+    return ErrorBox(t_, msg::kStationLogReplaced, FormatText(t_.Text(msg::kStationLogReplaced), {path}));
+  return ErrorBox(t_, msg::kStationLogStopped,
+                  FormatText(t_.Text(msg::kStationLogStopped), {path, SystemErrorText(logErrno_.load())}));
+}
+
+void Station::CheckLog(LogResult r, int err) {
+  if (r == LogResult::kOk) return;
+  int none = 0;
+  if (logFailure_.compare_exchange_strong(none, static_cast<int>(r))) logErrno_ = err != 0 ? err : EIO;
+}
+
+void Station::Wake() const {
+  const std::uint64_t one = 1;
+  // The counter cannot overflow from a handful of radios, and a failed write would mean a
+  // closed descriptor: the destructor joins the threads all the same.
+  if (::write(wakeFd_, &one, sizeof one) < 0) return;
+}
 
 void Station::Apply(const std::vector<PortChange>& changes) {
   for (const PortChange& change : changes) {
@@ -96,10 +196,27 @@ void Station::Apply(const std::vector<PortChange>& changes) {
     if (change.kind == PortChange::Kind::kGone) {
       port.present = false;
       port.again = false;
+      port.device.reset();
+      port.firstName.clear();
+      port.passwordRefused = 0;
       continue;
     }
     if (port.present) continue;  // told twice: still the same radio
     port.present = true;
+    port.device = DeviceOf(change.path);
+    // Another name of a port whose radio is handled already (a link beside the device, two
+    // links to one device): opening it would only find the port busy with that radio.
+    for (const auto& [name, other] : ports_) {
+      if (name != change.path && other.present && other.firstName.empty() && port.device &&
+          other.device == port.device) {
+        port.firstName = name;
+        break;
+      }
+    }
+    if (!port.firstName.empty()) {
+      LogSecondName(change.path, port.firstName);
+      continue;
+    }
     if (port.running)
       port.again = true;
     else if (Taking())
@@ -107,7 +224,32 @@ void Station::Apply(const std::vector<PortChange>& changes) {
   }
 }
 
+void Station::LogSecondName(const std::string& portName, const std::string& firstName) {
+  RadioStatus status;
+  status.id = nextId_++;
+  status.port = portName;
+  status.finished = true;
+  status.stage = RadioStage::kDone;
+  StationRow& row = status.row;
+  row.time = StationTimeNow();
+  row.port = portName;
+  row.result = StationResult::kRefused;
+  row.message = msg::kStationSameRadio;
+  const std::unique_ptr<StationLink> link = frontEnd_.Connect(portName);
+  link->Ui().Show(
+      ErrorBox(t_, msg::kStationSameRadio, FormatText(t_.Text(msg::kStationSameRadio), {portName, firstName})));
+  if (log_ != nullptr) {
+    const LogResult r = log_->Append(row);
+    CheckLog(r, errno);
+  }
+  frontEnd_.Update(status);
+}
+
 void Station::Start(const std::string& portName) {
+  // No radio is written without its row: a log deleted or replaced since the last row
+  // stops the station before the radio is touched.
+  if (log_ != nullptr) CheckLog(log_->Intact(), 0);
+  if (LogFailed()) return;
   ports_[portName].running = true;
   ++started_;
   auto job = std::make_unique<Job>();
@@ -133,17 +275,21 @@ void Station::Run(Job& job, RadioStatus status) {
   what.history = options_.history;
   StationRow row = ProgramStationRadio(job.link->Session(), ui, what, status, report);
   row.time = StationTimeNow();
-  if (log_ != nullptr && log_->Append(row) != LogResult::kOk) logError_ = errno != 0 ? errno : EIO;
+  if (log_ != nullptr) {
+    const LogResult r = log_->Append(row);
+    CheckLog(r, errno);
+  }
+  if (RefusedOverPassword(row)) {
+    job.passwordRefused = ui.Which() + 1;
+    job.refusedGeneration = ui.Offered();
+  }
   status.finished = true;
   const bool good = row.result == StationResult::kWritten || row.result == StationResult::kVerified;
   status.stage = good ? RadioStage::kDone : RadioStage::kFailed;
   status.row = std::move(row);
   report(status);
   job.finished = true;
-  const std::uint64_t one = 1;
-  // The counter cannot overflow from a handful of radios, and a failed write would mean a
-  // closed descriptor: the destructor joins the thread all the same.
-  if (::write(wakeFd_, &one, sizeof one) < 0) return;
+  Wake();
 }
 
 void Station::Reap() {
@@ -161,9 +307,30 @@ void Station::Reap() {
     port.running = false;
     if (port.again && port.present) again.push_back(job.port);
     port.again = false;
+    port.passwordRefused = port.present ? job.passwordRefused : 0;
+    port.refusedGeneration = job.refusedGeneration;
     it = jobs_.erase(it);
   }
   for (const std::string& port : again)
+    if (Taking()) Start(port);
+  RetakeRefused();
+}
+
+void Station::RetakeRefused() {
+  std::array<int, 2> accepted{};
+  {
+    const std::lock_guard lock(answers_->mu);
+    accepted = answers_->accepted;
+  }
+  std::vector<std::string> retake;
+  for (auto& [name, port] : ports_) {
+    if (port.passwordRefused == 0 || !port.present || port.running) continue;
+    if (port.refusedGeneration < accepted[static_cast<std::size_t>(port.passwordRefused - 1)]) {
+      port.passwordRefused = 0;
+      retake.push_back(name);
+    }
+  }
+  for (const std::string& port : retake)
     if (Taking()) Start(port);
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "comm/operations.h"
@@ -82,29 +83,46 @@ class Station {
   void BreakOff() { breakOff_ = true; }
 
   [[nodiscard]] int Running() const { return static_cast<int>(jobs_.size()); }
+  // New radios are taken: not stopped, the count not reached, the log not failed.
   [[nodiscard]] bool Taking() const;
   // Nothing in progress, and nothing more will be started.
   [[nodiscard]] bool Done() const { return jobs_.empty() && !Taking(); }
-  // A log row that could not be written (errno value), 0 when all went in.
-  [[nodiscard]] int LogError() const { return logError_.load(); }
+  // A log row could not be written, or the log was deleted or replaced: from then on no
+  // radio is taken. LogFailureBox says so, for the front end to show at once.
+  [[nodiscard]] bool LogFailed() const { return logFailure_.load() != 0; }
+  [[nodiscard]] MessageBox LogFailureBox() const;
 
  private:
+  // A device reached under a name: its device number (a serial port), else its inode.
+  using DeviceId = std::pair<unsigned long long, unsigned long long>;
   struct Port {
     bool present = false;
     bool running = false;
     bool again = false;  // unplugged and plugged back while its radio was in progress
+    std::optional<DeviceId> device;
+    std::string firstName;  // set: a second name of the radio handled under this port
+    // Refused over the read (1) or overwrite (2) password, which had this generation (0:
+    // none was given); taken again once a later password is accepted.
+    int passwordRefused = 0;
+    int refusedGeneration = 0;
   };
   struct Job {
     std::string port;
     std::unique_ptr<StationLink> link;
     std::thread thread;
     std::atomic<bool> finished{false};
+    int passwordRefused = 0, refusedGeneration = 0;  // as Port, once finished
   };
   class RadioUi;
   struct SharedAnswers;
 
   void Start(const std::string& port);
   void Run(Job& job, RadioStatus status);
+  // The row of a second name of a radio that is handled under `firstName`.
+  void LogSecondName(const std::string& port, const std::string& firstName);
+  void CheckLog(LogResult r, int err);
+  void RetakeRefused();
+  void Wake() const;
 
   const RadioImage& data_;
   const LangText& t_;
@@ -119,7 +137,9 @@ class Station {
   int started_ = 0;
   bool stopping_ = false;
   std::atomic<bool> breakOff_{false};
-  std::atomic<int> logError_{0};
+  // 0, or kReplaced / kCannotWrite with its errno value.
+  std::atomic<int> logFailure_{0};
+  std::atomic<int> logErrno_{0};
 };
 
 }  // namespace qrt

@@ -83,6 +83,8 @@ LogResult StationLog::Open(const std::string& path) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = fd;
   path_ = path;
+  device_ = st.st_dev;
+  inode_ = st.st_ino;
   if (st.st_size == 0) return AppendText(header);
   // Rows go only below our own header: appending to some other file would spoil it.
   std::string first(header.size(), '\0');
@@ -104,11 +106,23 @@ LogResult StationLog::Append(const StationRow& row) {
   return AppendText(StationLogLine(row));
 }
 
+LogResult StationLog::Intact() const {
+  if (fd_ < 0) return LogResult::kOk;
+  struct stat opened {
+  }, named{};
+  // A row written to a file nobody can reach any more would be lost without a word.
+  if (::fstat(fd_, &opened) != 0 || opened.st_nlink == 0) return LogResult::kReplaced;
+  if (::stat(path_.c_str(), &named) != 0 || named.st_dev != device_ || named.st_ino != inode_)
+    return LogResult::kReplaced;
+  return LogResult::kOk;
+}
+
 LogResult StationLog::AppendText(const std::string& text) const {
   if (fd_ < 0) {
     errno = EBADF;
     return LogResult::kCannotWrite;
   }
+  if (Intact() != LogResult::kOk) return LogResult::kReplaced;
   struct stat st {};
   if (::fstat(fd_, &st) != 0) return LogResult::kCannotWrite;
   // One write of the whole line; whatever part of it a full disk let through is cut off

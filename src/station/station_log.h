@@ -2,6 +2,8 @@
 // The programming station's log: one CSV row per radio handled, for the technician's
 // records and for scripts. Rows are appended whole or not at all, so a crash or a full disk
 // never leaves a torn line for the next row to run into.
+#include <sys/types.h>
+
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -40,6 +42,7 @@ enum class [[nodiscard]] LogResult{
     kNotRegular,   // a folder, device or pipe
     kNotALog,      // an existing file that does not start with the log's header
     kCannotWrite,  // errno tells why; the file is as it was before the row
+    kReplaced,     // the log's name no longer leads to the file opened: deleted, moved or replaced
 };
 
 class StationLog {
@@ -52,8 +55,11 @@ class StationLog {
   // Opens `path` for appending: a new or empty file gets the header, an existing log is
   // continued. errno holds the cause of kCannotOpen and kCannotWrite.
   LogResult Open(const std::string& path);
-  // Appends one row; safe from several threads.
+  // Appends one row; safe from several threads. A row goes only into the file that is the
+  // log by its name: one deleted or replaced under the station takes no more rows.
   LogResult Append(const StationRow& row);
+  // kOk while the file opened is still the log by its name, else kReplaced.
+  LogResult Intact() const;
   const std::string& Path() const { return path_; }
 
  private:
@@ -62,6 +68,8 @@ class StationLog {
   std::mutex mu_;
   int fd_ = -1;
   std::string path_;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
 };
 
 }  // namespace qrt

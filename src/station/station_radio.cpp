@@ -1,5 +1,6 @@
 #include "station/station_radio.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,8 +12,12 @@
 #include "files/file_flows.h"
 #include "files/file_names.h"
 #include "history/history_flows.h"
+#include "lang/format.h"
+#include "lang/lang_text.h"
 #include "lang/messages.h"
 #include "lang/msg_history.h"
+#include "lang/msg_station.h"
+#include "model/data_password.h"
 #include "model/model_info.h"
 
 namespace qrt {
@@ -35,17 +40,33 @@ std::string ChecksumText(const std::array<std::uint8_t, 2>& sum) {
 // What a write refuses: a radio that is not for this data, or that keeps its data from
 // this user. Other failures are faults of the link or the radio.
 bool IsRefusal(int message) {
-  return message == msg::kModelMismatch || message == msg::kAccessoryModel || message == msg::kWrongPassword ||
-         message == msg::kNoOverwritePassword || message == msg::kNoReadPassword ||
-         message == msg::kRestrictedChannels || message == msg::kRestrictedTestFreqs;
+  return message == msg::kModelMismatch || message == msg::kStationOtherModel || message == msg::kAccessoryModel ||
+         message == msg::kWrongPassword || message == msg::kNoOverwritePassword || message == msg::kNoReadPassword ||
+         message == msg::kRestrictedChannels || message == msg::kRestrictedTestFreqs ||
+         message == msg::kStationSameRadio;
+}
+
+// Why a radio the data does not fit was refused, naming both: "LMV 5130:V2" alone says
+// nothing when the data is for the other variant.
+MessageBox OtherModelBox(const LangText& t, const RadioInfo& radio, const ModelRecord& data) {
+  RadioInfo dataInfo;
+  dataInfo.model = data;
+  const char generation = RequiredFirmwareGeneration(data);
+  const std::string dataFirmware = generation != '\0' ? std::string(1, generation) + ".xx" : std::string("?");
+  return ErrorBox(t, msg::kStationOtherModel,
+                  FormatText(t.Text(msg::kStationOtherModel),
+                             {ModelDisplayName(radio.model), InfoValue(FormatRadioInfo(radio).frequency),
+                              InfoValue(FormatRadioInfo(radio).firmware), ModelDisplayName(data),
+                              InfoValue(FormatRadioInfo(dataInfo).frequency), dataFirmware}));
 }
 
 // Between the operations and the front end: progress becomes the radio's stage, and the
 // number of the last failure or question shown is kept for the log.
 class StageUi final : public OperationUi {
  public:
-  StageUi(OperationUi& inner, RadioStatus& status, const std::function<void(const RadioStatus&)>& report)
-      : inner_(inner), status_(status), report_(report) {}
+  StageUi(OperationUi& inner, const LangText& t, RadioStatus& status,
+          const std::function<void(const RadioStatus&)>& report)
+      : inner_(inner), t_(t), status_(status), report_(report) {}
 
   void Stage(RadioStage stage) {
     status_.stage = stage;
@@ -54,40 +75,74 @@ class StageUi final : public OperationUi {
     report_(status_);
   }
   int LastShown() const { return lastShown_; }
+  // The number a failure was shown under at the station (see Show).
+  int ShownAs(int number) const { return number == shownFrom_ ? shownAs_ : number; }
+  // The password the operation asked for and did not get (0: it got every one it asked).
+  int NotGiven() const { return notGiven_; }
 
   Answer Show(const MessageBox& box) override {
     // A completion box would only stop the station; the row says it instead.
     if (box.buttons == Buttons::Ok && box.icon == Icon::Information) return Answer::Ok;
-    const Answer a = inner_.Show(box);
-    if (box.icon == Icon::Error || a == Answer::Cancel || a == Answer::No) lastShown_ = box.number;
+    const MessageBox shown = AtTheStation(box);
+    const Answer a = inner_.Show(shown);
+    if (box.icon == Icon::Error || a == Answer::Cancel || a == Answer::No) lastShown_ = shown.number;
     return a;
   }
   void Progress(int done, int total) override {
+    inner_.Progress(done, total);  // the station learns from it that a password was taken
     if (done == status_.done && total == status_.total) return;
     status_.done = done;
     status_.total = total;
     report_(status_);
   }
   std::optional<std::string> AskPassword(int title, const std::string& line1, const std::string& line2) override {
-    return inner_.AskPassword(title, line1, line2);
+    std::optional<std::string> given = inner_.AskPassword(title, line1, line2);
+    if (!given && !inner_.Interrupted())
+      notGiven_ = title == msg::kReadPasswordLabel ? msg::kNoReadPassword : msg::kNoOverwritePassword;
+    return given;
   }
   bool Interrupted() override { return inner_.Interrupted(); }
   void PasswordFollows() override { inner_.PasswordFollows(); }
   bool CanAskPassword(int title) override { return inner_.CanAskPassword(title); }
 
  private:
+  // A failure as the station tells it: the advice of a lost connection names the cable,
+  // not the port setting the station does not use; and a radio left half-written is told
+  // under the number its log row carries, so that the screen and the log name one number.
+  MessageBox AtTheStation(const MessageBox& box) {
+    MessageBox shown = box;
+    const std::string lost = t_.Text(msg::kCommunication);
+    if (box.number == msg::kCommunication && box.text.starts_with(lost)) {
+      shown.number = msg::kStationNoAnswer;
+      shown.text = t_.Text(msg::kStationNoAnswer) + box.text.substr(lost.size());
+    }
+    const std::string half = "\n\n" + t_.Text(msg::kPartlyWritten);
+    if (box.icon == Icon::Error && shown.text.ends_with(half)) shown.number = msg::kPartlyWritten;
+    if (shown.number != box.number) {
+      shownFrom_ = box.number;
+      shownAs_ = shown.number;
+    }
+    return shown;
+  }
+
   OperationUi& inner_;
+  const LangText& t_;
   RadioStatus& status_;
   const std::function<void(const RadioStatus&)>& report_;
   int lastShown_ = 0;
+  int shownFrom_ = 0, shownAs_ = 0;
+  int notGiven_ = 0;
 };
 
 // The message of a failed operation for the log: the one shown (a cancelled question, a
-// refused password), or the result itself.
+// refused password, a password nobody gave), or the result itself.
 int MessageOf(const OpResult& r, const StageUi& ui) {
   if (r.partlyWritten) return msg::kPartlyWritten;
-  if (r.code == kCancelledByUser) return ui.LastShown() != 0 ? ui.LastShown() : kCancelledByUser;
-  return r.code;
+  if (r.code == kCancelledByUser) {
+    if (ui.LastShown() != 0) return ui.LastShown();
+    return ui.NotGiven() != 0 ? ui.NotGiven() : kCancelledByUser;
+  }
+  return ui.ShownAs(r.code);
 }
 
 StationRow& Finish(StationRow& row, int message) {
@@ -98,7 +153,8 @@ StationRow& Finish(StationRow& row, int message) {
 
 }  // namespace
 
-std::string BackupFileName(const std::string& dir, const std::string& serial, const std::string& port) {
+int ReserveBackupFile(const std::string& dir, const std::string& serial, const std::string& port, bool ownerOnly,
+                      std::string& path) {
   std::string name = FileNamePart(serial);
   if (name.empty()) name = FileNamePart(FileNameOf(port));
   if (name.empty()) name = "radio";
@@ -108,15 +164,23 @@ std::string BackupFileName(const std::string& dir, const std::string& serial, co
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "-%Y%m%d-%H%M%S", &local);
   const std::string base = JoinPath(dir, name + stamp);
-  std::string path = base + ".dat";
-  for (int n = 2; PathExists(path); ++n) path = base + "-" + std::to_string(n) + ".dat";
-  return path;
+  // Two radios with one serial number, saved in the same second, would otherwise pick one
+  // name: the name is taken by creating the file, which only one of them can do.
+  for (int n = 1;; ++n) {
+    path = n == 1 ? base + ".dat" : base + "-" + std::to_string(n) + ".dat";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, ownerOnly ? 0600 : 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
 }
 
 StationRow ProgramStationRadio(ProgramSession& session, OperationUi& frontUi, const StationJob& job,
                                RadioStatus& status, const std::function<void(const RadioStatus&)>& report) {
   const LangText& t = *job.texts;
-  StageUi ui(frontUi, status, report);
+  StageUi ui(frontUi, t, status, report);
   StationRow row;
   row.port = status.port;
 
@@ -133,9 +197,9 @@ StationRow ProgramStationRadio(ProgramSession& session, OperationUi& frontUi, co
   status.serial = row.serial;
   report(status);
 
-  if (const int m = CheckRadioForData(info.model, info.product, job.data->Model())) {
-    ui.Show(ErrorBox(t, m));
-    return Finish(row, m);
+  if (CheckRadioForData(info.model, info.product, job.data->Model()) != 0) {
+    ui.Show(OtherModelBox(t, info, job.data->Model()));
+    return Finish(row, msg::kStationOtherModel);
   }
 
   // The read before the write: the history's copy and the backup both come from it.
@@ -159,10 +223,14 @@ StationRow ProgramStationRadio(ProgramSession& session, OperationUi& frontUi, co
   }
   if (!job.backupDir.empty()) {
     const RadioImage backup = ImageOfMemory(before->memory);
-    const std::string path = BackupFileName(job.backupDir, row.serial, row.port);
-    int sysError = 0;
+    // What the radio keeps from other people is kept from them in its backup as well.
+    const bool secret = HasPassword(backup, false) || HasPassword(backup, true);
+    std::string path;
+    int sysError = ReserveBackupFile(job.backupDir, row.serial, row.port, secret, path);
+    const bool reserved = sysError == 0;
     // Without its backup a radio is not written: the backup is what makes the write safe.
-    if (WriteDataFile(backup, path, &sysError) != kFileOk) {
+    if (!reserved || WriteDataFile(backup, path, &sysError) != kFileOk) {
+      if (reserved) ::unlink(path.c_str());
       const MessageBox box = WriteFailureBox(sysError, path, t);
       ui.Show(box);
       return Finish(row, box.number);
@@ -191,6 +259,8 @@ StationRow ProgramStationRadio(ProgramSession& session, OperationUi& frontUi, co
   row.checksum = after ? ChecksumText(*after) : std::string();
   return row;
 }
+
+bool IsSecondName(const StationRow& row) { return row.message == msg::kStationSameRadio; }
 
 int BackupFolderError(const std::string& dir) {
   struct stat st {};

@@ -1,8 +1,12 @@
 #include "tools/station_front_end.h"
 
 #include <QCoreApplication>
+#include <utility>
 
 #include "lang/format.h"
+#include "lang/lang_text.h"
+#include "lang/messages.h"
+#include "lang/msg_station.h"
 #include "sim/virtual_port.h"
 
 namespace qrt {
@@ -13,6 +17,13 @@ class CStationFrontEnd::RadioUi final : public OperationUi {
   RadioUi(CStationFrontEnd& front, std::string port) : front_(front), port_(std::move(port)) {}
 
   Answer Show(const MessageBox& box) override {
+    if (box.number == msg::kWrongPassword) {
+      // Told when the password is asked again; the row says what the station does about
+      // a radio that refused every password entered.
+      wrongPassword_ = box;
+      front_.RecordFailure(port_, ErrorBox(Texts(), box.number, PasswordRowText(msg::kStationPasswordRefused)));
+      return Answer::Ok;
+    }
     if (box.buttons == Buttons::Ok) {
       front_.RecordFailure(port_, box);
       return Answer::Ok;
@@ -23,18 +34,32 @@ class CStationFrontEnd::RadioUi final : public OperationUi {
   }
   void Progress(int /*done*/, int /*total*/) override {}  // the station reports the stages
   std::optional<std::string> AskPassword(int title, const std::string& line1, const std::string& line2) override {
+    title_ = title;
     auto request = std::make_shared<Request>();
     request->passwordTitle = title;
     request->line1 = line1;
     request->line2 = line2;
-    if (!front_.Ask(request)) return std::nullopt;
-    return std::move(request->password);
+    // A password asked again follows the box that says the last one was wrong, as in
+    // Write Data to Radio.
+    request->before = std::exchange(wrongPassword_, std::nullopt);
+    std::optional<std::string> typed;
+    if (front_.Ask(request)) typed = std::move(request->password);
+    if (!typed && request->before == std::nullopt) {
+      const int number = title == msg::kReadPasswordLabel ? msg::kNoReadPassword : msg::kNoOverwritePassword;
+      front_.RecordFailure(port_, ErrorBox(Texts(), number, PasswordRowText(msg::kStationNoPasswordEntered)));
+    }
+    return typed;
   }
   bool Interrupted() override { return false; }  // the station breaks radios off
 
  private:
+  const LangText& Texts() const { return front_.services_.Context().texts; }
+  std::string PasswordRowText(int number) const { return FormatText(Texts().Text(number), {Texts().Text(title_)}); }
+
   CStationFrontEnd& front_;
   std::string port_;
+  std::optional<MessageBox> wrongPassword_;
+  int title_ = msg::kOverwritePasswordLabel;
 };
 
 class CStationFrontEnd::Link final : public StationLink {
@@ -125,6 +150,7 @@ bool CStationFrontEnd::Ask(const std::shared_ptr<Request>& request) {
 }
 
 void CStationFrontEnd::Respond(Request& request) {
+  if (request.before) questions_.Show(*request.before);
   if (request.passwordTitle != 0)
     request.password = questions_.AskPassword(request.passwordTitle, request.line1, request.line2);
   else

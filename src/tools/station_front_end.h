@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "station/station.h"
@@ -45,6 +46,7 @@ class CStationFrontEnd final : public StationFrontEnd {
   class Link;
   class RadioUi;
   struct Request {
+    std::optional<MessageBox> before;  // shown first (a password asked again)
     MessageBox box;
     int passwordTitle = 0;
     std::string line1, line2;

@@ -57,7 +57,8 @@ void CStationRows::Update(const RadioStatus& status, const QString& message) {
     const int at = static_cast<int>(it - rows_.begin());
     emit dataChanged(index(at, 0), index(at, kColumns - 1));
   }
-  if (status.finished) ++(Good(status.row.result) ? done_ : failed_);
+  // A second name of a radio handled under its first port is no radio of its own.
+  if (status.finished && !IsSecondName(status.row)) ++(Good(status.row.result) ? done_ : failed_);
 }
 
 void CStationRows::Clear() {

@@ -149,6 +149,11 @@ void CStationWindow::BuildLayout() {
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->verticalHeader()->hide();
   table_->horizontalHeader()->setStretchLastSection(true);
+  // The result is read in the row, not only in a tooltip: a long reason wraps and its row
+  // grows to hold it.
+  table_->setWordWrap(true);
+  table_->setTextElideMode(Qt::ElideNone);
+  table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table_->setMinimumSize(640, 200);
   table_->setColumnWidth(CStationRows::kPort, 180);
   table_->setColumnWidth(CStationRows::kProgress, 120);
@@ -215,7 +220,8 @@ bool CStationWindow::OpenLog(StationLog& log, const std::string& path) {
     case LogResult::kNotALog: ShowError(msg::kStationNotALog, FormatText(t.Text(msg::kStationNotALog), {path})); break;
     case LogResult::kNotRegular: prompt_.Show(WriteFailureBox(kNotRegularFile, path, t)); break;
     case LogResult::kCannotOpen:
-    case LogResult::kCannotWrite: prompt_.Show(WriteFailureBox(err, path, t)); break;
+    case LogResult::kCannotWrite:
+    case LogResult::kReplaced: prompt_.Show(WriteFailureBox(err, path, t)); break;
   }
   logPath_->setFocus();
   return false;
@@ -293,6 +299,8 @@ void CStationWindow::Start() {
   settings.SetString(kKeyVerifyAfterWrite, options.verify ? "1" : "0");
 
   rows_->Clear();
+  logFailure_.reset();
+  logReported_ = false;
   log_ = std::move(log);
   watcher_ = std::move(watcher);
   station_ = std::make_unique<Station>(data_, c.texts, options, *front_, log_.get());
@@ -306,18 +314,34 @@ void CStationWindow::Start() {
   start_->setText(c.Tr(msg::kStationStop));
   // Ports there already count as plugged in.
   station_->Apply(Radios(watcher_->Present(), watchFolder_.empty()));
-  UpdateStatus();
+  AfterStationCall();
 }
 
 void CStationWindow::OnPortsChanged() {
-  if (station_) station_->Apply(Radios(watcher_->TakeChanges(), watchFolder_.empty()));
+  if (!station_) return;
+  station_->Apply(Radios(watcher_->TakeChanges(), watchFolder_.empty()));
+  AfterStationCall();
 }
 
 void CStationWindow::OnRadiosFinished() {
   if (!station_) return;
   station_->Reap();
+  AfterStationCall();
+}
+
+void CStationWindow::AfterStationCall() {
+  // Noted while the station is there to say why, shown once the window is in step again.
+  if (station_->LogFailed() && logFailure_ == std::nullopt) logFailure_ = station_->LogFailureBox();
   if (station_->Done()) Finish();
   UpdateStatus();
+  ReportLogFailure();
+}
+
+void CStationWindow::ReportLogFailure() {
+  if (logFailure_ == std::nullopt || logReported_) return;
+  logReported_ = true;
+  // The radios in progress go on while the box is open; their rows still come in.
+  prompt_.Show(*logFailure_);
 }
 
 void CStationWindow::OnUpdate(const RadioStatus& status, const QString& message) {
@@ -326,7 +350,6 @@ void CStationWindow::OnUpdate(const RadioStatus& status, const QString& message)
 }
 
 void CStationWindow::Finish() {
-  const int logError = station_->LogError();
   station_.reset();
   front_->Flush();
   delete portNotifier_;
@@ -334,7 +357,6 @@ void CStationWindow::Finish() {
   delete wakeNotifier_;
   wakeNotifier_ = nullptr;
   watcher_.reset();
-  const std::string logPath = log_ ? log_->Path() : std::string();
   log_.reset();
 
   const AppContext& c = services_.Context();
@@ -348,10 +370,6 @@ void CStationWindow::Finish() {
   count_->setEnabled(stopAfter_->isChecked());
   start_->setText(c.Tr(msg::kStationStart));
   start_->setEnabled(true);
-  if (logError != 0) {
-    ShowError(msg::kStationLogFailed,
-              FormatText(c.texts.Text(msg::kStationLogFailed), {logPath, SystemErrorText(logError)}));
-  }
   if (closeWhenDone_) QDialog::reject();
 }
 

@@ -5,6 +5,7 @@
 // radio (never a half-written radio without its message).
 #include <QDialog>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "model/radio_image.h"
@@ -72,6 +73,10 @@ class CStationWindow : public QDialog {
   // The station ended (count reached, stopped): back to the state before Start.
   void Finish();
   void UpdateStatus();
+  // After the station took port changes or finished radios: the end, the status line,
+  // and a log that failed (which stops the taking of radios), said once as it happens.
+  void AfterStationCall();
+  void ReportLogFailure();
   void ShowError(int number, const std::string& text = {});
 
   MainServices& services_;
@@ -85,6 +90,8 @@ class CStationWindow : public QDialog {
   QSocketNotifier* portNotifier_ = nullptr;
   QSocketNotifier* wakeNotifier_ = nullptr;
   bool closeWhenDone_ = false;
+  std::optional<MessageBox> logFailure_;
+  bool logReported_ = false;
 
   QLabel* dataName_ = nullptr;
   QLineEdit* logPath_ = nullptr;

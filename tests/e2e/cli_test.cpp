@@ -415,7 +415,9 @@ TEST_F(CliAgainstRadio, WriteVerifyWhoseReadBackFailsSaysTheDataWasWritten) {
   for (const char* language : {"qrt506M_en.lng", "qrt506M_gr.lng"}) {
     RadioProcess radio(File("radio.bin"), {"--fault", "nak:read-block:0x300"});
     const std::string file = std::string(QRT_SOURCE_DATA_DIR) + "/lang/" + language;
-    const Outcome r = Cli({"--lang", file, "write", "--port", radio.Path(), File("new.dat"), "--verify"});
+    // Without the read before the write, the radio's one failing block is met by the read-back.
+    const Outcome r =
+        Cli({"--lang", file, "--no-history", "write", "--port", radio.Path(), File("new.dat"), "--verify"});
     EXPECT_TRUE(FailedWith(r, "10821001")) << language;
     LangText t;
     LangHeader h;

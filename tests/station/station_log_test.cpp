@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 
 namespace qrt {
@@ -110,6 +111,34 @@ TEST_F(StationLogFile, WhatIsNoStationLogIsLeftAlone) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(log.Open(fifo), LogResult::kNotRegular);  // and does not block
   EXPECT_EQ(log.Open((dir_ / "missing" / "log.csv").string()), LogResult::kCannotOpen);
+}
+
+// A log deleted, moved away or replaced under the station takes no row: the row would go
+// to a file nobody finds, or over someone else's.
+TEST_F(StationLogFile, ALogDeletedMovedOrReplacedTakesNoMoreRows) {
+  const std::string path = (dir_ / "log.csv").string();
+  const std::function<void()> ways[] = {
+      [&] { fs::remove(path); },
+      [&] { fs::rename(path, dir_ / "moved.csv"); },
+      [&] {
+        std::ofstream(dir_ / "other.csv") << "other\n";
+        fs::rename(dir_ / "other.csv", path);
+      },
+  };
+  for (const auto& way : ways) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    StationLog log;
+    ASSERT_EQ(log.Open(path), LogResult::kOk);
+    ASSERT_EQ(log.Append(Row("1")), LogResult::kOk);
+    EXPECT_EQ(log.Intact(), LogResult::kOk);
+    way();
+    EXPECT_EQ(log.Intact(), LogResult::kReplaced);
+    EXPECT_EQ(log.Append(Row("2")), LogResult::kReplaced);
+    if (fs::exists(path)) {
+      EXPECT_EQ(Slurp(path).find(",2,"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

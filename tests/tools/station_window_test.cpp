@@ -2,21 +2,28 @@
 // on pseudo-terminals) are plugged into a watched folder one after another while the window
 // runs its own exec(); each gets a live row, the data and a log row, and closing the window
 // while one is written asks and then waits for that radio.
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
 #include "editors_test_support.h"
+#include "lang/format.h"
 #include "lang/messages.h"
+#include "lang/msg_station.h"
 #include "model/item_access.h"
 #include "model/layout.h"
+#include "model/model_info.h"
 #include "sim/virtual_radio.h"
+#include "tools/password_dialog.h"
 #include "tools/station_rows.h"
 #include "tools/station_window.h"
 #include "ui/settings_store.h"
@@ -63,12 +70,30 @@ QString Cell(const CStationRows* rows, int row, int column) {
   return rows->data(rows->index(row, column), Qt::DisplayRole).toString();
 }
 
+// The cell's text fits its cell, wrapped, without being cut off.
+bool ShowsWhole(QTableView* table, int row, int column) {
+  const QString text = table->model()->index(row, column).data().toString();
+  const int width = table->columnWidth(column) - 2 * table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 2;
+  const QRect needed = table->fontMetrics().boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text);
+  return table->rowHeight(row) >= needed.height();
+}
+
+std::vector<QString> LogLines(const QString& path) {
+  QFile log(path);
+  if (!log.open(QIODevice::ReadOnly)) return {};
+  const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+  return {lines.begin(), lines.end()};
+}
+
 }  // namespace
 
 class StationWindowTest : public QObject {
   Q_OBJECT
  private slots:
   void radiosPluggedInTurnAreWrittenLoggedAndCountedAndClosingWaitsForTheOneInProgress();
+  void aWrongPasswordIsAskedAgainAndARefusedRadioIsTakenAgainOnceTheRightOneIsGiven_data();
+  void aWrongPasswordIsAskedAgainAndARefusedRadioIsTakenAgainOnceTheRightOneIsGiven();
+  void aLogDeletedUnderTheStationStopsItAtOnce();
 
  private:
   bool HoldsData(const ImageBytes& memory) const;
@@ -132,7 +157,12 @@ void StationWindowTest::radiosPluggedInTurnAreWrittenLoggedAndCountedAndClosingW
         QVERIFY(other->Started());
         QTRY_COMPARE_WITH_TIMEOUT(rows->Failed(), 1, 20000);
         QCOMPARE(Cell(rows, 1, CStationRows::kState), c.Tr(msg::kStationFailed));
-        QCOMPARE(Cell(rows, 1, CStationRows::kResult), c.Tr(msg::kStationRefused) + ": " + c.Tr(msg::kModelMismatch));
+        // The reason names both models, and the row shows it whole.
+        const QString reason = QString::fromStdString(FormatText(
+            c.texts.Text(msg::kStationOtherModel), {ModelDisplayName(ModelRecordForIndex(0)), "446 MHz", "1.40",
+                                                    ModelDisplayName(ModelRecordForIndex(1)), "446 MHz", "2.xx"}));
+        QCOMPARE(Cell(rows, 1, CStationRows::kResult), c.Tr(msg::kStationRefused) + ": " + reason);
+        QVERIFY(ShowsWhole(w->Table(), 1, CStationRows::kResult));
         countersSeen << w->Counters()->text();
       },
       [&](CStationWindow* w) {
@@ -168,9 +198,136 @@ void StationWindowTest::radiosPluggedInTurnAreWrittenLoggedAndCountedAndClosingW
   QCOMPARE(lines[1].section(',', 1, 2), ports + "/r1,1001");
   QCOMPARE(lines[1].section(',', 5, 6), QString("verified,"));
   QCOMPARE(lines[2].section(',', 2, 2), QString("2001"));
-  QCOMPARE(lines[2].section(',', 5, 6), QString("refused,%1").arg(msg::kModelMismatch));
+  QCOMPARE(lines[2].section(',', 5, 6), QString("refused,%1").arg(msg::kStationOtherModel));
   QCOMPARE(lines[3].section(',', 2, 2), QString("1003"));
   QCOMPARE(lines[3].section(',', 5, 5), QString("verified"));
+}
+
+void StationWindowTest::aWrongPasswordIsAskedAgainAndARefusedRadioIsTakenAgainOnceTheRightOneIsGiven_data() {
+  QTest::addColumn<QString>("language");
+  QTest::newRow("English") << "qrt506M_en.lng";
+  QTest::newRow("German") << "qrt506M_gr.lng";
+}
+
+void StationWindowTest::aWrongPasswordIsAskedAgainAndARefusedRadioIsTakenAgainOnceTheRightOneIsGiven() {
+  QFETCH(QString, language);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString ports = dir.path() + "/ports";
+  QVERIFY(QDir().mkdir(ports));
+  const QString logPath = dir.path() + "/log.csv";
+  SettingsStore().SetString(kKeyStationLog, logPath.toStdString());
+  test::TestServices services(language.toUtf8().constData());
+  QVERIFY(services.loaded);
+  AppContext& c = services.ctx;
+  ItemRef line;
+  QVERIFY(FindItemRef("message.line1", line));
+  QVERIFY(SetItemText(c.image, line, "FLEET 9", c.texts).Stored());
+  data_ = c.image.working;
+
+  const auto locked = [](const std::string& serial) {
+    VirtualRadioConfig config = Radio(serial);
+    config.overwritePassword = "1234";
+    return config;
+  };
+  CStationWindow window(services, ports.toStdString(), nullptr);
+  CStationRows* rows = window.Rows();
+  // What the technician types at each password dialog, in turn.
+  QStringList typed{"1111", "2222", "3333", "1234"};
+  test::ModalWatcher<CPasswordDialog> answer([&](CPasswordDialog* d) {
+    QTest::keyClicks(d->Field(), typed.isEmpty() ? QString("0") : typed.takeFirst());
+    QTest::keyClick(d->Field(), Qt::Key_Return);
+    // The window under the dialog has the keyboard again once the dialog is gone.
+    QTimer::singleShot(0, &window, [&window] { QApplication::setActiveWindow(&window); });
+  });
+
+  std::unique_ptr<PluggedRadio> first, second;
+  ModalScript<CStationWindow> script({
+      [&](CStationWindow* w) {
+        w->VerifyBox()->setChecked(false);
+        QTest::mouseClick(w->StartButton(), Qt::LeftButton);
+      },
+      [&](CStationWindow* w) {
+        first = std::make_unique<PluggedRadio>(ports + "/r1", locked("1001"));
+        QVERIFY(first->Started());
+        // Three tries, as Write Data to Radio gives; each try after a wrong one is told so.
+        QTRY_COMPARE_WITH_TIMEOUT(rows->Failed(), 1, 20000);
+        QCOMPARE(answer.seen, 3);
+        const std::vector<int> shown = services.prompt.Numbers();
+        QCOMPARE(std::count(shown.begin(), shown.end(), msg::kWrongPassword), 2);
+        // The row says what the station does about the radio, not to type the password again.
+        const QString reason = QString::fromStdString(
+            FormatText(c.texts.Text(msg::kStationPasswordRefused), {c.texts.Text(msg::kOverwritePasswordLabel)}));
+        QCOMPARE(Cell(rows, 0, CStationRows::kResult), c.Tr(msg::kStationRefused) + ": " + reason);
+        QVERIFY(ShowsWhole(w->Table(), 0, CStationRows::kResult));
+      },
+      [&](CStationWindow* w) {
+        // The next radio is asked for a password, not given the refused one; the right one
+        // takes it, and the radio refused before is taken again without a question.
+        second = std::make_unique<PluggedRadio>(ports + "/r2", locked("1002"));
+        QVERIFY(second->Started());
+        QTRY_COMPARE_WITH_TIMEOUT(rows->Done(), 2, 30000);
+        QCOMPARE(answer.seen, 4);
+        QCOMPARE(rows->rowCount(), 3);
+        QCOMPARE(Cell(rows, 2, CStationRows::kPort), ports + "/r1");
+        QCOMPARE(Cell(rows, 2, CStationRows::kResult), c.Tr(msg::kStationWritten));
+        w->close();
+      },
+  });
+  window.exec();
+  QVERIFY(script.Finished());
+  QVERIFY(HoldsData(first->Memory()));
+  QVERIFY(HoldsData(second->Memory()));
+  const std::vector<QString> lines = LogLines(logPath);
+  QCOMPARE(lines.size(), std::size_t{4});
+  QCOMPARE(lines[1].section(',', 5, 6), QString("refused,%1").arg(msg::kWrongPassword));
+  const QSet<QString> written{lines[2].section(',', 2, 2) + "," + lines[2].section(',', 5, 5),
+                              lines[3].section(',', 2, 2) + "," + lines[3].section(',', 5, 5)};
+  QCOMPARE(written, (QSet<QString>{"1001,written", "1002,written"}));
+}
+
+void StationWindowTest::aLogDeletedUnderTheStationStopsItAtOnce() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString ports = dir.path() + "/ports";
+  QVERIFY(QDir().mkdir(ports));
+  const QString logPath = dir.path() + "/log.csv";
+  SettingsStore().SetString(kKeyStationLog, logPath.toStdString());
+  test::TestServices services;
+  QVERIFY(services.loaded);
+  AppContext& c = services.ctx;
+  ItemRef line;
+  QVERIFY(FindItemRef("message.line1", line));
+  QVERIFY(SetItemText(c.image, line, "FLEET 8", c.texts).Stored());
+  data_ = c.image.working;
+
+  CStationWindow window(services, ports.toStdString(), nullptr);
+  CStationRows* rows = window.Rows();
+  std::unique_ptr<PluggedRadio> first, second;
+  ModalScript<CStationWindow> script({
+      [&](CStationWindow* w) { QTest::mouseClick(w->StartButton(), Qt::LeftButton); },
+      [&](CStationWindow*) {
+        first = std::make_unique<PluggedRadio>(ports + "/r1", Radio("1001"));
+        QVERIFY(first->Started());
+        QTRY_COMPARE_WITH_TIMEOUT(rows->Done(), 1, 20000);
+      },
+      [&](CStationWindow* w) {
+        QVERIFY(QFile::remove(logPath));
+        second = std::make_unique<PluggedRadio>(ports + "/r2", Radio("1002"));
+        QVERIFY(second->Started());
+        // Said when the radio came, and the station takes no more.
+        QTRY_VERIFY_WITH_TIMEOUT(services.prompt.Saw(msg::kStationLogReplaced), 20000);
+        QVERIFY(!w->Running());
+        QCOMPARE(rows->rowCount(), 1);
+        w->close();
+      },
+  });
+  window.exec();
+  QVERIFY(script.Finished());
+  QCOMPARE(services.prompt.boxes.back().text,
+           FormatText(c.texts.Text(msg::kStationLogReplaced), {logPath.toStdString()}));
+  QVERIFY(HoldsData(first->Memory()));
+  QVERIFY(!HoldsData(second->Memory()));
 }
 
 QTEST_MAIN(StationWindowTest)
