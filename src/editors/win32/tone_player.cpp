@@ -1,8 +1,9 @@
 // The calling alert tone's player on Windows: Windows' own wave output (PlaySoundW), so
 // that the Windows program needs no Qt Multimedia. PlaySoundW tells no end, so the end is
 // timed from the WAV file's own length.
-#include <mmsystem.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <mmsystem.h>
 
 #include <QFile>
 #include <QPointer>
