@@ -115,7 +115,7 @@ constexpr Entry kTexts[] = {
      "The log %s was deleted, moved or replaced while the station ran. No more radios are taken; the radios in "
      "progress are finished and their results shown here only. Start the station again to continue a log."},
     {10821008,
-     "%s leads to the same radio as %s: the port is busy with that radio, which is programmed there and not twice."},
+     "%s leads to the same radio as %s: the port is busy with that radio, which is handled there and not twice."},
     {10821009,
      "The radio is protected by a password (%s), and none was entered, so it was not written. It is taken again as "
      "soon as another radio accepts a password entered; or unplug it and plug it back to be asked again."},

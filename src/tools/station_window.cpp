@@ -154,9 +154,12 @@ void CStationWindow::BuildLayout() {
   table_->setWordWrap(true);
   table_->setTextElideMode(Qt::ElideNone);
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  table_->setMinimumSize(640, 200);
+  // Wide enough for a reason to read in a few lines; a row taller than the view scrolls
+  // by the pixel, so that the whole of it can be seen.
+  table_->setMinimumSize(860, 220);
+  table_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   table_->setColumnWidth(CStationRows::kPort, 180);
-  table_->setColumnWidth(CStationRows::kProgress, 120);
+  table_->setColumnWidth(CStationRows::kProgress, 100);
   // The table follows the newest radio, as a technician looks at the one just plugged in.
   connect(rows_, &QAbstractItemModel::rowsInserted, table_, [this] { table_->scrollToBottom(); });
 
