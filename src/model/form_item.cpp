@@ -1,8 +1,10 @@
 #include "model/form_item.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "lang/lang_text.h"
 #include "lang/messages.h"
@@ -52,6 +54,22 @@ StoreResult NotOffered(const FormItem& item) {
 void StoreShown(RadioImage& image, const FormItem& item, int shown) {
   Store(image, item, (item.unit > 1 ? shown / item.unit : shown) + item.bias);
   if (item.afterChange != nullptr) item.afterChange(image);
+}
+
+// What a list text names; nullopt for a text that is neither the first option nor a number.
+std::optional<int> ListTextChoice(const FormItem& item, std::string_view text, const LangText& t) {
+  if (item.options.empty()) return std::nullopt;
+  const std::string typed = Lower(Trim(text));
+  if (typed.empty()) return item.options.front().value;
+  // The first option (None) may be typed in any case and cut short: "k" or "KEINE".
+  const std::string first = Lower(OptionText(item.options.front(), t));
+  if (first.starts_with(typed)) return item.options.front().value;
+  // Anything else must be a number: a stray letter is no channel, not channel 1.
+  if (typed.size() > kMaxTyped ||
+      !std::all_of(typed.begin(), typed.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
+    return std::nullopt;
+  std::string digits = typed;
+  return ClampIntText(digits, item.max, item.min, 1);
 }
 
 }  // namespace
@@ -181,14 +199,9 @@ StoreResult ChooseOption(RadioImage& image, const FormItem& item, std::size_t in
 StoreResult CommitListText(RadioImage& image, const FormItem& item, std::string_view text, const LangText& t) {
   if (item.kind != ItemKind::kListOrText || item.options.empty() || !ItemHasValue(item) || !ItemEnabled(image, item))
     return NotEditable();
-  const std::string first = OptionText(item.options.front(), t);
-  int value = item.options.front().value;
-  if (!text.empty() && (first.empty() || text.front() != first.front())) {
-    std::string typed(text.substr(0, kMaxTyped));
-    value = ClampIntText(typed, item.max, item.min, 1);
-  }
-  if (!ValueOffered(image, item, value)) return NotOffered(item);
-  StoreShown(image, item, value);
+  const std::optional<int> value = ListTextChoice(item, text, t);
+  if (!value || !ValueOffered(image, item, *value)) return NotOffered(item);
+  StoreShown(image, item, *value);
   return Stored();
 }
 

@@ -148,8 +148,10 @@ StoreResult SpinItem(RadioImage& image, const FormItem& item, std::string_view t
 // Choosing the option at `index` of the row's options.
 StoreResult ChooseOption(RadioImage& image, const FormItem& item, std::size_t index);
 // Typing into a list with typing (kListOrText), taken when the box loses the focus: an
-// empty text, or one that begins as the first option's text does, chooses the first
-// option; anything else is a number clamped into the row's range.
+// empty text, or a beginning of the first option's text in any case ("k" or "KEINE" for
+// "Keine"), chooses the first option; a text of digits is a number clamped into the row's
+// range; any other text, and a value the row does not offer, is refused with the row's
+// message. The editor and `set` both come here.
 StoreResult CommitListText(RadioImage& image, const FormItem& item, std::string_view text, const LangText& t);
 // Typing into a text row.
 StoreResult CommitText(RadioImage& image, const FormItem& item, std::string_view text);

@@ -57,8 +57,15 @@ TEST(ScanPage, TypedChannelsAreClampedAndMustBeProgrammed) {
       {"scan.fixed-channel", kAll, 3, "", Stored(), 255, "None"},
       {"scan.fixed-channel", kAll, 3, "0", Stored(), 1, "1"},
       {"scan.priority-channel", kAll, 3, "99", Stored(), 16, "16"},
-      {"scan.priority-channel", kAll, 3, "Nothing", Stored(), 255, "None"},  // as the None entry begins
-      {"scan.priority-channel", kAll, 3, "7x", Stored(), 7, "7"},
+      {"scan.priority-channel", kAll, 3, "no", Stored(), 255, "None"},  // the None entry, cut short
+      {"scan.priority-channel", kAll, 3, "NONE", Stored(), 255, "None"},
+      {"scan.priority-channel", kAll, 3, " 7 ", Stored(), 7, "7"},
+      // A text that is neither a channel number nor the None entry is no channel 1.
+      {"scan.priority-channel", kAll, 3, "x", Refused(kChannelNotProgrammed), 3, "3"},
+      {"scan.priority-channel", kAll, 3, "k", Refused(kChannelNotProgrammed), 3, "3"},
+      {"scan.priority-channel", kAll, 3, "Nothing", Refused(kChannelNotProgrammed), 3, "3"},
+      {"scan.priority-channel", kAll, 3, "7x", Refused(kChannelNotProgrammed), 3, "3"},
+      {"scan.fixed-channel", kAll, 3, "-1", Refused(kChannelNotProgrammed), 3, "3"},
       {"scan.priority-channel", Only(2), 2, "3", Refused(kChannelNotProgrammed), 2, "2"},
       {"scan.priority-channel", Only(2), 255, "2", Stored(), 2, "2"},
   };
@@ -71,6 +78,27 @@ TEST(ScanPage, TypedChannelsAreClampedAndMustBeProgrammed) {
     EXPECT_EQ(ItemText(image, item, Texts()), c.shown) << c.key << " " << c.text;
   }
   EXPECT_EQ(Item("scan.fixed-channel").refusedMessage, kChannelNotProgrammed);
+}
+
+// The None entry is typed in the language in force, in any case; the English word is no
+// channel there.
+TEST(ScanPage, TypedNoneFollowsTheLanguageInForce) {
+  LangText german;
+  LangHeader header;
+  ASSERT_TRUE(german.Load(std::string(QRT_SOURCE_DATA_DIR "/lang/qrt506M_gr.lng"), header));
+  const FormItem& item = Item("scan.priority-channel");
+  for (const char* text : {"k", "KEINE", "keine", "Ke"}) {
+    RadioImage image = Image(kAll, scan_option::kPriorityFixed, scan_option::kRevertLastUsed);
+    Store(image, item, 4);
+    EXPECT_EQ(CommitListText(image, item, text, german), Stored()) << text;
+    EXPECT_EQ(StoredValue(image, item), 255) << text;
+  }
+  for (const char* text : {"n", "none", "x", "keinen"}) {
+    RadioImage image = Image(kAll, scan_option::kPriorityFixed, scan_option::kRevertLastUsed);
+    Store(image, item, 4);
+    EXPECT_EQ(CommitListText(image, item, text, german), Refused(kChannelNotProgrammed)) << text;
+    EXPECT_EQ(StoredValue(image, item), 4) << text;
+  }
 }
 
 TEST(ScanPage, ChannelListsHoldNoneAndTheProgrammedChannels) {
