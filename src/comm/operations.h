@@ -121,7 +121,10 @@ struct SrgurnData {
 };
 OpResult ReadSrgurnFromRadio(ProgramSession& s, const LangText& t, OperationUi& ui, SrgurnData& data);
 OpResult WriteSrgurnToRadio(ProgramSession& s, const LangText& t, OperationUi& ui, const SrgurnData& data);
-OpResult RestoreSrgurnOnRadio(ProgramSession& s, const LangText& t, OperationUi& ui);
+// Restore brings back the radio's factory alignment values. With `restored`, the values
+// the radio holds afterwards are read back in the same connection into it; a failure of
+// that read is msg::kSrgurnRestoredNotRead (the restore itself went through).
+OpResult RestoreSrgurnOnRadio(ProgramSession& s, const LangText& t, OperationUi& ui, SrgurnData* restored = nullptr);
 // The question asked before every srgurn write (Cancel is the default answer).
 MessageBox SrgurnWriteQuestion(const LangText& t, const std::array<std::uint8_t, 32>& fileSerial,
                                const std::array<std::uint8_t, 32>& radioSerial);

@@ -5,6 +5,7 @@
 #include "lang/format.h"
 #include "lang/lang_text.h"
 #include "lang/messages.h"
+#include "lang/msg_srgurn.h"
 
 namespace qrt {
 namespace {
@@ -65,11 +66,16 @@ OpResult WriteSrgurnToRadio(ProgramSession& s, const LangText& t, OperationUi& u
   return {};
 }
 
-OpResult RestoreSrgurnOnRadio(ProgramSession& s, const LangText& t, OperationUi& ui) {
+OpResult RestoreSrgurnOnRadio(ProgramSession& s, const LangText& t, OperationUi& ui, SrgurnData* restored) {
   Connection c(s, t, ui);
-  std::array<std::uint8_t, 32> serial{};
-  if (int m = SrgurnStart(c, serial)) return {m};
+  SrgurnData now;
+  if (int m = SrgurnStart(c, now.identity)) return {m};
   if (int m = c.Check(s.RestoreSrgurn())) return {m};
+  if (restored != nullptr) {
+    // Whoever shows the values needs those the radio holds now, from the same connection.
+    if (int m = c.Check(s.ReadSrgurn(now.values.data()), msg::kSrgurnRestoredNotRead)) return {m};
+    *restored = now;
+  }
   // The data is complete: a radio that missed the end is no failed transfer.
   (void)c.Finish();
   return {};

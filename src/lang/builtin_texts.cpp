@@ -122,6 +122,11 @@ constexpr Entry kTexts[] = {
     {10821010,
      "The radio did not accept the password entered (%s), so it was not written. It is taken again as soon as another "
      "radio accepts a new password; or unplug it and plug it back to be asked again."},
+    // 10822xxx: the srgurn data dialog
+    {10822001, "%s is not a value for %s. Type a whole number from %s to %s."},
+    {10822002,
+     "The radio restored its factory alignment values, but they could not be read back, so the list is empty. "
+     "Read the data to see the values the radio holds."},
     {10825001,
      "The transfer was stopped. The connection to the radio was ended; if the radio does not "
      "respond, switch it off and on again."},

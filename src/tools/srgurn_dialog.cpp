@@ -11,7 +11,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "lang/format.h"
 #include "lang/messages.h"
+#include "lang/msg_srgurn.h"
 #include "model/adjust_items.h"
 #include "tools/busy_guard.h"
 #include "tools/help_key.h"
@@ -160,16 +162,35 @@ void CSrgurnDialog::Fill() {
 }
 
 // A typed value changes the dialog's copy only; a value outside the item's range is not
-// taken and the cell shows the stored value again.
+// taken: the user hears why, and the cell shows the stored value again.
 void CSrgurnDialog::CellEdited(QTableWidgetItem* cell) {
   if (filling_ || cell->column() != kValueColumn || !loaded_) return;
-  const SrgurnItem& item = SrgurnItems()[static_cast<std::size_t>(cell->row())];
+  const int row = cell->row();
+  const SrgurnItem& item = SrgurnItems()[static_cast<std::size_t>(row)];
+  const QString text = cell->text().trimmed();
   bool number = false;
-  const int typed = cell->text().trimmed().toInt(&number);
+  const int typed = text.toInt(&number);
   int stored = 0;
-  if (number && SrgurnStoredValue(item, typed, stored))
-    doc_.data.values[static_cast<std::size_t>(item.offset)] = static_cast<std::uint8_t>(stored);
+  const bool taken = number && SrgurnStoredValue(item, typed, stored);
+  if (taken) doc_.data.values[static_cast<std::size_t>(item.offset)] = static_cast<std::uint8_t>(stored);
   Fill();
+  if (taken) return;
+  const AppContext& c = services_.Context();
+  QString name = grid_->item(row, 1)->text();
+  if (const QString point = grid_->item(row, 2)->text(); !point.isEmpty()) name += QStringLiteral(" (%1)").arg(point);
+  const std::string message =
+      FormatText(c.texts.Text(msg::kSrgurnValueOutOfRange),
+                 {text.toStdString(), name.toStdString(), std::to_string(SrgurnDisplayValue(item.lowest)),
+                  std::to_string(SrgurnDisplayValue(item.highest))});
+  files_.Show(ErrorBox(c.texts, msg::kSrgurnValueOutOfRange, message));
+  grid_->setCurrentCell(row, kValueColumn);
+}
+
+void CSrgurnDialog::reject() {
+  if (Busy()) return;
+  // Closing throws the dialog's values away: the same question as before Read and Open.
+  if (PromptSaveTuningChanges(doc_, services_.Context().texts, files_)) return;
+  BusyDialog::reject();
 }
 
 void CSrgurnDialog::UpdateButtons() {
@@ -231,9 +252,27 @@ void CSrgurnDialog::Write() {
 void CSrgurnDialog::Restore() {
   if (Busy()) return;
   AppContext& c = services_.Context();
-  const OpResult r =
-      Transfer(kRestoreBusyTitle, [&](OperationUi& ui) { return RestoreSrgurnOnRadio(c.session, c.texts, ui); });
-  if (r.ok()) files_.Show(InfoBox(c.texts, msg::kRestored, msg::kSrgurnCaption));
+  // The list shows what the radio holds once it restored, in place of the values now here.
+  if (PromptSaveTuningChanges(doc_, c.texts, files_)) return;
+  SrgurnData restored;
+  const OpResult r = Transfer(kRestoreBusyTitle,
+                              [&](OperationUi& ui) { return RestoreSrgurnOnRadio(c.session, c.texts, ui, &restored); });
+  if (r.code == msg::kSrgurnRestoredNotRead) {
+    // The values shown are no longer the radio's, and which they are is not known.
+    doc_.data.values.fill(0);
+    doc_.data.identity.fill(0);
+    doc_.MarkSaved();
+    loaded_ = false;
+    Fill();
+    return;
+  }
+  if (!r.ok()) return;
+  doc_.data.values = restored.values;
+  doc_.data.identity = restored.identity;
+  doc_.MarkSaved();
+  loaded_ = true;
+  Fill();
+  files_.Show(InfoBox(c.texts, msg::kRestored, msg::kSrgurnCaption));
 }
 
 void CSrgurnDialog::OpenFile() {

@@ -43,6 +43,10 @@ class CSrgurnDialog : public BusyDialog {
   QLineEdit* FileField() const { return file_; }
   QPushButton* Button(const char* name) const;
 
+ public slots:
+  // Escape, Close and the close box: values not saved are offered to be saved first.
+  void reject() override;
+
  signals:
   // A transfer is about to talk to the radio (the dialog is busy from here on).
   void TransferStarting();

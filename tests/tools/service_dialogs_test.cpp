@@ -24,6 +24,7 @@
 #include "editors_test_support.h"
 #include "files/tuning_file.h"
 #include "lang/messages.h"
+#include "lang/msg_srgurn.h"
 #include "model/adjust_items.h"
 #include "model/layout.h"
 #include "radio_fixture.h"
@@ -108,6 +109,7 @@ class ServiceDialogsTest : public QObject, test::RadioFixture {
   void automaticSrgurnEndsOnAValueTheItemTakes();
   void srgurnDialogStaysOpenThroughEveryTransfer();
   void srgurnGridNamesEveryRowAndTakesTheAdjustmentsRange();
+  void srgurnRestoreThatCannotReadBackEmptiesTheList();
 
  private:
   // The radio anew, and the program's data what it holds.
@@ -613,18 +615,70 @@ void ServiceDialogsTest::srgurnDialogStaysOpenThroughEveryTransfer() {
         click(d, "restoreButton");
       },
       [&](CSrgurnDialog* d) {
-        // Restore brings back the radio's factory values; the dialog's copy stays.
+        // Restore brings back the radio's factory values, and the list shows them.
         QVERIFY(services->prompt.Saw(msg::kRestored));
         const ImageBytes radioNow = Radio().Memory();
         QVERIFY(std::equal(radioNow.begin() + area::Srgurn.offset, radioNow.end(),
                            radioBefore.begin() + kFactorySrgurnCopy.offset));
-        QCOMPARE(value(d, 0), QString("150"));
+        for (int r : {0, 2, 53}) {
+          const int offset = items[static_cast<std::size_t>(r)].offset;
+          QCOMPARE(value(d, r), QString::number(radioNow[area::Srgurn.offset + offset] + 1));
+        }
+        QVERIFY(!d->Document().Modified());
         QVERIFY(!services->ctx.session.IsOpen());
+        // An edit, then Escape: the question of Read and Open; Cancel keeps dialog and edit.
+        TypeIntoCell(d->Grid(), 0, CSrgurnDialog::kValueColumn, "120");
+        services->prompt.boxes.clear();
+        services->prompt.answers = {Answer::Cancel};
+        QTest::keyClick(d->Grid(), Qt::Key_Escape);
+        QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kSaveChanges});
+        QVERIFY(d->isVisible());
+        QCOMPARE(value(d, 0), QString("120"));
+        // Restore asks too, since the list is about to show the radio's values; No goes on.
+        services->prompt.boxes.clear();
+        services->prompt.answers = {Answer::No};
+        click(d, "restoreButton");
+      },
+      [&](CSrgurnDialog* d) {
+        QCOMPARE(services->prompt.Numbers().front(), msg::kSaveChanges);
+        QCOMPARE(value(d, 0), QString::number(Radio().Memory()[area::Srgurn.offset + 47] + 1));
+        // Edited again, Close and No: the dialog goes without saving.
+        TypeIntoCell(d->Grid(), 0, CSrgurnDialog::kValueColumn, "121");
+        services->prompt.boxes.clear();
+        services->prompt.answers = {Answer::No};
         click(d, "closeButton");
       },
   });
   RunSrgurnDialog(*services, files, nullptr);
   QVERIFY2(script.Finished(), qPrintable(QString("the dialog closed after step %1").arg(script.Ran())));
+  QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kSaveChanges});
+}
+
+void ServiceDialogsTest::srgurnRestoreThatCannotReadBackEmptiesTheList() {
+  Files files(services->prompt);
+  test::ModalScript<CSrgurnDialog> script({
+      [&](CSrgurnDialog* d) { QTest::mouseClick(d->Button("readButton"), Qt::LeftButton); },
+      [&](CSrgurnDialog* d) {
+        QVERIFY(!d->Grid()->item(0, CSrgurnDialog::kValueColumn)->text().isEmpty());
+        // The radio restores, then fails the read of its srgurn block.
+        Radio().SetFaults({Fault{FaultKind::Nak, FaultStep::ReadBlock, std::uint16_t{0x7C0}, 1}});
+        services->prompt.boxes.clear();
+        QTest::mouseClick(d->Button("restoreButton"), Qt::LeftButton);
+      },
+      [&](CSrgurnDialog* d) {
+        Radio().SetFaults({});
+        QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kSrgurnRestoredNotRead});
+        for (int r = 0; r < kSrgurnItemCount; ++r)
+          QVERIFY(d->Grid()->item(r, CSrgurnDialog::kValueColumn)->text().isEmpty());
+        QVERIFY(!d->Button("writeButton")->isEnabled());
+        // Nothing is left to save: Escape closes without a question.
+        services->prompt.boxes.clear();
+        QTest::keyClick(d->Grid(), Qt::Key_Escape);
+      },
+  });
+  RunSrgurnDialog(*services, files, nullptr);
+  QVERIFY(script.Finished());
+  QVERIFY(services->prompt.boxes.empty());
 }
 
 void ServiceDialogsTest::srgurnGridNamesEveryRowAndTakesTheAdjustmentsRange() {
@@ -654,16 +708,27 @@ void ServiceDialogsTest::srgurnGridNamesEveryRowAndTakesTheAdjustmentsRange() {
         files.openPaths = {path};
         QTest::mouseClick(d->Button("openButton"), Qt::LeftButton);
         QVERIFY(d->Button("saveAsButton")->isEnabled());
-        // The values the adjustment takes, 1-255 (the battery warning 41-221), no more.
+        // The values the adjustment takes, 1-255 (the battery warning 41-221), no more: a
+        // value outside is refused with the item and its range, and the cell shows the old one.
         const int value = CSrgurnDialog::kValueColumn;
+        services->prompt.boxes.clear();
         TypeIntoCell(d->Grid(), 0, value, "256");
         QCOMPARE(cell(d, 0, value), QString::number(0x40 + 1));
+        QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kSrgurnValueOutOfRange});
+        const QString refused = QString::fromStdString(services->prompt.boxes.back().text);
+        QVERIFY2(refused.startsWith("256 ") && refused.contains(cell(d, 0, 1)) && refused.contains("from 1 to 255"),
+                 qPrintable(refused));
         TypeIntoCell(d->Grid(), 0, value, "255");
         QCOMPARE(int(d->Document().data.values[47]), 254);
+        services->prompt.boxes.clear();
         TypeIntoCell(d->Grid(), 1, value, "222");
         QCOMPARE(int(d->Document().data.values[0]), 0x40);
+        QVERIFY(QString::fromStdString(services->prompt.boxes.back().text).contains("from 41 to 221"));
+        TypeIntoCell(d->Grid(), 1, value, "abc");
+        QCOMPARE(services->prompt.boxes.size(), std::size_t{2});
         TypeIntoCell(d->Grid(), 1, value, "221");
         QCOMPARE(int(d->Document().data.values[0]), 220);
+        services->prompt.answers = {Answer::No};  // the save question of the closing
         d->reject();
       },
   });
