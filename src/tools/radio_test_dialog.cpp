@@ -14,6 +14,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <cstdlib>
+#include <functional>
+
 #include "model/encoding.h"
 #include "model/layout.h"
 #include "model/model_info.h"
@@ -42,6 +45,29 @@ void Lamp(QLabel* lamp, bool lit) {
                           : QStringLiteral("QLabel { background: palette(button); color: palette(mid); }"));
 }
 
+// The test channel's arrows, wheel and Page keys step over the channels that the data
+// holds no frequencies for, onto one the radio can be set to.
+class TestChannelBox : public QSpinBox {
+ public:
+  TestChannelBox(std::function<bool(int channel)> holds, QWidget* parent)
+      : QSpinBox(parent), holds_(std::move(holds)) {}
+  void stepBy(int steps) override {
+    const int direction = steps > 0 ? 1 : -1;
+    int at = value();
+    for (int n = std::abs(steps); n > 0; --n) {
+      int next = at + direction;
+      while (next >= minimum() && next <= maximum() && !holds_(next)) next += direction;
+      if (next < minimum() || next > maximum()) break;
+      at = next;
+    }
+    setValue(at);
+    selectAll();
+  }
+
+ private:
+  std::function<bool(int channel)> holds_;
+};
+
 }  // namespace
 
 CTestModeDialog::CTestModeDialog(MainServices& services, const TestModeState& state, QWidget* parent)
@@ -64,7 +90,7 @@ CTestModeDialog::CTestModeDialog(MainServices& services, const TestModeState& st
   };
 
   // Test channel and signalling, with the channel's frequencies.
-  channelField_ = new QSpinBox(this);
+  channelField_ = new TestChannelBox([this](int channel) { return HoldsTestChannel(channel - 1); }, this);
   channelField_->setObjectName(QStringLiteral("channelField"));
   channelField_->setRange(1, static_cast<int>(kTestChannelCount));
   channelField_->setValue(channel_ + 1);
@@ -175,8 +201,11 @@ CTestModeDialog::CTestModeDialog(MainServices& services, const TestModeState& st
   ShowFrequencies(freqs);
   ShowTransmitState();
 
-  connect(channelField_, &QSpinBox::editingFinished, this, &CTestModeDialog::ChannelLeft);
-  connect(signallingField_, &QSpinBox::editingFinished, this, &CTestModeDialog::SignallingLeft);
+  // A value stepped (arrows, wheel, Page keys) goes to the radio at once, as a list's
+  // choice does; a typed one when it is finished (Enter, leaving the field).
+  for (QSpinBox* field : {channelField_, signallingField_}) field->setKeyboardTracking(false);
+  connect(channelField_, &QSpinBox::valueChanged, this, &CTestModeDialog::ChannelChosen);
+  connect(signallingField_, &QSpinBox::valueChanged, this, &CTestModeDialog::SignallingChosen);
   connect(transmit_, &QPushButton::clicked, this, &CTestModeDialog::ToggleTransmit);
   ProgramSession& session = services_.Context().session;
   SendOnChoice(spacing_,
@@ -269,28 +298,37 @@ void CTestModeDialog::GiveUp() {
       this, [this] { reject(); }, Qt::QueuedConnection);
 }
 
-void CTestModeDialog::ChannelLeft() {
+bool CTestModeDialog::HoldsTestChannel(int channel) const {
+  if (channel < 0 || channel >= static_cast<int>(kTestChannelCount)) return false;
+  const std::uint8_t* entry = services_.Context().image.At(area::TestPairs.offset + 8 * channel);
+  return !(IsNoFrequency(entry) && IsNoFrequency(entry + 4));
+}
+
+void CTestModeDialog::ChannelChosen() {
   const int wanted = channelField_->value() - 1;
-  if (transmitting_) {
-    channelField_->setValue(channel_ + 1);
-    return;
-  }
-  const std::uint8_t* entry = services_.Context().image.At(area::TestPairs.offset + 8 * wanted);
-  // Only test channels that the data holds can be chosen.
-  if (wanted == channel_ || (IsNoFrequency(entry) && IsNoFrequency(entry + 4))) {
-    channelField_->setValue(channel_ + 1);
-    return;
-  }
+  // Only test channels that the data holds can be chosen, and none while transmitting; a
+  // refused one, or one the radio did not take, shows the radio's channel again.
+  if (wanted == channel_) return;
   std::uint8_t freqs[8];
-  if (!Run([&] { return services_.Context().session.SelectTestChannel(wanted, freqs); })) return;
+  if (transmitting_ || !HoldsTestChannel(wanted) ||
+      !Run([&] { return services_.Context().session.SelectTestChannel(wanted, freqs); })) {
+    const QSignalBlocker block(channelField_);
+    channelField_->setValue(channel_ + 1);
+    return;
+  }
   channel_ = wanted;
   ShowFrequencies(freqs);
 }
 
-void CTestModeDialog::SignallingLeft() {
+void CTestModeDialog::SignallingChosen() {
   const int wanted = signallingField_->value() - 1;
   if (wanted == signalling_) return;
-  if (Run([&] { return services_.Context().session.SelectSignalling(wanted); })) signalling_ = wanted;
+  if (Run([&] { return services_.Context().session.SelectSignalling(wanted); })) {
+    signalling_ = wanted;
+    return;
+  }
+  const QSignalBlocker block(signallingField_);
+  signallingField_->setValue(signalling_ + 1);
 }
 
 void CTestModeDialog::ToggleTransmit() {

@@ -76,8 +76,10 @@ class CTestModeDialog : public QDialog {
   // Sends `send(entry)` for each choice made in `box`, once.
   void SendOnChoice(QComboBox* box, std::function<SessionResult(int entry)> send);
   void SendUnsent();
-  void ChannelLeft();
-  void SignallingLeft();
+  void ChannelChosen();
+  // The data holds a frequency for test channel `channel` (0-based).
+  bool HoldsTestChannel(int channel) const;
+  void SignallingChosen();
   void ToggleTransmit();
   void ShowFrequencies(const std::uint8_t freqs[8]);
   void ShowTransmitState();

@@ -80,6 +80,7 @@ class TestModeTest : public QObject, test::RadioFixture {
   void enterInAFieldOfASilentRadioAsksOnce();
   void nothingIsSentThatTheRadioRefusesWhileKeyed();
   void aListSendsOnceHoweverItsEntryIsChosen();
+  void aSteppedChannelGoesToTheRadioAtOnce();
 
  private:
   // Runs Test Mode; `act` drives the dialog while it is open (it must close it).
@@ -337,6 +338,55 @@ void TestModeTest::aListSendsOnceHoweverItsEntryIsChosen() {
   QCOMPARE(reader, QStringList{"channel spacing 0"});
   QCOMPARE(wheel, QStringList{"channel spacing 1"});
   QVERIFY2(Refusals().isEmpty(), qPrintable(Refusals()));
+}
+
+void TestModeTest::aSteppedChannelGoesToTheRadioAtOnce() {
+  // Test channel 3 holds no frequency (in the radio and the data): the steps pass over it.
+  ImageBytes memory = Radio().Memory();
+  std::fill_n(memory.begin() + area::TestPairs.offset + 8 * 2, 8, std::uint8_t{0xFF});
+  Radio().SetMemory(memory);
+  TakeRadioMemory();
+  QStringList up, over, wheel, typing, typed, dead;
+  int shownAfterFailure = 0;
+  QVERIFY(RunTestMode([&](CTestModeDialog* d) {
+    QSpinBox* channel = d->ChannelField();
+    channel->setFocus();
+    std::size_t mark = Mark();
+    QTest::keyClick(channel, Qt::Key_Up);
+    up = ServedSince(mark);
+    mark = Mark();
+    QTest::keyClick(channel, Qt::Key_Up);
+    over = ServedSince(mark);
+    mark = Mark();
+    QWheelEvent down(QPointF(5, 5), channel->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(channel, &down);
+    wheel = ServedSince(mark);
+    // Typing is sent once it is finished, not digit by digit.
+    mark = Mark();
+    channel->selectAll();
+    QTest::keyClicks(channel, "12");
+    typing = ServedSince(mark);
+    QTest::keyClick(channel, Qt::Key_Return);
+    typed = ServedSince(mark);
+    // A radio that died is reported at the step, not when the field is left.
+    Radio().SetFaults({Fault{FaultKind::NoAnswer, FaultStep::Test, std::uint16_t{0x10}, 0}});
+    mark = Mark();
+    services->prompt.boxes.clear();
+    QTest::keyClick(channel, Qt::Key_Down);
+    dead = ServedSince(mark);
+    shownAfterFailure = channel->value();
+  }));
+  Radio().SetFaults({});
+  QCOMPARE(up, QStringList{"test channel 2"});
+  QCOMPARE(over, QStringList{"test channel 4"});
+  QCOMPARE(wheel, QStringList{"test channel 2"});
+  QVERIFY2(typing.isEmpty(), qPrintable(typing.join(", ")));
+  QCOMPARE(typed, QStringList{"test channel 12"});
+  QVERIFY2(!dead.isEmpty() && dead.first().startsWith("test command 0x10"), qPrintable(dead.join(", ")));
+  QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kTestActionFailed});
+  QCOMPARE(shownAfterFailure, 12);  // the channel the radio was left on
+  QCOMPARE(ServedSince(0).last(), QString("end"));
 }
 
 QTEST_MAIN(TestModeTest)
