@@ -177,7 +177,10 @@ void CMainFrame::OnReadRadio() {
   StoreDoc(doc);
   UpdateTitle();
   if (stop) return;
-  if (!RunReadDialog(*this, this)) return;
+  if (!RunReadDialog(*this, this)) {
+    FocusActiveEditor();
+    return;
+  }
   CloseAllEditors();
   FinishRead(ctx_.image);
   ctx_.history.Reset(ctx_.image.working);
@@ -185,6 +188,7 @@ void CMainFrame::OnReadRadio() {
   ResetDocumentName(doc);
   StoreDoc(doc);
   AfterWholeImageChange(false);
+  FocusActiveEditor();
 }
 
 void CMainFrame::OnWriteRadio() {
@@ -194,6 +198,13 @@ void CMainFrame::OnWriteRadio() {
   RefreshAllEditors();
   UpdateTitle();
   RebuildMenus();
+  FocusActiveEditor();
+}
+
+void CMainFrame::FocusActiveEditor() {
+  activateWindow();
+  if (QMdiSubWindow* frame = mdi_->activeSubWindow(); frame != nullptr && frame->widget() != nullptr)
+    frame->widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void CMainFrame::OnRadioInfo() { RunRadioInfoDialog(*this, this); }

@@ -184,6 +184,15 @@ void CMainFrame::UpdateTitle() {
     if (f->toolTip() != path) f->setToolTip(path);
 }
 
+void CMainFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // The unsaved mark is the data's, not the window system's: an editor window joining the
+  // work area clears it in Qt (the menu bar's buttons of a maximised editor go), and it
+  // must come back at once.
+  if (event->type() == QEvent::ModifiedChange && isWindowModified() != ctx_.image.IsModified())
+    setWindowModified(ctx_.image.IsModified());
+}
+
 void CMainFrame::CreateTreeBar() {
   treeBar_ = new QDockWidget(this);
   treeBar_->setObjectName(QStringLiteral("treeBar"));

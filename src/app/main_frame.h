@@ -99,6 +99,7 @@ class CMainFrame : public QMainWindow, public MainServices {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   // main_menus.cpp
@@ -113,6 +114,8 @@ class CMainFrame : public QMainWindow, public MainServices {
   void OnFileSaveAs();
   void OnReadRadio();
   void OnWriteRadio();
+  // After a dialog over the main window: the keys go to the editor in front again.
+  void FocusActiveEditor();
   void OnModelInfo();
   void OnUndoRedo(bool redo);
   void OnCommPort();

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "ui/qt_text.h"
+
 namespace qrt {
 
 EditorButtons MakeEditorButtons(QWidget* editor, const QString& closeText, const QString& helpText,
@@ -12,7 +14,8 @@ EditorButtons MakeEditorButtons(QWidget* editor, const QString& closeText, const
   EditorButtons b;
   b.close = new QPushButton(closeText, editor);
   b.close->setObjectName(QStringLiteral("closeButton"));
-  b.help = new QPushButton(helpText, editor);
+  // Alt+H opens the main window's Help menu; the editor's Help button is F1 and a click.
+  b.help = new QPushButton(SpokenLabel(helpText), editor);
   b.help->setObjectName(QStringLiteral("helpButton"));
   for (QPushButton* button : {b.close, b.help}) {
     button->setAutoDefault(false);

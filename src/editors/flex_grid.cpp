@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -482,6 +483,15 @@ bool CMSFlexGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* ev
 void CMSFlexGrid::keyPressEvent(QKeyEvent* event) {
   const int k = event->key();
   const auto mods = event->modifiers();
+  // Shift+F10 and the Menu key open the menu a right click opens, at the current cell. On
+  // X11 the Menu key comes as a context menu event first; its menu is up by now.
+  if ((k == Qt::Key_F10 && mods == Qt::ShiftModifier) ||
+      (k == Qt::Key_Menu && QApplication::activePopupWidget() == nullptr)) {
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos(), mods);
+    contextMenuEvent(&menu);
+    event->accept();
+    return;
+  }
   if (IsEnter(k)) {
     if (!enterArmed_) {  // an Enter that was meant for something else
       event->accept();

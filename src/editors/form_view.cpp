@@ -381,6 +381,10 @@ void CFormView::AfterEdit(std::size_t index, StoreResult result) {
   // entries) keep the editor from meeting; the old value shows again.
   if (result.code == StoreCode::kRefused && item.refusedMessage != 0 && result.message == item.refusedMessage) {
     prompt_.Show(ErrorBox(Ctx().texts, item.refusedMessage));
+    // The value is corrected where it was refused, not in the field the Tab went on to;
+    // queued, so that the focus change that committed it is over first.
+    QMetaObject::invokeMethod(
+        this, [this, field = QPointer<QWidget>(rows_[index].value)] { FocusField(field); }, Qt::QueuedConnection);
     return;
   }
   if (!result.Stored()) return;
@@ -431,6 +435,35 @@ int CFormView::RowOf(QObject* widget) const {
   return -1;
 }
 
+void CFormView::FocusField(QWidget* field) {
+  if (field == nullptr || !field->isEnabled() || !field->isVisible()) return;
+  // The box that refused the value may have left no window active (so Tab and the
+  // shortcuts would reach nothing): the editor's window takes the keys back.
+  field->activateWindow();
+  field->setFocus(Qt::OtherFocusReason);
+  if (auto* box = qobject_cast<QComboBox*>(field); box != nullptr && box->lineEdit() != nullptr)
+    box->lineEdit()->selectAll();
+  else if (auto* spin = qobject_cast<FormSpinBox*>(field))
+    spin->SelectAll();
+  else if (auto* edit = qobject_cast<QLineEdit*>(field))
+    edit->selectAll();
+}
+
+void CFormView::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  // The editor window gives the focus to the form itself (opening, activating, coming back
+  // from a dialog): the keys belong in a field, the one used last or else the first.
+  if (lastField_ != nullptr && lastField_->isEnabled() && lastField_->isVisible()) {
+    lastField_->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  for (const Row& row : rows_)
+    if (row.value != nullptr && row.value->isEnabled() && (row.value->focusPolicy() & Qt::TabFocus) != 0) {
+      row.value->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+}
+
 void CFormView::keyPressEvent(QKeyEvent* event) {
   // F1 reaches here from whichever field has the focus, as the Help button does.
   if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
@@ -475,6 +508,8 @@ bool CFormView::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::FocusIn: {
       ShowHelpOf(watched);
+      if (row >= 0 && rows_[static_cast<std::size_t>(row)].value != nullptr)
+        lastField_ = rows_[static_cast<std::size_t>(row)].value;
       // The focus coming back from the open list: the choice is on its way, and a refill
       // now would drop the entry it points at.
       if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) break;

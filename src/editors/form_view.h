@@ -6,6 +6,7 @@
 // the editor that builds on this one.
 #include <QAbstractSpinBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -92,6 +93,7 @@ class CFormView : public QWidget, public CommandTarget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
   MainServices& Services() { return services_; }
@@ -117,6 +119,8 @@ class CFormView : public QWidget, public CommandTarget {
   void CloseSharedList();
   void FillList(QComboBox* box, std::size_t index);
   void CommitRow(std::size_t index);
+  // Gives `field` the focus with its text selected, when it can take it.
+  void FocusField(QWidget* field);
 
   MainServices& services_;
   ServicesPrompt prompt_;
@@ -126,6 +130,7 @@ class CFormView : public QWidget, public CommandTarget {
   std::vector<std::function<void()>> buttonHandlers_;
   QComboBox* sharedList_ = nullptr;
   int sharedRow_ = -1;
+  QPointer<QWidget> lastField_;  // the field that had the focus last
   bool sized_ = false;
   bool hopping_ = false;  // the focus passes through a selection row without opening its list
   QPushButton* close_ = nullptr;

@@ -256,7 +256,7 @@ constexpr Entry kTexts[] = {
      "The locations of this file start at 0, as many channel lists number their rows. To take the rows in file order "
      "as channels 1 to 16, import with renumbering (qrt506m-cli import-csv --renumber, or the check box \"Number the "
      "rows from 1\" of Import Channels)."},
-    {10861022, "&Number the rows from 1"},
+    {10861022, "Number the &rows from 1"},
     {10862001, "The data sets are equal."},
     {10862002, "%s values differ."},
     {10862003, "Compare"},
@@ -358,7 +358,7 @@ constexpr Entry kTexts[] = {
     {10870301, "Group"},
     {10870302, "Point"},
     {10870303, "Value"},
-    {10870304, "Re&store"},
+    {10870304, "Res&tore"},
     {10870305, "&Open..."},
     {10870306, "&Save"},
     {10870307, "Save &As..."},
