@@ -315,16 +315,20 @@ void CFormView::SetButtonHandler(std::size_t row, std::function<void()> handler)
 void CFormView::FillList(QComboBox* box, std::size_t index) {
   const FormItem& item = page_.items[index];
   const QString current = ToQString(ItemText(Ctx().image, item, Ctx().texts));
+  // A text selected whole (to be typed over) stays selected through the refill.
+  QLineEdit* edit = box->lineEdit();
+  const bool selected = edit != nullptr && !edit->text().isEmpty() && edit->selectedText() == edit->text();
   const QSignalBlocker block(box);
   box->clear();
   for (const ItemOption& o : OfferedOptions(Ctx().image, item)) box->addItem(OptionText(o), o.value);
   const int match = box->findText(current, Qt::MatchExactly);
   if (box->isEditable()) {
     // The typing limit must not cut a longer shown text (the none text).
-    if (item.maxLength > 0) box->lineEdit()->setMaxLength(std::max(item.maxLength, static_cast<int>(current.size())));
+    if (item.maxLength > 0) edit->setMaxLength(std::max(item.maxLength, static_cast<int>(current.size())));
     // The stored value is the list's current entry, so the open list shows it highlighted.
     box->setCurrentIndex(match);
     box->setEditText(current);
+    if (selected) edit->selectAll();
   } else {
     box->setCurrentIndex(match);
   }
