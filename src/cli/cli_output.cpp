@@ -89,12 +89,12 @@ std::optional<int> RefuseOutput(const Context& c, const std::string& path, Outpu
   return Fail(c, box->number, box->text);
 }
 
-int SaveOutput(const Context& c, const std::string& path, std::span<const std::uint8_t> bytes) {
+int SaveOutput(const Context& c, const std::string& path, std::span<const std::uint8_t> bytes, NewFileAccess access) {
   if (IsStandardOutput(path)) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0) return kExitOk;
     return kExitFailure;  // reported by FinishStandardOutput
   }
-  const int err = WriteFileAtomically(path, bytes);
+  const int err = WriteFileAtomically(path, bytes, access);
   if (err == 0) return kExitOk;
   const MessageBox box = WriteFailureBox(err, path, c.texts);
   return Fail(c, box.number, box.text);

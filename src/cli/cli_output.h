@@ -9,6 +9,7 @@
 
 #include "cli/commands.h"
 #include "cli/output_target.h"
+#include "files/atomic_file.h"
 #include "lang/message_box.h"
 
 namespace qrt::cli {
@@ -20,9 +21,11 @@ std::optional<MessageBox> OutputRefusal(const Context& c, const std::string& pat
 // The same for a verb of one output: nullopt, or the exit status with the reason on stderr.
 std::optional<int> RefuseOutput(const Context& c, const std::string& path, OutputRule rule);
 
-// Writes `bytes` to `path`, a file replaced atomically, or to standard output for "-".
-// kExitOk, or kExitFailure with the message of the failed save on stderr.
-int SaveOutput(const Context& c, const std::string& path, std::span<const std::uint8_t> bytes);
+// Writes `bytes` to `path`, a file replaced atomically (a new one created with `access`), or
+// to standard output for "-". kExitOk, or kExitFailure with the message of the failed save
+// on stderr.
+int SaveOutput(const Context& c, const std::string& path, std::span<const std::uint8_t> bytes,
+               NewFileAccess access = NewFileAccess::kUmask);
 
 inline bool IsStandardOutput(const std::string& path) { return path == kStandardOutput; }
 

@@ -133,7 +133,7 @@ int CmdRead(Context& c, const Args& args) {
   if (!ReadRadio(run.session, image, c.texts, run.ui, &serial).ok()) return kExitFailure;
   const ImageBytes read = image.transfer;
   FinishRead(image);
-  const int status = SaveOutput(c, path, BuildDataFile(image));
+  const int status = SaveOutput(c, path, BuildDataFile(image), DataFileAccess(image));
   const std::unique_ptr<HistoryStore> history = OpenHistory(c);
   KeepReadCopy(c, run.ui, history.get(), serial, read);
   return status;

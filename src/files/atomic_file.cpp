@@ -112,13 +112,13 @@ bool IsSaveTempName(const std::string& name) {
   return name[dot] == '.';
 }
 
-int WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+int WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, NewFileAccess access) {
   const std::string target = ResolveLink(path);
   const auto slash = target.rfind('/');
   const std::string prefix = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   const std::string folder = prefix.empty() ? "." : prefix;
 
-  mode_t mode = 0666 & ~CurrentUmask();
+  mode_t mode = (access == NewFileAccess::kOwnerOnly ? 0600 : 0666) & ~CurrentUmask();
   struct stat old {};
   if (::stat(target.c_str(), &old) == 0) {
     // A device, a pipe or a folder would be replaced by a plain file (or, for a folder,
@@ -157,15 +157,17 @@ int WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> b
 
   int err = WriteAll(fd, bytes.data(), bytes.size());
   if (err == 0 && ::fsync(fd) != 0) err = errno;
+  // The file takes its final permission bits once its content is complete and before it
+  // replaces the target: a save running beside this one that looks at the target meanwhile
+  // must find the target's own bits, not the temporary file's 0600. Failing that leaves it
+  // more private than asked, never less, so the save still counts.
+  if (err == 0) (void)::fchmod(fd, mode);
   if (err == 0 && ::rename(tmpl.c_str(), target.c_str()) != 0) err = errno;
   if (err != 0) {
     ::unlink(tmpl.c_str());
     ::close(fd);
     return err;
   }
-  // Only now, as the target, does the file take its final permission bits. Failing that
-  // leaves it more private than asked, never less, so the save still counts.
-  (void)::fchmod(fd, mode);
   ::close(fd);
   // Make the rename itself durable; a folder that cannot be synced is not a failed save.
   const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

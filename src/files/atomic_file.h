@@ -16,13 +16,16 @@ namespace qrt {
 // renames it over `path`, so that `path` holds either its old or its complete new content.
 // A symbolic link at `path` is kept and the file it points to is replaced. Only a regular
 // file or a new name is written; anything else is left alone with kNotRegularFile. An
-// existing file's permission bits are kept; a new file gets 0666 less the umask. An
+// existing file's permission bits are kept; a new file gets 0666 less the umask, or 0600
+// less the umask with NewFileAccess::kOwnerOnly (a file that holds a password). An
 // existing file that may not be written (read-only) is left alone with EACCES. Returns 0,
 // or the errno value of the step that failed (the temporary file is then removed).
 //
-// The temporary file is readable by its owner only until it has replaced `path`, and
+// The temporary file is readable by its owner only until its content is complete, and
 // temporary files that a killed save left in the folder are removed first.
-int WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+enum class NewFileAccess { kUmask, kOwnerOnly };
+int WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                        NewFileAccess access = NewFileAccess::kUmask);
 
 // True when `name` is a temporary file of a save of this program.
 bool IsSaveTempName(const std::string& name);

@@ -7,6 +7,7 @@
 #include "files/atomic_file.h"
 #include "files/file_header.h"
 #include "files/file_layout.h"
+#include "model/data_password.h"
 #include "model/model_info.h"
 
 namespace qrt {
@@ -29,9 +30,13 @@ std::array<std::uint8_t, datafile::kSize> BuildDataFile(const RadioImage& image)
   return file;
 }
 
+NewFileAccess DataFileAccess(const RadioImage& image) {
+  return HasPassword(image, false) || HasPassword(image, true) ? NewFileAccess::kOwnerOnly : NewFileAccess::kUmask;
+}
+
 FileResult WriteDataFile(const RadioImage& image, const std::string& path, int* sysError) {
   const auto file = BuildDataFile(image);
-  const int err = WriteFileAtomically(path, file);
+  const int err = WriteFileAtomically(path, file, DataFileAccess(image));
   if (sysError != nullptr) *sysError = err;
   return err == 0 ? kFileOk : kFileCannotOpen;
 }

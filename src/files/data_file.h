@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "files/atomic_file.h"
 #include "model/radio_image.h"
 
 namespace qrt {
@@ -44,6 +45,10 @@ using FileSignature = std::array<std::uint8_t, 10>;
 
 // The 2113 bytes of a data file for the working image (key byte 0).
 std::array<std::uint8_t, 2113> BuildDataFile(const RadioImage& image);
+
+// How a new data file of `image` is created: readable by its owner only when it holds a
+// password, else as the umask says. An existing file keeps its own permission bits.
+NewFileAccess DataFileAccess(const RadioImage& image);
 
 // Writes the working image to `path` (crash-safe: the old file stays intact on failure).
 // Returns kFileOk or kFileCannotOpen with the errno value in *sysError.

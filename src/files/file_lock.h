@@ -1,0 +1,37 @@
+#pragma once
+// A lock on a data file held across reading it, changing it and saving it back, so that two
+// programs changing one file at once both see their change land: the second reads what the
+// first saved. The lock is advisory; it binds the programs of this package.
+#include <string>
+
+namespace qrt {
+
+// What taking the lock did.
+enum class [[nodiscard]] FileLockResult{
+    // The lock is held on the file that `path` names now; it is released by the destructor.
+    kLocked = 0,
+    // The file could not be opened to lock it (the errno value is in SystemError()). The caller
+    // goes on unlocked: the read that follows reports the same failure in its own words.
+    kCannotOpen = 1,
+};
+
+class FileLock {
+ public:
+  FileLock() = default;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock();
+
+  // Waits until no other holder has the file. A save replaces the file by a new one under
+  // the same name; a lock taken on the file it replaced is given up and taken again on the
+  // new one, so the holder always holds what `path` names. A link is followed.
+  FileLockResult Lock(const std::string& path);
+  void Unlock();
+  int SystemError() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+}  // namespace qrt
