@@ -1,4 +1,6 @@
-// Version of the core library, shown by the CLI and the about box.
+// Version of the core library, shown by the CLI and the printed report.
+#include "qrt_version.h"
+
 namespace qrt {
-const char* CoreVersion() { return "1.0.0"; }
+const char* CoreVersion() { return kProgramVersion; }
 }  // namespace qrt

@@ -8,6 +8,7 @@
 #include "files/chirp_csv.h"
 #include "lang/format.h"
 #include "lang/messages.h"
+#include "lang/msg_values.h"
 #include "model/channels.h"
 #include "model/compare.h"
 #include "print/report_printer.h"
@@ -101,6 +102,11 @@ void ImportChannels(CMainFrame& frame) {
   }
   const CsvImport result = ImportChannelsCsv(ctx.image, std::string(bytes.begin(), bytes.end()), t, renumber);
   const std::string hint = result.zeroBased ? "\n\n" + t.Text(msg::kCsvStartsAtZero) : std::string();
+  if (result.result == msg::kCsvOpenQuote) {
+    frame.Ui().Show(ErrorBox(t, msg::kCsvOpenQuote,
+                             FormatText(t.Text(msg::kCsvOpenQuote), {std::to_string(result.openQuoteLine), *path})));
+    return;
+  }
   if (result.result != 0 || size > kMaxCsvSize) {
     frame.Ui().Show(ErrorBox(t, msg::kCsvNotChannelList, FormatText(t.Text(msg::kCsvNotChannelList), {*path})));
     return;
@@ -108,14 +114,14 @@ void ImportChannels(CMainFrame& frame) {
   if (result.channels == 0 && !result.refused.empty()) {
     // Taking none of the rows would empty the channel list: that is no import.
     std::string text = FormatText(t.Text(msg::kCsvNothingTaken), {*path, std::to_string(result.refused.size())});
-    for (const CsvRefusal& r : result.refused) text += "\n" + RefusalText(r, t);
+    for (const std::string& line : RefusalListing(result.refused, t)) text += "\n" + line;
     frame.Ui().Show(ErrorBox(t, msg::kCsvNothingTaken, text + hint));
     return;
   }
   if (!result.refused.empty()) {
     std::string text =
         FormatText(t.Text(msg::kCsvSummary), {std::to_string(result.channels), std::to_string(result.refused.size())});
-    for (const CsvRefusal& r : result.refused) text += "\n" + RefusalText(r, t);
+    for (const std::string& line : RefusalListing(result.refused, t)) text += "\n" + line;
     text += hint + "\n\n" + t.Text(msg::kCsvApplyQuestion);
     if (frame.Ui().Show(WarningBox(t, msg::kCsvApplyQuestion, Buttons::OkCancel, text)) != Answer::Ok) return;
   }

@@ -18,9 +18,11 @@
 #include "files/chirp_csv.h"
 #include "files/data_file.h"
 #include "files/file_flows.h"
+#include "files/file_lock.h"
 #include "files/pdf_writer.h"
 #include "lang/format.h"
 #include "lang/messages.h"
+#include "lang/msg_values.h"
 #include "model/channels.h"
 #include "model/compare.h"
 #include "model/model_info.h"
@@ -58,10 +60,15 @@ void PrintCsvHelp() {
       "DtcsPolarity, Mode, Skip, Comment; others are ignored). The rows taken become the\n"
       "channel list: a location without a row is empty afterwards. A tone missing from the\n"
       "QT/DQT table takes an entry that no channel uses. Rows that cannot be taken are\n"
-      "listed with their line numbers; then nothing is saved unless --yes is given.\n"
-      "Busy channel lockout and VOX come from the comment, as export-csv writes them\n"
-      "(\"busy-channel-lockout=No; vox=Disabled\"), with the texts the channel editor shows\n"
-      "or their numbers (busy-channel-lockout=0-3, vox=0 or 1).\n");
+      "listed with their line numbers and reasons (the first 20, then how many more);\n"
+      "then nothing is saved unless --yes is given. A quote that is never closed makes the\n"
+      "file unreadable: the import is refused with the line where the quote opened.\n"
+      "Busy channel lockout and VOX come from the comment, as export-csv writes them, in\n"
+      "the value forms of get (\"busy-channel-lockout=no; vox=disabled\"); the texts the\n"
+      "channel editor shows in the language in force are taken too. A channel's VOX comes\n"
+      "back as the list has it, even while the radio's VOX function is off.\n"
+      "--renumber takes the rows in file order as channels 1-16, for lists that number\n"
+      "their rows from 0.\n");
 }
 
 void PrintDiffHelp() {
@@ -125,6 +132,9 @@ int CmdImportCsv(Context& c, const Args& args) {
   const std::string& csvPath = p.positional[1];
   if (p.Has("--yes")) c.yes = true;
   const bool yes = c.yes;
+  // Saved back into FILE without -o: locked from the read to the save, as set does.
+  FileLock lock;
+  if (!p.Has("-o")) (void)lock.Lock(path);  // a file that cannot be opened fails to load next
   RadioImage image;
   int status = kExitFailure;
   if (!LoadDataFile(c, path, image, status)) return status;
@@ -142,6 +152,9 @@ int CmdImportCsv(Context& c, const Args& args) {
         FormatText(c.texts.Text(msg::kCsvTooLarge), {csvPath, std::to_string(size), std::to_string(kMaxCsvSize)}));
   const std::string text(bytes.begin(), bytes.end());
   CsvImport result = ImportChannelsCsv(image, text, c.texts, p.Has("--renumber"));
+  if (result.result == msg::kCsvOpenQuote)
+    return Fail(c, msg::kCsvOpenQuote,
+                FormatText(c.texts.Text(msg::kCsvOpenQuote), {std::to_string(result.openQuoteLine), csvPath}));
   if (result.result != 0)
     return Fail(c, msg::kCsvNotChannelList, FormatText(c.texts.Text(msg::kCsvNotChannelList), {csvPath}));
 
@@ -152,7 +165,7 @@ int CmdImportCsv(Context& c, const Args& args) {
     // Taking none of the rows would empty the channel list: that is no import, even with --yes.
     Fail(c, msg::kCsvNothingTaken,
          FormatText(c.texts.Text(msg::kCsvNothingTaken), {csvPath, std::to_string(result.refused.size())}));
-    for (const CsvRefusal& r : result.refused) Print("  " + RefusalText(r, c.texts), stderr);
+    for (const std::string& line : RefusalListing(result.refused, c.texts)) Print("  " + line, stderr);
     if (result.zeroBased) PrintNumbered("note", msg::kCsvStartsAtZero, c.texts.Text(msg::kCsvStartsAtZero));
     return kExitFailure;
   }
@@ -161,13 +174,13 @@ int CmdImportCsv(Context& c, const Args& args) {
     PrintNumbered("warning", msg::kCsvSummary,
                   FormatText(c.texts.Text(msg::kCsvSummary),
                              {std::to_string(result.channels), std::to_string(result.refused.size())}));
-    for (const CsvRefusal& r : result.refused) Print("  " + RefusalText(r, c.texts), stderr);
+    for (const std::string& line : RefusalListing(result.refused, c.texts)) Print("  " + line, stderr);
     if (result.zeroBased) PrintNumbered("note", msg::kCsvStartsAtZero, c.texts.Text(msg::kCsvStartsAtZero));
     if (!yes)
       return Fail(c, msg::kCsvApplyQuestion,
                   FormatText(c.texts.Text(msg::kAddYes), {c.texts.Text(msg::kCsvApplyQuestion)}));
   }
-  if (const int rc = SaveOutput(c, out, BuildDataFile(result.image))) return rc;
+  if (const int rc = SaveOutput(c, out, BuildDataFile(result.image), DataFileAccess(result.image))) return rc;
   Print(FormatText(c.texts.Text(msg::kCsvImported), {std::to_string(result.channels)}),
         IsStandardOutput(out) ? stderr : stdout);
   return kExitOk;

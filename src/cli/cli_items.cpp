@@ -13,9 +13,11 @@
 #include "files/atomic_file.h"
 #include "files/data_file.h"
 #include "files/file_flows.h"
+#include "files/file_lock.h"
 #include "files/profile.h"
 #include "lang/format.h"
 #include "lang/messages.h"
+#include "lang/msg_values.h"
 #include "model/channels.h"
 #include "model/item_access.h"
 #include "model/value_form.h"
@@ -48,12 +50,29 @@ struct Refusal {
 
 Refusal Refusing(const Context& c, const RadioImage& image, int number, const std::string& key,
                  const std::string& typed) {
-  const std::string value = EchoedInput(typed);
+  ItemRef ref;
+  const FormItem* row = FindItemRef(key, ref) ? ref.item : nullptr;
+  // A password is never echoed: a refused one may be the radio's own, mistyped by one digit.
+  if (row != nullptr && row->secret != nullptr && number != msg::kUnknownKey) {
+    const int shown = number == msg::kPasswordNotInListing ? number : msg::kSecretRefused;
+    return {shown, FormatText(c.texts.Text(shown), {key})};
+  }
+  // A text is echoed as typed, without the quotes of its value form (the message has its own).
+  std::string plain;
+  const bool quoted = UnquoteValue(TrimValue(typed), plain);
+  const std::string& text = quoted ? plain : typed;
+  if (number == msg::kItemBadValue && row != nullptr && row->kind == ItemKind::kText && row->maxLength > 0 &&
+      text.size() > static_cast<std::size_t>(row->maxLength))
+    return {msg::kTextTooLong, FormatText(c.texts.Text(msg::kTextTooLong),
+                                          {key, std::to_string(row->maxLength), std::to_string(text.size())})};
+  const std::string value = EchoedInput(text);
   switch (number) {
     case msg::kItemGreyed: return {number, FormatText(c.texts.Text(number), {key, value})};
     case msg::kUnknownKey: return {number, FormatText(c.texts.Text(number), {EchoedInput(key)})};
+    case msg::kPasswordNotInListing: return {number, FormatText(c.texts.Text(number), {key})};
     case msg::kItemBadValue:
     case msg::kToneNotInTable:
+    case msg::kFrequencyNotEntry:
     case msg::kItemNotOffered: return {number, FormatText(c.texts.Text(number), {value, key})};
     case kMsgRxFrequencyRefused: {
       // The editor's own text says the value was stored, as the test frequencies' is; a
@@ -72,6 +91,10 @@ int Refused(const Context& c, const RadioImage& image, int number, const std::st
 }
 
 int ProfileRefused(const Context& c, const RadioImage& image, const ProfileResult& result) {
+  if (result.message == msg::kProfileKeyTwice)
+    return Fail(c, result.message,
+                FormatText(c.texts.Text(result.message),
+                           {result.key, std::to_string(result.firstLine), std::to_string(result.line)}));
   const Refusal r = Refusing(c, image, result.message, result.key, result.value);
   return Fail(c, r.number, FormatText(c.texts.Text(msg::kProfileLine), {std::to_string(result.line), r.text}));
 }
@@ -138,7 +161,8 @@ void PrintKeysHelp() {
       "  frequencies in MHz (446.00625; empty for none), tones 94.8, D023N, D023I or off\n"
       "  (a channel on a later copy of a tone the QT/DQT table holds twice: (10) 94.8),\n"
       "  options as the English text in lower case with hyphens (call-momentary, last-used,\n"
-      "  level-1, yes, disabled), check boxes on/off, numbers as the editor shows them without\n"
+      "  level-1, yes, disabled; a list of numbers keeps the number: 0.3, 5), check boxes\n"
+      "  on/off, numbers as the editor shows them without\n"
       "  units (off for an Off value), texts in double quotes with \\\" and \\\\ escaped, passwords\n"
       "  set/none (with --show-passwords the digits in double quotes).\n"
       "--json prints one JSON object with the same keys; a text is a JSON string of its own.\n"
@@ -150,7 +174,9 @@ void PrintKeysHelp() {
       "with its message and nothing is saved.\n"
       "set --from PROFILE (- for standard input) applies a listing in get's format: KEY = VALUE\n"
       "lines, # comments and blank lines ignored. A line that cannot be read, an unknown key\n"
-      "or a refused value fails the whole profile with its line number; nothing is saved.\n\nkeys:\n");
+      "or a refused value fails the whole profile with its line number, a key given twice\n"
+      "with both lines; nothing is saved. A frequency is cleared only by an empty value or\n"
+      "off; anything else that is no frequency is refused.\n\nkeys:\n");
   std::string lastPattern;
   for (const ItemRef& ref : AllItems()) {
     std::string shown = ref.key;
@@ -202,11 +228,15 @@ int CmdSet(Context& c, const Args& args) {
     return Usage("give a data file and at least one KEY=VALUE or --from PROFILE", "set");
   if (p.Has("--yes")) c.yes = true;
   const std::string& path = p.positional[0];
+  // Without -o the values are saved back into FILE: the one output that may be an input.
+  // The file stays locked from the read to the save, so a second set beside this one reads
+  // what this one saved and neither change is lost.
+  const std::string out = p.Has("-o") ? p.Value("-o") : path;
+  FileLock lock;
+  if (!p.Has("-o")) (void)lock.Lock(path);  // a file that cannot be opened fails to load next
   RadioImage image;
   int status = kExitFailure;
   if (!LoadDataFile(c, path, image, status)) return status;
-  // Without -o the values are saved back into FILE: the one output that may be an input.
-  const std::string out = p.Has("-o") ? p.Value("-o") : path;
   // The profile is read too: it is never the file saved.
   std::vector<std::string> inputs;
   if (p.Has("--from")) inputs.push_back(p.Value("--from"));
@@ -243,7 +273,7 @@ int CmdSet(Context& c, const Args& args) {
     if (!r.Stored()) return Refused(c, image, r.message, key, value);
     if (r.message != 0) PrintNumbered("warning", r.message, c.texts.Text(r.message));
   }
-  return SaveOutput(c, out, BuildDataFile(image));
+  return SaveOutput(c, out, BuildDataFile(image), DataFileAccess(image));
 }
 
 }  // namespace qrt::cli

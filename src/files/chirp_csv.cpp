@@ -9,6 +9,7 @@
 #include "lang/format.h"
 #include "lang/lang_text.h"
 #include "lang/messages.h"
+#include "lang/msg_values.h"
 #include "model/channels.h"
 #include "model/encoding.h"
 #include "model/item_access.h"
@@ -53,8 +54,11 @@ struct Record {
   std::vector<std::string> fields;
 };
 
-// RFC 4180 records; a quoted field may hold separators and line ends.
-std::vector<Record> ParseCsv(std::string_view text) {
+// RFC 4180 records; a quoted field may hold separators and line ends. A quote that never
+// closes would take the rest of the file into one field: `openQuoteLine` is then the line
+// where it opened (else 0), and the records are no channel list to take.
+std::vector<Record> ParseCsv(std::string_view text, int& openQuoteLine) {
+  openQuoteLine = 0;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<Record> out;
   Record rec{1, {}};
@@ -91,6 +95,7 @@ std::vector<Record> ParseCsv(std::string_view text) {
     }
     if (c == '"' && field.empty() && !wasQuoted) {
       quoted = true;
+      openQuoteLine = line;
       wasQuoted = true;
       any = true;
     } else if (c == ',') {
@@ -106,6 +111,7 @@ std::vector<Record> ParseCsv(std::string_view text) {
     }
   }
   endRecord();
+  if (!quoted) openQuoteLine = 0;
   return out;
 }
 
@@ -321,7 +327,11 @@ class Importer {
         continue;
       if (refused != 0) {
         const std::string shown = EchoedInput(text);
-        const std::string why = FormatText(t_.Text(refused), {shown, ChannelKey(row.ch, key)});
+        std::string why = FormatText(t_.Text(refused), {shown, ChannelKey(row.ch, key)});
+        // The editor's text says that nothing was changed; the import goes on with the other
+        // rows, so the row's reason leaves that out.
+        const std::string unchanged = " " + t_.Text(msg::kNothingChanged);
+        if (why.ends_with(unchanged)) why.resize(why.size() - unchanged.size());
         reason = FormatText(t_.Text(msg::kCsvSetting), {std::string(key) + "=" + shown, why});
         return false;
       }
@@ -418,7 +428,13 @@ std::string ExportChannelsCsv(const RadioImage& image, [[maybe_unused]] const La
 CsvImport ImportChannelsCsv(const RadioImage& image, std::string_view text, const LangText& t, bool renumber) {
   CsvImport result;
   result.image = image;
-  const std::vector<Record> records = ParseCsv(text);
+  int openQuoteLine = 0;
+  const std::vector<Record> records = ParseCsv(text, openQuoteLine);
+  if (openQuoteLine != 0) {
+    result.result = msg::kCsvOpenQuote;
+    result.openQuoteLine = openQuoteLine;
+    return result;
+  }
   std::map<std::string, std::size_t> header;
   if (!records.empty())
     for (std::size_t i = 0; i < records[0].fields.size(); ++i) header.emplace(Lower(Trim(records[0].fields[i])), i);
@@ -469,6 +485,14 @@ CsvImport ImportChannelsCsv(const RadioImage& image, std::string_view text, cons
 
 std::string RefusalText(const CsvRefusal& r, const LangText& t) {
   return FormatText(t.Text(msg::kCsvRowRefused), {std::to_string(r.line), r.reason});
+}
+
+std::vector<std::string> RefusalListing(std::span<const CsvRefusal> refused, const LangText& t) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < refused.size() && i < kRefusalsListed; ++i) lines.push_back(RefusalText(refused[i], t));
+  if (refused.size() > kRefusalsListed)
+    lines.push_back(FormatText(t.Text(msg::kCsvMoreRefused), {std::to_string(refused.size() - kRefusalsListed)}));
+  return lines;
 }
 
 }  // namespace qrt

@@ -28,7 +28,10 @@ struct CsvRefusal {
 };
 
 struct CsvImport {
-  int result = 0;    // 0, or msg::kCsvNotChannelList when the file is no channel list
+  // 0; msg::kCsvNotChannelList when the file is no channel list; msg::kCsvOpenQuote when a
+  // quote opened on `openQuoteLine` never closes (nothing of the file is taken then).
+  int result = 0;
+  int openQuoteLine = 0;
   RadioImage image;  // the data set with the taken rows as its channel list
   int channels = 0;  // rows taken
   std::vector<CsvRefusal> refused;
@@ -46,5 +49,9 @@ CsvImport ImportChannelsCsv(const RadioImage& image, std::string_view text, cons
 
 // "Line 5: reason"
 std::string RefusalText(const CsvRefusal& r, const LangText& t);
+// The lines that report refused rows: the first kRefusalsListed, then one that counts the
+// rest, so that a file of thousands of bad rows does not bury the summary.
+inline constexpr std::size_t kRefusalsListed = 20;
+std::vector<std::string> RefusalListing(std::span<const CsvRefusal> refused, const LangText& t);
 
 }  // namespace qrt

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 #include "lang/messages.h"
+#include "lang/msg_values.h"
 #include "model/item_access.h"
 #include "model/value_form.h"
 
@@ -50,6 +52,7 @@ std::string FormatProfile(const RadioImage& image, bool showSecrets) {
 ProfileResult ParseProfile(std::string_view text, std::vector<ProfileEntry>& entries) {
   ProfileResult result;
   entries.clear();
+  std::unordered_map<std::string, int> lines;  // key -> the line that gave it
   int line = 0;
   while (!text.empty()) {
     ++line;
@@ -70,6 +73,15 @@ ProfileResult ParseProfile(std::string_view text, std::vector<ProfileEntry>& ent
     if (!FindItemRef(key, ref)) {
       result.message = msg::kUnknownKey;
       result.line = line;
+      result.key = std::string(key);
+      return result;
+    }
+    // A key given twice is a listing edited by hand or two pasted together: which of the
+    // two values was meant cannot be told, so neither is taken.
+    if (const auto [earlier, added] = lines.try_emplace(std::string(key), line); !added) {
+      result.message = msg::kProfileKeyTwice;
+      result.line = line;
+      result.firstLine = earlier->second;
       result.key = std::string(key);
       return result;
     }

@@ -22,6 +22,7 @@ struct ProfileEntry {
 struct ProfileResult {
   int message = 0;  // 0, or the message number that refuses `line`
   int line = 0;
+  int firstLine = 0;  // msg::kProfileKeyTwice: the line that gave the key first
   std::string key, value;
   std::vector<std::pair<int, int>> warnings;  // line, message of a value stored with a warning
 };
@@ -31,7 +32,8 @@ std::string FormatProfile(const RadioImage& image, bool showSecrets);
 
 // Reads the lines; `#` comments and blank lines are skipped, blanks around key and value
 // ignored. A line without "KEY =" gives msg::kProfileBadLine, an unknown key
-// msg::kUnknownKey, with the line in the result.
+// msg::kUnknownKey, a key given a second time msg::kProfileKeyTwice, with the line in the
+// result.
 ProfileResult ParseProfile(std::string_view text, std::vector<ProfileEntry>& entries);
 
 // Applies the entries in an order that rebuilds what a full listing was taken from: the

@@ -127,6 +127,20 @@ constexpr Entry kTexts[] = {
     {10822002,
      "The radio restored its factory alignment values, but they could not be read back, so the list is empty. "
      "Read the data to see the values the radio holds."},
+    {10824001,
+     "\"%s\" is not an entry of the list of %s: a numbered entry must hold the frequency named with it. Nothing was "
+     "changed."},
+    {10824002, "The value given for %s is no password: a password has up to 6 digits. Nothing was changed."},
+    {10824003, "%s takes at most %s characters; the value given has %s. Nothing was changed."},
+    {10824004,
+     "\"%s = set\" keeps a password the data set has, and this one has none: the listing holds no digits. Take the "
+     "listing with \"get --show-passwords\" to carry the passwords."},
+    {10824005,
+     "The quote opened on line %s of %s is never closed, so the rest of the file cannot be read. Close the quote and "
+     "import again. Nothing was changed."},
+    {10824006, "... and %s more rows refused."},
+    {10824007, "%s is given twice, on lines %s and %s. Keep one of them. Nothing was changed."},
+    {10824008, "Nothing was changed."},
     {10825001,
      "The transfer was stopped. The connection to the radio was ended; if the radio does not "
      "respond, switch it off and on again."},
@@ -149,7 +163,12 @@ constexpr Entry kTexts[] = {
      "reply; --link PATH makes a symbolic link at PATH to the terminal while the radio runs (a radio "
      "plugged into a watched folder); --stuck ADDRESS makes the memory byte at ADDRESS keep its value whatever is "
      "written to it. The "
-     "memory file is locked while the radio runs."},
+     "memory file is locked while the radio runs.\n"
+     "--fault KIND:STEP[:ADDRESS] makes the radio fail at that step every time it gets there, until it "
+     "stops. KIND: silence, nak, no-answer, noise, bad-sum (at serial, identify or checksum), "
+     "wrong-challenge (at identify). STEP: entry, identify, product, serial, password, read-block, "
+     "write-block, checksum, end, test. ADDRESS: the block's address at read-block or write-block, the "
+     "first byte of the command at test."},
     {10829002, "Unknown option or bad value: %s"},
     {10829003, "The virtual radio could not start: %s"},
     {10829004,

@@ -56,6 +56,18 @@ const std::uint8_t* FrequencyBytes(const RadioImage& image, int row, int code) {
   return ValidEntry(row) ? Pair(image, row) + FieldOf(code).offset : nullptr;
 }
 
+std::uint32_t FrequencyRaw(const RadioImage& image, int row, int code) {
+  return ValidEntry(row) ? FrequencyBytesValue(Pair(image, row) + FieldOf(code).offset) : 0xFFFFFFFF;
+}
+
+// The bytes as they stand, without the band check, the step rounding or the table's rules;
+// the step code beside them is left as it is.
+bool FrequencyStoreRaw(RadioImage& image, int row, int code, std::uint32_t value) {
+  if (!ValidEntry(row)) return false;
+  FrequencyBytesFromValue(value, Pair(image, row) + FieldOf(code).offset);
+  return true;
+}
+
 constexpr TableColumn FrequencyColumn(const char* key, int header, int help, int code) {
   return {.key = key,
           .headerMessage = header,
@@ -65,7 +77,10 @@ constexpr TableColumn FrequencyColumn(const char* key, int header, int help, int
           .set = FrequencySet,
           .editable = FrequencyEditable,
           .kind = CellKind::kFrequency,
-          .frequency = FrequencyBytes};
+          .frequency = FrequencyBytes,
+          .rawValue = FrequencyRaw,
+          .storeRaw = FrequencyStoreRaw,
+          .rawDigits = 8};
 }
 
 constexpr TableColumn kColumns[] = {FrequencyColumn("rx", 10301002, 14050002, kTestRx),
@@ -97,11 +112,14 @@ StoreResult CommitTestFrequency(RadioImage& image, int entry, int column, std::s
   if (!converted) std::memset(freq, 0xFF, sizeof freq);
   const unsigned stepCode = converted ? static_cast<unsigned>(step) : testfreq::kNoStep;
 
-  if (column == kTestRx) {
+  // A frequency typed again as it stands leaves the entry as it is, its step code too; the
+  // table's rule below still applies.
+  const bool same = converted && std::memcmp(Pair(image, entry) + FieldOf(column).offset, freq, sizeof freq) == 0;
+  if (column == kTestRx && !same) {
     const bool hadTx = HasFrequency(image, entry, kTestTx);
     Put(image, entry, kTestRx, freq, stepCode);
     if (!hadTx || !converted) Put(image, entry, kTestTx, freq, stepCode);
-  } else {
+  } else if (!same) {
     Put(image, entry, kTestTx, freq, stepCode);
   }
   RestoreTestDefaultsWhenEmpty(image);

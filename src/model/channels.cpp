@@ -337,6 +337,19 @@ StoreResult RxSet(RadioImage& image, int ch, int, std::string_view text, const L
   return Stored();
 }
 
+std::uint32_t RxRaw(const RadioImage& image, int ch, int) {
+  return ValidIndex(ch) ? FrequencyBytesValue(ChannelRecord(image, ch) + chan::RxFrequency.offset) : 0xFFFFFFFF;
+}
+
+// The bytes as they stand, digits or not; an empty row becomes a channel as typing creates one.
+bool RxStoreRaw(RadioImage& image, int ch, int, std::uint32_t value) {
+  if (!ValidIndex(ch)) return false;
+  std::uint8_t freq[4];
+  FrequencyBytesFromValue(value, freq);
+  if (IsNoFrequency(freq)) return false;  // "none" is the empty value, which deletes
+  return StoreReceiveFrequency(image, ch, freq);
+}
+
 std::vector<std::string> RxChoices(const RadioImage& image, int, int, const LangText&) {
   return FixedChannelChoices(image);
 }
@@ -447,6 +460,24 @@ int OptionStored(const RadioImage& image, int ch, int) {
   return ChannelExists(image, ch) ? ReadOption(S, image, ch) : -1;
 }
 
+template <const OptionStorage& S>
+std::uint32_t OptionRaw(const RadioImage& image, int ch, int) {
+  return ValidIndex(ch) ? static_cast<std::uint32_t>(ReadOption(S, image, ch)) : 0;
+}
+
+// The value as it stands, offered now or not (a channel's VOX kept while the radio's VOX
+// function is off).
+template <const OptionStorage& S>
+bool OptionStoreRaw(RadioImage& image, int ch, int, std::uint32_t value) {
+  const unsigned bits = S.channelMap.size != 0 ? 1U : S.recordBits.bits;
+  if (!ChannelExists(image, ch) || value >= (1U << bits)) return false;
+  if (S.channelMap.size != 0)
+    SetMapBit(image, S.channelMap, ch, value != 0);
+  else
+    SetBits(ChannelRecord(image, ch), S.recordBits, value);
+  return true;
+}
+
 // Every value but the receive frequency belongs to a channel: an empty row takes none.
 bool ChannelPresent(const RadioImage& image, int ch, int) { return ChannelExists(image, ch); }
 
@@ -465,7 +496,10 @@ constexpr TableColumn OptionColumn(const char* key, int header, int code) {
           .editable = ChannelPresent,
           .kind = CellKind::kOption,
           .options = S.options,
-          .stored = OptionStored<S>};
+          .stored = OptionStored<S>,
+          .rawValue = OptionRaw<S>,
+          .storeRaw = OptionStoreRaw<S>,
+          .rawDigits = 2};
 }
 
 const TableColumn kChannelColumns[] = {
@@ -479,7 +513,10 @@ const TableColumn kChannelColumns[] = {
      .frequency = RxBytes,
      .typedOrChosen = true,
      .chars = CellChars::kDecimal,
-     .maxLength = kFrequencyTextMax},
+     .maxLength = kFrequencyTextMax,
+     .rawValue = RxRaw,
+     .storeRaw = RxStoreRaw,
+     .rawDigits = 8},
     {.key = "qt-dqt",
      .headerMessage = 10305002,
      .code = kChTone,

@@ -18,7 +18,8 @@ struct ItemDifference {
   bool secret = false;
 };
 
-// In the order of the editors' tree; empty when every value reads the same.
+// The model first ("model", as `new --model` names it), then the values in the order of the
+// editors' tree; empty when the models match and every value reads the same.
 std::vector<ItemDifference> CompareItems(const RadioImage& a, const RadioImage& b, const LangText& t);
 
 // "KEY: a -> b", or "KEY: changed" for a secret

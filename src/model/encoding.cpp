@@ -184,6 +184,15 @@ int EncodeFrequency(std::string_view mhz, std::uint8_t out[4]) {
   return step;
 }
 
+std::uint32_t FrequencyBytesValue(const std::uint8_t in[4]) {
+  return (static_cast<std::uint32_t>(in[0]) << 24) | (static_cast<std::uint32_t>(in[1]) << 16) |
+         (static_cast<std::uint32_t>(in[2]) << 8) | in[3];
+}
+
+void FrequencyBytesFromValue(std::uint32_t value, std::uint8_t out[4]) {
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * (3 - i)));
+}
+
 bool IsNoFrequency(const std::uint8_t in[4]) {
   return in[0] == 0xFF && in[1] == 0xFF && in[2] == 0xFF && in[3] == 0xFF;
 }

@@ -8,6 +8,7 @@
 
 #include "lang/lang_text.h"
 #include "lang/messages.h"
+#include "lang/msg_values.h"
 #include "model/encoding.h"
 #include "model/value_form.h"
 #include "util/text.h"
@@ -287,7 +288,7 @@ StoreResult SetItemFromValue(RadioImage& image, const FormItem& item, std::strin
       if (item.secret != nullptr) {
         // "set" keeps the password there is; it cannot make one.
         if (SameValue(value, "none")) return CommitText(image, item, "");
-        if (SameValue(value, "set")) return item.secret(image).empty() ? BadValue() : Stored();
+        if (SameValue(value, "set")) return item.secret(image).empty() ? Refused(msg::kPasswordNotInListing) : Stored();
       }
       if (!text.empty() && TrimValue(text).front() == '"')
         return UnquoteValue(value, plain) ? CommitText(image, item, plain) : BadValue();

@@ -1,7 +1,9 @@
 #include "model/item_access.h"
 
+#include <algorithm>
 #include <array>
 
+#include "lang/lang_text.h"
 #include "lang/messages.h"
 #include "model/forms.h"
 #include "model/value_form.h"
@@ -81,40 +83,157 @@ std::string GetItemText(const RadioImage& image, const ItemRef& ref, const LangT
   return {};
 }
 
-std::string GetItemValue(const RadioImage& image, const ItemRef& ref, bool showSecrets) {
+namespace {
+
+const LangText& NoTexts() {
+  // The value forms need no language: options match by their slugs, numbers by digits.
+  static const LangText kNoTexts;
+  return kNoTexts;
+}
+
+// Rows that keep a number in the image have a raw form (value_form.h): numbers, options
+// and check boxes of a form, and the cells whose description gives one.
+bool HasRaw(const ItemRef& ref) {
+  if (ref.item != nullptr)
+    return ref.item->store.bits != 0 && ref.item->kind != ItemKind::kText && ItemHasValue(*ref.item);
+  return ref.column != nullptr && ref.column->rawValue != nullptr && ref.column->storeRaw != nullptr;
+}
+
+std::uint32_t ReadRaw(const RadioImage& image, const ItemRef& ref) {
+  if (ref.item != nullptr) return static_cast<std::uint32_t>(StoredValue(image, *ref.item));
+  return ref.column->rawValue(image, ref.row, ref.column->code);
+}
+
+int RawDigits(const ItemRef& ref) {
+  if (ref.item != nullptr) return ref.item->store.bits > 8 ? 4 : 2;
+  return ref.column->rawDigits;
+}
+
+bool StoreRaw(RadioImage& image, const ItemRef& ref, std::uint32_t value) {
+  if (ref.item != nullptr) {
+    if (ref.item->store.bits < 32 && value >= (1U << ref.item->store.bits)) return false;
+    Store(image, *ref.item, static_cast<int>(value));
+    return true;
+  }
+  return ref.column->storeRaw(image, ref.row, ref.column->code, value);
+}
+
+// A text row that keeps its bytes in an area of its own (a message line, not a password).
+bool HasRawText(const ItemRef& ref) {
+  return ref.item != nullptr && ref.item->kind == ItemKind::kText && ref.item->secret == nullptr &&
+         ref.item->store.area.size != 0;
+}
+
+// The value form without the raw check below.
+std::string PlainValue(const RadioImage& image, const ItemRef& ref, bool showSecrets) {
   if (ref.item != nullptr) return ItemValue(image, *ref.item, showSecrets);
   if (ref.column != nullptr) return CellValue(image, ref.row, *ref.column);
   return {};
 }
 
+// Typing or choosing `text`, or a raw value; no guard for a value held already. With
+// `ignoreGreying` a value greyed or not offered because of another setting is stored as
+// given: a listing brings back what was set before that setting changed.
+StoreResult StoreValue(RadioImage& image, const ItemRef& ref, std::string_view text, const LangText& t,
+                       bool ignoreGreying) {
+  if (HasRawText(ref)) {
+    const Area area = ref.item->store.area;
+    std::vector<std::uint8_t> bytes(area.size);
+    if (ParseRawBytes(text, area.size, bytes.data())) {
+      std::copy(bytes.begin(), bytes.end(), image.At(area.offset));
+      return Stored();
+    }
+  }
+  std::uint32_t raw = 0;
+  if (ParseRawValue(text, raw))
+    return HasRaw(ref) && StoreRaw(image, ref, raw) ? Stored() : Refused(msg::kItemBadValue);
+  if (ref.item != nullptr) {
+    FormItem item = *ref.item;
+    if (ignoreGreying) {
+      item.enabled = nullptr;
+      item.offered = nullptr;
+    }
+    const StoreResult r = SetItemFromValue(image, item, text, t);
+    return r.code == StoreCode::kNotEditable ? Refused(msg::kItemGreyed) : r;
+  }
+  if (ref.column == nullptr) return Refused(msg::kItemBadValue);
+  const TableColumn& column = *ref.column;
+  const bool editable = column.editable == nullptr || column.editable(image, ref.row, column.code);
+  StoreResult r = Refused(msg::kItemGreyed);
+  if (editable || ignoreGreying) {
+    // A greyed cell of a listing stores its value alone where its description says how.
+    TableColumn cell = column;
+    if (!editable && column.setGreyed != nullptr) cell.set = column.setGreyed;
+    r = SetCellFromValue(image, ref.row, cell, text, t);
+  }
+  if (r.Stored() || !ignoreGreying || column.kind != CellKind::kOption || column.storeRaw == nullptr) return r;
+  for (const ItemOption& o : column.options)
+    if (OptionMatches(o, text) && column.storeRaw(image, ref.row, column.code, static_cast<std::uint32_t>(o.value)))
+      return Stored();
+  return r;
+}
+
+bool SameBytes(const RadioImage& a, const RadioImage& b, Area area) {
+  return std::equal(a.At(area.offset), a.At(area.offset) + area.size, b.At(area.offset));
+}
+
+}  // namespace
+
+std::string GetItemValue(const RadioImage& image, const ItemRef& ref, bool showSecrets) {
+  std::string value = PlainValue(image, ref, showSecrets);
+  if (HasRawText(ref)) {
+    const Area area = ref.item->store.area;
+    RadioImage copy = image;
+    if (StoreValue(copy, ref, value, NoTexts(), true).Stored() && SameBytes(copy, image, area)) return value;
+    return RawBytesValue(image.At(area.offset), area.size);
+  }
+  if (!HasRaw(ref)) return value;
+  if (ref.column != nullptr) {
+    const TableColumn& column = *ref.column;
+    // An empty frequency is none, or a row without one (a deleted channel); an empty option
+    // or tone is a row without the value, unless a value is stored that none of the cell's
+    // forms names. An option cell's value is its stored option, so it stores it again.
+    if (value.empty() && column.kind == CellKind::kFrequency) return value;
+    if (value.empty() && column.stored != nullptr && column.stored(image, ref.row, column.code) < 0) return value;
+    if (column.kind == CellKind::kOption && !value.empty()) return value;
+  }
+  // Any other value is printed in a form that stores it again: where its text would store
+  // something else (a number off the step or outside the range, corrupt frequency digits, a
+  // value greyed where the grid refuses it) or nothing at all, as the raw value.
+  if (!value.empty()) {
+    RadioImage copy = image;
+    if (StoreValue(copy, ref, value, NoTexts(), true).Stored() && ReadRaw(copy, ref) == ReadRaw(image, ref))
+      return value;
+  }
+  return RawValue(ReadRaw(image, ref), RawDigits(ref));
+}
+
 StoreResult SetItemText(RadioImage& image, const ItemRef& ref, std::string_view text, const LangText& t,
                         bool ignoreGreying) {
-  // A value held already is no change: an editor acts only on a change, and so the side
-  // effects of one (the channels' VOX, the key's hold time) do not run again.
   const std::string heldValue = GetItemValue(image, ref, true);
   const std::string heldText = GetItemText(image, ref, t);
   const std::string_view wanted = TrimValue(text);
-  if (!wanted.empty() && (wanted == heldValue || wanted == heldText)) return Stored();
-  if (wanted.empty() && heldValue.empty() && heldText.empty()) return Stored();
+  const bool held = wanted.empty() ? heldValue.empty() && heldText.empty() : wanted == heldValue || wanted == heldText;
+  // A form row and a drop-down act only on a change of their value (the control reports
+  // none when the value stays), so the side effects of a change (the channels' VOX, the
+  // key's reset held press) do not run again. A typed grid cell takes every value typed and
+  // runs its rules on it: clearing the last, empty, test frequency again still restores the
+  // default table. What counts there is whether the data changed, not whether the cell
+  // reads the same.
+  const bool cellEditable = ref.column == nullptr || ref.column->editable == nullptr ||
+                            ref.column->editable(image, ref.row, ref.column->code);
+  const bool chosen = ref.item != nullptr || ref.column == nullptr || ref.column->choices != nullptr;
+  if (held && (chosen || !cellEditable)) return Stored();
 
   const ImageBytes before = image.working;
-  StoreResult r = Refused(msg::kItemBadValue);
-  if (ref.item != nullptr) {
-    FormItem item = *ref.item;
-    if (ignoreGreying) item.enabled = nullptr;
-    r = SetItemFromValue(image, item, text, t);
-    if (r.code == StoreCode::kNotEditable) r = Refused(msg::kItemGreyed);
-  } else if (ref.column != nullptr) {
-    if (!ignoreGreying && ref.column->editable != nullptr && !ref.column->editable(image, ref.row, ref.column->code))
-      r = Refused(msg::kItemGreyed);
-    else
-      r = SetCellFromValue(image, ref.row, *ref.column, text, t);
-  }
+  StoreResult r = StoreValue(image, ref, text, t, ignoreGreying);
   if (!r.Stored() && r.message == 0) r = Refused(msg::kItemBadValue);
-  // A refused value changes nothing, whatever a description did on its way to refusing;
-  // nor does one that reads as the value held before (a number clamped back onto it).
-  if (!r.Stored() || (GetItemValue(image, ref, true) == heldValue && GetItemText(image, ref, t) == heldText))
-    image.working = before;
+  // A refused value changes nothing, whatever a description did on its way to refusing; nor
+  // does a form row's value that reads as the one held before (a number clamped back onto
+  // it), whose control would report no change.
+  const bool rowUnchanged =
+      ref.item != nullptr && GetItemValue(image, ref, true) == heldValue && GetItemText(image, ref, t) == heldText;
+  if (!r.Stored() || rowUnchanged) image.working = before;
   return r;
 }
 

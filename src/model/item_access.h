@@ -37,8 +37,9 @@ std::string GetItemValue(const RadioImage& image, const ItemRef& ref, bool showS
 
 // Applies `text`, a value form or what the editor shows in the language in force, as
 // typing or choosing it in the editor would (same clamping, stepping, Off handling,
-// options and side effects). A value the item already holds changes nothing, not even
-// the side effects of a change. Returns Stored(), or Stored(warning) for a value stored with
+// options and side effects). A form row's value that it already holds changes nothing, not
+// even the side effects of a change; a grid cell takes it as the grid does, with the rules
+// the grid applies (the test frequencies' default table). Returns Stored(), or Stored(warning) for a value stored with
 // a message of its own (a test frequency kept outside the band); else Refused(message) with
 // the message number that refuses it, never 0 (a greyed value: msg::kItemGreyed), and the
 // data unchanged. With `ignoreGreying` a value greyed by another setting is stored all the

@@ -137,6 +137,22 @@ StoreResult SetCell(RadioImage& image, int, int code, std::string_view text, con
   return Refused();
 }
 
+// A greyed cell of a listing: the function byte or the hold time alone, with no new short
+// press resetting the held one.
+StoreResult SetGreyedCell(RadioImage& image, int, int code, std::string_view text, const LangText& t) {
+  if (code == kKeyHoldTime) {
+    CommitHoldTime(image, text);
+    return Stored();
+  }
+  for (const ItemOption& f : kFunctions) {
+    if (!SameText(OptionText(f, t), text)) continue;
+    Key(image)[code == kKeyFirstFunction ? key::kFirstFunction : key::kSecondFunction] =
+        static_cast<std::uint8_t>(f.value);
+    return Stored();
+  }
+  return Refused();
+}
+
 // Built afresh for each opening: the offer follows the S-Selector (Scan) box.
 std::vector<std::string> Choices(const RadioImage& image, int, int code, const LangText& t) {
   std::vector<std::string> out;
@@ -151,23 +167,67 @@ int StoredFunction(const RadioImage& image, int, int code) {
   return code == kKeyFirstFunction ? First(image) : Second(image);
 }
 
+std::uint32_t RawCell(const RadioImage& image, int, int code) {
+  if (code == kKeyHoldTime) return static_cast<std::uint32_t>(HoldTimeMs(image));
+  return static_cast<std::uint32_t>(StoredFunction(image, 0, code));
+}
+
+// The byte or hold time as it stands, greyed or not and without a new short press resetting
+// the held one: a listing brings back what the key was set to before another setting greyed it.
+bool StoreRawCell(RadioImage& image, int, int code, std::uint32_t value) {
+  if (code == kKeyHoldTime) {
+    if (value > 0xFFFF) return false;
+    SetHoldTimeMs(image, static_cast<int>(value));
+    return true;
+  }
+  if (value > 0xFF) return false;
+  Key(image)[code == kKeyFirstFunction ? key::kFirstFunction : key::kSecondFunction] = static_cast<std::uint8_t>(value);
+  return true;
+}
+
 constexpr TableColumn kColumns[] = {
-    {"first-function", 10307102, 14030005, kKeyFirstFunction, KeyText, SetCell, Choices, Editable, CellKind::kOption,
-     kFunctions, StoredFunction, nullptr},
-    {"second-function", 10307101, 14030006, kKeySecondFunction, KeyText, SetCell, Choices, Editable, CellKind::kOption,
-     kFunctions, StoredFunction, nullptr},
-    {"hold-time",
-     10307103,
-     14030007,
-     kKeyHoldTime,
-     KeyText,
-     SetCell,
-     nullptr,
-     Editable,
-     CellKind::kNumber,
-     {},
-     nullptr,
-     nullptr},
+    {.key = "first-function",
+     .headerMessage = 10307102,
+     .helpMessage = 14030005,
+     .code = kKeyFirstFunction,
+     .text = KeyText,
+     .set = SetCell,
+     .choices = Choices,
+     .editable = Editable,
+     .kind = CellKind::kOption,
+     .options = kFunctions,
+     .stored = StoredFunction,
+     .rawValue = RawCell,
+     .storeRaw = StoreRawCell,
+     .setGreyed = SetGreyedCell,
+     .rawDigits = 2},
+    {.key = "second-function",
+     .headerMessage = 10307101,
+     .helpMessage = 14030006,
+     .code = kKeySecondFunction,
+     .text = KeyText,
+     .set = SetCell,
+     .choices = Choices,
+     .editable = Editable,
+     .kind = CellKind::kOption,
+     .options = kFunctions,
+     .stored = StoredFunction,
+     .rawValue = RawCell,
+     .storeRaw = StoreRawCell,
+     .setGreyed = SetGreyedCell,
+     .rawDigits = 2},
+    {.key = "hold-time",
+     .headerMessage = 10307103,
+     .helpMessage = 14030007,
+     .code = kKeyHoldTime,
+     .text = KeyText,
+     .set = SetCell,
+     .editable = Editable,
+     .kind = CellKind::kNumber,
+     .rawValue = RawCell,
+     .storeRaw = StoreRawCell,
+     .setGreyed = SetGreyedCell,
+     .rawDigits = 4},
 };
 
 const TablePage kKeyTable{"key", 10307104, 1, TableKeys::kSingleRow, kColumns};

@@ -33,7 +33,7 @@ StoreResult SetLine(RadioImage& image, std::string_view text) {
   return Stored();
 }
 
-FormItem LineRow(const char* label, const char* key, int labelMsg, std::string (*get)(const RadioImage&),
+FormItem LineRow(const char* label, const char* key, int line, int labelMsg, std::string (*get)(const RadioImage&),
                  StoreResult (*set)(RadioImage&, std::string_view)) {
   FormItem i;
   i.label = label;
@@ -41,6 +41,11 @@ FormItem LineRow(const char* label, const char* key, int labelMsg, std::string (
   i.labelMessage = labelMsg;
   i.helpMessage = 14060001;
   i.kind = ItemKind::kText;
+  // The line's bytes, for the raw form of a line the text does not store again (trailing
+  // spaces, bytes the radio cannot show).
+  i.store.area =
+      Area{static_cast<std::uint16_t>(area::EmbeddedMessage.offset + kLineSize * static_cast<std::size_t>(line)),
+           static_cast<std::uint16_t>(kLineSize)};
   i.maxLength = static_cast<int>(kLineSize);
   i.text = get;
   i.setText = set;
@@ -48,8 +53,8 @@ FormItem LineRow(const char* label, const char* key, int labelMsg, std::string (
 }
 
 const FormItem kItems[] = {
-    LineRow("Line 1", "line1", 10851004, LineText<0>, SetLine<0>),
-    LineRow("Line 2", "line2", 10851005, LineText<1>, SetLine<1>),
+    LineRow("Line 1", "line1", 0, 10851004, LineText<0>, SetLine<0>),
+    LineRow("Line 2", "line2", 1, 10851005, LineText<1>, SetLine<1>),
 };
 
 const FormPage kMessage{"message", 10403002, kItems};

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 
 #include "lang/lang_text.h"
 #include "lang/messages.h"
+#include "lang/msg_values.h"
 #include "model/bench_frequencies.h"
 #include "model/channels.h"
 #include "model/encoding.h"
@@ -42,6 +44,36 @@ StoreResult SetTableTone(RadioImage& image, int row, const TableColumn& column, 
   const int position = entry != 0 ? entry : TableTonePosition(image, row, column, code);
   if (position == 0) return Refused(msg::kToneNotInTable);
   return column.set(image, row, column.code, Numbered(position, FormatTone(code, noTone)), t);
+}
+
+bool SameFrequency(std::string_view a, std::string_view b) {
+  std::uint8_t fa[4], fb[4];
+  const int stepA = EncodeFrequency(a, fa);
+  return (stepA == kStep6250 || stepA == kStep5000) && stepA == EncodeFrequency(b, fb) &&
+         std::memcmp(fa, fb, sizeof fa) == 0;
+}
+
+// A frequency in MHz, empty or off for none, or an entry of the cell's drop-down as the
+// grid shows it ("(05) 446.05625"), which must still hold the frequency named with it: a
+// listing applied to a data set whose fixed channels differ must not quietly take another.
+// Anything else is no value here; the cell's own rule (a typed text that is no frequency
+// empties it) is the editor's, not the command line's.
+StoreResult SetFrequencyCell(RadioImage& image, int row, const TableColumn& column, std::string_view value,
+                             const LangText& t) {
+  if (value.empty() || SameValue(value, kOffValue)) return column.set(image, row, column.code, "", t);
+  std::string_view frequency;
+  const int number = SplitNumbered(value, frequency);
+  std::uint8_t bytes[4];
+  const int step = IsNumberValue(frequency) ? EncodeFrequency(frequency, bytes) : kStepNotFrequency;
+  if (step != kStep6250 && step != kStep5000) return Refused(msg::kItemBadValue);
+  if (number < 0) return column.set(image, row, column.code, frequency, t);
+  if (column.choices == nullptr) return Refused(msg::kFrequencyNotEntry);
+  for (const std::string& choice : column.choices(image, row, column.code, t)) {
+    std::string_view held;
+    if (SplitNumbered(choice, held) == number && SameFrequency(held, frequency))
+      return column.set(image, row, column.code, choice, t);
+  }
+  return Refused(msg::kFrequencyNotEntry);
 }
 
 }  // namespace
@@ -113,7 +145,7 @@ StoreResult SetCellFromValue(RadioImage& image, int row, const TableColumn& colu
     case CellKind::kNumber:
       if (!IsNumberValue(value)) return Refused(msg::kItemBadValue);
       return column.set(image, row, column.code, value, t);
-    case CellKind::kFrequency:
+    case CellKind::kFrequency: return SetFrequencyCell(image, row, column, value, t);
     case CellKind::kText: break;
   }
   return column.set(image, row, column.code, text, t);

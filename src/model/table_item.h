@@ -63,6 +63,18 @@ struct TableColumn {
   bool typedOrChosen = false;
   CellChars chars = CellChars::kAny;
   int maxLength = 0;
+  // The value as the radio stores it (value_form.h's raw form, `rawDigits` hex digits), for
+  // a listing that must rebuild the same bytes where the cell's text cannot: corrupt
+  // digits, a value outside the range, a value another setting greys. storeRaw writes it
+  // as it stands, without the grid's rules and side effects; false when the row cannot
+  // hold it (a missing channel). nullptr: the cell has no raw form.
+  std::uint32_t (*rawValue)(const RadioImage& image, int row, int code) = nullptr;
+  bool (*storeRaw)(RadioImage& image, int row, int code, std::uint32_t value) = nullptr;
+  // What typing stores in the cell while another setting greys it, for a listing that
+  // brings back the value set before: the value alone, without the grid's side effects.
+  // nullptr: a greyed cell takes nothing.
+  StoreResult (*setGreyed)(RadioImage& image, int row, int code, std::string_view text, const LangText& t) = nullptr;
+  int rawDigits = 0;
 };
 
 enum class TableKeys {

@@ -42,8 +42,30 @@ int StoredTone(const RadioImage& image, int row, int) {
   return ValidPosition(row + 1) ? ToneEntry(image, row + 1) : -1;
 }
 
-constexpr TableColumn kColumns[] = {
-    {"", 10305002, 14070001, 0, ToneText, ToneSet, ToneListChoices, nullptr, CellKind::kTone, {}, StoredTone, nullptr}};
+std::uint32_t RawTone(const RadioImage& image, int row, int) {
+  return ValidPosition(row + 1) ? ToneEntry(image, row + 1) : kNoTone;
+}
+
+// The code as it stands, one the tone parser would never make included; the channels keep
+// their own codes (a listing brings them back itself).
+bool StoreRawTone(RadioImage& image, int row, int, std::uint32_t value) {
+  if (!ValidPosition(row + 1) || value > 0xFFFF) return false;
+  SetU16(Entry(image, row + 1), static_cast<std::uint16_t>(value));
+  return true;
+}
+
+constexpr TableColumn kColumns[] = {{.key = "",
+                                     .headerMessage = 10305002,
+                                     .helpMessage = 14070001,
+                                     .code = 0,
+                                     .text = ToneText,
+                                     .set = ToneSet,
+                                     .choices = ToneListChoices,
+                                     .kind = CellKind::kTone,
+                                     .stored = StoredTone,
+                                     .rawValue = RawTone,
+                                     .storeRaw = StoreRawTone,
+                                     .rawDigits = 4}};
 
 const TablePage kTones{"tones", 10303200, static_cast<int>(kToneTableEntries), TableKeys::kPerRow, kColumns};
 

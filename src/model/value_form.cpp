@@ -92,6 +92,44 @@ bool IsNumberValue(std::string_view text) {
 
 bool IsIntegerValue(std::string_view text) { return IsNumberValue(text) && text.find('.') == std::string_view::npos; }
 
+std::string RawValue(std::uint32_t value, int digits) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string hex;
+  for (int i = digits - 1; i >= 0; --i) hex += kHex[(value >> (4 * i)) & 0xF];
+  return "raw:" + hex;
+}
+
+bool ParseRawValue(std::string_view text, std::uint32_t& value) {
+  text = TrimValue(text);
+  if (text.size() < 5 || text.size() > 12 || !SameValue(text.substr(0, 4), "raw:")) return false;
+  value = 0;
+  for (const char c : text.substr(4)) {
+    const int digit = std::isxdigit(static_cast<unsigned char>(c)) == 0 ? -1
+                      : IsDigit(c)                                      ? c - '0'
+                                                                        : Lower(c) - 'a' + 10;
+    if (digit < 0) return false;
+    value = (value << 4) | static_cast<std::uint32_t>(digit);
+  }
+  return true;
+}
+
+std::string RawBytesValue(const std::uint8_t* bytes, std::size_t size) {
+  std::string out = "raw:";
+  for (std::size_t i = 0; i < size; ++i) out += RawValue(bytes[i], 2).substr(4);
+  return out;
+}
+
+bool ParseRawBytes(std::string_view text, std::size_t size, std::uint8_t* out) {
+  text = TrimValue(text);
+  if (text.size() != 4 + 2 * size || !SameValue(text.substr(0, 4), "raw:")) return false;
+  for (std::size_t i = 0; i < size; ++i) {
+    std::uint32_t byte = 0;
+    if (!ParseRawValue(std::string("raw:") + std::string(text.substr(4 + 2 * i, 2)), byte)) return false;
+    out[i] = static_cast<std::uint8_t>(byte);
+  }
+  return true;
+}
+
 std::string ToneValue(std::uint16_t code) { return FormatTone(code, kOffValue); }
 
 bool ParseToneValue(std::string_view text, std::uint16_t& code) {

@@ -46,6 +46,17 @@ std::string TableToneValue(int entry, std::uint16_t code, bool firstCopy);
 // Either form; `entry` is 0 for the plain tone form.
 bool ParseTableToneValue(std::string_view text, int& entry, std::uint16_t& code);
 
+// The value as the radio stores it, where no other form rebuilds the same bytes (corrupt
+// frequency digits, a number outside the editor's range, an option no list holds):
+// "raw:" and `digits` hexadecimal digits, "raw:00", "raw:44F57500". ParseRawValue takes
+// any case and 1 to 8 digits.
+std::string RawValue(std::uint32_t value, int digits);
+bool ParseRawValue(std::string_view text, std::uint32_t& value);
+// The same for a run of bytes (a message line), two digits each; ParseRawBytes wants
+// exactly `size` bytes.
+std::string RawBytesValue(const std::uint8_t* bytes, std::size_t size);
+bool ParseRawBytes(std::string_view text, std::size_t size, std::uint8_t* out);
+
 // Blanks at either end removed (Trim).
 std::string_view TrimValue(std::string_view text);
 bool SameValue(std::string_view a, std::string_view b);  // equal ignoring case

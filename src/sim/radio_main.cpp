@@ -217,8 +217,12 @@ int main(int argc, char** argv) {
   const std::string memoryFile = config.memoryFile;
   const int entryBaud = config.entryBaud;
   qrt::VirtualRadio radio(std::move(config));
-  if (radio.Start() != qrt::VirtualRadio::kStarted) {
-    say(qrt::msg::kRadioCannotStart, {radio.StartError()});
+  if (const int started = radio.Start(); started != qrt::VirtualRadio::kStarted) {
+    // A memory file in use is a second radio on the same memory, not a fault of this one.
+    const std::string why = started == qrt::VirtualRadio::kMemoryInUse
+                                ? FormatText(texts.Text(qrt::msg::kVirtualMemoryInUse), {memoryFile})
+                                : radio.StartError();
+    say(qrt::msg::kRadioCannotStart, {why});
     return 1;
   }
   // The link stands for the cable being plugged in: it appears only once the radio answers,

@@ -2,12 +2,16 @@
 // its help lists is in both, and the completion script offers them.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <set>
 #include <string>
+
+#include "qrt_version.h"
 
 namespace {
 
@@ -16,9 +20,9 @@ std::string Slurp(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string HelpText() {
+std::string ToolOutput(const std::string& arguments) {
   std::string out;
-  if (FILE* p = ::popen((std::string("'") + QRT_CLI_PATH + "' --help").c_str(), "r")) {
+  if (FILE* p = ::popen((std::string("'") + QRT_CLI_PATH + "' " + arguments).c_str(), "r")) {
     char buf[4096];
     std::size_t n = 0;
     while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
@@ -26,6 +30,8 @@ std::string HelpText() {
   }
   return out;
 }
+
+std::string HelpText() { return ToolOutput("--help"); }
 
 // The commands of the help's usage lines ("  qrt506m-cli VERB ...") and every option named
 // in them or in its options block.
@@ -78,6 +84,28 @@ TEST(CliDocs, TheManualPagesOfTheOtherProgramsExist) {
     EXPECT_NE(text.find(".TH "), std::string::npos) << page;
     EXPECT_NE(text.find(".SH SEE ALSO"), std::string::npos) << page;
   }
+}
+
+// The version is typed once, in the project's CMakeLists.txt; the program, its report and
+// the package's changelog and AppStream release all say the same.
+TEST(CliDocs, TheVersionIsTheProjectsEverywhere) {
+  const std::string version = qrt::kProgramVersion;
+  ASSERT_TRUE(std::regex_match(version, std::regex(R"(\d+\.\d+\.\d+)"))) << version;
+  EXPECT_EQ(ToolOutput("--version"), "qrt506m-cli " + version + "\n");
+  const std::string project = Slurp(std::string(QRT_SOURCE_DIR) + "/CMakeLists.txt");
+  EXPECT_NE(project.find("project(qrt506m VERSION " + version + " "), std::string::npos);
+  const std::string changelog = Slurp(std::string(QRT_SOURCE_DIR) + "/packaging/changelog");
+  EXPECT_EQ(changelog.rfind("qrt506m (" + version + ") ", 0), 0U) << changelog.substr(0, 40);
+  const std::string metainfo = Slurp(std::string(QRT_SOURCE_DIR) + "/packaging/qrt506m.metainfo.xml");
+  std::smatch release;
+  ASSERT_TRUE(std::regex_search(metainfo, release, std::regex(R"re(<release version="([^"]+)")re")));
+  EXPECT_EQ(release[1].str(), version) << "the newest AppStream release comes first";
+  // The printed report's heading names the program by the same version (the PDF's text is
+  // plain in its page streams).
+  const std::string data = ::testing::TempDir() + "qrt_version_" + std::to_string(::getpid()) + ".dat";
+  ASSERT_EQ(ToolOutput("new -o '" + data + "' --yes").find("error"), std::string::npos);
+  EXPECT_NE(ToolOutput("report '" + data + "' -o -").find("(qrt506m " + version + ")"), std::string::npos);
+  std::remove(data.c_str());
 }
 
 }  // namespace

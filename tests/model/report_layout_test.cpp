@@ -6,6 +6,7 @@
 #include <map>
 
 #include "model_test_util.h"
+#include "qrt_version.h"
 
 namespace qrt {
 namespace {
@@ -58,7 +59,7 @@ TEST(ReportLayout, NewDataSetOnA4HasHeadingSectionsInOrderAndNumberedPages) {
 
   const std::vector<std::string> first = Lines(pages[0]);
   EXPECT_EQ(first[0], "Data set report");
-  EXPECT_EQ(first[1], "Program:|qrt506m 1.0.0");
+  EXPECT_EQ(first[1], std::string("Program:|qrt506m ") + kProgramVersion);
   EXPECT_EQ(first[2], "Model:|MV-5130 [UHF]: E/T V2, 446 MHz");
   EXPECT_EQ(first[3], "Data file:|not saved yet");
   EXPECT_EQ(first[4], "Date:|2026-12-13 09:41");

@@ -10,6 +10,7 @@
 #include "items_test_util.h"
 #include "lang/lang_text.h"
 #include "lang/messages.h"
+#include "lang/msg_values.h"
 #include "model/encoding.h"
 #include "model/item_access.h"
 #include "model/table_item.h"
@@ -213,7 +214,11 @@ TEST(ValueForm, ValuesNoEditorProducesAreRefused) {
       {"key.hold-time", "two", msg::kItemBadValue},
       {"scan.priority-channel", "x", msg::kItemBadValue},
       {"message.line1", "\"open", msg::kItemBadValue},
-      {"passwords.overwrite", "set", msg::kItemBadValue},
+      // "set" keeps a password; one a data set does not have is a listing taken without digits.
+      {"passwords.overwrite", "set", msg::kPasswordNotInListing},
+      // Only an empty value or off clears a frequency; a numbered entry must hold it.
+      {"test-frequencies.2.rx", "446.1187D", msg::kItemBadValue},
+      {"channels.2.rx-frequency", "(05) 446.09375", msg::kFrequencyNotEntry},
       // A numbered entry must hold the tone named with it.
       {"channels.1.qt-dqt", "(01) D754I", msg::kToneNotInTable},
       {"channels.1.qt-dqt", "(39) 94.8", msg::kToneNotInTable},

@@ -187,6 +187,33 @@ TEST_F(RadioProgramTest, RefusesBadOptionsWithoutEchoingSecretsOrControlCodes) {
   }
 }
 
+// A second radio on a memory file in use says so, and --help says how often a fault strikes
+// and which there are.
+TEST_F(RadioProgramTest, ASecondRadioOnTheSameMemorySaysTheFileIsInUse) {
+  RadioProcess first({"--memory", config_.memoryFile, "--quiet"});
+  ASSERT_FALSE(first.FirstLine().empty());
+  const std::string err = dir_ + "/stderr.txt";
+  RadioProcess second({"--memory", config_.memoryFile, "--quiet"}, false, err);
+  EXPECT_EQ(second.Wait(15000), 1);
+  const std::vector<std::uint8_t> bytes = ReadFileBytes(err);
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_NE(text.find("could not start: its memory file " + config_.memoryFile + " is in use"), std::string::npos)
+      << text;
+  first.CloseInput();
+  EXPECT_EQ(first.Wait(), 0);
+
+  RadioProcess helped({"--help"});
+  const std::string firstLine = helped.FirstLine();
+  EXPECT_EQ(firstLine.rfind("Usage: qrt506m-radio ", 0), 0U) << firstLine;
+  std::string rest;
+  for (std::string line = helped.FirstLine(); !line.empty(); line = helped.FirstLine()) rest += line + "\n";
+  EXPECT_NE(rest.find("every time it gets there"), std::string::npos) << rest;
+  for (const char* word : {"silence", "nak", "no-answer", "noise", "bad-sum", "wrong-challenge", "entry", "identify",
+                           "product", "serial", "password", "read-block", "write-block", "checksum", "end", "test"})
+    EXPECT_NE(rest.find(word), std::string::npos) << word;
+  EXPECT_EQ(helped.Wait(), 0);
+}
+
 // ---- The protocol engine against the radio ---------------------------------------------
 
 class VirtualPortTest : public SimTest {
