@@ -274,10 +274,10 @@ TEST_F(CliValues, ListingsOfFilesFromTheFieldRebuildThemOnANewDataSet) {
   }
   // The odd values are listed in forms set takes back.
   const std::string got = Exec({"get", Path("odd.dat")}).out;
-  for (const char* line : {"\nfeatures.time-out-timer = raw:00\n", "\nchannels.5.rx-frequency = raw:47000000\n",
-                           "\nchannels.6.rx-frequency = raw:44F57500\n", "\nchannels.3.vox = enabled\n",
-                           "\nkey.second-function = monitor\n", "\nmessage.line1 = raw:80000000",
-                           "\nmessage.line2 = raw:20000000"})
+  for (const char* line :
+       {"\nfeatures.time-out-timer = raw:00\n", "\nchannels.5.rx-frequency = raw:47000000\n",
+        "\nchannels.6.rx-frequency = raw:44F57500\n", "\nchannels.3.vox = enabled\n",
+        "\nkey.second-function = monitor\n", "\nmessage.line1 = raw:80000000", "\nmessage.line2 = raw:20000000"})
     EXPECT_NE(got.find(line), std::string::npos) << line;
 }
 
