@@ -113,3 +113,14 @@ windows:
 # and screenshots land in $(WINDOWS_BUILD)/windows-check/.
 windows-check: windows build
 	@scripts/windows-check $(WINDOWS_BUILD) $(BUILD)
+
+# The Windows test programs under Wine, then the Windows CLI against Linux virtual radios
+# whose terminals are Wine COM ports, and on the in-process virtual port. The Linux radio
+# comes from $(BUILD) when it is configured (CI's make test made it), else from a build
+# without Qt.
+RADIO_BUILD ?= $(if $(wildcard $(BUILD)/build.ninja),$(BUILD),build-core)
+windows-test: windows-core
+	@[ -f $(RADIO_BUILD)/build.ninja ] || cmake -S . -B $(RADIO_BUILD) -G $(GENERATOR) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQRT_GUI=OFF -DQRT_TESTS=OFF -DQRT_BENCH=OFF
+	cmake --build $(RADIO_BUILD) -j $(JOBS) --target qrt506m-radio
+	@scripts/windows-test $(WINDOWS_CORE) $(RADIO_BUILD)/src/sim/qrt506m-radio

@@ -29,10 +29,6 @@ int SaveOutput(const Context& c, const std::string& path, std::span<const std::u
 
 inline bool IsStandardOutput(const std::string& path) { return path == kStandardOutput; }
 
-// Called first in main: standard descriptors the caller closed are kept from reuse, and
-// standard output remembers why a write to it failed.
-void GuardStandardStreams();
-
 // The status a command ends with once its standard output has been flushed: a failure
 // when anything it printed was lost. A full disk or a closed descriptor is reported; a
 // reader that went away (a pipe into head) ends the command quietly.

@@ -1,6 +1,4 @@
 // The radio verbs of qrt506m-cli: read, write, info, the srgurn transfers and the port list.
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -27,6 +25,7 @@
 #include "lang/messages.h"
 #include "lang/msg_history.h"
 #include "model/model_info.h"
+#include "util/sys.h"
 
 namespace qrt::cli {
 namespace {
@@ -94,10 +93,7 @@ std::optional<int> CheckPorts(const ParsedArgs& p, const char* verb) {
   return std::nullopt;
 }
 
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool IsFolder(const std::string& path) { return sys::IsFolder(path); }
 
 }  // namespace
 
@@ -117,7 +113,7 @@ int CmdRead(Context& c, const Args& args) {
   // Into a folder, each radio's data goes to a file named after its port and serial number.
   if (ports.size() > 1 || IsFolder(path)) {
     if (!IsFolder(path)) return Usage("-o must name an existing folder when several ports are given", "read");
-    if (::access(path.c_str(), W_OK | X_OK) != 0) return FileWriteFailure(c, errno, path);
+    if (const int err = sys::FolderWriteError(path)) return FileWriteFailure(c, err, path);
     return ReadFromRadios(c, ports, path, password, rule);
   }
   if (auto rc = RefuseOutput(c, path, rule)) return *rc;

@@ -1,7 +1,4 @@
 // The station verb: radios programmed as they are plugged in, one row of a log for each.
-#include <poll.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -15,6 +12,7 @@
 #include "cli/cli_output.h"
 #include "cli/cli_terminal.h"
 #include "cli/commands.h"
+#include "cli/console.h"
 #include "cli/password_source.h"
 #include "cli/radio_run.h"
 #include "comm/operations.h"
@@ -193,13 +191,7 @@ bool RunStation(const Context& c, Station& station, PortWatcher& watcher, bool s
   bool logReported = false;
   ReportLogFailure(station, shared, logReported);
   while (!station.Done()) {
-    pollfd fds[3] = {{watcher.Fd(), POLLIN, 0}, {station.WakeFd(), POLLIN, 0}, {InterruptGuard::WakeFd(), POLLIN, 0}};
-    if (::poll(fds, 3, -1) < 0 && errno != EINTR) break;
-    if (fds[2].revents & POLLIN) {
-      char drain[16];
-      while (::read(InterruptGuard::WakeFd(), drain, sizeof drain) > 0) {
-      }
-    }
+    WaitForStationEvents(watcher, station);
     if (InterruptGuard::Count() > interrupts) {
       interrupts = InterruptGuard::Count();
       if (interrupts == 1) {
@@ -217,9 +209,10 @@ bool RunStation(const Context& c, Station& station, PortWatcher& watcher, bool s
       }
     }
     // Radios that finished first: a row that failed stops the taking before new ports.
-    if (fds[1].revents & POLLIN) station.Reap();
+    // Asking a watcher or the station that has nothing new costs nothing and finds nothing.
+    station.Reap();
     ReportLogFailure(station, shared, logReported);
-    if (fds[0].revents & POLLIN) station.Apply(Radios(watcher.TakeChanges(), system));
+    station.Apply(Radios(watcher.TakeChanges(), system));
     ReportLogFailure(station, shared, logReported);
   }
   return !station.LogFailed();

@@ -1,15 +1,11 @@
 #include "cli/cli_terminal.h"
 
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
+#include "cli/console.h"
 #include "cli/terminal_text.h"
 #include "lang/format.h"
 #include "lang/messages.h"
@@ -17,85 +13,11 @@
 namespace qrt::cli {
 namespace {
 
-volatile std::sig_atomic_t g_interrupted = 0;
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-int g_wake[2] = {-1, -1};
-
-extern "C" void OnInterrupt(int) {
-  g_interrupted = g_interrupted + 1;
-  const int saved = errno;
-  const char one = 1;
-  if (g_wake[1] >= 0 && ::write(g_wake[1], &one, 1) < 0) {
-    // A full pipe already wakes the loop.
-  }
-  errno = saved;
-}
-
 bool IsDigits(const std::string& s) {
   return !s.empty() && s.size() <= 6 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// One line from the terminal with echo off. nullopt on end of input or Ctrl+C.
-std::optional<std::string> ReadHidden(int fd) {
-  termios old{};
-  const bool tty = tcgetattr(fd, &old) == 0;
-  if (tty) {
-    termios quiet = old;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    quiet.c_lflag |= ECHONL;
-    tcsetattr(fd, TCSAFLUSH, &quiet);
-  }
-  std::string text;
-  bool ok = false;
-  for (;;) {
-    char c = 0;
-    const ssize_t n = ::read(fd, &c, 1);
-    if (n == 1) {
-      if (c == '\n' || c == '\r') {
-        ok = true;
-        break;
-      }
-      if (text.size() < 64) text += c;
-      continue;
-    }
-    if (n < 0 && errno == EINTR && !g_interrupted) continue;
-    break;  // end of input, or interrupted
-  }
-  if (tty) tcsetattr(fd, TCSAFLUSH, &old);
-  if (!ok) {
-    std::fill(text.begin(), text.end(), '\0');
-    if (tty) std::fputc('\n', stderr);
-    return std::nullopt;
-  }
-  return text;
-}
-
 }  // namespace
-
-InterruptGuard::InterruptGuard() {
-  g_interrupted = 0;
-  if (g_wake[0] < 0 && ::pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) g_wake[0] = g_wake[1] = -1;
-  struct sigaction sa {};
-  sa.sa_handler = OnInterrupt;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;  // no SA_RESTART: a blocked password prompt returns at once
-  // A closed terminal or a dropped SSH connection (SIGHUP) and Ctrl+\ (SIGQUIT) end a
-  // transfer as cleanly as SIGTERM: the radio is told, the port closed, the row logged.
-  for (const int sig : kEndSignals) sigaction(sig, &sa, nullptr);
-}
-
-InterruptGuard::~InterruptGuard() {
-  struct sigaction sa {};
-  sa.sa_handler = SIG_DFL;
-  sigemptyset(&sa.sa_mask);
-  for (const int sig : kEndSignals) sigaction(sig, &sa, nullptr);
-}
-
-bool InterruptGuard::Raised() { return g_interrupted != 0; }
-
-int InterruptGuard::Count() { return g_interrupted; }
-
-int InterruptGuard::WakeFd() { return g_wake[0]; }
 
 void PrintNumbered(const char* kind, int number, const std::string& text) {
   std::fprintf(stderr, "%s [%08d]: %s\n", kind, number, OneLine(text).c_str());
@@ -112,8 +34,7 @@ void BatchShared::Line(const std::string& text, std::FILE* to) {
   std::fflush(to);
 }
 
-TerminalUi::TerminalUi(const Context& c, bool yes)
-    : c_(c), t_(c.texts), yes_(yes), stderrTty_(isatty(STDERR_FILENO) == 1) {}
+TerminalUi::TerminalUi(const Context& c, bool yes) : c_(c), t_(c.texts), yes_(yes), stderrTty_(StderrIsTerminal()) {}
 
 void TerminalUi::SetBatch(BatchShared* shared, std::string label) {
   batch_ = shared;
@@ -136,7 +57,7 @@ void TerminalUi::Report(const char* kind, int number, const std::string& text) {
 
 bool TerminalUi::CanAskPassword(int titleMessage) {
   const auto& given = titleMessage == msg::kReadPasswordLabel ? readPassword_ : overwritePassword_;
-  return given.has_value() || isatty(STDIN_FILENO) == 1;
+  return given.has_value() || StdinIsTerminal();
 }
 
 void TerminalUi::Line(const std::string& text) {
@@ -208,7 +129,7 @@ std::optional<std::string> TerminalUi::AskPassword(int titleMessage, const std::
     if (onPassword_) onPassword_();
     return *given;
   }
-  if (isatty(STDIN_FILENO) != 1) {
+  if (!StdinIsTerminal()) {
     Report("error", read ? msg::kNoReadPassword : msg::kNoOverwritePassword, {});
     return std::nullopt;
   }
@@ -241,7 +162,7 @@ std::optional<std::string> TerminalUi::Prompt(int titleMessage, const std::strin
   for (;;) {
     std::fprintf(stderr, "%s: ", OneLine(FormatText(t_.Text(msg::kPasswordPrompt), {t_.Text(titleMessage)})).c_str());
     std::fflush(stderr);
-    std::optional<std::string> typed = ReadHidden(STDIN_FILENO);
+    std::optional<std::string> typed = ReadHiddenLine();
     if (!typed) {
       // Ctrl+C is reported by the operation itself; end of input is a failure of its own.
       if (!InterruptGuard::Raised()) Fail(c_, msg::kNoPasswordEntered);

@@ -19,9 +19,11 @@
 
 namespace qrt::cli {
 
-// While alive, SIGINT, SIGTERM, SIGHUP and SIGQUIT set a flag instead of ending the
-// process; the operation sees it through OperationUi::Interrupted and ends the connection
-// before returning.
+// While alive, SIGINT, SIGTERM, SIGHUP and SIGQUIT (Ctrl+C, Ctrl+Break and closing the
+// console on Windows) set a flag instead of ending the process; the operation sees it
+// through OperationUi::Interrupted and ends the connection before returning. A station's
+// wait (WaitForStationEvents, console.h) wakes at each. Implemented in posix/ and
+// win32/console.cpp.
 class InterruptGuard {
  public:
   InterruptGuard();
@@ -32,8 +34,6 @@ class InterruptGuard {
   // How often the signal came since the guard was made (a station stops taking radios at
   // the first, breaks off those in progress at the second).
   static int Count();
-  // Readable after each signal: a poll loop wakes up at once.
-  static int WakeFd();
 };
 
 // What the radios of one batch (one verb, several ports) share: the terminal, written in

@@ -1,17 +1,15 @@
 // qrt506m-cli: the radio programming operations without a window.
 //   qrt506m-cli [--lang FILE] [--trace] [--yes] COMMAND [ARGS...]
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <unistd.h>
-
 #include "cli/arg_parser.h"
 #include "cli/cli_output.h"
 #include "cli/commands.h"
+#include "cli/console.h"
 #include "cli/terminal_text.h"
 #include "lang/format.h"
 #include "lang/lang_text.h"
@@ -122,12 +120,8 @@ void PrintHelp() {
 // The data folder of the prefix this program runs from (<prefix>/bin/../share/qrt506m):
 // a package may be installed under another prefix than the one configured.
 std::string DataDirBesideProgram() {
-  char exe[4096];
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return {};
-  const std::string path(exe, static_cast<size_t>(n));
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash) + "/../share/qrt506m";
+  const std::string folder = ProgramFolder();
+  return folder.empty() ? std::string() : folder + "/../share/qrt506m";
 }
 
 // Folders searched for a language file given by name: the environment's data folder, the
@@ -222,9 +216,6 @@ int Run(qrt::cli::Context& c, const qrt::cli::Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A reader that leaves (a pipe into head) must not end the process by a signal in the
-  // middle of its work, which may be a write to a radio: the failed write is seen instead.
-  std::signal(SIGPIPE, SIG_IGN);  // NOLINT(concurrency-mt-unsafe): before any thread starts
   qrt::cli::GuardStandardStreams();
   qrt::cli::Context c;
   const int status = Run(c, qrt::cli::Args(argv + 1, argv + argc));

@@ -1,8 +1,8 @@
 #include "cli/password_source.h"
+#include "cli/console.h"
 #include "lang/format.h"
 #include "model/data_password.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,7 +26,7 @@ void Wipe(std::string& s) {
 int ReadPasswordLine(const std::string& path, std::string& out) {
   out.clear();
   const bool stdinPath = path == "-";
-  const int fd = stdinPath ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = stdinPath ? STDIN_FILENO : OpenForReading(path);
   if (fd < 0) return errno;
   int err = 0;
   // One byte at a time: standard input is not read past the line the password is on.

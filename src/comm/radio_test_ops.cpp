@@ -7,6 +7,7 @@
 #include "lang/messages.h"
 #include "model/encoding.h"
 #include "model/model_info.h"
+#include "util/sys.h"
 
 namespace qrt {
 namespace {
@@ -112,7 +113,7 @@ OpResult StartTestMode(ProgramSession& s, const RadioImage& image, const LangTex
 SessionResult SendTodayDateStamp(ProgramSession& s, const ModelRecord& model) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
-  if (localtime_r(&now, &local) == nullptr) return SessionResult::kFailed;
+  if (!sys::LocalTime(now, local)) return SessionResult::kFailed;
   return s.SendDateStamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, DateStampByte(model));
 }
 

@@ -32,7 +32,7 @@ PortResult SerialPort::Open() {
   openError_ = ENOENT;
   openErrorText_.clear();
   if (path_.empty()) return PortResult::kNotOpen;
-  dev_ = factory_ ? factory_(path_) : MakeTermiosDevice();
+  dev_ = factory_ ? factory_(path_) : MakeSerialDevice();
   if (!dev_) return PortResult::kOpenFailed;
   if (!dev_->Open(path_)) {
     openError_ = dev_->LastError();
@@ -171,7 +171,7 @@ std::string PortPathFromSetting(const std::string& value) {
     }
   }
   if (n < 1 || n > 256) n = 1;
-  return "/dev/ttyS" + std::to_string(n - 1);
+  return SerialPortOfNumber(static_cast<int>(n));
 }
 
 }  // namespace qrt

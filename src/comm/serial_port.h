@@ -67,6 +67,9 @@ class SerialDevice {
   virtual std::string LastErrorText() const { return {}; }
 };
 
+// The system's serial device: termios on Linux (termios_device.cpp), a COM port on Windows
+// (win32/com_device.cpp).
+std::unique_ptr<SerialDevice> MakeSerialDevice();
 std::unique_ptr<SerialDevice> MakeTermiosDevice();
 
 class SerialPort {
@@ -160,7 +163,11 @@ std::vector<PortInfo> ListPorts();
 inline constexpr const char* kVirtualPort = "virtual";
 
 // The port of the "ComPort" setting: a path stands as it is; a number n (the COM port of
-// older settings, 1-256, anything else counting as 1) means /dev/ttyS{n-1}.
+// older settings, 1-256, anything else counting as 1) means the system's n-th serial port
+// (SerialPortOfNumber).
 std::string PortPathFromSetting(const std::string& value);
+// The system's name of its n-th serial port (1-based): /dev/ttyS{n-1} on Linux, COMn on
+// Windows.
+std::string SerialPortOfNumber(int n);
 
 }  // namespace qrt

@@ -245,4 +245,8 @@ class TermiosDevice final : public SerialDevice {
 
 std::unique_ptr<SerialDevice> MakeTermiosDevice() { return std::make_unique<TermiosDevice>(); }
 
+std::unique_ptr<SerialDevice> MakeSerialDevice() { return MakeTermiosDevice(); }
+
+std::string SerialPortOfNumber(int n) { return "/dev/ttyS" + std::to_string(n - 1); }
+
 }  // namespace qrt

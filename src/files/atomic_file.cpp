@@ -59,9 +59,6 @@ std::string ResolveLink(const std::string& path) {
   return resolved;
 }
 
-constexpr const char* kTempSuffix = ".qrtsave";
-constexpr std::size_t kTempRandom = 6;
-
 // Takes away a temporary file that a killed save left behind: only one this user owns,
 // that is a regular file and that no running save holds locked.
 void RemoveIfStale(int dirFd, const char* name) {
@@ -102,15 +99,6 @@ void RemoveStaleTemps(const std::string& folder, const std::string& target, std:
 }
 
 }  // namespace
-
-bool IsSaveTempName(const std::string& name) {
-  // ".NAME.XXXXXX.qrtsave": see WriteFileAtomically.
-  const std::string_view suffix = kTempSuffix;
-  if (name.size() < 1 + 1 + 1 + kTempRandom + suffix.size() || name[0] != '.') return false;
-  if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
-  const std::size_t dot = name.size() - suffix.size() - kTempRandom - 1;
-  return name[dot] == '.';
-}
 
 int WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, NewFileAccess access) {
   const std::string target = ResolveLink(path);

@@ -27,6 +27,9 @@ enum class NewFileAccess { kUmask, kOwnerOnly };
 int WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                         NewFileAccess access = NewFileAccess::kUmask);
 
+// Temporary files of a save are ".NAME.XXXXXX.qrtsave", XXXXXX random letters and digits.
+inline constexpr const char* kTempSuffix = ".qrtsave";
+inline constexpr std::size_t kTempRandom = 6;
 // True when `name` is a temporary file of a save of this program.
 bool IsSaveTempName(const std::string& name);
 

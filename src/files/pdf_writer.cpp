@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "model/encoding.h"
+#include "util/sys.h"
 
 namespace qrt {
 namespace {
@@ -117,11 +118,11 @@ std::string WinAnsiText(std::string_view utf8) {
 
 std::string PdfDate(std::time_t when) {
   std::tm local{};
-  if (localtime_r(&when, &local) == nullptr) return {};
+  if (!sys::LocalTime(when, local)) return {};
   char stamp[16];
   if (std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &local) == 0) return {};
   // Zones lie within a day of UTC.
-  const long offset = std::clamp(local.tm_gmtoff / 60, -24L * 60, 24L * 60);
+  const long offset = std::clamp(sys::UtcOffsetMinutes(when), -24L * 60, 24L * 60);
   const int minutes = static_cast<int>(offset < 0 ? -offset : offset);
   char zone[32];
   std::snprintf(zone, sizeof zone, "%c%02d'%02d'", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);

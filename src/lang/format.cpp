@@ -1,4 +1,5 @@
 #include "lang/format.h"
+#include "util/sys.h"
 
 #include <cstring>
 
@@ -30,12 +31,7 @@ std::string FormatText(std::string_view format, std::initializer_list<std::strin
   return out;
 }
 
-std::string SystemErrorText(int err) {
-  char buf[256] = {};
-  // The GNU strerror_r returns the text, in `buf` or in static storage.
-  const char* text = strerror_r(err, buf, sizeof buf);
-  return text != nullptr ? std::string(text) : std::string();
-}
+std::string SystemErrorText(int err) { return sys::ErrnoText(err); }
 
 std::string EchoedInput(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) return std::string(text);

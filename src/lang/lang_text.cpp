@@ -35,7 +35,8 @@ std::string_view TrimTrailingCr(std::string_view s) {
 std::string Absolute(const std::string& path) {
   std::error_code ec;
   auto abs = std::filesystem::absolute(path, ec);
-  return ec ? path : abs.lexically_normal().string();
+  // "/" between names on every system, as the program writes paths.
+  return ec ? path : abs.lexically_normal().generic_string();
 }
 
 // Splits a record or header line into its comma-separated fields. Double quotes group a
@@ -288,7 +289,7 @@ void LangText::SetSearchPath(std::vector<std::string> dirs) { searchPath_ = std:
 
 std::string LangText::Locate(const std::string& fileName) {
   if (fileName.empty()) return {};
-  if (fileName.find('/') != std::string::npos) {
+  if (HasFolderPart(fileName)) {
     return PathExists(fileName) ? Absolute(fileName) : std::string();
   }
   for (const auto& dir : searchPath_) {

@@ -18,6 +18,7 @@
 #include "model/table_item.h"
 #include "model/text_bytes.h"
 #include "model/tone_table.h"
+#include "util/sys.h"
 
 namespace qrt {
 
@@ -155,7 +156,7 @@ ReportDocument BuildReportDocument(const RadioImage& image, const LangText& t, c
 std::string ReportDate() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
-  if (localtime_r(&now, &local) == nullptr) return {};
+  if (!sys::LocalTime(now, local)) return {};
   char text[32];
   const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
   return std::string(text, n);

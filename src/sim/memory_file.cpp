@@ -1,9 +1,5 @@
 #include "sim/memory_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -30,7 +26,7 @@ void MoveOldFactoryCopy(ImageBytes& m) {
 }  // namespace
 
 MemoryClaim MemoryFile::Lock(std::chrono::milliseconds wait, std::string* why) {
-  if (lockFd_ >= 0) return MemoryClaim::kClaimed;
+  if (lock_.Held()) return MemoryClaim::kClaimed;
   namespace fs = std::filesystem;
   const fs::path target(path_);
   std::error_code ec;
@@ -38,30 +34,25 @@ MemoryClaim MemoryFile::Lock(std::chrono::milliseconds wait, std::string* why) {
   // A file beside the memory carries the lock: the memory file itself is replaced by each
   // atomic save, and a lock on a replaced file would guard nothing.
   const std::string lockPath = path_ + ".lock";
-  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
-  if (fd < 0) {
-    if (why != nullptr) *why = lockPath + ": " + SystemErrorText(errno);
-    return MemoryClaim::kBad;
-  }
   const auto deadline = std::chrono::steady_clock::now() + wait;
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
-      ::close(fd);
+  for (;;) {
+    int error = 0;
+    switch (lock_.TryLock(lockPath, &error)) {
+      case LockFileResult::kLocked: return MemoryClaim::kClaimed;
+      case LockFileResult::kCannotOpen:
+        if (why != nullptr) *why = lockPath + ": " + SystemErrorText(error);
+        return MemoryClaim::kBad;
+      case LockFileResult::kBusy: break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
       if (why != nullptr) *why = path_;
       return MemoryClaim::kInUse;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  lockFd_ = fd;
-  return MemoryClaim::kClaimed;
 }
 
-void MemoryFile::Unlock() {
-  if (lockFd_ < 0) return;
-  ::close(lockFd_);  // releases the lock
-  lockFd_ = -1;
-}
+void MemoryFile::Unlock() { lock_.Unlock(); }
 
 bool MemoryFile::Load(ImageBytes& out, bool& exists, std::string* why) const {
   std::vector<std::uint8_t> bytes;

@@ -8,6 +8,7 @@
 
 #include "model/layout.h"
 #include "model/radio_image.h"
+#include "util/lock_file.h"
 
 namespace qrt {
 
@@ -42,7 +43,7 @@ class MemoryFile {
   // False for a radio whose memory lives in its process only.
   bool Configured() const { return !path_.empty(); }
   const std::string& Path() const { return path_; }
-  bool Held() const { return lockFd_ >= 0; }
+  bool Held() const { return lock_.Held(); }
 
   // Takes the file, waiting up to `wait` for another process to give it back; its folder
   // is made when missing. Holding it already is kClaimed. *why (when given) names the
@@ -60,7 +61,7 @@ class MemoryFile {
 
  private:
   std::string path_;
-  int lockFd_ = -1;
+  LockFile lock_;
 };
 
 }  // namespace qrt

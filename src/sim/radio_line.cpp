@@ -1,86 +1,14 @@
 #include "sim/radio_line.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
 
-#include "lang/format.h"
-#include "util/line_speed.h"
-
 namespace qrt {
 
 RadioLine::RadioLine(int entryBaud, int latencyMs, ViolationFn violate)
     : entryBaud_(entryBaud), latencyMs_(latencyMs), violate_(std::move(violate)) {}
-
-bool RadioLine::Open(std::string& error) {
-  master_ = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
-    error = std::string("pseudo-terminal: ") + SystemErrorText(errno);
-    Close();
-    return false;
-  }
-  char name[128];
-  if (ptsname_r(master_, name, sizeof name) != 0) {
-    error = std::string("pseudo-terminal name: ") + SystemErrorText(errno);
-    Close();
-    return false;
-  }
-  slavePath_ = name;
-  // Holding the slave open keeps the master from seeing a hang-up each time the program
-  // closes its port, and keeps the line settings between its connections.
-  slaveKeep_ = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
-  if (slaveKeep_ >= 0) {
-    termios t{};
-    if (tcgetattr(slaveKeep_, &t) == 0) {
-      cfmakeraw(&t);
-      t.c_cflag |= CLOCAL | CREAD;
-      cfsetspeed(&t, B9600);
-      tcsetattr(slaveKeep_, TCSANOW, &t);
-    }
-  }
-  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-  wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (wake_ < 0) {
-    error = std::string("eventfd: ") + SystemErrorText(errno);
-    Close();
-    return false;
-  }
-  return true;
-}
-
-void RadioLine::Close() {
-  for (int* fd : {&master_, &slaveKeep_, &wake_}) {
-    if (*fd >= 0) close(*fd);
-    *fd = -1;
-  }
-}
-
-namespace {
-
-int PollMs(std::chrono::steady_clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-  if (left.count() <= 0) return 0;
-  return static_cast<int>(std::min<std::int64_t>(left.count() + 1, 60'000));
-}
-
-}  // namespace
-
-bool RadioLine::Settings(int& baud, bool& twoStop, bool& framingOk) const {
-  termios t{};
-  // On a pseudo-terminal the master reports the settings the program made on the slave.
-  if (tcgetattr(master_, &t) != 0) return false;
-  baud = BaudOfSpeed(cfgetospeed(&t));
-  twoStop = (t.c_cflag & CSTOPB) != 0;
-  framingOk = (t.c_cflag & CSIZE) == CS8 && (t.c_cflag & PARENB) == 0;
-  return true;
-}
 
 void RadioLine::SleepUntil(Clock::time_point t) {
   std::unique_lock lk(stopMu_);
@@ -94,40 +22,10 @@ void RadioLine::AccountIncoming(std::size_t n, int baud) {
 }
 
 bool RadioLine::Fill(Clock::time_point deadline) {
-  for (;;) {
-    if (StopRequested()) return false;
-    pollfd fds[2] = {{master_, POLLIN, 0}, {wake_, POLLIN, 0}};
-    const int timeout = PollMs(deadline);
-    const int r = poll(fds, 2, timeout);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (StopRequested()) return false;
-    if (r == 0) {
-      if (Clock::now() >= deadline) return false;
-      continue;
-    }
-    if (fds[0].revents & POLLIN) {
-      int baud = 0;
-      bool twoStop = false, framingOk = false;
-      Settings(baud, twoStop, framingOk);
-      std::uint8_t buf[512];
-      const ssize_t n = read(master_, buf, sizeof buf);
-      if (n > 0) {
-        for (ssize_t i = 0; i < n; ++i) in_.push_back({buf[i], baud, twoStop, framingOk});
-        AccountIncoming(static_cast<std::size_t>(n), baud);
-        return true;
-      }
-      if (n < 0 && errno != EAGAIN && errno != EINTR && errno != EIO) return false;
-    }
-    if (fds[0].revents & (POLLHUP | POLLERR) || !(fds[0].revents & POLLIN)) {
-      // Nobody holds the slave (or a passing error): nothing can arrive; wait a little
-      // rather than spin on a level-triggered hang-up.
-      SleepUntil(std::min(deadline, Clock::now() + std::chrono::milliseconds(20)));
-      if (Clock::now() >= deadline) return false;
-    }
-  }
+  const std::size_t had = in_.size();
+  if (!end_->Receive(in_, deadline, stop_) || in_.size() == had) return false;
+  AccountIncoming(in_.size() - had, in_.back().baud);
+  return true;
 }
 
 namespace {
@@ -165,8 +63,7 @@ void RadioLine::RequestStop() {
     stop_.store(true);
   }
   stopCv_.notify_all();
-  const std::uint64_t one = 1;
-  if (wake_ >= 0) (void)!::write(wake_, &one, sizeof one);
+  end_->Wake();
 }
 
 void RadioLine::BeginSession(int baud) {
@@ -273,18 +170,8 @@ bool RadioLine::Send(const std::uint8_t* data, std::size_t n) {
     }
     if (StopRequested()) return false;
     lastSentAt_ = Clock::now();
-    const ssize_t w = write(master_, out.data() + done, chunk);
-    if (w > 0) {
-      done += static_cast<std::size_t>(w);
-      continue;
-    }
-    if (w < 0 && (errno == EAGAIN || errno == EINTR)) {
-      if (Clock::now() >= giveUp) return false;
-      pollfd p{master_, POLLOUT, 0};
-      poll(&p, 1, 50);
-      continue;
-    }
-    return false;
+    if (!end_->Send(out.data() + done, chunk, giveUp, stop_)) return false;
+    done += chunk;
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The radio's end of the serial line: the master side of a pseudo-terminal. It learns the
-// line settings the program chose from the terminal itself and, like the radio, takes bytes
+// The radio's end of the serial line, over the system's kind of wire (line_end.h: a
+// pseudo-terminal's master on Linux, an in-process line on Windows). It learns the line
+// settings the program chose from the line itself and, like the radio, takes bytes
 // only at the session's speed and framing: bytes at another speed are garbage and reported
 // once a run. It unkeys received and keys sent bytes with the session's link key, paces
 // what it sends at the wire's speed when asked, holds replies as a USB adapter's latency
@@ -13,9 +14,11 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <string>
 
+#include "sim/line_end.h"
 #include "sim/radio_log.h"
 
 namespace qrt {
@@ -31,14 +34,17 @@ class RadioLine {
   // `entryBaud`: the speed at which the entry strings are understood; `latencyMs`: how long
   // each reply is held before its first byte goes out.
   RadioLine(int entryBaud, int latencyMs, ViolationFn violate);
-  ~RadioLine() { Close(); }
+  ~RadioLine() { end_->Close(); }
   RadioLine(const RadioLine&) = delete;
   RadioLine& operator=(const RadioLine&) = delete;
 
-  // Opens the pseudo-terminal; false with `error` naming the step and the reason.
-  bool Open(std::string& error);
-  void Close();
-  const std::string& SlavePath() const { return slavePath_; }
+  // Opens the line; false with `error` naming the step and the reason.
+  bool Open(std::string& error) { return end_->Open(error); }
+  void Close() { end_->Close(); }
+  // The name a program opens: the pseudo-terminal's slave, or "virtual".
+  const std::string& SlavePath() const { return end_->PortName(); }
+  // A device for a program in this process to open SlavePath() with.
+  std::unique_ptr<SerialDevice> Connect() { return end_->Connect(); }
   int EntryBaud() const { return entryBaud_; }
 
   // Stopping: every wait returns once RequestStop is called (from any thread).
@@ -50,8 +56,8 @@ class RadioLine {
   void SetPacing(bool on) { pace_.store(on); }
   bool Pacing() const { return pace_.load(); }
 
-  // The line as the program has set it up now; false when the terminal cannot be asked.
-  bool Settings(int& baud, bool& twoStop, bool& framingOk) const;
+  // The line as the program has set it up now; false when the line cannot be asked.
+  bool Settings(int& baud, bool& twoStop, bool& framingOk) const { return end_->Settings(baud, twoStop, framingOk); }
 
   // A session at `baud`: no link key, and each kind of framing fault reported anew.
   void BeginSession(int baud);
@@ -75,12 +81,7 @@ class RadioLine {
   Clock::time_point LastSentAt() const { return lastSentAt_; }
 
  private:
-  struct InByte {
-    std::uint8_t raw;
-    int baud;
-    bool twoStop;
-    bool framingOk;  // 8 data bits, no parity
-  };
+  using InByte = LineByte;
   bool Fill(Clock::time_point deadline);  // waits for input; false on timeout or stop
   Entry EntryMatch() const;               // an entry string at the queue front
   bool EntryPrefixPending() const;
@@ -89,10 +90,7 @@ class RadioLine {
   const int entryBaud_;
   const int latencyMs_;
   ViolationFn violate_;
-  std::string slavePath_;
-  int master_ = -1;
-  int slaveKeep_ = -1;  // keeps the slave side alive while the program closes and reopens it
-  int wake_ = -1;       // eventfd that interrupts poll on a stop
+  std::shared_ptr<RadioLineEnd> end_ = MakeRadioLineEnd();
   std::atomic<bool> stop_{false};
   std::atomic<bool> pace_{false};
   std::mutex stopMu_;

@@ -13,7 +13,7 @@ namespace qrt {
 
 namespace {
 
-// A termios device that opens the in-process radio's slave whatever name it is given.
+// A device that opens the in-process radio's line whatever name it is given.
 // The radio's memory is taken for as long as the port is open, as a cable is, so that two
 // programs on "virtual" take turns instead of each undoing what the other wrote.
 constexpr std::chrono::milliseconds kClaimWait{5000};
@@ -42,33 +42,36 @@ class VirtualPortDevice final : public SerialDevice {
       return false;
     }
     claimed_ = true;
-    if (!inner_->Open(slave)) {
-      error_ = inner_->LastError();
+    inner_ = host.Connect();
+    if (!inner_ || !inner_->Open(slave)) {
+      error_ = inner_ ? inner_->LastError() : EIO;
       Close();
       return false;
     }
     return true;
   }
   void Close() override {
-    inner_->Close();
+    if (inner_) inner_->Close();
     if (claimed_) VirtualRadioHost::Instance().Release();
     claimed_ = false;
   }
   int LastError() const override { return error_; }
   std::string LastErrorText() const override { return errorText_; }
   bool SetLine(int baud, char parity, int dataBits, int stopBits) override {
-    return inner_->SetLine(baud, parity, dataBits, stopBits);
+    return inner_ && inner_->SetLine(baud, parity, dataBits, stopBits);
   }
-  bool Write(const std::uint8_t* data, std::size_t n) override { return inner_->Write(data, n); }
+  bool Write(const std::uint8_t* data, std::size_t n) override { return inner_ && inner_->Write(data, n); }
   std::size_t ReadUntil(std::uint8_t* data, std::size_t n, std::chrono::steady_clock::time_point deadline) override {
-    return inner_->ReadUntil(data, n, deadline);
+    return inner_ ? inner_->ReadUntil(data, n, deadline) : 0;
   }
-  std::vector<std::uint8_t> PurgeInput() override { return inner_->PurgeInput(); }
-  bool LineIsClean() override { return inner_->LineIsClean(); }
-  int fd() const override { return inner_->fd(); }
+  std::vector<std::uint8_t> PurgeInput() override {
+    return inner_ ? inner_->PurgeInput() : std::vector<std::uint8_t>{};
+  }
+  bool LineIsClean() override { return inner_ && inner_->LineIsClean(); }
+  int fd() const override { return inner_ ? inner_->fd() : -1; }
 
  private:
-  std::unique_ptr<SerialDevice> inner_ = MakeTermiosDevice();
+  std::unique_ptr<SerialDevice> inner_;
   bool claimed_ = false;
   int error_ = 0;
   std::string errorText_;
@@ -122,6 +125,11 @@ std::string VirtualRadioHost::Error() const {
   return error_;
 }
 
+std::unique_ptr<SerialDevice> VirtualRadioHost::Connect() {
+  std::lock_guard lk(mu_);
+  return radio_ ? radio_->Connect() : nullptr;
+}
+
 VirtualRadio* VirtualRadioHost::Radio() {
   std::lock_guard lk(mu_);
   return radio_.get();
@@ -152,7 +160,7 @@ void VirtualRadioHost::Shutdown() {
 std::function<std::unique_ptr<SerialDevice>(const std::string&)> VirtualAwareFactory() {
   return [](const std::string& path) -> std::unique_ptr<SerialDevice> {
     if (path == kVirtualPort) return std::make_unique<VirtualPortDevice>();
-    return MakeTermiosDevice();
+    return MakeSerialDevice();
   };
 }
 

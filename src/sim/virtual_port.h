@@ -1,7 +1,9 @@
 #pragma once
 // The port name "virtual" as a real serial device: an in-process virtual radio serves a
 // pseudo-terminal, and the program opens its slave through the ordinary termios code, so
-// everything between the protocol engine and the line is exercised as with a cable.
+// everything between the protocol engine and the line is exercised as with a cable. Where
+// there is no pseudo-terminal (Windows) the radio serves an in-process line instead, with
+// the same checks of speed and framing.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -28,6 +30,9 @@ class VirtualRadioHost {
   std::string SlavePath();
   std::string Error() const;
   int ErrorCode() const;  // the VirtualRadio::StartResult of the last failed start
+  // A device that reaches the running radio (started by SlavePath) once opened with its
+  // SlavePath; nullptr when it is not running.
+  std::unique_ptr<SerialDevice> Connect();
   // The running radio, or nullptr (for tests and diagnostics).
   VirtualRadio* Radio();
   // Stops the radio and saves its memory; the next SlavePath starts it again.
@@ -50,7 +55,7 @@ class VirtualRadioHost {
 };
 
 // A device factory for SerialPort::SetDeviceFactory: "virtual" reaches the in-process
-// radio, any other path a termios device.
+// radio, any other path the system's serial device.
 std::function<std::unique_ptr<SerialDevice>(const std::string&)> VirtualAwareFactory();
 
 }  // namespace qrt

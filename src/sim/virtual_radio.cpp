@@ -3,13 +3,12 @@
 // radio_protocol.cpp and radio_test_mode.cpp.
 #include "sim/virtual_radio.h"
 
-#include <sys/prctl.h>
-
 #include <algorithm>
 
 #include "model/data_password.h"
 #include "model/model_info.h"
 #include "sim/radio_wire.h"
+#include "util/sys.h"
 
 namespace qrt {
 
@@ -133,9 +132,9 @@ int VirtualRadio::Start() {
     fileLock.unlock();
   }
   thread_ = std::thread([this] {
-    // Paced bytes leave at their wire times: the default 50 us timer slack would make every
-    // paced reply late by that much (about 1 % of a read's 16-byte blocks at 19200 baud).
-    prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
+    // Paced bytes leave at their wire times: a coarse timer would make every paced reply
+    // late (Linux's default 50 us slack: about 1 % of a read's 16-byte blocks at 19200 baud).
+    sys::UseFineTimers();
     Serve();
   });
   return kStarted;

@@ -124,6 +124,9 @@ class VirtualRadio {
   bool Stop();
   bool Running() const { return thread_.joinable(); }
   const std::string& SlavePath() const { return line_.SlavePath(); }
+  // A device for a program in this process to open SlavePath() with: a termios device on
+  // a pseudo-terminal's slave, or the program's end of an in-process line.
+  std::unique_ptr<SerialDevice> Connect() { return line_.Connect(); }
   // Why the last Start failed (a file name, an errno text).
   const std::string& StartError() const { return startError_; }
 

@@ -1,6 +1,5 @@
 #include "station/station.h"
 
-#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -156,13 +155,11 @@ Station::Station(const RadioImage& data, const LangText& t, StationOptions optio
       options_(std::move(options)),
       frontEnd_(frontEnd),
       log_(log),
-      answers_(std::make_unique<SharedAnswers>()),
-      wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+      answers_(std::make_unique<SharedAnswers>()) {}
 
 Station::~Station() {
   for (auto& [id, job] : jobs_)
     if (job->thread.joinable()) job->thread.join();
-  if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
 bool Station::Taking() const {
@@ -183,12 +180,7 @@ void Station::CheckLog(LogResult r, int err) {
   if (logFailure_.compare_exchange_strong(none, static_cast<int>(r))) logErrno_ = err != 0 ? err : EIO;
 }
 
-void Station::Wake() const {
-  const std::uint64_t one = 1;
-  // The counter cannot overflow from a handful of radios, and a failed write would mean a
-  // closed descriptor: the destructor joins the threads all the same.
-  if (::write(wakeFd_, &one, sizeof one) < 0) return;
-}
+void Station::Wake() const { wake_.Raise(); }
 
 void Station::Apply(const std::vector<PortChange>& changes) {
   for (const PortChange& change : changes) {
@@ -293,8 +285,7 @@ void Station::Run(Job& job, RadioStatus status) {
 }
 
 void Station::Reap() {
-  std::uint64_t count = 0;
-  if (::read(wakeFd_, &count, sizeof count) < 0 && errno != EAGAIN) return;
+  wake_.Drain();
   std::vector<std::string> again;
   for (auto it = jobs_.begin(); it != jobs_.end();) {
     Job& job = *it->second;

@@ -20,6 +20,7 @@
 #include "model/radio_image.h"
 #include "station/station_log.h"
 #include "station/station_radio.h"
+#include "util/wake_signal.h"
 
 namespace qrt {
 
@@ -73,8 +74,10 @@ class Station {
 
   // Ports that appeared or went (a watcher's Present() at the start, then its changes).
   void Apply(const std::vector<PortChange>& changes);
-  // Readable when a radio has finished; Reap then takes it in.
-  [[nodiscard]] int WakeFd() const { return wakeFd_; }
+  // Raised when a radio has finished; Reap then takes it in. WakeFd is its descriptor on
+  // Linux.
+  [[nodiscard]] const WakeSignal& FinishedSignal() const { return wake_; }
+  [[nodiscard]] int WakeFd() const { return wake_.Fd(); }
   void Reap();
   // No radio more is started; those in progress finish.
   void StopTaking() { stopping_ = true; }
@@ -130,7 +133,7 @@ class Station {
   StationFrontEnd& frontEnd_;
   StationLog* log_;
   std::unique_ptr<SharedAnswers> answers_;
-  int wakeFd_ = -1;
+  mutable WakeSignal wake_;  // raised from const paths too: a raise changes no state of the station
   std::map<std::string, Port> ports_;
   std::map<int, std::unique_ptr<Job>> jobs_;
   int nextId_ = 1;

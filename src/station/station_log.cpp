@@ -1,13 +1,14 @@
 #include "station/station_log.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <iterator>
+
+#include "util/file_read.h"
+#include "util/sys.h"
 
 namespace qrt {
 
@@ -54,11 +55,11 @@ std::string StationLogLine(const StationRow& row) {
 std::string StationTimeNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
-  localtime_r(&now, &local);
+  sys::LocalTime(now, local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
   // Offsets are within a day: hours and minutes fit two digits each.
-  const int offset = static_cast<int>(local.tm_gmtoff / 60) % (24 * 60);
+  const int offset = static_cast<int>(sys::UtcOffsetMinutes(now));
   const int magnitude = offset < 0 ? -offset : offset;
   char zone[16];
   std::snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+', magnitude / 60 % 24, magnitude % 60);
@@ -70,26 +71,26 @@ StationLog::~StationLog() {
 }
 
 LogResult StationLog::Open(const std::string& path) {
-  // Non-blocking: a pipe given as the log must be refused, not waited on.
-  const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
-  if (fd < 0) return errno == EISDIR ? LogResult::kNotRegular : LogResult::kCannotOpen;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return LogResult::kNotRegular;
+  int error = 0;
+  const int fd = sys::OpenForAppend(path, &error);
+  if (fd < 0) {
+    if (error == kNotRegularFile) return LogResult::kNotRegular;
+    errno = error;
+    return LogResult::kCannotOpen;
   }
-  fcntl(fd, F_SETFL, O_APPEND);
+  const long long size = sys::FileSize(fd);
   const std::string header = std::string(kStationLogHeader) + "\n";
   if (fd_ >= 0) ::close(fd_);
   fd_ = fd;
   path_ = path;
-  device_ = st.st_dev;
-  inode_ = st.st_ino;
-  if (st.st_size == 0) return AppendText(header);
+  // The log's identity, to see later that it was not deleted or replaced.
+  identity_ = {};
+  (void)sys::IdentityOf(fd, identity_);
+  if (size == 0) return AppendText(header);
   // Rows go only below our own header: appending to some other file would spoil it.
   std::string first(header.size(), '\0');
-  const ssize_t n = ::pread(fd, first.data(), first.size(), 0);
-  if (n != static_cast<ssize_t>(header.size()) || first != header) {
+  const long long n = sys::ReadAt(fd, first.data(), first.size(), 0);
+  if (n != static_cast<long long>(header.size()) || first != header) {
     ::close(fd_);
     fd_ = -1;
     return LogResult::kNotALog;
@@ -97,7 +98,8 @@ LogResult StationLog::Open(const std::string& path) {
   // A file that another program left without its last line feed: our rows start on a
   // line of their own.
   char last = '\n';
-  if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') return AppendText("\n");
+  if (size > 0 && sys::ReadAt(fd, &last, 1, static_cast<std::uint64_t>(size - 1)) == 1 && last != '\n')
+    return AppendText("\n");
   return LogResult::kOk;
 }
 
@@ -108,12 +110,10 @@ LogResult StationLog::Append(const StationRow& row) {
 
 LogResult StationLog::Intact() const {
   if (fd_ < 0) return LogResult::kOk;
-  struct stat opened {
-  }, named{};
+  sys::FileIdentity opened, named;
   // A row written to a file nobody can reach any more would be lost without a word.
-  if (::fstat(fd_, &opened) != 0 || opened.st_nlink == 0) return LogResult::kReplaced;
-  if (::stat(path_.c_str(), &named) != 0 || named.st_dev != device_ || named.st_ino != inode_)
-    return LogResult::kReplaced;
+  if (!sys::IdentityOf(fd_, opened) || opened.links == 0) return LogResult::kReplaced;
+  if (!sys::IdentityOf(path_, named) || !named.SameFileAs(identity_)) return LogResult::kReplaced;
   return LogResult::kOk;
 }
 
@@ -123,24 +123,27 @@ LogResult StationLog::AppendText(const std::string& text) const {
     return LogResult::kCannotWrite;
   }
   if (Intact() != LogResult::kOk) return LogResult::kReplaced;
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0) return LogResult::kCannotWrite;
+  const long long size = sys::FileSize(fd_);
+  if (size < 0) return LogResult::kCannotWrite;
   // One write of the whole line; whatever part of it a full disk let through is cut off
   // again, so that the file ends on a whole row.
-  ssize_t n = 0;
+  long long n = 0;
   do {
-    n = ::write(fd_, text.data(), text.size());
+    n = ::write(fd_, text.data(), static_cast<unsigned>(text.size()));
   } while (n < 0 && errno == EINTR);
-  if (n != static_cast<ssize_t>(text.size())) {
+  if (n != static_cast<long long>(text.size())) {
     const int err = n < 0 ? errno : ENOSPC;
-    if (n > 0 && ::ftruncate(fd_, st.st_size) != 0) {
+    if (n > 0 && sys::Truncate(fd_, static_cast<std::uint64_t>(size)) != 0) {
       // Nothing more to do: the error below says the log is not as it should be.
     }
     errno = err;
     return LogResult::kCannotWrite;
   }
   // The row is the record of a radio programmed: it must survive a power cut.
-  if (::fdatasync(fd_) != 0) return LogResult::kCannotWrite;
+  if (const int err = sys::SyncData(fd_); err != 0) {
+    errno = err;
+    return LogResult::kCannotWrite;
+  }
   return LogResult::kOk;
 }
 

@@ -2,11 +2,12 @@
 // The programming station's log: one CSV row per radio handled, for the technician's
 // records and for scripts. Rows are appended whole or not at all, so a crash or a full disk
 // never leaves a torn line for the next row to run into.
-#include <sys/types.h>
 
 #include <mutex>
 #include <string>
 #include <string_view>
+
+#include "util/sys.h"
 
 namespace qrt {
 
@@ -68,8 +69,7 @@ class StationLog {
   std::mutex mu_;
   int fd_ = -1;
   std::string path_;
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
+  sys::FileIdentity identity_;
 };
 
 }  // namespace qrt

@@ -1,6 +1,5 @@
 #include "station/station_radio.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include "lang/msg_station.h"
 #include "model/data_password.h"
 #include "model/model_info.h"
+#include "util/sys.h"
 
 namespace qrt {
 namespace {
@@ -160,7 +160,7 @@ int ReserveBackupFile(const std::string& dir, const std::string& serial, const s
   if (name.empty()) name = "radio";
   const std::time_t now = std::time(nullptr);
   std::tm local{};
-  localtime_r(&now, &local);
+  sys::LocalTime(now, local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "-%Y%m%d-%H%M%S", &local);
   const std::string base = JoinPath(dir, name + stamp);
@@ -168,12 +168,8 @@ int ReserveBackupFile(const std::string& dir, const std::string& serial, const s
   // name: the name is taken by creating the file, which only one of them can do.
   for (int n = 1;; ++n) {
     path = n == 1 ? base + ".dat" : base + "-" + std::to_string(n) + ".dat";
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, ownerOnly ? 0600 : 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      return 0;
-    }
-    if (errno != EEXIST) return errno;
+    const int err = sys::CreateNewFile(path, ownerOnly);
+    if (err != EEXIST) return err;
   }
 }
 
@@ -262,12 +258,6 @@ StationRow ProgramStationRadio(ProgramSession& session, OperationUi& frontUi, co
 
 bool IsSecondName(const StationRow& row) { return row.message == msg::kStationSameRadio; }
 
-int BackupFolderError(const std::string& dir) {
-  struct stat st {};
-  if (::stat(dir.c_str(), &st) != 0) return errno;
-  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
-  if (::access(dir.c_str(), W_OK | X_OK) != 0) return errno;
-  return 0;
-}
+int BackupFolderError(const std::string& dir) { return sys::FolderWriteError(dir); }
 
 }  // namespace qrt

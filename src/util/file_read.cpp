@@ -1,33 +1,15 @@
 #include "util/file_read.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 
+// OpenRegularFile is the system's part: posix/sys.cpp, win32/sys.cpp.
 namespace qrt {
-
-int OpenRegularFile(const std::string& path, int* error) {
-  // O_NONBLOCK keeps the open of a FIFO without a writer (or of a modem line waiting for
-  // carrier) from hanging; the type check then refuses it before any read.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    if (error != nullptr) *error = errno;
-    return -1;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    if (error != nullptr) *error = kNotRegularFile;
-    ::close(fd);
-    return -1;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  if (error != nullptr) *error = 0;
-  return fd;
-}
 
 int ReadFileHead(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& out, std::uint64_t* size) {
   out.clear();
@@ -42,7 +24,9 @@ int ReadFileHead(const std::string& path, std::size_t limit, std::vector<std::ui
   std::size_t got = 0;
   int err = 0;
   while (got < limit) {
-    const ssize_t n = ::read(fd, out.data() + got, limit - got);
+    // In pieces a read of every system takes (Windows' counts are 32 bits).
+    const auto chunk = static_cast<unsigned>(std::min<std::size_t>(limit - got, std::size_t{1} << 20));
+    const auto n = ::read(fd, out.data() + got, chunk);
     if (n < 0) {
       if (errno == EINTR) continue;
       err = errno;

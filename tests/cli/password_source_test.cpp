@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "portable.h"
+
 namespace qrt::cli {
 namespace {
 
@@ -22,10 +24,10 @@ class PasswordSource : public ::testing::Test {
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("qrt_pw_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
-    ::unsetenv(kSources.environment);
+    test::UnsetEnv(kSources.environment);
   }
   void TearDown() override {
-    ::unsetenv(kSources.environment);
+    test::UnsetEnv(kSources.environment);
     fs::remove_all(dir_);
   }
   std::string File(const std::string& content) {
@@ -54,12 +56,13 @@ TEST_F(PasswordSource, FirstLineOfAFileWithoutItsLineEnd) {
 
 TEST_F(PasswordSource, OptionsComeBeforeTheEnvironment) {
   EXPECT_EQ(Given({}), "none");
-  ::setenv(kSources.environment, "777", 1);
+  test::SetEnv(kSources.environment, "777");
   EXPECT_EQ(Given({}), "[777]");
   EXPECT_EQ(Given({"--password-file", File("1234\n")}), "[1234]");
   EXPECT_EQ(Given({"--password", "99"}), "[99]");
-  ::setenv(kSources.environment, "", 1);
-  EXPECT_EQ(Given({}), "[]") << "a variable set but empty is the empty password";
+  if (test::SetEnv(kSources.environment, "")) {
+    EXPECT_EQ(Given({}), "[]") << "a variable set but empty is the empty password";
+  }
 }
 
 TEST_F(PasswordSource, ProblemsNeverShowThePassword) {
@@ -85,13 +88,13 @@ TEST_F(PasswordSource, ProblemsNeverShowThePassword) {
     EXPECT_EQ(given.find("12a456"), std::string::npos) << given;
     EXPECT_EQ(given.find("1234567"), std::string::npos) << given;
   }
-  ::setenv(kSources.environment, "12a456", 1);
+  test::SetEnv(kSources.environment, "12a456");
   EXPECT_EQ(Given({}), "problem: QRT506M_TEST_PASSWORD must hold up to 6 decimal digits");
 }
 
 TEST_F(PasswordSource, StandardInputIsReadOnlyToTheEndOfTheLine) {
   int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_TRUE(test::MakePipe(fds));
   const std::string text = "2468\nnext\n";
   ASSERT_EQ(::write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
   ::close(fds[1]);

@@ -55,8 +55,9 @@ class ScratchDir {
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
     std::filesystem::remove_all(path_, ec);
   }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  std::string str() const { return path_.string(); }
+  // In the program's own spelling ("/" between names on every system).
+  std::string operator/(const std::string& name) const { return (path_ / name).generic_string(); }
+  std::string str() const { return path_.generic_string(); }
   // Names of every entry in the folder (to see that no temporary file was left behind).
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;

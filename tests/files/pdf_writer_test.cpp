@@ -10,6 +10,8 @@
 #include "files_test_util.h"
 #include "model/report.h"
 
+#include "portable.h"
+
 namespace qrt {
 namespace {
 
@@ -91,19 +93,19 @@ TEST(PdfWriter, DatesCarryTheLocalOffsetFromUtc) {
     const char* date;
   } cases[] = {
       {"UTC0", "D:20261213084100+00'00'"},
-      {"<+0530>-5:30", "D:20261213141100+05'30'"},
-      {"<-03>3", "D:20261213054100-03'00'"},
+      {"IST-5:30", "D:20261213141100+05'30'"},
+      {"ART3", "D:20261213054100-03'00'"},
   };
   const std::time_t when = 1797151260;  // 2026-12-13 08:41:00 UTC
   for (const auto& c : cases) {
-    ::setenv("TZ", c.zone, 1);
+    test::SetEnv("TZ", c.zone);
     ::tzset();
     EXPECT_EQ(PdfDate(when), c.date) << c.zone;
   }
   if (saved != nullptr) {
-    ::setenv("TZ", before.c_str(), 1);
+    test::SetEnv("TZ", before.c_str());
   } else {
-    ::unsetenv("TZ");
+    test::UnsetEnv("TZ");
   }
   ::tzset();
 }

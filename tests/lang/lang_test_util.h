@@ -13,15 +13,13 @@
 
 #include "lang/lang_text.h"
 
+#include "portable.h"
+
 namespace qrt::testing {
 
 class ScratchDir {
  public:
-  ScratchDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qrt_lang_XXXXXX").string();
-    char* made = ::mkdtemp(tmpl.data());
-    path_ = made != nullptr ? made : "";
-  }
+  ScratchDir() { path_ = test::MakeTempDir("qrt_lang_"); }
   ~ScratchDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);

@@ -10,6 +10,8 @@
 #include "lang/format.h"
 #include "lang_test_util.h"
 
+#include "portable.h"
+
 namespace qrt {
 namespace {
 
@@ -165,9 +167,10 @@ TEST(LangTextErrors, NotFoundAndCannotOpen) {
   EXPECT_FALSE(t.Load("folder.lng", h));
   EXPECT_EQ(t.ErrorCode(), LangText::kCannotOpen);
   // A pipe without a writer is refused at once instead of blocking the program.
-  ASSERT_EQ(mkfifo(dir.File("pipe.lng").c_str(), 0600), 0);
-  EXPECT_FALSE(t.Load(dir.File("pipe.lng"), h));
-  EXPECT_EQ(t.ErrorCode(), LangText::kCannotOpen);
+  if (test::MakeFifo(dir.File("pipe.lng"))) {
+    EXPECT_FALSE(t.Load(dir.File("pipe.lng"), h));
+    EXPECT_EQ(t.ErrorCode(), LangText::kCannotOpen);
+  }
   EXPECT_EQ(t.Text(10300001), "R10300001");
   EXPECT_EQ(t.Columns(), std::vector<std::string>{"test.lng"});
 }

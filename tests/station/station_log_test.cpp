@@ -10,6 +10,8 @@
 #include <functional>
 #include <regex>
 
+#include "portable.h"
+
 namespace qrt {
 namespace {
 
@@ -93,7 +95,7 @@ TEST_F(StationLogFile, ANewLogGetsTheHeaderAndAnOldOneIsContinued) {
 
 TEST_F(StationLogFile, ALogWhoseLastLineWasCutOffGetsRowsOnLinesOfTheirOwn) {
   const std::string path = (dir_ / "log.csv").string();
-  std::ofstream(path) << kStationLogHeader << "\nt,,1,,,wri";
+  std::ofstream(path, std::ios::binary) << kStationLogHeader << "\nt,,1,,,wri";
   StationLog log;
   ASSERT_EQ(log.Open(path), LogResult::kOk);
   ASSERT_EQ(log.Append(Row("2")), LogResult::kOk);
@@ -108,8 +110,9 @@ TEST_F(StationLogFile, WhatIsNoStationLogIsLeftAlone) {
   EXPECT_EQ(Slurp(data), "QRT506M something else");
   EXPECT_EQ(log.Open(dir_.string()), LogResult::kNotRegular);
   const std::string fifo = (dir_ / "pipe").string();
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(log.Open(fifo), LogResult::kNotRegular);  // and does not block
+  if (test::MakeFifo(fifo)) {
+    EXPECT_EQ(log.Open(fifo), LogResult::kNotRegular);  // and does not block
+  }
   EXPECT_EQ(log.Open((dir_ / "missing" / "log.csv").string()), LogResult::kCannotOpen);
 }
 

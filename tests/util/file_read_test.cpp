@@ -1,8 +1,5 @@
 #include "util/file_read.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,15 +7,16 @@
 #include <fstream>
 #include <string>
 
+#include "portable.h"
+
 namespace qrt {
 namespace {
 
 class WholeFileReadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qrt_util_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = test::MakeTempDir("qrt_util_");
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override {
     std::error_code ec;
@@ -34,7 +32,7 @@ class WholeFileReadTest : public ::testing::Test {
 
 TEST_F(WholeFileReadTest, SaysWhyAFileWasNotReadAndReturnsNoPartOfIt) {
   const std::string fifo = dir_ + "/fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  if (!test::MakeFifo(fifo)) GTEST_SKIP() << "no FIFO on this system";
   const struct {
     std::string path;
     WholeFileRead result;

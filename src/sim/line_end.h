@@ -1,0 +1,56 @@
+#pragma once
+// The radio's raw end of the wire, below RadioLine: the master side of a pseudo-terminal on
+// Linux (pty_line_end.cpp), an in-process line on Windows (in_process_line.h). It moves
+// bytes and reports the line settings the program chose; speed checks, the link key,
+// pacing and latency stay in RadioLine, so both ends keep the same timing rules and faults.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "comm/serial_port.h"
+
+namespace qrt {
+
+// A byte from the program, with the line settings it travelled at.
+struct LineByte {
+  std::uint8_t raw;
+  int baud;
+  bool twoStop;
+  bool framingOk;  // 8 data bits, no parity
+};
+
+class RadioLineEnd {
+ public:
+  using Clock = std::chrono::steady_clock;
+  RadioLineEnd() = default;
+  virtual ~RadioLineEnd() = default;
+  RadioLineEnd(const RadioLineEnd&) = delete;
+  RadioLineEnd& operator=(const RadioLineEnd&) = delete;
+
+  // False with `error` naming the step and the reason.
+  virtual bool Open(std::string& error) = 0;
+  virtual void Close() = 0;
+  // The name a program opens to reach the radio: the slave's path, or "virtual".
+  virtual const std::string& PortName() const = 0;
+  // The line as the program has set it up now; false when it cannot be asked.
+  virtual bool Settings(int& baud, bool& twoStop, bool& framingOk) const = 0;
+  // Waits for bytes from the program until `deadline`, or until `stop` is set and Wake
+  // called; appends what came. False when nothing came (time-out, stop, a failed line).
+  virtual bool Receive(std::deque<LineByte>& in, Clock::time_point deadline, const std::atomic<bool>& stop) = 0;
+  // Hands all `n` bytes to the line, waiting for room until `giveUp`; false when the line
+  // failed, stayed full or `stop` was set.
+  virtual bool Send(const std::uint8_t* data, std::size_t n, Clock::time_point giveUp,
+                    const std::atomic<bool>& stop) = 0;
+  // Interrupts a Receive or Send (from any thread).
+  virtual void Wake() = 0;
+  // A device for this process's own program to open the line by PortName().
+  virtual std::unique_ptr<SerialDevice> Connect() = 0;
+};
+
+// The system's kind of line end.
+std::shared_ptr<RadioLineEnd> MakeRadioLineEnd();
+
+}  // namespace qrt

@@ -1,0 +1,36 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "util/lock_file.h"
+
+namespace qrt {
+
+LockFileResult LockFile::TryLock(const std::string& path, int* error) {
+  if (Held()) return LockFileResult::kLocked;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+  if (fd < 0) {
+    if (error != nullptr) *error = errno;
+    return LockFileResult::kCannotOpen;
+  }
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    const int err = errno;
+    ::close(fd);
+    if (err == EWOULDBLOCK) return LockFileResult::kBusy;
+    if (error != nullptr) *error = err;
+    return LockFileResult::kCannotOpen;
+  }
+  handle_ = fd;
+  return LockFileResult::kLocked;
+}
+
+void LockFile::Unlock() {
+  if (!Held()) return;
+  ::close(static_cast<int>(handle_));  // releases the lock
+  handle_ = kNone;
+}
+
+}  // namespace qrt
