@@ -390,6 +390,26 @@ StoreResult ToneSet(RadioImage& image, int ch, int, std::string_view text, const
   return r;
 }
 
+// The tone as stored: the table index above the receive tone's code. A record from the
+// field may hold an index that names no table entry, or one whose entry holds another code;
+// neither text form stores those again, this one does.
+constexpr int kToneRawIndexShift = 16;
+
+std::uint32_t ToneRaw(const RadioImage& image, int ch, int) {
+  if (!ChannelExists(image, ch)) return 0;
+  const std::uint8_t* rec = ChannelRecord(image, ch);
+  return static_cast<std::uint32_t>(ToneIndex(rec)) << kToneRawIndexShift | GetU16(rec + chan::RxTone.offset);
+}
+
+bool ToneStoreRaw(RadioImage& image, int ch, int, std::uint32_t value) {
+  if (!ChannelExists(image, ch)) return false;
+  const std::uint32_t index = value >> kToneRawIndexShift;
+  if (index > chan::kNoToneIndex) return false;
+  if (!SetToneCode(image, ch, 0, static_cast<std::uint16_t>(value & 0xFFFFU), true).Stored()) return false;
+  SetToneIndex(ChannelRecord(image, ch), static_cast<int>(index));
+  return true;
+}
+
 std::vector<std::string> ToneListChoices(const RadioImage& image, int, int, const LangText& texts) {
   return ToneChoices(image, texts);
 }
@@ -526,7 +546,10 @@ const TableColumn kChannelColumns[] = {
      .editable = ChannelPresent,
      .kind = CellKind::kTableTone,
      .stored = ToneStored,
-     .tableEntry = ToneEntryOf},
+     .tableEntry = ToneEntryOf,
+     .rawValue = ToneRaw,
+     .storeRaw = ToneStoreRaw,
+     .rawDigits = 6},
     OptionColumn<kBusyStorage>("busy-channel-lockout", 10305003, kChBusyLockout),
     OptionColumn<kScanStorage>("scan-add", 10305004, kChScanAdd),
     OptionColumn<kVoxStorage>("vox", 10305005, kChVox),

@@ -12,6 +12,7 @@
 #include "files_test_util.h"
 #include "lang/messages.h"
 #include "lang/msg_values.h"
+#include "model/channels.h"
 #include "model/item_access.h"
 #include "model/layout.h"
 #include "model/model_info.h"
@@ -223,6 +224,23 @@ TEST(Profile, EveryDataFileThatOpensListsAndRebuildsByteForByte) {
     }
   }
   EXPECT_GT(files, 300);
+}
+
+// A channel whose tone index names no table entry, or an entry that holds another code,
+// as radios from the field hold them: the listing carries the index and the code as stored.
+TEST(Profile, AChannelsToneIndexThatNamesNoEntryListsAndRebuildsAsStored) {
+  const std::optional<RadioImage> base = Loaded(FixtureBytes("key91.dat"));
+  ASSERT_TRUE(base);
+  for (const int index : {0x70, 0x00, 0x05}) {
+    RadioImage source = *base;
+    SetToneIndex(ChannelRecord(source, 0), index);
+    const std::string listing = FormatProfile(source, true);
+    std::string why;
+    const std::optional<RadioImage> rebuilt = Rebuilt(source, listing, why);
+    ASSERT_TRUE(rebuilt) << index << ": " << why;
+    EXPECT_EQ(ToneIndex(ChannelRecord(*rebuilt, 0)), index);
+    EXPECT_TRUE(std::equal(source.working.begin(), source.working.end(), rebuilt->working.begin())) << index;
+  }
 }
 
 }  // namespace
