@@ -94,4 +94,35 @@ inline bool Raised(const WakeSignal& w) {
 #endif
 }
 
+// Whether folder permissions bind this process: not for root on Linux, and Windows has
+// access lists instead, which a test cannot narrow this way.
+inline bool PermissionsBind() {
+#ifdef _WIN32
+  return false;
+#else
+  return ::geteuid() != 0;
+#endif
+}
+
+// The permission bits of `path` (07777); 0 where the system has none (Windows).
+inline unsigned FileMode(const std::string& path) {
+#ifdef _WIN32
+  (void)path;
+  return 0;
+#else
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+#endif
+}
+
+// Whether files have POSIX permission bits (not on Windows).
+inline bool HasModeBits() {
+#ifdef _WIN32
+  return false;
+#else
+  return true;
+#endif
+}
+
 }  // namespace qrt::test

@@ -2,6 +2,7 @@
 // A lock on a data file held across reading it, changing it and saving it back, so that two
 // programs changing one file at once both see their change land: the second reads what the
 // first saved. The lock is advisory; it binds the programs of this package.
+#include <cstdint>
 #include <string>
 
 namespace qrt {
@@ -30,7 +31,9 @@ class FileLock {
   int SystemError() const { return error_; }
 
  private:
-  int fd_ = -1;
+  // The open file: a descriptor on Linux, a HANDLE on Windows (posix/ and win32/file_lock.cpp).
+  static constexpr std::intptr_t kNone = -1;
+  std::intptr_t handle_ = kNone;
   int error_ = 0;
 };
 

@@ -1,10 +1,5 @@
 #include "history/history_store.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -14,80 +9,42 @@
 #include "files/data_file.h"
 #include "files/file_flows.h"
 #include "files/file_names.h"
+#include "history/history_files.h"
 #include "model/layout.h"
 #include "model/model_info.h"
 #include "util/path.h"
+#include "util/sys.h"
 #include "util/user_folders.h"
 
 namespace qrt {
 namespace {
 
-constexpr mode_t kFolderMode = 0700;
-constexpr mode_t kFileMode = 0600;
 // More copies in one second than this is no clock at all: give up rather than loop.
 constexpr int kMaxCounter = 1000;
+// A copy being written is renamed within moments; a temporary file older than this was left
+// by a program that was killed mid-copy.
+constexpr std::time_t kStaleTempSeconds = 3600;
 
 constexpr HistoryKind kKinds[] = {HistoryKind::kRead, HistoryKind::kBeforeWrite, HistoryKind::kAfterWrite};
 
-// Makes `dir` (its parents as needed) and narrows it to the owner: the copies in it hold
-// the radios' passwords. 0 or the errno value.
-int MakePrivateFolder(const std::string& dir, bool narrow) {
-  struct stat st {};
-  if (::stat(dir.c_str(), &st) != 0) {
-    if (errno != ENOENT) return errno;
-    const std::string parent = FolderOf(dir);
-    if (parent != dir && parent != "." && parent != "/") {
-      if (const int rc = MakePrivateFolder(parent, false)) return rc;
-    }
-    if (::mkdir(dir.c_str(), narrow ? kFolderMode : 0777) != 0 && errno != EEXIST) return errno;
-    if (::stat(dir.c_str(), &st) != 0) return errno;
-  }
-  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
-  // A folder made by hand or by an older program may let others in.
-  if (narrow && (st.st_mode & 0077) != 0 && st.st_uid == ::geteuid()) (void)::chmod(dir.c_str(), kFolderMode);
-  return 0;
-}
+using history_files::CreateExclusively;
+using history_files::MakePrivateFolder;
 
-int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<std::size_t>(n);
+// Takes away what a killed copy left in `folder`, so the folder does not fill with
+// half-written copies that nobody lists.
+void RemoveStaleTemps(const std::string& folder, std::time_t now) {
+  const std::string prefix = history_files::kTempPrefix;
+  for (const std::string& name : history_files::FolderEntries(folder)) {
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string path = JoinPath(folder, name);
+    const std::optional<std::time_t> changed = history_files::ModifiedAt(path);
+    if (changed && now - *changed > kStaleTempSeconds) (void)history_files::RemoveFile(path);
   }
-  return ::fsync(fd) == 0 ? 0 : errno;
-}
-
-// Writes a new file at `path` that no other file had: the content goes to a private
-// temporary file first, which is then linked under its name (a link never replaces), so a
-// copy is never seen half written. EEXIST when the name is taken.
-int CreateExclusively(const std::string& folder, const std::string& path, std::span<const std::uint8_t> bytes) {
-  std::string temp = JoinPath(folder, ".history-XXXXXX");
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return errno;
-  (void)::fchmod(fd, kFileMode);
-  int rc = WriteAll(fd, bytes);
-  if (::close(fd) != 0 && rc == 0) rc = errno;
-  if (rc == 0 && ::link(temp.c_str(), path.c_str()) != 0) {
-    rc = errno;
-    if (rc == EPERM || rc == ENOTSUP || rc == ENOSYS) {
-      // A file system without links: the name is taken exclusively instead.
-      const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
-      rc = out < 0 ? errno : WriteAll(out, bytes);
-      if (out >= 0 && ::close(out) != 0 && rc == 0) rc = errno;
-      if (out >= 0 && rc != 0) ::unlink(path.c_str());
-    }
-  }
-  ::unlink(temp.c_str());
-  return rc;
 }
 
 std::string Stamp(std::time_t when) {
   std::tm local{};
-  localtime_r(&when, &local);
+  if (!sys::LocalTime(when, local)) local = std::tm{};
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
   return text;
@@ -104,15 +61,6 @@ bool AllDigits(const std::string& s, std::size_t from, std::size_t count) {
   return std::all_of(s.begin() + static_cast<std::ptrdiff_t>(from),
                      s.begin() + static_cast<std::ptrdiff_t>(from + count),
                      [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::vector<std::string> EntriesOf(const std::string& dir) {
-  std::vector<std::string> names;
-  DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return names;
-  while (const dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
-  ::closedir(d);
-  return names;
 }
 
 }  // namespace
@@ -205,7 +153,7 @@ std::string HistoryStore::FolderOf(const std::string& serial) const { return Joi
 std::vector<HistoryCopy> HistoryStore::Copies(const std::string& serial) const {
   const std::string folder = FolderOf(serial);
   std::vector<HistoryCopy> copies;
-  for (const std::string& name : EntriesOf(folder)) {
+  for (const std::string& name : history_files::FolderEntries(folder)) {
     if (auto copy = ParseHistoryName(name)) {
       copy->path = JoinPath(folder, name);
       copies.push_back(std::move(*copy));
@@ -220,10 +168,9 @@ std::vector<HistoryCopy> HistoryStore::Copies(const std::string& serial) const {
 
 std::vector<std::string> HistoryStore::Radios() const {
   std::vector<std::string> radios;
-  for (const std::string& name : EntriesOf(root_)) {
+  for (const std::string& name : history_files::FolderEntries(root_)) {
     if (name.empty() || name[0] == '.') continue;
-    struct stat st {};
-    if (::stat(JoinPath(root_, name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) radios.push_back(name);
+    if (sys::IsFolder(JoinPath(root_, name))) radios.push_back(name);
   }
   std::sort(radios.begin(), radios.end());
   return radios;
@@ -235,12 +182,12 @@ HistoryOutcome HistoryStore::Add(const std::string& serial, HistoryKind kind, co
   const std::string folder = FolderOf(serial);
   out.path = folder;
   out.result = HistoryResult::kFailed;
-  if (const int rc = MakePrivateFolder(root_, true)) {
+  if (const int rc = MakePrivateFolder(root_)) {
     out.sysError = rc;
     out.path = root_;
     return out;
   }
-  if (const int rc = MakePrivateFolder(folder, true)) {
+  if (const int rc = MakePrivateFolder(folder)) {
     out.sysError = rc;
     return out;
   }
@@ -258,7 +205,9 @@ HistoryOutcome HistoryStore::Add(const std::string& serial, HistoryKind kind, co
   RadioImage image;
   image.working = kept;
   const auto bytes = BuildDataFile(image);
-  const std::string stamp = Stamp(clock_());
+  const std::time_t now = clock_();
+  RemoveStaleTemps(folder, now);
+  const std::string stamp = Stamp(now);
   // The counter goes past every copy of this second, whatever its kind, so that the names
   // sort in the order the copies were made.
   int counter = 1;
@@ -289,7 +238,7 @@ void HistoryStore::Prune(const std::string& folder, const std::vector<HistoryCop
   // The first copy stays for good; of the rest the newest keep_.
   if (copies.size() <= static_cast<std::size_t>(keep_) + 1) return;
   const std::size_t extra = copies.size() - 1 - static_cast<std::size_t>(keep_);
-  for (std::size_t i = 1; i <= extra; ++i) (void)::unlink(JoinPath(folder, copies[i].name).c_str());
+  for (std::size_t i = 1; i <= extra; ++i) (void)history_files::RemoveFile(JoinPath(folder, copies[i].name));
 }
 
 }  // namespace qrt

@@ -96,8 +96,8 @@ TEST_F(PasswordSource, StandardInputIsReadOnlyToTheEndOfTheLine) {
   int fds[2];
   ASSERT_TRUE(test::MakePipe(fds));
   const std::string text = "2468\nnext\n";
-  ASSERT_EQ(::write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  ::close(fds[1]);
+  ASSERT_EQ(test::WriteFd(fds[1], text.data(), static_cast<unsigned>(text.size())), static_cast<long>(text.size()));
+  test::CloseFd(fds[1]);
   const int saved = ::dup(STDIN_FILENO);
   ::dup2(fds[0], STDIN_FILENO);
   std::string line;

@@ -4,9 +4,9 @@
 #include "history/history_store.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +14,7 @@
 
 #include "files/file_flows.h"
 #include "model/model_info.h"
+#include "portable.h"
 
 namespace qrt {
 namespace {
@@ -23,14 +24,13 @@ namespace fs = std::filesystem;
 class HistoryStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("qrt-history-" + std::to_string(getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
+    root_ =
+        fs::path(test::MakeTempDir("qrt-history-")) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
   }
   void TearDown() override {
     std::error_code ec;
     fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(root_, ec);
+    fs::remove_all(root_.parent_path(), ec);
   }
   // The clock of the store: a fixed local time that the test moves on.
   HistoryStore Store(int keep = kDefaultHistoryKeep) {
@@ -46,11 +46,6 @@ class HistoryStoreTest : public ::testing::Test {
     std::vector<std::string> names;
     for (const auto& c : copies) names.push_back(c.name);
     return names;
-  }
-  static mode_t Mode(const std::string& path) {
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-    return st.st_mode & 07777;
   }
 
   fs::path root_;
@@ -72,9 +67,11 @@ TEST_F(HistoryStoreTest, CopiesOfOneSecondSortInTheOrderTheyWereMadeAndArePrivat
   EXPECT_FALSE(copies[1].asDelivered);
 
   // The copies hold the radio's passwords.
-  EXPECT_EQ(Mode(read.path), 0600U);
-  EXPECT_EQ(Mode(store.FolderOf("31415926")), 0700U);
-  EXPECT_EQ(Mode(store.Root()), 0700U);
+  if (test::HasModeBits()) {
+    EXPECT_EQ(test::FileMode(read.path), 0600U);
+    EXPECT_EQ(test::FileMode(store.FolderOf("31415926")), 0700U);
+    EXPECT_EQ(test::FileMode(store.Root()), 0700U);
+  }
   ImageBytes back{};
   ASSERT_TRUE(LoadHistoryCopy(copies[2], back));
   EXPECT_EQ(back[0x030], 2);
@@ -143,10 +140,26 @@ TEST_F(HistoryStoreTest, ANameTakenAlreadyIsNeverWrittenOver) {
   EXPECT_EQ(content, "not ours");
 }
 
+TEST_F(HistoryStoreTest, ATemporaryFileLeftByAKilledCopyIsTakenAwayWhileOneBeingWrittenStays) {
+  HistoryStore store = Store();
+  ASSERT_EQ(store.Add("5", HistoryKind::kRead, Memory(1)).result, HistoryResult::kKept);
+  const fs::path folder = store.FolderOf("5");
+  const fs::path left = folder / ".history-k1lled";
+  const fs::path writing = folder / ".history-w0rk1n";
+  std::ofstream(left) << "half a copy";
+  std::ofstream(writing) << "half a copy";
+  fs::last_write_time(left, fs::last_write_time(left) - std::chrono::hours(2));
+  now_ = std::time(nullptr);
+  ASSERT_EQ(store.Add("5", HistoryKind::kRead, Memory(2)).result, HistoryResult::kKept);
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_TRUE(fs::exists(writing));
+  EXPECT_EQ(store.Copies("5").size(), 2U);
+}
+
 TEST_F(HistoryStoreTest, AFolderThatCannotBeWrittenFailsWithTheSystemsReason) {
   // A folder without write permission; root writes into any, so for root a file stands
   // where the folder would be.
-  const bool root = ::geteuid() == 0;
+  const bool root = !test::PermissionsBind();
   if (root) {
     fs::create_directories(root_);
     std::ofstream(root_ / "radios") << "in the way";

@@ -120,12 +120,14 @@ TEST_F(StationLogFile, WhatIsNoStationLogIsLeftAlone) {
 // to a file nobody finds, or over someone else's.
 TEST_F(StationLogFile, ALogDeletedMovedOrReplacedTakesNoMoreRows) {
   const std::string path = (dir_ / "log.csv").string();
-  const std::function<void()> ways[] = {
-      [&] { fs::remove(path); },
-      [&] { fs::rename(path, dir_ / "moved.csv"); },
-      [&] {
+  // Windows refuses to delete, move or replace a file a program holds open: there the log
+  // simply stays whole.
+  const std::function<void(std::error_code&)> ways[] = {
+      [&](std::error_code& ec) { fs::remove(path, ec); },
+      [&](std::error_code& ec) { fs::rename(path, dir_ / "moved.csv", ec); },
+      [&](std::error_code& ec) {
         std::ofstream(dir_ / "other.csv") << "other\n";
-        fs::rename(dir_ / "other.csv", path);
+        fs::rename(dir_ / "other.csv", path, ec);
       },
   };
   for (const auto& way : ways) {
@@ -135,7 +137,12 @@ TEST_F(StationLogFile, ALogDeletedMovedOrReplacedTakesNoMoreRows) {
     ASSERT_EQ(log.Open(path), LogResult::kOk);
     ASSERT_EQ(log.Append(Row("1")), LogResult::kOk);
     EXPECT_EQ(log.Intact(), LogResult::kOk);
-    way();
+    std::error_code refused;
+    way(refused);
+    if (refused) {
+      EXPECT_EQ(log.Intact(), LogResult::kOk) << refused.message();
+      continue;
+    }
     EXPECT_EQ(log.Intact(), LogResult::kReplaced);
     EXPECT_EQ(log.Append(Row("2")), LogResult::kReplaced);
     if (fs::exists(path)) {

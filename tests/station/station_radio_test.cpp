@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "portable.h"
 #include "util/path.h"
 
 namespace qrt {
@@ -46,9 +47,9 @@ TEST_F(StationBackup, BackupNamesOfOneSerialNumberNeverCollide) {
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
   // A backup that holds passwords is its owner's alone.
-  struct stat st {};
-  ASSERT_EQ(::stat(names[0].c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600U);
+  if (test::HasModeBits()) {
+    EXPECT_EQ(test::FileMode(names[0]), 0600U);
+  }
   std::string none;
   EXPECT_EQ(ReserveBackupFile((dir_ / "missing").string(), "8001", "p", false, none), ENOENT);
 }
