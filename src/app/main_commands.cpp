@@ -25,7 +25,10 @@
 #include "ui/qt_prompt.h"
 
 #include "app/exchange_commands.h"
+#include "history/history_flows.h"
 #include "lang/messages.h"
+#include "lang/msg_history.h"
+#include "tools/history_dialog.h"
 #include "tools/radio_dialogs.h"
 #include "tools/radio_test_dialog.h"
 #include "tools/srgurn_dialog.h"
@@ -62,6 +65,7 @@ void CMainFrame::RunCommand(int command) {
     case cmd::kRead: OnReadRadio(); break;
     case cmd::kWrite: OnWriteRadio(); break;
     case cmd::kStation: RunStationWindow(*this, this); break;
+    case cmd::kRadioHistory: OnRadioHistory(); break;
     case cmd::kRadioInfo: OnRadioInfo(); break;
     case cmd::kTestMode:
       if (CommitEditors()) RunTestModeDialog(*this, this);
@@ -199,6 +203,46 @@ void CMainFrame::OnWriteRadio() {
   UpdateTitle();
   RebuildMenus();
   FocusActiveEditor();
+}
+
+void CMainFrame::OnRadioHistory() {
+  HistoryCopy copy;
+  std::string radio;
+  switch (RunRadioHistoryDialog(*this, this, copy, radio)) {
+    case CRadioHistoryDialog::Choice::kOpen: OpenHistoryCopy(copy.path); break;
+    case CRadioHistoryDialog::Choice::kWriteBack: WriteHistoryCopy(copy.path, copy.name, radio); break;
+    case CRadioHistoryDialog::Choice::kNone: break;
+  }
+  FocusActiveEditor();
+}
+
+void CMainFrame::OpenHistoryCopy(const std::string& path) {
+  Document doc = Doc();
+  const bool stop = PromptSaveChanges(ctx_.image, doc, ctx_.texts, Ui());
+  StoreDoc(doc);
+  UpdateTitle();
+  if (stop) return;
+  Document opened = doc;
+  if (OpenDataFile(ctx_.image, opened, path, ctx_.texts, Ui()) != FlowResult::kDone) return;
+  // The copy stays as the history kept it: the data set is saved under a name of its own
+  // in the data folder, as after a read.
+  ResetDocumentName(doc);
+  StoreDoc(doc);
+  ctx_.history.Reset(ctx_.image.working);
+  AfterWholeImageChange(true);
+}
+
+void CMainFrame::WriteHistoryCopy(const std::string& path, const std::string& name, const std::string& radio) {
+  HistoryCopy copy;
+  copy.path = path;
+  ImageBytes memory{};
+  if (!LoadHistoryCopy(copy, memory)) {
+    Ui().Show(ErrorBox(ctx_.texts, msg::kCopyNotFound, FormatText(ctx_.texts.Text(msg::kCopyNotFound), {name, radio})));
+    return;
+  }
+  // Written back as it was kept, without the fix-ups of an opened file; the open data set
+  // stays as it is.
+  RunWriteBackDialog(*this, RestoreImage(memory), radio, name, this);
 }
 
 void CMainFrame::FocusActiveEditor() {

@@ -114,6 +114,10 @@ class CMainFrame : public QMainWindow, public MainServices {
   void OnFileSaveAs();
   void OnReadRadio();
   void OnWriteRadio();
+  // Program > Radio History, and what the user chose in it.
+  void OnRadioHistory();
+  void OpenHistoryCopy(const std::string& path);
+  void WriteHistoryCopy(const std::string& path, const std::string& name, const std::string& radio);
   // After a dialog over the main window: the keys go to the editor in front again.
   void FocusActiveEditor();
   void OnModelInfo();

@@ -18,7 +18,7 @@ namespace qrt::cli {
 
 std::unique_ptr<HistoryStore> OpenHistory(const Context& c) {
   if (c.noHistory) return nullptr;
-  return std::make_unique<HistoryStore>(DefaultHistoryRoot());
+  return std::make_unique<HistoryStore>(DefaultHistoryRoot(), c.historyKeep);
 }
 
 HistoryStore ListingStore() { return HistoryStore(DefaultHistoryRoot()); }
@@ -115,13 +115,6 @@ constexpr PasswordSources kReadPassword{"--password", "--password-file", "QRT506
 constexpr PasswordSources kOverwritePassword{"--overwrite-password", "--overwrite-password-file",
                                              "QRT506M_OVERWRITE_PASSWORD"};
 
-// "20260314-120501" as "2026-03-14 12:05:01".
-std::string TimeText(const std::string& stamp) {
-  if (stamp.size() != 15) return stamp;
-  return stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) + " " + stamp.substr(9, 2) + ":" +
-         stamp.substr(11, 2) + ":" + stamp.substr(13, 2);
-}
-
 int ListRadios(const Context& c, const HistoryStore& store) {
   const std::vector<std::string> radios = store.Radios();
   if (radios.empty()) {
@@ -131,7 +124,7 @@ int ListRadios(const Context& c, const HistoryStore& store) {
   for (const std::string& radio : radios) {
     const std::vector<HistoryCopy> copies = store.Copies(radio);
     if (copies.empty()) continue;
-    Print(radio + "\t" + std::to_string(copies.size()) + "\t" + TimeText(copies.back().stamp));
+    Print(radio + "\t" + std::to_string(copies.size()) + "\t" + HistoryTimeText(copies.back().stamp));
   }
   return kExitOk;
 }
@@ -149,8 +142,8 @@ int ListCopies(const Context& c, const HistoryStore& store, const std::string& s
     const bool readable = LoadHistoryCopy(copy, memory);
     std::string kind = HistoryKindName(copy.kind);
     if (copy.asDelivered) kind += " (as delivered)";
-    Print(TimeText(copy.stamp) + "\t" + kind + "\t" + (readable ? HistorySum(memory) : std::string("????")) + "\t" +
-          (changed[i] < 0 ? std::string("?") : std::to_string(changed[i])) + "\t" + copy.name);
+    Print(HistoryTimeText(copy.stamp) + "\t" + kind + "\t" + (readable ? HistorySum(memory) : std::string("????")) +
+          "\t" + (changed[i] < 0 ? std::string("?") : std::to_string(changed[i])) + "\t" + copy.name);
   }
   return kExitOk;
 }
@@ -163,9 +156,11 @@ void PrintHistoryHelp() {
       "kept as a data file in the radio's folder of the history, $XDG_DATA_HOME/qrt506m/\n"
       "radios/SERIAL/ (~/.local/share/qrt506m/radios/SERIAL/), and so are the copies\n"
       "before and after every write. A read equal to the last copy adds none. The first\n"
-      "copy of a radio is kept for good (as delivered), of the rest the newest 20. The\n"
-      "files hold the radios' passwords: they are readable by their owner only (0600, in\n"
-      "0700 folders). --no-history keeps no copy and skips the read before a write.\n"
+      "copy of a radio is kept for good (as delivered), of the rest the newest 20, or as\n"
+      "many as the desktop program's Radio History window sets (0 there turns the\n"
+      "history off here too). The files hold the radios' passwords: they are readable by\n"
+      "their owner only (0600, in 0700 folders). --no-history keeps no copy and skips\n"
+      "the read before a write.\n"
       "\nhistory lists the radios (serial number, copies, newest), or the copies of one\n"
       "radio: time, kind, sum of the bytes read, the count of values that differ from the\n"
       "copy before, and the copy's name. restore writes a copy back to the radio on PORT\n"

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "history/history_store.h"
 #include "lang/lang_text.h"
 #include "model/radio_image.h"
 
@@ -20,6 +21,8 @@ struct Context {
   bool trace = false;
   bool yes = false;        // --yes: answer the questions the desktop program would ask with yes
   bool noHistory = false;  // --no-history: keep no copy of a radio, and no read before a write
+  // Copies the history keeps per radio: the desktop program's setting (0 sets noHistory).
+  int historyKeep = kDefaultHistoryKeep;
   // The exit status when standard output was lost (diff keeps 1 for "the sets differ").
   int outputLostStatus = kExitFailure;
 };

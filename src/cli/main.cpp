@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/terminal_text.h"
+#include "history/history_setting.h"
 #include "lang/format.h"
 #include "lang/lang_text.h"
 
@@ -199,6 +200,11 @@ int Run(qrt::cli::Context& c, const qrt::cli::Args& args) {
   c.trace = globals.Has("--trace");
   c.yes = globals.Has("--yes");
   c.noHistory = globals.Has("--no-history");
+  if (!c.noHistory) {
+    // The history the desktop program turned off is off here too.
+    c.historyKeep = qrt::HistoryKeepSetting();
+    c.noHistory = c.historyKeep == 0;
+  }
   const std::size_t i = globals.next;
   if (i >= args.size()) return Usage("no command given");
   const Command* cmd = FindCommand(args[i]);

@@ -71,6 +71,12 @@ PreRead ReadBeforeWrite(ProgramSession& s, const LangText& t, OperationUi& ui, H
   return pre;
 }
 
+std::string HistoryTimeText(const std::string& stamp) {
+  if (stamp.size() != 15) return stamp;
+  return stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) + " " + stamp.substr(9, 2) + ":" +
+         stamp.substr(11, 2) + ":" + stamp.substr(13, 2);
+}
+
 RadioImage ImageOfMemory(const ImageBytes& memory) {
   RadioImage image;
   NewDataSet(image, DefaultModelRecord());

@@ -65,6 +65,8 @@ const HistoryCopy* LastBeforeWrite(const std::vector<HistoryCopy>& copies);
 // How many values each copy differs in from the one before it (0 for the first; -1 where a
 // copy cannot be read).
 std::vector<int> ChangedValueCounts(const std::vector<HistoryCopy>& copies, const LangText& t);
+// A copy's time stamp "YYYYMMDD-HHMMSS" as "YYYY-MM-DD HH:MM:SS" (any other text as it is).
+std::string HistoryTimeText(const std::string& stamp);
 // A data set of a copy's memory as a read leaves it, for comparing and opening.
 RadioImage ImageOfMemory(const ImageBytes& memory);
 // The data set that writes a copy back: its bytes as they were kept, without the fix-ups a

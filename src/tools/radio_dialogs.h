@@ -3,6 +3,7 @@
 // communication port and the radio information. Each runs the core's operation on the
 // user-interface thread, blocking, with the window kept painted between protocol steps.
 #include <QWidget>
+#include <string>
 
 #include "ui/app_context.h"
 
@@ -23,6 +24,11 @@ bool RunCompareReadDialog(MainServices& services, QWidget* parent);
 // The data changes only where a write must (range restriction, model variant bit); the
 // open editors are refreshed then.
 bool RunWriteDialog(MainServices& services, QWidget* parent);
+// The write dialog for `data` other than the open data set (the copy `name` of the radio
+// history, kept for the radio folder `radio`), which stays as it is. True when the radio
+// was written.
+bool RunWriteBackDialog(MainServices& services, const RadioImage& data, const std::string& radio,
+                        const std::string& name, QWidget* parent);
 // Communication Port. True on OK: the session's port is set (the caller saves the setting
 // and updates the status pane).
 bool RunPortDialog(MainServices& services, QWidget* parent);

@@ -88,6 +88,9 @@ QString CStationRows::ResultText(const Row& row) const {
   if (!row.status.finished) return {};
   QString text = QString::fromStdString(texts_.Text(ResultWord(row.status.row.result)));
   if (!row.message.isEmpty()) text += QStringLiteral(": ") + row.message;
+  // The radio was programmed all the same; what the history could not keep is said beside.
+  if (row.status.historyWarning)
+    text += QStringLiteral(" \u2013 ") + QString::fromStdString(row.status.historyWarning->text);
   return text;
 }
 

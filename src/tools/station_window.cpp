@@ -22,6 +22,7 @@
 #include "lang/messages.h"
 #include "model/forms.h"
 #include "model/model_info.h"
+#include "tools/desktop_history.h"
 #include "tools/help_key.h"
 #include "tools/station_front_end.h"
 #include "tools/station_rows.h"
@@ -304,6 +305,9 @@ void CStationWindow::Start() {
   rows_->Clear();
   logFailure_.reset();
   logReported_ = false;
+  historyWarned_ = false;
+  history_ = OpenDesktopHistory();
+  options.history = history_.get();
   log_ = std::move(log);
   watcher_ = std::move(watcher);
   station_ = std::make_unique<Station>(data_, c.texts, options, *front_, log_.get());
@@ -350,6 +354,11 @@ void CStationWindow::ReportLogFailure() {
 void CStationWindow::OnUpdate(const RadioStatus& status, const QString& message) {
   rows_->Update(status, message);
   UpdateStatus();
+  if (status.finished && status.historyWarning && !historyWarned_) {
+    historyWarned_ = true;
+    // The radios in progress go on while the box is open.
+    prompt_.Show(*status.historyWarning);
+  }
 }
 
 void CStationWindow::Finish() {

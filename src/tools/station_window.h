@@ -86,12 +86,17 @@ class CStationWindow : public QDialog {
   std::unique_ptr<CStationFrontEnd> front_;
   std::unique_ptr<StationLog> log_;
   std::unique_ptr<PortWatcher> watcher_;
+  // The radio history the station keeps its copies in; outlives the station.
+  std::unique_ptr<HistoryStore> history_;
   std::unique_ptr<Station> station_;
   QSocketNotifier* portNotifier_ = nullptr;
   QSocketNotifier* wakeNotifier_ = nullptr;
   bool closeWhenDone_ = false;
   std::optional<MessageBox> logFailure_;
   bool logReported_ = false;
+  // A copy the history could not keep is said once a run (the disk is full for every radio
+  // alike); each radio's row names it too.
+  bool historyWarned_ = false;
 
   QLabel* dataName_ = nullptr;
   QLineEdit* logPath_ = nullptr;

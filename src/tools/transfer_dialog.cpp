@@ -3,20 +3,26 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "lang/format.h"
 #include "lang/messages.h"
+#include "lang/msg_history.h"
+#include "model/model_info.h"
 #include "tools/busy_guard.h"
+#include "tools/desktop_history.h"
 #include "tools/help_key.h"
 #include "tools/off_thread.h"
 #include "tools/password_dialog.h"
 #include "tools/radio_dialogs.h"
 #include "ui/qt_prompt.h"
+#include "ui/qt_text.h"
 #include "ui/settings_store.h"
 
 namespace qrt {
@@ -82,7 +88,7 @@ bool DialogOperationUi::Interrupted() {
 // ---- CTransferDialog -----------------------------------------------------------------------
 
 CTransferDialog::CTransferDialog(MainServices& services, Kind kind, QWidget* parent)
-    : BusyDialog(parent), services_(services), kind_(kind) {
+    : BusyDialog(parent), services_(services), kind_(kind), history_(OpenDesktopHistory()) {
   const AppContext& c = services_.Context();
   const bool read = kind_ != Kind::Write;
   setObjectName(kind_ == Kind::Read    ? QStringLiteral("readDialog")
@@ -135,10 +141,38 @@ CTransferDialog::CTransferDialog(MainServices& services, Kind kind, QWidget* par
   layout->addWidget(label_);
   layout->addWidget(bar_);
   if (verify_ != nullptr) layout->addWidget(verify_);
+  if (!read) {
+    // Filled once the radio was read before the write.
+    previewText_ = new QLabel(this);
+    previewText_->setObjectName(QStringLiteral("previewText"));
+    previewText_->setWordWrap(true);
+    previewText_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    previewText_->hide();
+    previewTable_ = new QTableWidget(0, 3, this);
+    previewTable_->setObjectName(QStringLiteral("previewTable"));
+    previewTable_->setHorizontalHeaderLabels(
+        {c.Tr(msg::kCompareValue), c.Tr(msg::kCompareOther), c.Tr(msg::kCompareOpen)});
+    previewTable_->verticalHeader()->hide();
+    previewTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    previewTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    previewTable_->setTabKeyNavigation(false);
+    previewTable_->setMinimumSize(560, 220);
+    previewTable_->hide();
+    layout->addWidget(previewText_);
+    layout->addWidget(previewTable_);
+  }
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   SetProgress(0, kTotal);
   start_->setFocus();
+}
+
+CTransferDialog::~CTransferDialog() = default;
+
+void CTransferDialog::WriteOther(const RadioImage& other, const std::string& radio, const std::string& name) {
+  other_ = other;
+  otherRadio_ = radio;
+  if (previewTable_ != nullptr) previewTable_->setHorizontalHeaderItem(2, new QTableWidgetItem(ToQString(name)));
 }
 
 void CTransferDialog::SetVerifying() {
@@ -171,8 +205,98 @@ void CTransferDialog::SetBusy(bool busy) {
   setWindowTitle(busy ? c.Tr(BusyTitle(kind_)) : PlainMenuText(c.Tr(IdleTitle(kind_))));
 }
 
+void CTransferDialog::ReadBeforeWriting() {
+  AppContext& c = services_.Context();
+  SetBusy(true);
+  setWindowTitle(c.Tr(msg::kReadBeforeWriteTitle));
+  PreRead pre;
+  {
+    BusyGuard guard;
+    DialogOperationUi ui(services_, this, this);
+    CrossThreadUi fromWorker(ui);
+    RunOffUiThread([&] { pre = ReadBeforeWrite(c.session, c.texts, fromWorker, history_.get()); });
+    fromWorker.Flush();
+  }
+  SetBusy(false);
+  NoteHistoryWarning(c.texts, pre.kept, warnings_);
+  if (!pre.result.ok() && !pre.readPasswordNotGiven) {
+    // The failing step has told the user; nothing was written.
+    result_ = pre.result;
+    reject();
+    return;
+  }
+  readFirstDone_ = true;
+  // The bar is the write's from here; a full one would look like a write done.
+  SetProgress(0, kTotal);
+  if (!pre.result.ok()) {
+    // A radio whose read password the user did not give may still be written as its
+    // overwrite password allows: without its copy and without knowing what changes.
+    previewText_->setText(c.Tr(msg::kNotReadBeforeWrite) + QStringLiteral("\n\n") + c.Tr(msg::kWriteAllTheSame));
+    previewText_->show();
+    start_->setFocus();
+    return;
+  }
+  if (other_ && !AcceptOtherRadio(pre.serial)) {
+    reject();
+    return;
+  }
+  before_ = pre;
+  ShowPreview(PreviewWrite(pre.memory, other_ ? *other_ : c.image, c.texts));
+}
+
+bool CTransferDialog::AcceptOtherRadio(const SerialBlock& serial) {
+  const std::string onPort = RadioFolderName(SerialNumberText(serial));
+  if (onPort == otherRadio_) return true;
+  const LangText& t = services_.Context().texts;
+  MessageBox ask = WarningBox(t, msg::kCopyOfOtherRadio, Buttons::YesNo,
+                              FormatText(t.Text(msg::kCopyOfOtherRadio), {otherRadio_, onPort}));
+  ask.defaultAnswer = Answer::No;
+  return ServicesPrompt(services_, this).Show(ask) == Answer::Yes;
+}
+
+void CTransferDialog::ShowPreview(const WritePreview& preview) {
+  const AppContext& c = services_.Context();
+  const LangText& t = c.texts;
+  const int count = static_cast<int>(preview.values.size());
+  QString summary;
+  if (preview.Nothing()) {
+    summary = c.Tr(msg::kNothingToWrite);
+  } else if (count == 0) {
+    summary = ToQString(PreviewLines(preview, t).front()) + QStringLiteral("\n") + c.Tr(msg::kWriteAllTheSame);
+  } else if (count == 1) {
+    summary = c.Tr(msg::kOneValueWillChange);
+  } else {
+    summary = ToQString(FormatText(t.Text(msg::kValuesWillChange), {std::to_string(count)}));
+  }
+  previewText_->setText(summary);
+  previewText_->show();
+  previewTable_->setRowCount(count);
+  for (int row = 0; row < count; ++row) {
+    const ItemDifference& d = preview.values[static_cast<std::size_t>(row)];
+    previewTable_->setItem(row, 0, new QTableWidgetItem(ToQString(d.key)));
+    previewTable_->setItem(row, 1, new QTableWidgetItem(ToQString(d.a)));
+    previewTable_->setItem(row, 2, new QTableWidgetItem(ToQString(d.b)));
+  }
+  previewTable_->resizeColumnsToContents();
+  previewTable_->horizontalHeader()->setStretchLastSection(true);
+  previewTable_->setAccessibleName(summary);
+  previewTable_->setVisible(count > 0);
+  if (preview.Nothing()) {
+    // Nothing to send: the only way on is Cancel.
+    start_->setEnabled(false);
+    cancel_->setDefault(true);
+    cancel_->setFocus();
+    return;
+  }
+  start_->setFocus();
+}
+
 void CTransferDialog::Start() {
   if (Busy()) return;
+  if (kind_ == Kind::Write && !readFirstDone_) {
+    ReadBeforeWriting();
+    return;
+  }
   AppContext& c = services_.Context();
   SetBusy(true);
   OpResult result;
@@ -185,14 +309,23 @@ void CTransferDialog::Start() {
     options.verifying = [this] { SetVerifying(); };
     // The worker has an image of its own: the editors behind the dialog go on painting
     // from this one meanwhile.
-    RadioImage image = c.image;
+    RadioImage image = other_ ? *other_ : c.image;
     options.verifying = fromWorker.Relay(std::move(options.verifying));
+    HistoryOutcome kept;
     RunOffUiThread([&] {
-      result = kind_ != Kind::Write ? ReadRadio(c.session, image, c.texts, fromWorker)
-                                    : WriteRadio(c.session, image, c.texts, fromWorker, options);
+      if (kind_ != Kind::Write) {
+        SerialBlock serial{};
+        result = ReadRadio(c.session, image, c.texts, fromWorker, &serial);
+        if (result.ok()) kept = KeepRead(history_.get(), serial, image.transfer);
+      } else if (before_) {
+        result = WriteAfterRead(c.session, image, c.texts, fromWorker, options, *before_, history_.get(), kept);
+      } else {
+        result = WriteRadio(c.session, image, c.texts, fromWorker, options);
+      }
     });
     fromWorker.Flush();
-    c.image = image;
+    if (!other_) c.image = image;
+    NoteHistoryWarning(c.texts, kept, warnings_);
   }
   result_ = result;
   SetBusy(false);

@@ -34,6 +34,7 @@ inline constexpr int kKeyImage = 32917;
 inline constexpr int kRead = 40060;
 inline constexpr int kWrite = 40061;
 inline constexpr int kStation = 40065;
+inline constexpr int kRadioHistory = 40066;
 inline constexpr int kTestMode = 40064;
 inline constexpr int kSrgurn = 32882;
 // Tool, Setup
@@ -95,8 +96,9 @@ inline constexpr MenuItem kEditMenu[] = {{kUndo, 10853001},        {kRedo, 10853
                                          {kChannelInfo, 10003303}, {kFeatures, 10003304},   {kKeyAssign, 10003305},
                                          {kScanInfo, 10003306},    {kQtDqtTable, 10003308}, {kSeparator, 0},
                                          {kTestFreq, 10003301},    {kEmbMessage, 10003302}};
-inline constexpr MenuItem kProgramMenu[] = {{kRead, 10003401}, {kWrite, 10003402},    {kStation, 10880101},
-                                            {kSeparator, 0},   {kTestMode, 10003403}, {kSrgurn, 10003404}};
+inline constexpr MenuItem kProgramMenu[] = {{kRead, 10003401},         {kWrite, 10003402}, {kStation, 10880101},
+                                            {kRadioHistory, 10833020}, {kSeparator, 0},    {kTestMode, 10003403},
+                                            {kSrgurn, 10003404}};
 inline constexpr MenuItem kToolMenu[] = {
     {kRadioInfo, 10003501}, {kSeparator, 0}, {kCompareFile, 10862004}, {kCompareRadio, 10862005}};
 inline constexpr MenuItem kSetupMenu[] = {{kCommPort, 10003601}, {kLanguage, 10003602}};
@@ -144,8 +146,8 @@ inline constexpr int kEditorCommands[] = {kCopy,   kPaste,    kDelete,      kToC
 // Commands that read the data set (to save, write, print it or to ask whether to save it):
 // an edit still open in an editor is committed before they run.
 inline constexpr int kDataReadingCommands[] = {
-    kNew,   kOpen,      kSave,           kSaveAs,         kPrint,       kPrintPreview, kRead,
-    kWrite, kExportPdf, kExportChannels, kImportChannels, kCompareFile, kCompareRadio, kStation};
+    kNew,       kOpen,           kSave,           kSaveAs,      kPrint,        kPrintPreview, kRead,        kWrite,
+    kExportPdf, kExportChannels, kImportChannels, kCompareFile, kCompareRadio, kStation,      kRadioHistory};
 inline constexpr bool ReadsData(int command) {
   for (int c : kDataReadingCommands)
     if (c == command) return true;

@@ -79,7 +79,8 @@ struct TransferWatch {
         if (atHalfWay) atHalfWay();
       }
     });
-    QTest::mouseClick(d->StartButton(), Qt::LeftButton);
+    // A write reads the radio first: the bar that counts is the write's.
+    PressStart(d, false, [this] { bar.clear(); });
   }
   // The bar went from 0 to the end through many steps, never back.
   bool Moved() const {
@@ -469,7 +470,7 @@ void CommandsTest::failedReadKeepsTheEditorAndTheData() {
   QVERIFY(TypeIntoCell(View(), 3, 1, "446.1"));
   const ImageBytes before = Ctx().image.working;
   QPointer<CChildFrame> editor = f->FindEditor(cmd::kChannelInfo);
-  ModalWatcher<CTransferDialog> watch([](CTransferDialog* d) { QTest::mouseClick(d->StartButton(), Qt::LeftButton); });
+  ModalWatcher<CTransferDialog> watch([](CTransferDialog* d) { PressStart(d); });
   ui->answers = {Answer::No, Answer::Ok};
   QTest::keyClick(View()->Grid(), Qt::Key_R, Qt::ControlModifier);
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());

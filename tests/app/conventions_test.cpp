@@ -264,7 +264,9 @@ void ConventionsTest::verifiedWriteAndCompareWithTheRadioSayWhatTheyDo() {
   CMainFrame* f = Frame();
   const LangText& t = Ctx().texts;
 
-  // A write with verify: the second pass is labelled as such, and so is the end.
+  // A write with verify: the second pass is labelled as such, and so is the end. The data
+  // differs from the radio's, or there would be nothing to write.
+  QVERIFY(TypeIntoCell(ChannelView(f), 3, 1, "446.2"));
   QStringList labels, titles;
   {
     ModalWatcher<CTransferDialog> watch([&](CTransferDialog* d) {
@@ -274,7 +276,7 @@ void ConventionsTest::verifiedWriteAndCompareWithTheRadioSayWhatTheyDo() {
           labels << d->ProgressLabel()->text().section(' ', 0, 0);
         if (titles.isEmpty() || titles.back() != d->windowTitle()) titles << d->windowTitle();
       });
-      QTest::mouseClick(d->StartButton(), Qt::LeftButton);
+      PressStart(d);
     });
     ui->answers = {Answer::Ok};
     QVERIFY(ChooseMenuItem(f, cmd::kWrite));

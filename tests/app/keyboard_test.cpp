@@ -186,8 +186,9 @@ QStringList KeyboardTest::WalkEveryWindow(std::map<QString, bool>& marks) {
   const auto close = [](QWidget* w) {
     if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
   };
-  for (int command : {cmd::kModelInfo, cmd::kCommPort, cmd::kLanguage, cmd::kAbout, cmd::kSrgurn, cmd::kStation,
-                      cmd::kRead, cmd::kWrite, cmd::kRadioInfo, cmd::kImportChannels, cmd::kExportChannels}) {
+  for (int command :
+       {cmd::kModelInfo, cmd::kCommPort, cmd::kLanguage, cmd::kAbout, cmd::kSrgurn, cmd::kStation, cmd::kRead,
+        cmd::kWrite, cmd::kRadioInfo, cmd::kImportChannels, cmd::kExportChannels, cmd::kRadioHistory}) {
     ModalWatcher<QWidget> watch([&](QWidget* w) {
       check(w);
       close(w);
@@ -299,7 +300,7 @@ void KeyboardTest::focusComesBackToTheEditorAfterReadAndWrite() {
   for (int command : {cmd::kWrite, cmd::kRead}) {
     QVERIFY(ChooseMenuItem(f, cmd::kScanInfo));
     ui->answers = {Answer::Ok, Answer::Ok, Answer::Ok};
-    ModalWatcher<CTransferDialog> run([](CTransferDialog* d) { QTest::keyClick(d->StartButton(), Qt::Key_Space); });
+    ModalWatcher<CTransferDialog> run([](CTransferDialog* d) { PressStart(d, true); });
     QVERIFY(ChooseMenuItem(f, command));
     QCOMPARE(run.seen, 1);
     QVERIFY2(ui->Unexpected().empty(), ui->Unexpected().c_str());

@@ -132,6 +132,12 @@ class HistoryCli : public ::testing::Test {
   fs::path Memory() const { return dir_ / "radio.bin"; }
   fs::path Log() const { return dir_ / "radio.log"; }
   fs::path History() const { return dir_ / "data" / "qrt506m" / "radios"; }
+  fs::path Config() const { return dir_ / "config"; }
+  // The desktop program's setting of the copies kept per radio, as Qt writes it.
+  void SetHistoryKeep(const std::string& keep) const {
+    fs::create_directories(Config() / "VARDEXO");
+    std::ofstream(Config() / "VARDEXO" / "QRT506M.conf") << "[Backup]\nComPort=virtual\nHistoryKeep=" << keep << "\n";
+  }
   ImageBytes ReadMemory() const {
     ImageBytes m{};
     std::ifstream f(Memory(), std::ios::binary);
@@ -140,7 +146,9 @@ class HistoryCli : public ::testing::Test {
   }
   Outcome Cli(std::vector<std::string> args) const {
     args.insert(args.begin(), QRT_CLI_PATH);
-    return RunProgram(args, {"XDG_DATA_HOME=" + (dir_ / "data").string()}, dir_);
+    // The settings of the desktop program are the test's own too.
+    return RunProgram(args, {"XDG_DATA_HOME=" + (dir_ / "data").string(), "XDG_CONFIG_HOME=" + Config().string()},
+                      dir_);
   }
   std::vector<HistoryCopy> Copies() const { return HistoryStore(History().string()).Copies("1001"); }
   static ImageBytes MemoryOf(const HistoryCopy& copy) {
@@ -255,6 +263,35 @@ TEST_F(HistoryCli, WithoutHistoryNothingIsKeptAndTheWriteDoesNotReadFirst) {
   ASSERT_EQ(Cli({"write", "--no-history", "--port", radio.Path(), File("event.dat")}).exit, 0);
   EXPECT_EQ(BlocksRead(), reads);
   EXPECT_FALSE(fs::exists(History()));
+}
+
+TEST_F(HistoryCli, TheDesktopSettingTurnsTheHistoryOffOrSetsHowManyCopiesAreKept) {
+  LoggedRadio radio(Memory(), Log());
+  // Off in the desktop program: off here, as --no-history.
+  SetHistoryKeep("0");
+  ASSERT_EQ(Cli({"read", "--port", radio.Path(), "-o", File("a.dat")}).exit, 0);
+  const std::size_t reads = BlocksRead();
+  ASSERT_EQ(Cli({"write", "--port", radio.Path(), File("event.dat")}).exit, 0);
+  EXPECT_EQ(BlocksRead(), reads);
+  EXPECT_FALSE(fs::exists(History()));
+
+  // Two kept beside the first: a write and its undo make four copies, of which the first
+  // and the newest two stay.
+  SetHistoryKeep("2");
+  ASSERT_EQ(Cli({"write", "--port", radio.Path(), File("a.dat")}).exit, 0);
+  const auto first = Copies();
+  ASSERT_EQ(first.size(), 2U);
+  const Outcome restore = Cli({"restore", "--port", radio.Path()});
+  ASSERT_EQ(restore.exit, 0) << restore.err;
+  const auto kept = Copies();
+  ASSERT_EQ(kept.size(), 3U);
+  EXPECT_EQ(kept[0].name, first[0].name);
+  EXPECT_TRUE(kept[0].asDelivered);
+  EXPECT_EQ(kept[1].kind, HistoryKind::kBeforeWrite);
+  EXPECT_EQ(kept[2].kind, HistoryKind::kAfterWrite);
+  // The command line's own option still wins.
+  ASSERT_EQ(Cli({"--no-history", "read", "--port", radio.Path(), "-o", File("c.dat")}).exit, 0);
+  EXPECT_EQ(Copies().size(), 3U);
 }
 
 TEST_F(HistoryCli, AHistoryFolderThatCannotBeWrittenWarnsAndTheTransferSucceeds) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "files/file_flows.h"
+#include "history/history_setting.h"
 #include "model/model_info.h"
 #include "portable.h"
 
@@ -172,6 +173,25 @@ TEST_F(HistoryStoreTest, AFolderThatCannotBeWrittenFailsWithTheSystemsReason) {
   EXPECT_EQ(out.result, HistoryResult::kFailed);
   EXPECT_EQ(out.sysError, root ? ENOTDIR : EACCES);
   EXPECT_NE(out.path.find(root_.string()), std::string::npos);
+}
+
+TEST(HistorySetting, TheKeptCountIsReadAsTheDesktopWroteItAndBounded) {
+  struct Case {
+    std::optional<std::string> text;
+    int keep;
+  } const cases[] = {
+      {std::nullopt, kDefaultHistoryKeep},
+      {"20", 20},
+      {" 7 ", 7},
+      {"0", 0},
+      {"1", 1},  // the store keeps at least kMinimumHistoryKeep of it
+      {"-3", 0},
+      {"100000", kMaxHistoryKeep},
+      {"", kDefaultHistoryKeep},
+      {"ten", kDefaultHistoryKeep},
+      {"12abc", kDefaultHistoryKeep},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseHistoryKeep(c.text), c.keep) << c.text.value_or("(none)");
 }
 
 TEST(HistoryNames, SerialNumbersStayInsideTheirFolderAndOnlyCopyNamesCount) {

@@ -6,12 +6,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -22,9 +25,13 @@
 #include "app_test_support.h"
 #include "comm/operations.h"
 #include "editors_test_support.h"
+#include "history/history_flows.h"
+#include "history/history_store.h"
 #include "lang/messages.h"
+#include "lang/msg_history.h"
 #include "lang/msg_station.h"
 #include "model/channels.h"
+#include "model/item_access.h"
 #include "model/layout.h"
 #include "print/report_printer.h"
 #include "radio_fixture.h"
@@ -65,6 +72,11 @@ class RadioDialogsTest : public QObject, test::RadioFixture {
   void writeThroughTheDialogProgramsTheRadio();
   void writeRefusesInconsistentScanSettingsBeforeShowing();
   void writeWhoseVerifyIsCutOffSaysTheDataWasWritten();
+  void writeListsWhatWillChangeAndCancelSendsNothing_data();
+  void writeListsWhatWillChangeAndCancelSendsNothing();
+  void writeOfDataTheRadioHoldsSaysSoAndOffersNoWrite();
+  void readsKeepACopyAndAReadOfTheSameMemoryNone();
+  void aCopyThatCannotBeKeptIsWarnedOfAfterTheTransfer();
   void writeVerifiesWhenTheBoxIsTickedAndRemembersIt();
   void portDialogListsPortsAndTakesAnyDevicePath();
   void portDialogRunsOnTheSystemList();
@@ -84,6 +96,9 @@ void RadioDialogsTest::initTestCase() {
 }
 
 void RadioDialogsTest::init() {
+  // Each test starts without a radio history.
+  QDir(QString::fromStdString(DefaultHistoryRoot())).removeRecursively();
+  QFile::remove(QString::fromStdString(DefaultHistoryRoot()));
   MakeServices();
   StartRadio();
 }
@@ -248,7 +263,7 @@ void RadioDialogsTest::writeThroughTheDialogProgramsTheRadio() {
   ModalWatcher<CTransferDialog> watch([&](CTransferDialog* d) {
     QCOMPARE(d->windowTitle(), c.Tr(10402001));
     QCOMPARE(d->StartButton()->text(), c.Tr(10002006));
-    d->StartButton()->click();
+    test::PressStart(d);
   });
   QVERIFY(RunWriteDialog(*services, nullptr));
   QVERIFY(services->prompt.Saw(10402003));
@@ -256,6 +271,21 @@ void RadioDialogsTest::writeThroughTheDialogProgramsTheRadio() {
   QVERIFY(std::memcmp(radio.data() + area::ChannelRecords.offset, c.image.At(area::ChannelRecords.offset),
                       area::ChannelRecords.size) == 0);
   QVERIFY(std::memcmp(radio.data() + area::FixedChannels.offset, c.image.At(area::FixedChannels.offset), 64) == 0);
+  // What the radio held before the write and what it holds after it are in its history.
+  const HistoryStore history(DefaultHistoryRoot());
+  QCOMPARE(history.Radios().size(), std::size_t{1});
+  const std::vector<HistoryCopy> copies = history.Copies(history.Radios().front());
+  QCOMPARE(copies.size(), std::size_t{2});
+  QVERIFY(copies[0].kind == HistoryKind::kBeforeWrite);
+  QVERIFY(copies[1].kind == HistoryKind::kAfterWrite);
+  ImageBytes before{}, after{};
+  QVERIFY(LoadHistoryCopy(copies[0], before));
+  QVERIFY(LoadHistoryCopy(copies[1], after));
+  QVERIFY(SameReadBytes(after, radio));
+  QVERIFY(!SameReadBytes(before, radio));
+  QVERIFY(before[area::ChannelRecords.offset + 4 * 16] != radio[area::ChannelRecords.offset + 4 * 16] ||
+          std::memcmp(before.data() + area::ChannelRecords.offset, radio.data() + area::ChannelRecords.offset,
+                      area::ChannelRecords.size) != 0);
 }
 
 void RadioDialogsTest::writeVerifiesWhenTheBoxIsTickedAndRemembersIt() {
@@ -282,7 +312,7 @@ void RadioDialogsTest::writeVerifiesWhenTheBoxIsTickedAndRemembersIt() {
       wasTicked = d->VerifyBox()->isChecked();
       d->VerifyBox()->setChecked(true);
     }
-    d->StartButton()->click();
+    test::PressStart(d);
   });
   QVERIFY(!RunWriteDialog(*services, nullptr));
   QVERIFY(offered);
@@ -313,11 +343,11 @@ void RadioDialogsTest::writeWhoseVerifyIsCutOffSaysTheDataWasWritten() {
   unplugged.step = FaultStep::ReadBlock;
   unplugged.address = 0x300;
   config.faults.push_back(unplugged);
-  StartRadio(config);
 
   ModalWatcher<CTransferDialog> watch([&](CTransferDialog* d) {
     d->VerifyBox()->setChecked(true);
-    d->StartButton()->click();
+    // The read before the write goes through; the radio fails only the read-back.
+    test::PressStart(d, false, [&] { StartRadio(config); });
   });
   QVERIFY(!RunWriteDialog(*services, nullptr));
   QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kWrittenNotVerified});
@@ -327,6 +357,173 @@ void RadioDialogsTest::writeWhoseVerifyIsCutOffSaysTheDataWasWritten() {
   for (const Area& a : kWriteRanges)
     if (a.offset != area::ModelRecord.offset)
       QVERIFY(std::memcmp(memory.data() + a.offset, c.image.At(a.offset), a.size) == 0);
+}
+
+namespace {
+
+// What the radio's memory holds for `key`, in the texts of `t`.
+std::string RadioValue(const std::string& key, const LangText& t) {
+  ItemRef ref;
+  if (!FindItemRef(key, ref)) return "?";
+  return GetItemText(ImageOfMemory(Radio().Memory()), ref, t);
+}
+
+// The rows of the write dialog's list of changes, as "value: radio -> data".
+QStringList PreviewRows(const CTransferDialog* d) {
+  QStringList rows;
+  const QTableWidget* table = d->PreviewTable();
+  for (int r = 0; r < table->rowCount(); ++r)
+    rows << table->item(r, 0)->text() + ": " + table->item(r, 1)->text() + " -> " + table->item(r, 2)->text();
+  return rows;
+}
+
+std::vector<HistoryCopy> KeptCopies() {
+  const HistoryStore history(DefaultHistoryRoot());
+  const std::vector<std::string> radios = history.Radios();
+  return radios.size() == 1 ? history.Copies(radios.front()) : std::vector<HistoryCopy>{};
+}
+
+}  // namespace
+
+void RadioDialogsTest::writeListsWhatWillChangeAndCancelSendsNothing_data() {
+  QTest::addColumn<QString>("language");
+  QTest::newRow("English") << "qrt506M_en.lng";
+  QTest::newRow("German") << "qrt506M_gr.lng";
+}
+
+void RadioDialogsTest::writeListsWhatWillChangeAndCancelSendsNothing() {
+  QFETCH(QString, language);
+  services = std::make_unique<test::TestServices>(language.toLatin1().constData());
+  QVERIFY(services->loaded);
+  services->ctx.session.SetDeviceFactory(VirtualAwareFactory());
+  services->ctx.session.SetPort(kVirtualPort);
+  AppContext& c = services->ctx;
+  TakeRadioMemory();
+  const ImageBytes radioBefore = Radio().Memory();
+  // One value the radio does not hold.
+  const std::string radioSquelch = RadioValue("features.squelch-level", c.texts);
+  const std::string squelch = radioSquelch == "3" ? "7" : "3";
+  ItemRef ref;
+  QVERIFY(FindItemRef("features.squelch-level", ref));
+  QVERIFY(SetItemText(c.image, ref, squelch, c.texts).Stored());
+
+  struct Seen {
+    bool open = false, startOn = false, tableShown = false;
+    QString title, summary, startText, headers, tableName;
+    QStringList rows;
+  } seen;
+  ModalWatcher<CTransferDialog> watch([&](CTransferDialog* d) {
+    QTest::mouseClick(d->StartButton(), Qt::LeftButton);
+    seen.open = d->isVisible();
+    seen.title = d->windowTitle();
+    seen.summary = d->PreviewText()->text();
+    seen.startOn = d->StartButton()->isEnabled();
+    seen.startText = d->StartButton()->text();
+    seen.tableShown = d->PreviewTable()->isVisible();
+    seen.tableName = d->PreviewTable()->accessibleName();
+    seen.rows = PreviewRows(d);
+    for (int col = 0; col < 3; ++col) seen.headers += d->PreviewTable()->horizontalHeaderItem(col)->text() + "|";
+    test::SaveShot(d, QString("write_preview_%1.png").arg(QTest::currentDataTag()));
+    QTest::mouseClick(d->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+  });
+  QVERIFY(!RunWriteDialog(*services, nullptr));
+  QCOMPARE(watch.seen, 1);
+  // The radio was read; the dialog stayed open with the one change in Compare's words.
+  QVERIFY(seen.open);
+  QCOMPARE(seen.title, PlainMenuText(c.Tr(10402001)));
+  QCOMPARE(seen.summary, c.Tr(msg::kOneValueWillChange));
+  QCOMPARE(seen.rows,
+           QStringList{QString::fromStdString("features.squelch-level: " + radioSquelch + " -> " + squelch)});
+  QCOMPARE(seen.headers,
+           c.Tr(msg::kCompareValue) + "|" + c.Tr(msg::kCompareOther) + "|" + c.Tr(msg::kCompareOpen) + "|");
+  QVERIFY(seen.tableShown);
+  QCOMPARE(seen.tableName, seen.summary);
+  QVERIFY(seen.startOn);
+  QCOMPARE(seen.startText, c.Tr(10002006));
+  // Cancel: not one block written, no message; the copy of what the radio held is kept.
+  QVERIFY(Radio().Log().writtenBlocks.empty());
+  QVERIFY(Radio().Memory() == radioBefore);
+  QVERIFY2(services->prompt.boxes.empty(), qPrintable(Shown(services->prompt)));
+  const std::vector<HistoryCopy> copies = KeptCopies();
+  QCOMPARE(copies.size(), std::size_t{1});
+  QVERIFY(copies[0].kind == HistoryKind::kBeforeWrite);
+  ImageBytes kept{};
+  QVERIFY(LoadHistoryCopy(copies[0], kept));
+  QVERIFY(SameReadBytes(kept, radioBefore));
+}
+
+void RadioDialogsTest::writeOfDataTheRadioHoldsSaysSoAndOffersNoWrite() {
+  TakeRadioMemory();
+  bool startOn = true, tableShown = true, cancelFocused = false;
+  QString summary;
+  ModalWatcher<CTransferDialog> watch([&](CTransferDialog* d) {
+    d->StartButton()->click();
+    summary = d->PreviewText()->text();
+    startOn = d->StartButton()->isEnabled();
+    tableShown = d->PreviewTable()->isVisible();
+    auto* cancel = d->findChild<QPushButton*>("cancelButton");
+    cancelFocused = cancel->hasFocus() || QApplication::focusWidget() == cancel;
+    // Enter now presses Cancel, the only way on.
+    QTest::keyClick(d, Qt::Key_Return);
+  });
+  QVERIFY(!RunWriteDialog(*services, nullptr));
+  QCOMPARE(summary, services->ctx.Tr(msg::kNothingToWrite));
+  QVERIFY(!startOn);
+  QVERIFY(!tableShown);
+  QVERIFY(cancelFocused);
+  QVERIFY(Radio().Log().writtenBlocks.empty());
+}
+
+void RadioDialogsTest::readsKeepACopyAndAReadOfTheSameMemoryNone() {
+  ModalWatcher<CTransferDialog> watch([](CTransferDialog* d) { d->StartButton()->click(); });
+  QVERIFY(RunReadDialog(*services, nullptr));
+  std::vector<HistoryCopy> copies = KeptCopies();
+  QCOMPARE(copies.size(), std::size_t{1});
+  QVERIFY(copies[0].kind == HistoryKind::kRead);
+  ImageBytes kept{};
+  QVERIFY(LoadHistoryCopy(copies[0], kept));
+  QVERIFY(SameReadBytes(kept, Radio().Memory()));
+  // Read again, and compared with: the radio holds the same, so nothing is added.
+  QVERIFY(RunReadDialog(*services, nullptr));
+  QVERIFY(RunCompareReadDialog(*services, nullptr));
+  QCOMPARE(KeptCopies().size(), std::size_t{1});
+  // Once the radio holds something else, the comparison's read is kept.
+  ImageBytes changed = Radio().Memory();
+  changed[area::ChannelRecords.offset] ^= 0x01;
+  Radio().SetMemory(changed);
+  QVERIFY(RunCompareReadDialog(*services, nullptr));
+  copies = KeptCopies();
+  QCOMPARE(copies.size(), std::size_t{2});
+  QVERIFY(LoadHistoryCopy(copies[1], kept));
+  QCOMPARE(kept[area::ChannelRecords.offset], changed[area::ChannelRecords.offset]);
+  QCOMPARE(watch.seen, 4);
+}
+
+void RadioDialogsTest::aCopyThatCannotBeKeptIsWarnedOfAfterTheTransfer() {
+  test::ClearSettings();  // a write without verify
+  // A file where the history's folder would be: no copy can be made.
+  const QString root = QString::fromStdString(DefaultHistoryRoot());
+  QVERIFY(QDir().mkpath(QFileInfo(root).path()));
+  {
+    QFile blocker(root);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.write("in the way");
+  }
+  ModalWatcher<CTransferDialog> read([](CTransferDialog* d) { test::PressStart(d); });
+  QVERIFY(RunReadDialog(*services, nullptr));
+  // The read's own message first, then the warning.
+  QCOMPARE(services->prompt.Numbers(), (std::vector<int>{10401003, msg::kHistoryNotKept}));
+  QVERIFY(services->prompt.boxes.back().text.find(DefaultHistoryRoot()) != std::string::npos);
+
+  services->prompt.boxes.clear();
+  AppContext& c = services->ctx;
+  TakeRadioMemory();
+  QVERIFY(SetChannelValue(c.image, 5, kChRxFrequency, "446.11875", c.texts).Stored());
+  QVERIFY(RunWriteDialog(*services, nullptr));
+  // Neither copy around the write was kept: said once, after the write's message.
+  QCOMPARE(services->prompt.Numbers(), (std::vector<int>{10402003, msg::kHistoryNotKept}));
+  QVERIFY(!Radio().Log().writtenBlocks.empty());
+  QVERIFY(QFile::remove(root));
 }
 
 void RadioDialogsTest::writeRefusesInconsistentScanSettingsBeforeShowing() {

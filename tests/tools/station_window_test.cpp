@@ -16,8 +16,10 @@
 #include <memory>
 
 #include "editors_test_support.h"
+#include "history/history_store.h"
 #include "lang/format.h"
 #include "lang/messages.h"
+#include "lang/msg_history.h"
 #include "lang/msg_station.h"
 #include "model/item_access.h"
 #include "model/layout.h"
@@ -94,6 +96,7 @@ class StationWindowTest : public QObject {
   void aWrongPasswordIsAskedAgainAndARefusedRadioIsTakenAgainOnceTheRightOneIsGiven_data();
   void aWrongPasswordIsAskedAgainAndARefusedRadioIsTakenAgainOnceTheRightOneIsGiven();
   void aLogDeletedUnderTheStationStopsItAtOnce();
+  void eachRadioIsKeptInTheHistoryAndACopyNotKeptIsSaidOnceAndInItsRow();
 
  private:
   bool HoldsData(const ImageBytes& memory) const;
@@ -328,6 +331,77 @@ void StationWindowTest::aLogDeletedUnderTheStationStopsItAtOnce() {
            FormatText(c.texts.Text(msg::kStationLogReplaced), {logPath.toStdString()}));
   QVERIFY(HoldsData(first->Memory()));
   QVERIFY(!HoldsData(second->Memory()));
+}
+
+void StationWindowTest::eachRadioIsKeptInTheHistoryAndACopyNotKeptIsSaidOnceAndInItsRow() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  // The history of this test's own.
+  const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", (dir.path() + "/data").toUtf8());
+  const QString root = QString::fromStdString(DefaultHistoryRoot());
+  QVERIFY(root.startsWith(dir.path()));
+  const QString ports = dir.path() + "/ports";
+  QVERIFY(QDir().mkdir(ports));
+  SettingsStore().SetString(kKeyStationLog, (dir.path() + "/log.csv").toStdString());
+  test::TestServices services;
+  QVERIFY(services.loaded);
+  AppContext& c = services.ctx;
+  ItemRef line;
+  QVERIFY(FindItemRef("message.line1", line));
+  QVERIFY(SetItemText(c.image, line, "FLEET 9", c.texts).Stored());
+  data_ = c.image.working;
+
+  CStationWindow window(services, ports.toStdString(), nullptr);
+  CStationRows* rows = window.Rows();
+  std::unique_ptr<PluggedRadio> first, second, third;
+  ImageBytes firstBefore{};
+  bool firstKept = false;
+  ModalScript<CStationWindow> script({
+      [&](CStationWindow* w) { QTest::mouseClick(w->StartButton(), Qt::LeftButton); },
+      [&](CStationWindow*) {
+        first = std::make_unique<PluggedRadio>(ports + "/r1", Radio("3001"));
+        QVERIFY(first->Started());
+        firstBefore = first->Memory();
+        QTRY_COMPARE_WITH_TIMEOUT(rows->Done(), 1, 20000);
+        QCOMPARE(Cell(rows, 0, CStationRows::kResult), c.Tr(msg::kStationWritten));
+        // What it held before the write and holds after it are in its history.
+        const std::vector<HistoryCopy> copies = HistoryStore(root.toStdString()).Copies("3001");
+        ImageBytes before{};
+        firstKept = copies.size() == 2 && copies[0].kind == HistoryKind::kBeforeWrite &&
+                    copies[1].kind == HistoryKind::kAfterWrite && LoadHistoryCopy(copies[0], before) &&
+                    SameReadBytes(before, firstBefore);
+      },
+      [&](CStationWindow*) {
+        // The history's folder is gone, a file in its place: no copy can be kept now.
+        QVERIFY(QDir(root).removeRecursively());
+        QFile blocker(root);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        second = std::make_unique<PluggedRadio>(ports + "/r2", Radio("3002"));
+        QVERIFY(second->Started());
+        QTRY_COMPARE_WITH_TIMEOUT(rows->Done(), 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(services.prompt.Saw(msg::kHistoryNotKept), 5000);
+        third = std::make_unique<PluggedRadio>(ports + "/r3", Radio("3003"));
+        QVERIFY(third->Started());
+        QTRY_COMPARE_WITH_TIMEOUT(rows->Done(), 3, 20000);
+      },
+      [&](CStationWindow* w) { w->close(); },
+  });
+  window.exec();
+  qputenv("XDG_DATA_HOME", oldData);
+  QVERIFY(script.Finished());
+  QVERIFY(firstKept);
+  // Each radio was written all the same; the box came once, the rows say it each.
+  QVERIFY(HoldsData(second->Memory()));
+  QVERIFY(HoldsData(third->Memory()));
+  int boxes = 0;
+  for (const MessageBox& b : services.prompt.boxes) boxes += b.number == msg::kHistoryNotKept ? 1 : 0;
+  QCOMPARE(boxes, 1);
+  for (int row : {1, 2}) {
+    const QString result = Cell(rows, row, CStationRows::kResult);
+    QVERIFY2(result.startsWith(c.Tr(msg::kStationWritten)), qPrintable(result));
+    QVERIFY2(result.contains(root), qPrintable(result));
+  }
 }
 
 QTEST_MAIN(StationWindowTest)

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "app/main_frame.h"
 #include "editors/chinfo_view.h"
 #include "tools/off_thread.h"
+#include "tools/transfer_dialog.h"
 #include "ui/commands.h"
 
 namespace qrt::test {
@@ -80,6 +82,28 @@ class ModalScript {
   bool running_ = false;
   QTimer timer_;
 };
+
+// Presses the start button of a read or write dialog as a user does, with the mouse or the
+// space bar. The write dialog reads the radio first and stays open with what the write will
+// change: it gets a second press (after `between`), which writes.
+inline void PressStart(CTransferDialog* d, bool withKey = false, const std::function<void()>& between = {}) {
+  const auto press = [d, withKey] {
+    if (withKey) {
+      QTest::keyClick(d->StartButton(), Qt::Key_Space);
+    } else {
+      QTest::mouseClick(d->StartButton(), Qt::LeftButton);
+    }
+  };
+  press();
+  if (!d->isVisible()) return;
+  if (!d->StartButton()->isEnabled()) {
+    // Nothing to write: Cancel is the only way on (the test that expected a write fails).
+    d->reject();
+    return;
+  }
+  if (between) between();
+  press();
+}
 
 // The menu of the menu bar whose title is `title`, or nullptr when the bar has none.
 inline QMenu* MenuTitled(CMainFrame* f, const QString& title) {
