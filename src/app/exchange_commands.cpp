@@ -8,6 +8,7 @@
 #include "files/chirp_csv.h"
 #include "lang/format.h"
 #include "lang/messages.h"
+#include "lang/msg_desktop.h"
 #include "lang/msg_values.h"
 #include "model/channels.h"
 #include "model/compare.h"
@@ -54,6 +55,13 @@ std::string SiblingPath(const AppContext& ctx, const std::string& extension) {
   return JoinPath(ctx.dataDir.empty() ? FolderOf(ctx.filePath) : ctx.dataDir, name + "." + extension);
 }
 
+}  // namespace
+
+// Export as PDF and a print to a file propose one place: beside the data file.
+std::string ReportPdfPath(const AppContext& ctx) { return SiblingPath(ctx, "pdf"); }
+
+namespace {
+
 bool Save(CMainFrame& frame, const std::string& path, const char* data, std::size_t size) {
   const int err = WriteFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(data), size});
   if (err != 0) frame.Ui().Show(WriteFailureBox(err, path, frame.Context().texts));
@@ -62,7 +70,7 @@ bool Save(CMainFrame& frame, const std::string& path, const char* data, std::siz
 
 void ExportPdf(CMainFrame& frame) {
   AppContext& ctx = frame.Context();
-  const auto path = frame.Ui().ChooseSavePath(SiblingPath(ctx, "pdf"), ctx.texts.Text(msg::kPdfFilter), "pdf");
+  const auto path = frame.Ui().ChooseSavePath(ReportPdfPath(ctx), ctx.texts.Text(msg::kPdfFilter), "pdf");
   if (!path) return;
   const QByteArray pdf = ReportPdf(CurrentReport(ctx), ctx.texts);
   if (pdf.isEmpty()) {
@@ -85,35 +93,31 @@ void ExportChannels(CMainFrame& frame) {
 
 // The channel list of a CSV file replaces the data set's once the user accepted the rows
 // that could not be taken; until then only a copy is changed.
-void ImportChannels(CMainFrame& frame) {
+void ImportChannelsFrom(CMainFrame& frame, const std::string& path, bool renumber) {
   AppContext& ctx = frame.Context();
   const LangText& t = ctx.texts;
-  bool renumber = false;
-  const auto path =
-      frame.Ui().ChooseOpenPathWithOption(ctx.dataDir, t.Text(msg::kCsvFilter), t.Text(msg::kCsvRenumber), renumber);
-  if (!path) return;
   std::vector<std::uint8_t> bytes;
   std::uint64_t size = 0;
-  if (const int err = ReadFileHead(*path, kMaxCsvSize, bytes, &size)) {
+  if (const int err = ReadFileHead(path, kMaxCsvSize, bytes, &size)) {
     const std::string why =
-        err == kNotRegularFile ? FormatText(t.Text(msg::kNotRegularOpen), {*path}) : SystemErrorText(err);
-    frame.Ui().Show(ErrorBox(t, msg::kCsvCannotRead, FormatText(t.Text(msg::kCsvCannotRead), {*path, why})));
+        err == kNotRegularFile ? FormatText(t.Text(msg::kNotRegularOpen), {path}) : SystemErrorText(err);
+    frame.Ui().Show(ErrorBox(t, msg::kCsvCannotRead, FormatText(t.Text(msg::kCsvCannotRead), {path, why})));
     return;
   }
   const CsvImport result = ImportChannelsCsv(ctx.image, std::string(bytes.begin(), bytes.end()), t, renumber);
   const std::string hint = result.zeroBased ? "\n\n" + t.Text(msg::kCsvStartsAtZero) : std::string();
   if (result.result == msg::kCsvOpenQuote) {
     frame.Ui().Show(ErrorBox(t, msg::kCsvOpenQuote,
-                             FormatText(t.Text(msg::kCsvOpenQuote), {std::to_string(result.openQuoteLine), *path})));
+                             FormatText(t.Text(msg::kCsvOpenQuote), {std::to_string(result.openQuoteLine), path})));
     return;
   }
   if (result.result != 0 || size > kMaxCsvSize) {
-    frame.Ui().Show(ErrorBox(t, msg::kCsvNotChannelList, FormatText(t.Text(msg::kCsvNotChannelList), {*path})));
+    frame.Ui().Show(ErrorBox(t, msg::kCsvNotChannelList, FormatText(t.Text(msg::kCsvNotChannelList), {path})));
     return;
   }
   if (result.channels == 0 && !result.refused.empty()) {
     // Taking none of the rows would empty the channel list: that is no import.
-    std::string text = FormatText(t.Text(msg::kCsvNothingTaken), {*path, std::to_string(result.refused.size())});
+    std::string text = FormatText(t.Text(msg::kCsvNothingTaken), {path, std::to_string(result.refused.size())});
     for (const std::string& line : RefusalListing(result.refused, t)) text += "\n" + line;
     frame.Ui().Show(ErrorBox(t, msg::kCsvNothingTaken, text + hint));
     return;
@@ -128,7 +132,19 @@ void ImportChannels(CMainFrame& frame) {
   ctx.image.working = result.image.working;
   frame.RefreshAllEditors();
   frame.DataChanged();
-  frame.ShowStatusMessage(ToQString(FormatText(t.Text(msg::kCsvImported), {std::to_string(result.channels)})));
+  std::string done = FormatText(t.Text(msg::kCsvImported), {std::to_string(result.channels)});
+  if (result.namesDropped > 0)
+    done += " " + FormatText(t.Text(msg::kCsvNamesDropped), {std::to_string(result.namesDropped)});
+  frame.ShowStatusMessage(ToQString(done));
+}
+
+void ImportChannels(CMainFrame& frame) {
+  AppContext& ctx = frame.Context();
+  const LangText& t = ctx.texts;
+  bool renumber = false;
+  const auto path =
+      frame.Ui().ChooseOpenPathWithOption(ctx.dataDir, t.Text(msg::kCsvFilter), t.Text(msg::kCsvRenumber), renumber);
+  if (path) ImportChannelsFrom(frame, *path, renumber);
 }
 
 void ShowDifferences(CMainFrame& frame, const RadioImage& other, const QString& otherName) {
@@ -167,6 +183,8 @@ void CompareWithRadio(CMainFrame& frame) {
 
 }  // namespace
 
+void ImportChannelsFile(CMainFrame& frame, const std::string& path) { ImportChannelsFrom(frame, path, false); }
+
 bool RunExchangeCommand(CMainFrame& frame, int command) {
   AppContext& ctx = frame.Context();
   switch (command) {
@@ -174,7 +192,8 @@ bool RunExchangeCommand(CMainFrame& frame, int command) {
       // What the status bar said before is not about this report.
       frame.ShowStatusMessage({});
       QString printer;
-      if (PrintWithDialog(&frame, CurrentReport(ctx), ctx.texts, PlainMenuText(ctx.Tr(kMsgPrint)), &printer))
+      if (PrintWithDialog(&frame, CurrentReport(ctx), ctx.texts, PlainMenuText(ctx.Tr(kMsgPrint)), &printer,
+                          ToQString(ReportPdfPath(ctx))))
         frame.ShowStatusMessage(ToQString(FormatText(ctx.texts.Text(msg::kReportPrinted), {printer.toStdString()})));
       break;
     }

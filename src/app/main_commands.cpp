@@ -83,7 +83,7 @@ void CMainFrame::RunCommand(int command) {
     case cmd::kTileHorz:
     case cmd::kTileVert:
     case cmd::kArrange: ArrangeWindows(command); break;
-    case cmd::kCloseAll: CloseAllEditors(); break;
+    case cmd::kCloseAll: CloseAllEditors(true); break;
     case cmd::kHelpTopics: ShowHelp(cmd::kHelpIndexTopic); break;
     case cmd::kAbout: OnAbout(); break;
     default:
@@ -139,6 +139,7 @@ void CMainFrame::OnFileOpen() {
   UpdateTitle();
   if (r != FlowResult::kDone) return;
   ctx_.history.Reset(ctx_.image.working);
+  RememberRecentFile(ctx_.filePath);
   AfterWholeImageChange(true);
 }
 
@@ -159,6 +160,7 @@ void CMainFrame::OnFileSaveAs() {
 }
 
 void CMainFrame::ReportSaved() {
+  RememberRecentFile(ctx_.filePath);
   // The title names the file only; where it went is worth saying once.
   statusBar()->showMessage(ToQString(FormatText(ctx_.texts.Text(msg::kSavedTo), {ctx_.filePath})));
 }

@@ -21,6 +21,7 @@
 
 #include "app/accessibility.h"
 #include "app/editor_frames.h"
+#include "app/exchange_commands.h"
 #include "app/help_window.h"
 #include "files/atomic_file.h"
 #include "lang/format.h"
@@ -52,6 +53,7 @@ CMainFrame::CMainFrame(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
   mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdi_);
+  setAcceptDrops(true);
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandStates(); });
   // Modal dialogs coming and going take the help window with them (RehomeHelpWindow).
   qApp->installEventFilter(this);
@@ -113,7 +115,7 @@ void CMainFrame::ShowStatusMessage(const QString& text) {
 }
 
 bool CMainFrame::PrintDocument(QWidget* parent, const ReportDocument& doc, const QString& title) {
-  return PrintWithDialog(parent, doc, ctx_.texts, title);
+  return PrintWithDialog(parent, doc, ctx_.texts, title, nullptr, ToQString(ReportPdfPath(ctx_)));
 }
 
 void CMainFrame::PostCommand(int command) {
@@ -338,6 +340,7 @@ CChildFrame* CMainFrame::OpenEditor(int command) {
   mdi_->addSubWindow(frame);
   frame->show();
   PlaceNewEditor(frame, last);
+  if (command == cmd::kKeyImage) PlaceBesideKeyAssignment(frame);
   mdi_->setActiveSubWindow(frame);
   editor->setFocus();
   UpdateWindowMenu();
@@ -361,11 +364,19 @@ void CMainFrame::PlaceNewEditor(QMdiSubWindow* frame, const QMdiSubWindow* last)
   frame->move(at);
 }
 
-void CMainFrame::CloseAllEditors() {
+void CMainFrame::PlaceBesideKeyAssignment(QMdiSubWindow* image) {
+  // The picture explains the key editor: right beside it where the area has room for both.
+  const CChildFrame* keys = FindEditor(cmd::kKeyAssign);
+  if (keys == nullptr) return;
+  const QPoint right = keys->geometry().topRight() + QPoint(1, 0);
+  if (right.x() + image->width() <= mdi_->viewport()->width()) image->move(right);
+}
+
+void CMainFrame::CloseAllEditors(bool hideTree) {
   closingAll_ = true;
   const QList<CChildFrame*> frames = Editors();
   for (CChildFrame* f : frames) delete f;
-  if (treeBar_->isVisibleTo(this)) treeBar_->hide();
+  if (hideTree && treeBar_->isVisibleTo(this)) treeBar_->hide();
   closingAll_ = false;
   UpdateWindowMenu();
   UpdateCommandStates();

@@ -4,9 +4,11 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/help_window.h"
 #include "comm/port_watcher.h"
@@ -15,6 +17,8 @@
 #include "ui/settings_format.h"
 
 class QDockWidget;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QMdiArea;
 class QSocketNotifier;
@@ -64,7 +68,9 @@ class CMainFrame : public QMainWindow, public MainServices {
   CChildFrame* OpenEditor(int command);
   CChildFrame* FindEditor(int command) const;
   QList<CChildFrame*> Editors() const;
-  void CloseAllEditors();
+  // The Close All Window command puts the tree away with the editors; the replacement of the
+  // whole data set (open, read, language) keeps it as the user left it.
+  void CloseAllEditors(bool hideTree = false);
   QMdiArea* MdiArea() const { return mdi_; }
 
   // Placement in "LastWinPos".
@@ -90,6 +96,14 @@ class CMainFrame : public QMainWindow, public MainServices {
   void CloseHelpWindows();
   QString TitleText() const;
 
+  // The data file at `path` opened as File > Open opens the chosen one: unsaved changes are
+  // offered to be saved first (main_files.cpp, as the rest of this block).
+  void OpenDataPath(const std::string& path);
+  // The data files opened or saved last, newest first (at most four), as the File menu
+  // lists them under the numbers 1-4.
+  QStringList RecentFiles() const;
+  QList<QAction*> RecentFileActions() const { return recentActions_; }
+
  signals:
   // The first time the editor of `command` became visible.
   void EditorShown(int command);
@@ -100,6 +114,10 @@ class CMainFrame : public QMainWindow, public MainServices {
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // A data file, srgurn file or channel list dropped on the window opens as File > Open,
+  // Program > Srgurn Data or File > Import would open it.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // main_menus.cpp
@@ -108,6 +126,12 @@ class CMainFrame : public QMainWindow, public MainServices {
   void FillMenu(QMenu* menu, int menuIndex);
   bool CommandAvailable(int command) const;
   // main_commands.cpp
+  // main_files.cpp
+  void RememberRecentFile(const std::string& path);
+  void FillRecentFiles();
+  void OpenRecentFile(const QString& file);
+  void OpenDroppedFile(const QString& file);
+  QMenu* MenuHolding(int command) const;
   void OnFileNew();
   void OnFileOpen();
   void OnFileSave();
@@ -143,6 +167,7 @@ class CMainFrame : public QMainWindow, public MainServices {
   // The open editors at the end of the Window menu, the active one checked.
   void FillWindowList();
   void PlaceNewEditor(QMdiSubWindow* frame, const QMdiSubWindow* last);
+  void PlaceBesideKeyAssignment(QMdiSubWindow* image);
   // What an edit reported now changed, for the Undo and Redo items: the command running,
   // else the editor window in front.
   QString ChangeLabel() const;
@@ -168,7 +193,8 @@ class CMainFrame : public QMainWindow, public MainServices {
   std::function<bool()> gate_;
   QPointer<CHelpWindow> help_;
   QList<QPointer<QWidget>> modals_;
-  QString commandLabel_;  // the command running, while it runs
+  QString commandLabel_;           // the command running, while it runs
+  QList<QAction*> recentActions_;  // the File menu's recent files and their separator
   QList<QAction*>
       windowList_;  // the Window menu's entries of the open editors  // modal windows shown, the last one in front
 };

@@ -163,6 +163,7 @@ void CMainFrame::RebuildMenus() {
   menuBar()->setAccessibleName(ctx_.Tr(kMenuBarName));
   toolBar_->setWindowTitle(SpokenLabel(ctx_.Tr(kToolBarName)));
   statusBar()->setAccessibleName(SpokenLabel(ctx_.Tr(kStatusBarName)));
+  FillRecentFiles();
   UpdateCommandStates();
 }
 

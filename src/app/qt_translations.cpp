@@ -9,6 +9,12 @@
 namespace qrt {
 
 bool UseQtTranslations(const QString& languageCode) {
+  // Qt formats dates, sizes and the file dialog's type names by the default locale: that of
+  // the language in force, with the user's own conventions where they are of that language
+  // (a British user's dates under the English file).
+  const QLocale system = QLocale::system();
+  const QLocale wanted(languageCode.isEmpty() ? QStringLiteral("en") : languageCode);
+  QLocale::setDefault(system.language() == wanted.language() ? system : wanted);
   static QPointer<QTranslator> installed;
   if (installed) {
     QCoreApplication::removeTranslator(installed);

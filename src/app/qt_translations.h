@@ -8,7 +8,8 @@ namespace qrt {
 
 // Puts Qt's translations for `languageCode` ("de") in place of the ones installed before;
 // "en" or an empty code removes them. False when the system has none for the language:
-// Qt's texts stay English then.
+// Qt's texts stay English then. The default locale (Qt's dates, sizes, file types) follows
+// the language either way.
 bool UseQtTranslations(const QString& languageCode);
 
 }  // namespace qrt

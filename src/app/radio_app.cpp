@@ -83,9 +83,12 @@ bool CRadioApp::SetupApplication() {
 
   // 1. The language file: a chosen one by name, else the built-in table's.
   const std::string chosen = settings.String(kKeyLanguageName);
-  c.languageFile = !chosen.empty() ? chosen : BuiltinLanguageFile(settings.Int(kKeyLanguage, 0));
   c.resourceDir = ResourceDir().toStdString();
   c.languageDir = LanguageDirOf(QString::fromStdString(c.resourceDir)).toStdString();
+  c.languageFile =
+      !chosen.empty()
+          ? LanguageFileOfSetting(QString::fromStdString(chosen), QString::fromStdString(c.languageDir)).toStdString()
+          : BuiltinLanguageFile(settings.Int(kKeyLanguage, 0));
 
   // 2. The list offered by Language File Setup is read when that dialog opens: a start does
   // not need it, and a file added since is offered too.
@@ -190,7 +193,9 @@ void CRadioApp::ExitInstance() {
   settings.SetString(kKeyLastModel, FormatModelSetting(c.image.Model()));
   settings.SetString(kKeyComPort, c.session.Port());
   settings.SetString(kKeyLastFilePath, c.dataDir);
-  settings.SetString(kKeyLanguageName, c.languageFile);
+  settings.SetString(
+      kKeyLanguageName,
+      LanguageSetting(QString::fromStdString(c.languageFile), QString::fromStdString(c.languageDir)).toStdString());
 }
 
 }  // namespace qrt

@@ -22,6 +22,7 @@
 #include "files/pdf_writer.h"
 #include "lang/format.h"
 #include "lang/messages.h"
+#include "lang/msg_desktop.h"
 #include "lang/msg_values.h"
 #include "model/channels.h"
 #include "model/compare.h"
@@ -183,6 +184,9 @@ int CmdImportCsv(Context& c, const Args& args) {
   if (const int rc = SaveOutput(c, out, BuildDataFile(result.image), DataFileAccess(result.image))) return rc;
   Print(FormatText(c.texts.Text(msg::kCsvImported), {std::to_string(result.channels)}),
         IsStandardOutput(out) ? stderr : stdout);
+  if (result.namesDropped > 0)
+    PrintNumbered("note", msg::kCsvNamesDropped,
+                  FormatText(c.texts.Text(msg::kCsvNamesDropped), {std::to_string(result.namesDropped)}));
   return kExitOk;
 }
 

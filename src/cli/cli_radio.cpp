@@ -243,7 +243,8 @@ int CmdPorts(Context& c, const Args& args) {
   if (!p.positional.empty()) return Usage("unexpected argument", "ports");
   const std::vector<PortInfo> ports = ListPorts();
   // A USB adapter names itself: its maker and product texts come from the device.
-  for (const PortInfo& port : ports) Print(TerminalText(port.path) + "\t" + TerminalText(port.description));
+  for (const PortInfo& port : ports)
+    Print(TerminalText(port.path) + "\t" + TerminalText(PortDescription(port, c.texts)));
   if (ports.empty()) Print(c.texts.Text(msg::kNoPorts), stderr);
   return kExitOk;
 }

@@ -69,7 +69,9 @@ const char* UartName(int type) {
 // On-board and other ports are listed only when they stand for real hardware: the serial
 // core reports the UART type in sysfs, 0 being a placeholder port of the 8250 driver
 // (ttyS1-ttyS31 on most PCs).
-bool RealUart(const fs::path& ttyDir, const fs::path& device, std::string& description) {
+bool RealUart(const fs::path& ttyDir, const fs::path& device, PortInfo& info) {
+  std::string& description = info.description;
+  info.named = PortInfo::Named::kSerialPort;
   const std::string typeText = ReadLine(ttyDir / "type");
   std::error_code ec;
   const std::string driver = fs::read_symlink(device / "driver", ec).filename().string();
@@ -82,10 +84,12 @@ bool RealUart(const fs::path& ttyDir, const fs::path& device, std::string& descr
     }
     if (type == 0) return false;
     const char* name = UartName(type);
+    info.detail = name ? name : "";
     description = name ? std::string("Serial port (") + name + ")" : "Serial port";
     return true;
   }
   if (driver == "serial8250") return false;
+  info.detail = driver;
   description = driver.empty() ? "Serial port" : "Serial port (" + driver + ")";
   return true;
 }
@@ -128,7 +132,7 @@ std::vector<PortInfo> ListPortsIn(const std::string& sysClassTty, const std::str
     if (f.cat != kOther) {
       f.info.usb = true;
       f.info.description = UsbDescription(device, f.cat);
-    } else if (!RealUart(ttyDir, device, f.info.description)) {
+    } else if (!RealUart(ttyDir, device, f.info)) {
       continue;
     }
     found.push_back(std::move(f));
@@ -138,7 +142,7 @@ std::vector<PortInfo> ListPortsIn(const std::string& sysClassTty, const std::str
     return NaturalKey(a.name) < NaturalKey(b.name);
   });
   std::vector<PortInfo> out;
-  out.push_back({kVirtualPort, "Virtual radio", false});
+  out.push_back({kVirtualPort, "Virtual radio", false, PortInfo::Named::kVirtualRadio, {}});
   for (auto& f : found) out.push_back(std::move(f.info));
   return out;
 }

@@ -7,6 +7,9 @@
 #include <thread>
 
 #include "comm/line_mode.h"
+#include "lang/format.h"
+#include "lang/lang_text.h"
+#include "lang/msg_desktop.h"
 #include "util/text.h"
 
 namespace qrt {
@@ -172,6 +175,16 @@ std::string PortPathFromSetting(const std::string& value) {
   }
   if (n < 1 || n > 256) n = 1;
   return SerialPortOfNumber(static_cast<int>(n));
+}
+
+std::string PortDescription(const PortInfo& port, const LangText& t) {
+  switch (port.named) {
+    case PortInfo::Named::kVirtualRadio: return t.Text(msg::kPortVirtualRadio);
+    case PortInfo::Named::kSerialPort:
+      return port.detail.empty() ? t.Text(msg::kPortSerial) : FormatText(t.Text(msg::kPortSerialOf), {port.detail});
+    case PortInfo::Named::kByDevice: break;
+  }
+  return port.description;
 }
 
 }  // namespace qrt

@@ -12,6 +12,8 @@
 
 namespace qrt {
 
+class LangText;
+
 // Called by the protocol loops between steps: the GUI repaints (input excluded), the CLI
 // prints progress. May be empty.
 using PumpFn = std::function<void()>;
@@ -158,8 +160,15 @@ struct PortInfo {
   std::string path;         // "/dev/ttyUSB0", or "virtual"
   std::string description;  // "FTDI FT232R USB UART", "Virtual radio"
   bool usb = false;
+  // A description of the program's own words rather than the device's: the virtual radio,
+  // or a serial port named by its UART type or driver (`detail`, empty when neither is known).
+  enum class Named : std::uint8_t { kByDevice, kVirtualRadio, kSerialPort };
+  Named named = Named::kByDevice;
+  std::string detail;
 };
 std::vector<PortInfo> ListPorts();
+// The port's description in the language in force: the device's own words stay as they are.
+std::string PortDescription(const PortInfo& port, const LangText& t);
 inline constexpr const char* kVirtualPort = "virtual";
 
 // The port of the "ComPort" setting: a path stands as it is; a number n (the COM port of

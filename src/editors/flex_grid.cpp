@@ -636,12 +636,12 @@ void CMSFlexGrid::focusInEvent(QFocusEvent* event) {
   // cell editor keeps the Enter that closed it from acting again.
   if (event->reason() != Qt::OtherFocusReason) enterArmed_ = true;
   QTableWidget::focusInEvent(event);
-  emit FocusChanged(true);
+  emit FocusChanged(true, event->reason());
 }
 
 void CMSFlexGrid::focusOutEvent(QFocusEvent* event) {
   QTableWidget::focusOutEvent(event);
-  emit FocusChanged(false);
+  emit FocusChanged(false, event->reason());
 }
 
 bool CMSFlexGrid::Holds(const QWidget* w) const {

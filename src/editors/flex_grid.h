@@ -145,7 +145,7 @@ class CMSFlexGrid : public QTableWidget {
   void PasteRequested();
   void DeleteRequested();
   void PageKey(int key);
-  void FocusChanged(bool in);
+  void FocusChanged(bool in, Qt::FocusReason reason);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -511,7 +511,9 @@ bool CFormView::eventFilter(QObject* watched, QEvent* event) {
   const int row = RowOf(watched);
   switch (event->type()) {
     case QEvent::FocusIn: {
-      ShowHelpOf(watched);
+      // The focus coming back with the window (after a dialog) leaves what the status bar
+      // says now: the dialog's outcome.
+      if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) ShowHelpOf(watched);
       if (row >= 0 && rows_[static_cast<std::size_t>(row)].value != nullptr)
         lastField_ = rows_[static_cast<std::size_t>(row)].value;
       // The focus coming back from the open list: the choice is on its way, and a refill

@@ -68,7 +68,8 @@ CKeyView::CKeyView(MainServices& services, QWidget* parent)
   TopArea()->addWidget(switches_);
   setTabOrder(scanSelector_, Grid());
   CKeyView::Refresh();
-  // The picture of the radio opens beside the editor, which stays the window worked in.
+  // The picture of the radio opens beside the editor, which stays the window worked in; the
+  // picture stays in front of it where the two overlap, or it would open out of sight.
   services_.PostCommand(cmd::kKeyImage);
   QMetaObject::invokeMethod(
       this,
@@ -76,6 +77,8 @@ CKeyView::CKeyView(MainServices& services, QWidget* parent)
         if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea()) {
           frame->mdiArea()->setActiveSubWindow(frame);
           Grid()->setFocus();
+          for (QMdiSubWindow* other : frame->mdiArea()->subWindowList())
+            if (qobject_cast<CKeyImageView*>(other->widget()) != nullptr) other->raise();
         }
       },
       Qt::QueuedConnection);

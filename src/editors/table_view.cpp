@@ -45,9 +45,11 @@ CTableView::CTableView(MainServices& services, const TablePage& page, TableViewL
   grid_->verticalHeader()->hide();
   UpdateGridMinimum();
   connect(grid_, &QTableWidget::currentCellChanged, this, [this] { ShowCellHelp(); });
-  // The status-bar help follows the focus: into the grid, and onto the buttons below it.
-  connect(grid_, &CMSFlexGrid::FocusChanged, this, [this](bool in) {
-    if (in) ShowCellHelp();
+  // The status-bar help follows the focus: into the grid, and onto the buttons below it. The
+  // focus coming back with the window (after a dialog) leaves what the status bar says now:
+  // the dialog's outcome ("saved to ...").
+  connect(grid_, &CMSFlexGrid::FocusChanged, this, [this](bool in, Qt::FocusReason reason) {
+    if (in && reason != Qt::ActiveWindowFocusReason) ShowCellHelp();
   });
 
   const EditorButtons buttons =
@@ -195,7 +197,8 @@ bool CTableView::CommitCell(int row, int gridColumn, const QString& text, int) {
 }
 
 bool CTableView::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusIn && (watched == close_ || watched == help_) && layout_.helpMessage != 0)
+  if (event->type() == QEvent::FocusIn && (watched == close_ || watched == help_) && layout_.helpMessage != 0 &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
     services_.ShowStatusMessage(Ctx().Tr(layout_.helpMessage));
   return QWidget::eventFilter(watched, event);
 }

@@ -153,6 +153,7 @@ struct Row {
   std::string frequency;
   std::uint16_t tone = kNoTone;
   bool scan = true;
+  bool named = false;  // the file gives the channel a name, which the radio cannot keep
   std::vector<std::pair<const char*, std::string>> settings;  // comment: column key, text
 };
 
@@ -171,6 +172,7 @@ class Importer {
     };
     std::vector<std::string> reasons;
     row.line = rec.line;
+    row.named = !field("Name").empty();
 
     row.frequency = field("Frequency");
     double mhz = 0;
@@ -479,6 +481,10 @@ CsvImport ImportChannelsCsv(const RadioImage& image, std::string_view text, cons
   refused.insert(refused.end(), applyRefused.begin(), applyRefused.end());
   std::sort(refused.begin(), refused.end(), [](const CsvRefusal& a, const CsvRefusal& b) { return a.line < b.line; });
   result.channels = static_cast<int>(rows.size() - applyRefused.size());
+  for (const Row& row : rows)
+    if (row.named &&
+        std::none_of(applyRefused.begin(), applyRefused.end(), [&](const CsvRefusal& r) { return r.line == row.line; }))
+      ++result.namesDropped;
   result.refused = std::move(refused);
   return result;
 }

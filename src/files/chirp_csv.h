@@ -36,6 +36,7 @@ struct CsvImport {
   int channels = 0;  // rows taken
   std::vector<CsvRefusal> refused;
   bool zeroBased = false;  // a row has location 0: the file numbers its rows from 0
+  int namesDropped = 0;    // rows taken whose channel name was left out (the radio keeps none)
 };
 
 // Reads a channel list. Columns are found by their header names (in any order; unknown

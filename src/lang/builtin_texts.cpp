@@ -127,6 +127,16 @@ constexpr Entry kTexts[] = {
     {10822002,
      "The radio restored its factory alignment values, but they could not be read back, so the list is empty. "
      "Read the data to see the values the radio holds."},
+    // 10823xxx: the desktop shell and the texts the core gives it
+    {10823001, "Virtual radio"},
+    {10823002, "Serial port"},
+    {10823003, "Serial port (%s)"},
+    {10823004, "set"},
+    {10823005, "none"},
+    {10823006, "The radio keeps no channel names: the %s names in the file were left out."},
+    {10823007, "The file %s is no longer there. It was taken off the list of recent files."},
+    {10823008, "%s: %s"},
+    {10823009, "%s %s: %s"},
     {10824001,
      "\"%s\" is not an entry of the list of %s: a numbered entry must hold the frequency named with it. Nothing was "
      "changed."},

@@ -41,4 +41,17 @@ std::string EchoedInput(std::string_view text, std::size_t limit) {
   return std::string(text.substr(0, cut)) + "\xe2\x80\xa6";
 }
 
+std::string PlainLabel(std::string_view label) {
+  std::string out;
+  for (std::size_t i = 0; i < label.size(); ++i) {
+    if (label[i] == '&') {
+      if (i + 1 < label.size() && label[i + 1] == '&') out += label[++i];
+      continue;
+    }
+    out += label[i];
+  }
+  while (!out.empty() && (out.back() == ':' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
 }  // namespace qrt

@@ -24,4 +24,8 @@ inline constexpr std::size_t kEchoLimit = 60;
 // does not fill the screen and its cut still reads as one.
 std::string EchoedInput(std::string_view text, std::size_t limit = kEchoLimit);
 
+// A dialog label as text runs on: its mnemonic markers gone ("&&" stays one "&") and a
+// closing colon dropped ("&Model Type:" reads "Model Type").
+std::string PlainLabel(std::string_view label);
+
 }  // namespace qrt

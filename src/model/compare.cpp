@@ -1,5 +1,7 @@
 #include "model/compare.h"
 
+#include "lang/format.h"
+#include "lang/lang_text.h"
 #include "model/data_password.h"
 #include "model/item_access.h"
 #include "model/model_info.h"
@@ -27,24 +29,41 @@ std::string ModelValue(const ModelRecord& record, bool withType) {
   return value;
 }
 
+constexpr int kMsgModelType = 10200003;
+constexpr int kMsgUnknownModel = 10851006;
+
+// The model as the report names it, with its band where the bands differ.
+std::string ModelText(const ModelRecord& record, bool withBand, const LangText& t) {
+  std::string text = ModelNameIndex(record) >= 0 ? ModelDisplayName(record)
+                                                 : FormatText(t.Text(kMsgUnknownModel), {RecordNameText(record)});
+  if (withBand) {
+    const std::string band = BandText(TypeCode(record));
+    if (!band.empty()) text += ", " + band;
+  }
+  return text;
+}
+
 }  // namespace
 
-std::vector<ItemDifference> CompareItems(const RadioImage& a, const RadioImage& b, [[maybe_unused]] const LangText& t) {
+std::vector<ItemDifference> CompareItems(const RadioImage& a, const RadioImage& b, const LangText& t) {
   std::vector<ItemDifference> out;
   // The model decides the band and the fixed channels: data sets of two models differ even
   // where every value reads the same.
   const ModelRecord modelA = a.Model(), modelB = b.Model();
   const bool otherType = TypeCode(modelA) != TypeCode(modelB);
   if (otherType || ModelNameIndex(modelA) != ModelNameIndex(modelB))
-    out.push_back({"model", ModelValue(modelA, otherType), ModelValue(modelB, otherType)});
+    out.push_back({"model", ModelValue(modelA, otherType), ModelValue(modelB, otherType),
+                   PlainLabel(t.Text(kMsgModelType)), ModelText(modelA, otherType, t),
+                   ModelText(modelB, otherType, t)});
   for (const ItemRef& ref : AllItems()) {
     std::string textA = GetItemValue(a, ref);
     std::string textB = GetItemValue(b, ref);
     bool overwrite = false;
-    if (textA != textB)
-      out.push_back({ref.key, std::move(textA), std::move(textB)});
-    else if (IsPasswordKey(ref.key, overwrite) && PasswordDigits(a, overwrite) != PasswordDigits(b, overwrite))
-      out.push_back({ref.key, std::move(textA), std::move(textB), true});
+    const bool secret = textA == textB && IsPasswordKey(ref.key, overwrite) &&
+                        PasswordDigits(a, overwrite) != PasswordDigits(b, overwrite);
+    if (textA != textB || secret)
+      out.push_back({ref.key, std::move(textA), std::move(textB), ItemLabel(ref, t), GetItemText(a, ref, t),
+                     GetItemText(b, ref, t), secret});
   }
   return out;
 }

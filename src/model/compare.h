@@ -1,6 +1,7 @@
 #pragma once
 // The values in which two data sets differ, by the keys and value forms of get: what a
-// user would see differ in the editors, not raw bytes, the same under every language.
+// user would see differ in the editors, not raw bytes, the same under every language. Each
+// difference carries the editors' label and texts too, for a window in the language in force.
 #include <string>
 #include <vector>
 
@@ -12,7 +13,10 @@ class LangText;
 
 struct ItemDifference {
   std::string key;
-  std::string a, b;  // the texts in the first and in the second data set
+  std::string a, b;  // the value forms in the first and in the second data set
+  // What the editors show: the value's label and its texts in the language in force.
+  std::string label;
+  std::string shownA, shownB;
   // A password whose digits differ while both texts say only that it is set: the digits
   // are never shown.
   bool secret = false;

@@ -8,6 +8,7 @@
 
 #include "lang/lang_text.h"
 #include "lang/messages.h"
+#include "lang/msg_desktop.h"
 #include "lang/msg_values.h"
 #include "model/encoding.h"
 #include "model/value_form.h"
@@ -159,6 +160,8 @@ std::string ItemText(const RadioImage& image, const FormItem& item, const LangTe
 std::string ItemReportText(const RadioImage& image, const FormItem& item, const LangText& t) {
   if (item.kind == ItemKind::kCheck && ItemHasValue(item))
     return t.Text(StoredValue(image, item) != 0 ? item.reportOn : item.reportOff);
+  // A secret shows only whether it is there, in words of the language in force.
+  if (item.secret != nullptr) return t.Text(item.secret(image).empty() ? msg::kPasswordIsNone : msg::kPasswordIsSet);
   return ItemText(image, item, t);
 }
 

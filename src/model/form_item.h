@@ -136,7 +136,8 @@ void Store(RadioImage& image, const FormItem& item, int value);
 // out of range), the matching option's text (empty when none matches), a check box as
 // "1" or "0".
 std::string ItemText(const RadioImage& image, const FormItem& item, const LangText& t);
-// The same, with check boxes as their report texts (for the report and get).
+// The same, with check boxes as their report texts and a secret as whether it is set (for
+// the report, show and Compare).
 std::string ItemReportText(const RadioImage& image, const FormItem& item, const LangText& t);
 
 // Typing into a numeric field (taken when the field loses the focus): Off where allowed

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "lang/format.h"
 #include "lang/lang_text.h"
 #include "lang/messages.h"
+#include "lang/msg_desktop.h"
 #include "model/forms.h"
 #include "model/value_form.h"
 
@@ -81,6 +83,18 @@ std::string GetItemText(const RadioImage& image, const ItemRef& ref, const LangT
   if (ref.item != nullptr) return ItemReportText(image, *ref.item, t);
   if (ref.column != nullptr) return CellText(image, *ref.table, ref.row, *ref.column, t);
   return {};
+}
+
+std::string ItemLabel(const ItemRef& ref, const LangText& t) {
+  if (ref.item != nullptr) {
+    const std::string label = ref.item->labelMessage != 0 ? t.Text(ref.item->labelMessage) : ref.item->label;
+    return FormatText(t.Text(msg::kCompareFormItem), {PlainLabel(t.Text(ref.page->titleMessage)), PlainLabel(label)});
+  }
+  if (ref.column == nullptr) return ref.key;
+  const std::string title = PlainLabel(t.Text(ref.table->titleMessage));
+  const std::string heading = PlainLabel(t.Text(ref.column->headerMessage));
+  if (ref.table->keys == TableKeys::kSingleRow) return FormatText(t.Text(msg::kCompareFormItem), {title, heading});
+  return FormatText(t.Text(msg::kCompareTableCell), {title, std::to_string(ref.row + 1), heading});
 }
 
 namespace {

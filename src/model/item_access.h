@@ -31,6 +31,10 @@ bool FindItemRef(std::string_view key, ItemRef& out);
 // The value as the editor shows it in the language in force; check boxes as their report
 // texts (show and the printed report).
 std::string GetItemText(const RadioImage& image, const ItemRef& ref, const LangText& t);
+// What the editors call the value in the language in force: the page's title and the row's
+// label, or the table's title, the row's number (none in a table of one row) and the column's
+// heading ("Channel Information 3: RX Frequency").
+std::string ItemLabel(const ItemRef& ref, const LangText& t);
 // The language-free value form (value_form.h) that get, diff and files use; passwords as
 // "set"/"none" unless `showSecrets`.
 std::string GetItemValue(const RadioImage& image, const ItemRef& ref, bool showSecrets = false);

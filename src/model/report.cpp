@@ -37,19 +37,7 @@ constexpr int kMsgFixedTitle = 10851002;
 constexpr int kMsgFixedFrequency = 10851003;
 
 // Dialog labels carry mnemonic markers ("&Model Type:"); a report shows them plain.
-std::string Label(const LangText& t, int number) {
-  const std::string text = t.Text(number);
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '&') {
-      if (i + 1 < text.size() && text[i + 1] == '&') out += text[++i];
-      continue;
-    }
-    out += text[i];
-  }
-  while (!out.empty() && (out.back() == ':' || out.back() == ' ')) out.pop_back();
-  return out;
-}
+std::string Label(const LangText& t, int number) { return PlainLabel(t.Text(number)); }
 
 std::string Number(int n) { return std::to_string(n); }
 

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFont>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -95,12 +96,17 @@ QByteArray ReportPdf(const ReportDocument& doc, const LangText& t) {
 }
 
 bool PrintWithDialog(QWidget* parent, const ReportDocument& doc, const LangText& t, const QString& title,
-                     QString* printedTo) {
+                     QString* printedTo, const QString& pdfPath) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QString::fromUtf8(doc.name.c_str()));
   QPrintDialog dialog(&printer, parent);
   dialog.setObjectName(QStringLiteral("printDialog"));
   dialog.setWindowTitle(title);
+  // Qt's dialog proposes its own folder for a print to a file (the home or working folder).
+  // Its file field is filled here instead, which leaves the printer chosen as it was: the
+  // printer's own output file name would make a print to a file the default.
+  if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")); file != nullptr && !pdfPath.isEmpty())
+    file->setText(pdfPath);
   if (dialog.exec() != QDialog::Accepted) return false;
   if (!PrintReport(printer, doc, t)) return false;
   if (printedTo != nullptr)

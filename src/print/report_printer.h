@@ -33,9 +33,10 @@ bool PrintReport(QPrinter& printer, const ReportDocument& doc, const LangText& t
 QByteArray ReportPdf(const ReportDocument& doc, const LangText& t);
 
 // The print dialog, then the printer. False when cancelled or not printed; `printedTo`
-// then names the printer (or the file a print to a file went to).
+// then names the printer (or the file a print to a file went to). A print to a file
+// proposes `pdfPath` where it is given.
 bool PrintWithDialog(QWidget* parent, const ReportDocument& doc, const LangText& t, const QString& title,
-                     QString* printedTo = nullptr);
+                     QString* printedTo = nullptr, const QString& pdfPath = {});
 // The preview window, from which the report may be printed as well.
 void PreviewReport(QWidget* parent, const ReportDocument& doc, const LangText& t, const QString& title);
 

@@ -72,6 +72,9 @@ CAdjustDialog::CAdjustDialog(MainServices& services, const AdjustModel& model, c
   track_->setPageStep(10);
   track_->setTickPosition(QSlider::TicksBelow);
   track_->setTickInterval(16);
+  // A slider has no label of its own: a screen reader names it by the value it sets, and
+  // tells which item that is (ShowItem).
+  track_->setAccessibleName(c.Tr(kAppliedText));
   appliedLabel_ = new QLabel(this);
   appliedLabel_->setObjectName(QStringLiteral("appliedValue"));
   currentLabel_ = new QLabel(this);
@@ -279,6 +282,7 @@ void CAdjustDialog::ShowItem() {
   if (have && stored >= item_->minimum && stored <= item_->maximum)
     reference = c.Tr(kReferenceText) + QStringLiteral(": %1").arg(SrgurnDisplayValue(stored));
   referenceLabel_->setText(reference);
+  track_->setAccessibleDescription(have ? ItemText(c, *item_) : QString());
   statusLine_->clear();  // what was stored or found was another item's
   currentLabel_->setText(c.Tr(kCurrentText) + QStringLiteral(": "));
   ShowApplied();

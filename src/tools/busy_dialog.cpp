@@ -1,9 +1,23 @@
 #include "tools/busy_dialog.h"
 
 #include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QWindow>
 
 namespace qrt {
+
+int WholeTitleWidth(const QString& title) {
+  const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+  return metrics.horizontalAdvance(title) + 6 * metrics.height();
+}
+
+void BusyDialog::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  // Only ever wider: a dialog that jumps narrower when its transfer ends looks broken.
+  if (event->type() == QEvent::WindowTitleChange && minimumWidth() < WholeTitleWidth(windowTitle()))
+    setMinimumWidth(WholeTitleWidth(windowTitle()));
+}
 
 void BusyDialog::SetBusy(bool busy) {
   busy_ = busy;

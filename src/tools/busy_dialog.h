@@ -7,6 +7,13 @@
 
 namespace qrt {
 
+// The width a window needs to show `title` whole in its title bar: the window manager draws
+// it in its own font, beside the window's icon and its buttons, and a window as narrow as its
+// few controls gets its title cut short.
+int WholeTitleWidth(const QString& title);
+
+// Its title is shown whole, whatever the language makes of it (a title changes with the
+// transfer under way).
 class BusyDialog : public QDialog {
   Q_OBJECT
  public:
@@ -21,6 +28,7 @@ class BusyDialog : public QDialog {
   void SetBusy(bool busy);
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   bool busy_ = false;

@@ -11,6 +11,7 @@
 #include "lang/lang_text.h"
 #include "lang/messages.h"
 #include "tools/help_key.h"
+#include "ui/pictures.h"
 #include "ui/qt_text.h"
 
 namespace qrt {
@@ -38,15 +39,20 @@ CompareDialog::CompareDialog(const std::vector<ItemDifference>& differences, con
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   for (int row = 0; row < static_cast<int>(differences.size()); ++row) {
     const ItemDifference& d = differences[static_cast<std::size_t>(row)];
-    table_->setItem(row, 0, new QTableWidgetItem(ToQString(d.key)));
-    table_->setItem(row, 1, new QTableWidgetItem(ToQString(d.a)));
-    table_->setItem(row, 2, new QTableWidgetItem(ToQString(d.b)));
+    // The editors' words; the key a script would name it by stays at hand in the tooltip.
+    auto* label = new QTableWidgetItem(ToQString(d.label));
+    label->setToolTip(ToQString(d.key));
+    table_->setItem(row, 0, label);
+    table_->setItem(row, 1, new QTableWidgetItem(ToQString(d.shownA)));
+    table_->setItem(row, 2, new QTableWidgetItem(ToQString(d.shownB)));
   }
   table_->resizeColumnsToContents();
   table_->horizontalHeader()->setStretchLastSection(true);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::Help, this);
   buttons->button(QDialogButtonBox::Close)->setText(ToQString(t.Text(kCloseText)));
   buttons->button(QDialogButtonBox::Help)->setText(ToQString(t.Text(kHelpText)));
+  // The desktop theme may have no picture for a help button: the program's own stands in.
+  buttons->button(QDialogButtonBox::Help)->setIcon(HelpIcon());
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(buttons, &QDialogButtonBox::helpRequested, this, &CompareDialog::HelpRequested);
   BindHelpKey(this, buttons->button(QDialogButtonBox::Help));

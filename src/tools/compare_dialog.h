@@ -1,6 +1,6 @@
 #pragma once
-// The values in which the open data set differs from another, one row each: the key of
-// get, the open data set's text and the other's.
+// The values in which the open data set differs from another, one row each: the editors'
+// label of the value, the open data set's text and the other's, in the language in force.
 #include <QDialog>
 #include <vector>
 

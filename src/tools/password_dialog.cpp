@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "lang/lang_text.h"
+#include "tools/busy_dialog.h"
 #include "tools/help_key.h"
 
 namespace qrt {
@@ -63,12 +64,7 @@ CPasswordDialog::CPasswordDialog(const LangText& texts, int titleMessage, const 
   setMinimumWidth(TitleWidth(windowTitle()));
 }
 
-int CPasswordDialog::TitleWidth(const QString& title) {
-  // The window manager draws the title in its own font, beside the window's icon and its
-  // buttons; a dialog as narrow as its few controls cut the title short.
-  const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::TitleFont));
-  return metrics.horizontalAdvance(title) + 6 * metrics.height();
-}
+int CPasswordDialog::TitleWidth(const QString& title) { return WholeTitleWidth(title); }
 
 QString CPasswordDialog::Password() const { return field_->text(); }
 

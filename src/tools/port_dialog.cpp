@@ -24,9 +24,9 @@ constexpr int kBadPath = 10840202;
 
 }  // namespace
 
-QString PortEntryText(const PortInfo& port) {
+QString PortEntryText(const PortInfo& port, const LangText& t) {
   QString path = QString::fromStdString(port.path);
-  const QString description = QString::fromStdString(port.description);
+  const QString description = QString::fromStdString(PortDescription(port, t));
   if (port.path == kVirtualPort) return description.isEmpty() ? path : description;
   if (description.isEmpty()) return path;
   return path + QStringLiteral("  \u2013  ") + description;
@@ -102,7 +102,8 @@ void CPortDialog::SetPorts(const std::vector<PortInfo>& ports) {
   const QSignalBlocker block(list_);
   list_->clear();
   if (ports.empty()) list_->addItem(services_.Context().Tr(kNone), QString());
-  for (const PortInfo& p : ports) list_->addItem(PortEntryText(p), QString::fromStdString(p.path));
+  for (const PortInfo& p : ports)
+    list_->addItem(PortEntryText(p, services_.Context().texts), QString::fromStdString(p.path));
   list_->setCurrentIndex(Path().isEmpty() ? -1 : list_->findData(Path()));
 }
 

@@ -50,7 +50,7 @@ class CPortDialog : public QDialog {
 };
 
 // The text a port is listed with.
-QString PortEntryText(const PortInfo& port);
+QString PortEntryText(const PortInfo& port, const LangText& t);
 // A path the port field accepts: the virtual radio or an absolute device path.
 bool IsUsablePortPath(const QString& path);
 

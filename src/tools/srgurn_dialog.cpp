@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "lang/format.h"
 #include "lang/messages.h"
@@ -69,7 +71,6 @@ CSrgurnDialog::CSrgurnDialog(MainServices& services, FileUi& files, const std::s
   grid_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
   grid_->horizontalHeader()->setStretchLastSection(true);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->setMinimumSize(560, 360);
   const auto items = SrgurnItems();
   for (int r = 0; r < kSrgurnItemCount; ++r) {
     const SrgurnItem& item = items[static_cast<std::size_t>(r)];
@@ -86,6 +87,7 @@ CSrgurnDialog::CSrgurnDialog(MainServices& services, FileUi& files, const std::s
     value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid_->setItem(r, kValueColumn, value);
   }
+  FitColumns();
   connect(grid_, &QTableWidget::itemChanged, this, &CSrgurnDialog::CellEdited);
 
   file_ = new QLineEdit(this);
@@ -140,6 +142,30 @@ CSrgurnDialog::CSrgurnDialog(MainServices& services, FileUi& files, const std::s
   layout->addLayout(main, 1);
   layout->addLayout(side);
   Fill();
+}
+
+void CSrgurnDialog::FitColumns() {
+  // The names take what their language needs (German ones are long); the values must still
+  // be read whole, never under the scroll bar. So the grid is at least as wide as every
+  // column, the value column wide enough for its heading and the widest value, the scroll
+  // bar and the frame.
+  QHeaderView* header = grid_->horizontalHeader();
+  header->resizeSections(QHeaderView::ResizeToContents);
+  // (The grid's lines take a pixel of their own beside the sections.)
+  int width = 2 * grid_->frameWidth() + grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_) + 2;
+  if (!grid_->verticalHeader()->isHidden()) width += grid_->verticalHeader()->sizeHint().width();
+  for (int c = 0; c < kValueColumn; ++c) width += header->sectionSize(c);
+  const int digits = grid_->fontMetrics().horizontalAdvance(QStringLiteral("00000"));
+  const int value =
+      std::max(header->sectionSizeHint(kValueColumn), digits + 4 * grid_->fontMetrics().averageCharWidth());
+  grid_->setMinimumSize(width + value, 360);
+  valueWidth_ = value;
+}
+
+void CSrgurnDialog::showEvent(QShowEvent* event) {
+  // Measured again in the fonts and style the dialog shows in.
+  FitColumns();
+  BusyDialog::showEvent(event);
 }
 
 QPushButton* CSrgurnDialog::Button(const char* name) const { return findChild<QPushButton*>(QLatin1String(name)); }
@@ -281,6 +307,14 @@ void CSrgurnDialog::OpenFile() {
   Fill();
 }
 
+void CSrgurnDialog::OpenPath(const std::string& path) {
+  if (Busy()) return;
+  AppContext& c = services_.Context();
+  if (PromptSaveTuningChanges(doc_, c.texts, files_)) return;
+  if (OpenTuningFilePath(doc_, path, c.texts, files_) == FlowResult::kDone) loaded_ = true;
+  Fill();
+}
+
 void CSrgurnDialog::Save() {
   if (Busy() || !loaded_) return;
   SaveTuningFile(doc_, services_.Context().texts, files_);
@@ -293,8 +327,12 @@ void CSrgurnDialog::SaveAs() {
   Fill();
 }
 
-void RunSrgurnDialog(MainServices& services, FileUi& files, QWidget* parent) {
+void RunSrgurnDialog(MainServices& services, FileUi& files, QWidget* parent, const std::string& openPath) {
   CSrgurnDialog dialog(services, files, lastPath, parent);
+  // The file opens once the dialog shows, so that a message about it stands over the dialog.
+  if (!openPath.empty())
+    QMetaObject::invokeMethod(
+        &dialog, [&dialog, openPath] { dialog.OpenPath(openPath); }, Qt::QueuedConnection);
   dialog.exec();
 }
 

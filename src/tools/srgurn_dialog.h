@@ -31,7 +31,8 @@ class CSrgurnDialog : public BusyDialog {
   void Read();
   void Write();
   void Restore();
-  void OpenFile();  // the Open button: a .tun file
+  void OpenFile();                         // the Open button: a .tun file
+  void OpenPath(const std::string& path);  // the same with the file chosen already
   void Save();
   void SaveAs();
 
@@ -39,6 +40,8 @@ class CSrgurnDialog : public BusyDialog {
   const TuningDocument& Document() const { return doc_; }
 
   QTableWidget* Grid() const { return grid_; }
+  // The least width of the value column: its heading and a value of five digits.
+  int ValueColumnWidth() const { return valueWidth_; }
   QLineEdit* SerialField() const { return serial_; }
   QLineEdit* FileField() const { return file_; }
   QPushButton* Button(const char* name) const;
@@ -47,6 +50,9 @@ class CSrgurnDialog : public BusyDialog {
   // Escape, Close and the close box: values not saved are offered to be saved first.
   void reject() override;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  signals:
   // A transfer is about to talk to the radio (the dialog is busy from here on).
   void TransferStarting();
@@ -54,6 +60,7 @@ class CSrgurnDialog : public BusyDialog {
 
  private:
   void Fill();
+  void FitColumns();
   void CellEdited(QTableWidgetItem* cell);
   void SetBusy(bool busy, int title = 0);
   void UpdateButtons();
@@ -64,13 +71,15 @@ class CSrgurnDialog : public BusyDialog {
   TuningDocument doc_;
   bool loaded_ = false;  // values came from a radio or a file
   bool filling_ = false;
+  int valueWidth_ = 0;  // the value column's least width
   QTableWidget* grid_ = nullptr;
   QLineEdit* serial_ = nullptr;
   QLineEdit* file_ = nullptr;
   QProgressBar* bar_ = nullptr;
 };
 
-// Runs the dialog; the srgurn file name in force is kept between runs.
-void RunSrgurnDialog(MainServices& services, FileUi& files, QWidget* parent);
+// Runs the dialog; the srgurn file name in force is kept between runs. With `openPath` the
+// dialog opens that srgurn file as its Open button would.
+void RunSrgurnDialog(MainServices& services, FileUi& files, QWidget* parent, const std::string& openPath = {});
 
 }  // namespace qrt

@@ -10,11 +10,13 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "lang/format.h"
 #include "lang/messages.h"
 #include "lang/msg_history.h"
 #include "model/model_info.h"
+#include "tools/busy_dialog.h"
 #include "tools/busy_guard.h"
 #include "tools/desktop_history.h"
 #include "tools/help_key.h"
@@ -163,6 +165,14 @@ CTransferDialog::CTransferDialog(MainServices& services, Kind kind, QWidget* par
   }
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  // The dialog is as wide as its bar: wide enough for the longest title it will show whole,
+  // set once, so that it does not change its width when the transfer starts.
+  int titles = 0;
+  for (const QString& title : {PlainMenuText(c.Tr(IdleTitle(kind_))), c.Tr(BusyTitle(kind_)),
+                               c.Tr(msg::kVerifyingTitle), c.Tr(msg::kReadBeforeWriteTitle)})
+    titles = std::max(titles, WholeTitleWidth(title));
+  const QMargins margins = layout->contentsMargins();
+  bar_->setMinimumWidth(std::max(320, titles - margins.left() - margins.right()));
   SetProgress(0, kTotal);
   start_->setFocus();
 }

@@ -49,6 +49,21 @@ QString LanguageDirOf(const QString& resourceDir) {
   return WithSlash(resourceDir);
 }
 
+QString LanguageSetting(const QString& file, const QString& languageDir) {
+  const QFileInfo info(file);
+  if (!info.isAbsolute() || languageDir.isEmpty()) return file;
+  const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+  const QString own = QFileInfo(languageDir).canonicalFilePath();
+  return !folder.isEmpty() && folder == own ? info.fileName() : file;
+}
+
+QString LanguageFileOfSetting(const QString& setting, const QString& languageDir) {
+  const QFileInfo info(setting);
+  if (!info.isAbsolute() || info.exists()) return setting;
+  const QString own = WithSlash(languageDir) + info.fileName();
+  return QFileInfo::exists(own) ? info.fileName() : setting;
+}
+
 QString DefaultDataFolderIn(const QString& documentsDir, const QString& executableDir) {
   if (!documentsDir.isEmpty()) {
     QDir docs(documentsDir);

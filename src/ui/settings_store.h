@@ -21,6 +21,8 @@ inline constexpr const char* kKeyVerifyAfterWrite = "VerifyAfterWrite";
 // its backups (empty: no backups).
 inline constexpr const char* kKeyStationLog = "StationLog";
 inline constexpr const char* kKeyStationBackupDir = "StationBackupDir";
+// The data files opened or saved last, newest first (a list of at most four paths).
+inline constexpr const char* kKeyRecentFiles = "RecentFiles";
 
 class SettingsStore {
  public:

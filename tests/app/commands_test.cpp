@@ -5,12 +5,21 @@
 // the read dialog during its transfer and of the port dialog are left in the build folder.
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolTip>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QtTest>
 
 #include <cstring>
@@ -19,10 +28,12 @@
 
 #include "app_test_support.h"
 #include "files/data_file.h"
+#include "files/tuning_file.h"
 #include "model/channels.h"
 #include "model/model_info.h"
 #include "sim/virtual_port.h"
 #include "tools/port_dialog.h"
+#include "tools/srgurn_dialog.h"
 #include "tools/transfer_dialog.h"
 #include "ui/qt_text.h"
 #include "ui/settings_format.h"
@@ -107,6 +118,10 @@ class CommandsTest : public QObject {
   void failedOpenChangesNothing();
   void readAndWriteTheVirtualRadioThroughTheMenus();
   void failedReadKeepsTheEditorAndTheData();
+  void saveAsThroughTheFileDialogSaysWhereItWent();
+  void recentFilesReopenByTheirNumberInTheFileMenu();
+  void droppedFilesOpenAsTheirCommandsOpenThem();
+  void openAndReadKeepTheTreeAsTheUserLeftIt();
 
  private:
   CMainFrame* Frame() const { return app->MainFrame(); }
@@ -316,6 +331,200 @@ void CommandsTest::saveTakesTheValueStillBeingTypedAndSaysWhereItWent() {
            QString("The data set was saved to %1.").arg(ToQString(InHome("elsewhere.dat"))));
   QCOMPARE(f->FindEditor(cmd::kChannelInfo)->toolTip(), ToQString(InHome("elsewhere.dat")));
   QVERIFY(f->windowTitle().endsWith(": elsewhere.dat[*] ]"));
+}
+
+// With Qt's own file dialog: the focus coming back to the editor with the window leaves the
+// status bar saying where the data went, instead of the field's help.
+void CommandsTest::saveAsThroughTheFileDialogSaysWhereItWent() {
+  CMainFrame* f = Frame();
+  f->SetUi(nullptr);
+  const QString path = ToQString(InHome("through the dialog.dat"));
+  QFile::remove(path);
+  View()->Grid()->setFocus();
+  ModalWatcher<QFileDialog> watch([&](QFileDialog* d) {
+    d->selectFile(path);
+    static_cast<QDialog*>(d)->accept();  // as its Save button does
+  });
+  QVERIFY(ChooseMenuItem(f, cmd::kSaveAs));
+  QTRY_COMPARE(watch.seen, 1);
+  QTRY_VERIFY(QFile::exists(path));
+  const QString said = QString("The data set was saved to %1.").arg(path);
+  QCOMPARE(f->statusBar()->currentMessage(), said);
+  // A window manager gives the activation back to the main window, and the editor its focus.
+  QVERIFY(ReturnToMainWindow(f));
+  QTRY_VERIFY(f->FindEditor(cmd::kChannelInfo)->isAncestorOf(QApplication::focusWidget()));
+  QTest::qWait(20);
+  QCOMPARE(f->statusBar()->currentMessage(), said);
+}
+
+// File > 1-4: the data files opened or saved last, newest first, each chosen by its digit,
+// with the same question about unsaved changes as Open; a file gone since says so and
+// leaves the list.
+void CommandsTest::recentFilesReopenByTheirNumberInTheFileMenu() {
+  CMainFrame* f = Frame();
+  QVERIFY(f->RecentFiles().isEmpty());
+  QStringList saved;
+  for (const char* name : {"a.dat", "b.dat", "c.dat", "d.dat", "e & f.dat"}) {
+    ui->savePaths = {InHome(name)};
+    QVERIFY(ChooseMenuItem(f, cmd::kSaveAs));
+    saved.prepend(ToQString(InHome(name)));
+  }
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  saved.removeLast();  // four are kept
+  QCOMPARE(f->RecentFiles(), saved);
+  QVERIFY(SettingsHas("RecentFiles"));
+  QMenu* file = MenuHolding(f, cmd::kExit);
+  QStringList shown;
+  for (QAction* a : file->actions())
+    if (f->RecentFileActions().contains(a) && !a->isSeparator()) shown << a->text();
+  QCOMPARE(shown.first(), QString("&1 %1").arg(ToQString(InHome("e && f.dat"))));
+  QCOMPARE(shown.last(), QString("&4 %1").arg(ToQString(InHome("b.dat"))));
+
+  // "3" in the open File menu: c.dat, after the question about the change made here.
+  RadioImage other;
+  NewDataSet(other, Ctx().image.Model());
+  QVERIFY(SetChannelValue(other, 2, kChRxFrequency, "446.0125", Ctx().texts).Stored());
+  QCOMPARE(WriteDataFile(other, InHome("c.dat")), kFileOk);
+  QVERIFY(TypeIntoCell(View(), 3, 1, "446.1"));
+  const auto choose = [&](Qt::Key digit) {
+    QTest::keyClick(f, Qt::Key_F, Qt::AltModifier);
+    if (!QTest::qWaitFor([file] { return file->isVisible(); }, 5000)) return false;
+    QTest::keyClick(file, digit);
+    return QTest::qWaitFor([file] { return !file->isVisible(); }, 5000);
+  };
+  ui->answers = {Answer::No};  // the change is not kept
+  QVERIFY(choose(Qt::Key_3));
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QCOMPARE(ui->shown.back().number, 10007010);
+  QCOMPARE(ToQString(Ctx().filePath), ToQString(InHome("c.dat")));
+  QVERIFY(Ctx().image.working == OpenedImage(InHome("c.dat")));
+  QCOMPARE(f->RecentFiles().first(), ToQString(InHome("c.dat")));
+
+  // A file deleted since: a message, the data set stays, the entry goes.
+  QVERIFY(QFile::remove(ToQString(InHome("d.dat"))));
+  QCOMPARE(f->RecentFiles().at(2), ToQString(InHome("d.dat")));
+  const ImageBytes before = Ctx().image.working;
+  ui->answers = {Answer::Ok};
+  QVERIFY(choose(Qt::Key_3));
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QCOMPARE(ui->shown.back().number, 10823007);
+  QVERIFY(ToQString(ui->shown.back().text).contains(ToQString(InHome("d.dat"))));
+  QVERIFY(Ctx().image.working == before);
+  QCOMPARE(f->RecentFiles().size(), 3);
+  QVERIFY(!f->RecentFiles().contains(ToQString(InHome("d.dat"))));
+}
+
+// A file dropped on the main window opens as its command would open it: a data file as
+// File > Open (with the question about unsaved changes), a srgurn file in Srgurn Data, a
+// channel list as File > Import.
+void CommandsTest::droppedFilesOpenAsTheirCommandsOpenThem() {
+  CMainFrame* f = Frame();
+  const auto drop = [f](const std::string& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(ToQString(path))});
+    const QPoint at = f->MdiArea()->geometry().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f, &dropped);
+    return dropped.isAccepted();
+  };
+
+  // A data file, over unsaved changes that the user keeps by cancelling.
+  RadioImage other;
+  NewDataSet(other, Ctx().image.Model());
+  QVERIFY(SetChannelValue(other, 0, kChRxFrequency, "446.0125", Ctx().texts).Stored());
+  QCOMPARE(WriteDataFile(other, InHome("dropped.dat")), kFileOk);
+  QVERIFY(TypeIntoCell(View(), 3, 1, "446.1"));
+  const ImageBytes changed = Ctx().image.working;
+  ui->answers = {Answer::Cancel};
+  QVERIFY(drop(InHome("dropped.dat")));
+  QTRY_VERIFY(ui->AllUsed());
+  QCOMPARE(ui->shown.back().number, 10007010);
+  QVERIFY(Ctx().image.working == changed);
+  ui->answers = {Answer::No};
+  QVERIFY(drop(InHome("dropped.dat")));
+  QTRY_VERIFY(Ctx().image.working == OpenedImage(InHome("dropped.dat")));
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QCOMPARE(ToQString(Ctx().filePath), ToQString(InHome("dropped.dat")));
+  QTRY_VERIFY(f->FindEditor(cmd::kChannelInfo) != nullptr);
+
+  // A srgurn file: Srgurn Data opens with its values.
+  TuningData tuning;
+  tuning.values.fill(0x42);
+  QCOMPARE(WriteTuningFile(tuning, InHome("bench.TUN")), kFileOk);
+  QString fileShown;
+  bool loaded = false;
+  ModalWatcher<CSrgurnDialog> srgurn([&](CSrgurnDialog* d) {
+    QTRY_VERIFY(d->HasValues());
+    loaded = d->HasValues();
+    fileShown = d->FileField()->text();
+    d->reject();
+  });
+  QVERIFY(drop(InHome("bench.TUN")));
+  QTRY_COMPARE(srgurn.seen, 1);
+  QVERIFY(loaded);
+  QCOMPARE(fileShown, ToQString(InHome("bench.TUN")));
+
+  // A channel list: imported, one undo step named as the command.
+  const std::string csv = std::string(QRT_TEST_DATA_DIR) + "/files/chirp_problem_rows.csv";
+  ui->answers = {Answer::Ok};
+  QVERIFY(drop(csv));
+  QTRY_COMPARE(ChannelCount(Ctx().image), 5);
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QVERIFY(f->Action(cmd::kUndo)->text().contains(PlainMenuText(f->Action(cmd::kImportChannels)->text())));
+
+  // Anything else, and more than one file, is refused at the door.
+  QFile text(ToQString(InHome("notes.txt")));
+  QVERIFY(text.open(QIODevice::WriteOnly));
+  text.close();
+  QVERIFY(!drop(InHome("notes.txt")));
+  QMimeData two;
+  two.setUrls({QUrl::fromLocalFile(ToQString(InHome("a.dat"))), QUrl::fromLocalFile(ToQString(InHome("b.dat")))});
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &two, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(f, &enter);
+  QVERIFY(!enter.isAccepted());
+}
+
+// The tree stays as the user left it when Open or Read replaces the data set.
+void CommandsTest::openAndReadKeepTheTreeAsTheUserLeftIt() {
+  CMainFrame* f = Frame();
+  QVERIFY(!f->TreeBar()->isVisible());
+  QVERIFY(ChooseMenuItem(f, cmd::kTreeView));
+  QVERIFY(f->TreeBar()->isVisible());
+  const std::string path = InHome("tree.dat");
+  QCOMPARE(WriteDataFile(Ctx().image, path), kFileOk);
+  ui->openPaths = {path};
+  QVERIFY(ChooseMenuItem(f, cmd::kOpen));
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QTRY_VERIFY(f->FindEditor(cmd::kChannelInfo) != nullptr);
+  QVERIFY(f->TreeBar()->isVisible());
+  QVERIFY(f->Action(cmd::kTreeView)->isChecked());
+
+  VirtualRadioHost& host = VirtualRadioHost::Instance();
+  host.Shutdown();
+  VirtualRadioConfig config;
+  config.readPassword = std::string();
+  config.overwritePassword = std::string();
+  QVERIFY(host.Configure(config));
+  Ctx().session.SetPort(kVirtualPort);
+  ModalWatcher<CTransferDialog> reading(
+      [](CTransferDialog* d) { QTest::mouseClick(d->StartButton(), Qt::LeftButton); });
+  ui->answers = {Answer::Ok};  // the read's completion
+  QVERIFY(ChooseMenuItem(f, cmd::kRead));
+  QTRY_COMPARE(reading.seen, 1);
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QCOMPARE(ui->shown.back().number, 10401003);
+  QTRY_VERIFY(f->FindEditor(cmd::kChannelInfo) != nullptr);
+  QVERIFY(f->TreeBar()->isVisible());
+
+  // Hidden, it stays hidden.
+  QVERIFY(ChooseMenuItem(f, cmd::kTreeView));
+  ui->openPaths = {path};
+  QVERIFY(ChooseMenuItem(f, cmd::kOpen));
+  QTRY_VERIFY(f->FindEditor(cmd::kChannelInfo) != nullptr);
+  QVERIFY(!f->TreeBar()->isVisible());
 }
 
 void CommandsTest::failedOpenChangesNothing_data() {

@@ -1,8 +1,10 @@
 // Print, print preview, export as PDF, the channel list import and the comparison, driven
 // from the main window's menus and toolbar.
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -10,6 +12,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -21,6 +24,7 @@
 #include "files/data_file.h"
 #include "lang/messages.h"
 #include "model/channels.h"
+#include "model/data_password.h"
 #include "model/item_access.h"
 #include "print/report_printer.h"
 #include "tools/compare_dialog.h"
@@ -43,7 +47,10 @@ class ExchangeTest : public QObject {
   void exportedChannelsComeBackWithoutAQuestion();
   void listWhoseEveryRowIsRefusedLeavesTheChannelsAlone();
   void importCheckBoxNumbersTheRowsFromOne();
+  void compareWithAFileListsTheValuesThatDiffer_data();
   void compareWithAFileListsTheValuesThatDiffer();
+  void printToAFileProposesTheFolderOfExportAsPdf();
+  void importSaysTheRadioKeepsNoChannelNames();
   void compareWithTheRadioReadsItWithoutTouchingTheDataSet();
   void radioInformationPrintsItsRowsWithinTheMargins();
 
@@ -65,6 +72,7 @@ class ExchangeTest : public QObject {
 
 void ExchangeTest::init() {
   ClearSettings();
+  if (QTest::currentDataTag() == QLatin1String("German")) SetSetting("LanguageName", QStringLiteral("qrt506M_gr.lng"));
   ui = std::make_unique<ScriptedUi>();
   app = std::make_unique<CRadioApp>();
   QVERIFY(StartUp(*app));
@@ -230,25 +238,50 @@ void ExchangeTest::importCheckBoxNumbersTheRowsFromOne() {
   QCOMPARE(Get("channels.3.qt-dqt"), std::string("(10) 94.8"));
 }
 
+void ExchangeTest::compareWithAFileListsTheValuesThatDiffer_data() {
+  QTest::addColumn<QStringList>("expected");
+  QTest::newRow("English") << QStringList{"Channel Information 3: RX Frequency [MHz]: (03) 446.03125 -> (--) 446.10000",
+                                          "Optional Features: Squelch Level: 5 -> 7",
+                                          "Data Password: Overwrite Password: none -> set"};
+  QTest::newRow("German") << QStringList{"Kanalinformationen 3: RX-Frequenz [MHz]: (03) 446.03125 -> (--) 446.10000",
+                                         "Zusatzfunktionen: Rauschsperre: 5 -> 7",
+                                         QString::fromUtf8("Datenkennwort: Überschreibkennwort: keines -> gesetzt")};
+}
+
+// The rows read as the editors do, in the language in force; the keys of get, which the
+// command line's diff shows, are at hand in the tooltips.
 void ExchangeTest::compareWithAFileListsTheValuesThatDiffer() {
+  QFETCH(QStringList, expected);
   RadioImage other = Ctx().image;
   ItemRef ref;
+  QVERIFY(FindItemRef("channels.3.rx-frequency", ref));
+  QVERIFY(SetItemText(other, ref, "446.1", Ctx().texts).Stored());
   QVERIFY(FindItemRef("features.squelch-level", ref));
   QVERIFY(SetItemText(other, ref, "7", Ctx().texts).Stored());
+  QVERIFY(StorePassword(other, true, "1234").Stored());
   const std::string path = dir.filePath("other.dat").toStdString();
   QCOMPARE(WriteDataFile(other, path), kFileOk);
 
-  QStringList rows;
+  QStringList rows, keys;
+  bool helpPictured = false;
   ModalWatcher<CompareDialog> watch([&](CompareDialog* d) {
     QTableWidget* table = d->Table();
-    for (int r = 0; r < table->rowCount(); ++r)
-      rows << table->item(r, 0)->text() + ": " + table->item(r, 1)->text() + " -> " + table->item(r, 2)->text();
+    for (int r = 0; r < table->rowCount(); ++r) {
+      rows << (table->item(r, 0)->text() + ": " + table->item(r, 1)->text() + " -> " + table->item(r, 2)->text());
+      keys << table->item(r, 0)->toolTip();
+    }
+    // The Help button shows a picture, not the theme's sign for a missing one.
+    auto* help = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help);
+    helpPictured = !help->icon().isNull() && !help->icon().pixmap(16, 16).isNull();
+    test::SaveShot(d, QStringLiteral("compare_dialog_%1.png").arg(QTest::currentDataTag()));
     d->reject();
   });
   ui->openPaths.push_back(path);
   QVERIFY(ChooseMenuItem(Frame(), cmd::kCompareFile));
   QTRY_COMPARE(watch.seen, 1);
-  QCOMPARE(rows, QStringList{"features.squelch-level: 5 -> 7"});
+  QVERIFY2(rows == expected, qPrintable(rows.join(" | ")));
+  QCOMPARE(keys, QStringList({"channels.3.rx-frequency", "features.squelch-level", "passwords.overwrite"}));
+  QVERIFY(helpPictured);
 
   // Against itself: nothing differs, and a box says so.
   QCOMPARE(WriteDataFile(Ctx().image, path), kFileOk);
@@ -258,6 +291,56 @@ void ExchangeTest::compareWithAFileListsTheValuesThatDiffer() {
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QCOMPARE(ui->shown.back().number, msg::kCompareEqual);
   QCOMPARE(watch.seen, 1);
+}
+
+// Export as PDF and a print to a file start in one place: the data file's folder, under its
+// name.
+void ExchangeTest::printToAFileProposesTheFolderOfExportAsPdf() {
+  const std::string data = dir.filePath("station 7.dat").toStdString();
+  ui->savePaths.push_back(data);
+  QVERIFY(ChooseMenuItem(Frame(), cmd::kSaveAs));
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  const QString proposed = dir.filePath("station 7.pdf");
+
+  ui->savePaths.push_back(std::nullopt);
+  QVERIFY(ChooseMenuItem(Frame(), cmd::kExportPdf));
+  QCOMPARE(QString::fromStdString(ui->saveStarts.back()), proposed);
+
+  QString field;
+  ModalWatcher<QPrintDialog> watch([&](QPrintDialog* d) {
+    if (auto* file = d->findChild<QLineEdit*>(QStringLiteral("filename"))) field = file->text();
+    d->reject();
+  });
+  QVERIFY(ChooseMenuItem(Frame(), cmd::kPrint));
+  QTRY_COMPARE(watch.seen, 1);
+  QCOMPARE(field, proposed);
+}
+
+// The radio has no channel names: an import of a list that has them says that they were
+// left out.
+void ExchangeTest::importSaysTheRadioKeepsNoChannelNames() {
+  const QString path = dir.filePath("named.csv");
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(
+      "Location,Name,Frequency,Duplex,Offset,Tone,Mode\r\n1,Base,446.006250,,0.000000,,NFM\r\n"
+      "2,,446.018750,,0.000000,,NFM\r\n3,Yard,446.031250,,0.000000,,NFM\r\n");
+  file.close();
+  ui->openPaths.push_back(path.toStdString());
+  QVERIFY(ChooseMenuItem(Frame(), cmd::kImportChannels));
+  QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
+  QCOMPARE(ChannelCount(Ctx().image), 3);
+  QCOMPARE(Frame()->statusBar()->currentMessage(),
+           QString("Channels imported: 3. The radio keeps no channel names: the 2 names in the file were left out."));
+
+  // A list without names says nothing of them.
+  QFile plain(path);
+  QVERIFY(plain.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  plain.write("Location,Name,Frequency,Duplex,Offset,Tone,Mode\r\n1,,446.006250,,0.000000,,NFM\r\n");
+  plain.close();
+  ui->openPaths.push_back(path.toStdString());
+  QVERIFY(ChooseMenuItem(Frame(), cmd::kImportChannels));
+  QVERIFY(!Frame()->statusBar()->currentMessage().contains(QStringLiteral("names")));
 }
 
 void ExchangeTest::compareWithTheRadioReadsItWithoutTouchingTheDataSet() {
@@ -283,7 +366,7 @@ void ExchangeTest::compareWithTheRadioReadsItWithoutTouchingTheDataSet() {
   QCOMPARE(reading.seen, 1);
   QTRY_COMPARE(watch.seen, 1);
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
-  QCOMPARE(rows, QStringList{"features.squelch-level: 7 -> 5"});
+  QCOMPARE(rows, QStringList{"Optional Features: Squelch Level: 7 -> 5"});
   QVERIFY(Ctx().image.working == before);
   QVERIFY(Ctx().image.IsModified());
 }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMdiArea>
 #include <QPixmap>
 #include <QProxyStyle>
@@ -121,6 +122,7 @@ class MainFrameTest : public QObject {
   void portPaneGreysAPortPulledOutUntilItIsBack();
   void helpFromAModalDialogIsUsableWhileTheDialogIsUp();
   void undoAndRedoStepThroughEditsAndTheModifiedStateFollows();
+  void keyImageOpensInFrontOfKeyAssignment();
 
  private:
   bool Start();
@@ -713,6 +715,10 @@ void MainFrameTest::languageSwitchRebuildsTheTexts() {
   QCOMPARE(f->Editors().size(), 1);
   QVERIFY(Paints(f));
   SaveShot(f, "main_frame_german.png");
+  // Qt's own words and formats follow: its buttons, sizes and dates (the file dialog's).
+  QDialogButtonBox qtButtons(QDialogButtonBox::Cancel);
+  QCOMPARE(qtButtons.button(QDialogButtonBox::Cancel)->text(), QString("Abbrechen"));
+  QCOMPARE(QLocale().formattedDataSize(2110), QString("2,06 KiB"));
 
   choose("English", true);
   QCOMPARE(MenuTitles(f), menuTitles(en));
@@ -720,7 +726,25 @@ void MainFrameTest::languageSwitchRebuildsTheTexts() {
   QCOMPARE(f->windowTitle(), f->TitleText());
   QVERIFY(f->windowTitle().contains(ToQString(en.Text(10100002))));
   QCOMPARE(ChannelView(f)->Grid()->horizontalHeaderItem(1)->text(), ToQString(en.Text(10305001)));
+  QCOMPARE(QLocale().formattedDataSize(2110), QString("2.06 KiB"));
   QVERIFY(ui->unexpected.empty());
+}
+
+// The radio's picture opens beside Key Assignment and in front of it where they overlap,
+// while the keys stay with the key editor.
+void MainFrameTest::keyImageOpensInFrontOfKeyAssignment() {
+  CMainFrame* f = Frame();
+  QVERIFY(ChooseMenuItem(f, cmd::kKeyAssign));
+  QTRY_VERIFY(f->FindEditor(cmd::kKeyImage) != nullptr);
+  CChildFrame* keys = f->FindEditor(cmd::kKeyAssign);
+  CChildFrame* image = f->FindEditor(cmd::kKeyImage);
+  QVERIFY(keys != nullptr);
+  QTRY_COMPARE(f->MdiArea()->activeSubWindow(), keys);
+  QTRY_VERIFY(keys->isAncestorOf(keys->focusWidget()));
+  QTRY_COMPARE(f->MdiArea()->subWindowList(QMdiArea::StackingOrder).last(), image);
+  if (keys->geometry().right() + image->width() < f->MdiArea()->viewport()->width())
+    QVERIFY(!image->geometry().intersects(keys->geometry()));
+  SaveShot(f, "key_assignment_and_image.png");
 }
 
 void MainFrameTest::rowCommandsActOnlyWhileTheGridHasTheFocus() {

@@ -3,6 +3,8 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStandardPaths>
@@ -11,6 +13,7 @@
 #include <memory>
 
 #include "app/editor_frames.h"
+#include "app/language_dialog.h"
 #include "app_test_support.h"
 #include "comm/serial_port.h"
 #include "files/data_file.h"
@@ -20,17 +23,12 @@
 #include "ui/commands.h"
 #include "ui/qt_text.h"
 #include "ui/settings_format.h"
+#include "window_driver.h"
 
 using namespace qrt;
 using namespace qrt::test;
 
 namespace {
-
-QStringList MenuTitles(CMainFrame* f) {
-  QStringList titles;
-  for (QAction* a : f->menuBar()->actions()) titles << a->text();
-  return titles;
-}
 
 std::string ExpectedFirstRunPort() {
   for (const PortInfo& p : ListPorts())
@@ -251,6 +249,37 @@ class StartupTest : public QObject {
     QVERIFY(!f->TreeBar()->isVisible());
     QTest::keyClick(f, Qt::Key_0, Qt::ControlModifier);
     QVERIFY(f->TreeBar()->isVisible());
+  }
+
+  // The language is stored by its file name, whether a first run or the Language File Setup
+  // chose it, so that a program moved elsewhere keeps it; the whole path an older version
+  // stored still chooses the language when the program has moved since.
+  void LanguageIsStoredByNameAndSurvivesAMove() {
+    SetSetting("LanguageName", QStringLiteral("/opt/qrt506m-before-the-move/lang/qrt506M_gr.lng"));
+    {
+      CRadioApp app;
+      QVERIFY(StartUp(app));
+      QCOMPARE(MenuTitles(app.MainFrame()).first(), QStringLiteral("&Datei"));
+      QVERIFY(QLocale().language() == QLocale::German);
+      app.ExitInstance();
+    }
+    QCOMPARE(SettingsValue("LanguageName"), QStringLiteral("qrt506M_gr.lng"));
+
+    CRadioApp app;
+    QVERIFY(StartUp(app));
+    CMainFrame* f = app.MainFrame();
+    ModalWatcher<CLanguageDlg> watch([](CLanguageDlg* d) {
+      QListWidget* list = d->List();
+      const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("English"), Qt::MatchExactly);
+      if (found.size() == 1) list->setCurrentItem(found[0]);
+      d->accept();
+    });
+    QVERIFY(ChooseMenuItem(f, cmd::kLanguage));
+    QCOMPARE(watch.seen, 1);
+    QCOMPARE(MenuTitles(f).first(), QStringLiteral("&File"));
+    QVERIFY(QLocale().language() == QLocale::English);
+    app.ExitInstance();
+    QCOMPARE(SettingsValue("LanguageName"), QStringLiteral("qrt506M_en.lng"));
   }
 
   void SplashSpeaksTheLanguageInForce() {

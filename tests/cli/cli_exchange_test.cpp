@@ -133,6 +133,10 @@ TEST_F(CliExchange, RefusedRowsAreListedAndNothingIsSavedWithoutYes) {
   const Result taken = Exec({"import-csv", file, csv, "--yes"});
   ASSERT_EQ(taken.status, 0) << taken.err;
   EXPECT_NE(taken.out.find("Channels imported: 5."), std::string::npos) << taken.out;
+  // The rows taken had names, which the radio cannot keep.
+  EXPECT_NE(taken.err.find("note [10823006]: The radio keeps no channel names: the 5 names in the file were left out."),
+            std::string::npos)
+      << taken.err;
   ASSERT_EQ(Exec({"get", file, "channels.3.qt-dqt", "channels.4.rx-frequency"}).status, 0);
   EXPECT_EQ(Slurp(Path("stdout.txt")), "channels.3.qt-dqt = D245I\nchannels.4.rx-frequency = \n");
 

@@ -232,7 +232,9 @@ TEST_F(CliValues, ChannelListsWithAnOpenQuoteOrManyBadRowsAreReportedInFewLines)
       << bad.err;
   EXPECT_EQ(bad.err.find("Nothing was changed"), std::string::npos) << bad.err;
   EXPECT_NE(bad.err.find("\n  ... and 11 more rows refused.\n"), std::string::npos) << bad.err;
-  EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1 + 20 + 1) << bad.err;
+  // The summary, 20 reasons, the count of the rest, and the note that the names were left out.
+  EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1 + 20 + 1 + 1) << bad.err;
+  EXPECT_NE(bad.err.find("note [10823006]:"), std::string::npos) << bad.err;
 }
 
 // A listing of any data file that opens, applied with set --from to a new data set of the

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -88,6 +89,41 @@ TEST(ShippedLanguages, TranslationHasTheSameNumbersAndPlaceholders) {
     EXPECT_TRUE(gr.Has(n)) << n;
     EXPECT_EQ(CountPlaceholders(en.Text(n)), CountPlaceholders(gr.Text(n))) << n;
   }
+}
+
+// The program shows and takes decimal numbers with a point in every language ("12.5 kHz",
+// "446.00625"): a text of the language file that wrote "12,5" would stand beside fields
+// that show "12.5". A comma between digits is a decimal comma unless three digits follow
+// (a thousands separator, which no text here needs).
+TEST(ShippedLanguages, DecimalNumbersUseThePointAsTheFieldsDo) {
+  for (const char* file : {"qrt506M_en.lng", "qrt506M_gr.lng"}) {
+    LangText t;
+    LangHeader h;
+    t.SetSearchPath({kLangDir});
+    ASSERT_TRUE(t.Load(file, h));
+    const std::string bytes = ReadAll(kLangDir + "/" + file);
+    for (std::size_t p = bytes.find("^#"); p != std::string::npos; p = bytes.find("^#", p + 1)) {
+      const int n = std::stoi(bytes.substr(p + 2, 8));
+      const std::string text = t.Text(n);
+      for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] != ',' || !std::isdigit(static_cast<unsigned char>(text[i - 1])) ||
+            !std::isdigit(static_cast<unsigned char>(text[i + 1])))
+          continue;
+        const bool thousands = i + 3 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 2])) &&
+                               std::isdigit(static_cast<unsigned char>(text[i + 3])) &&
+                               (i + 4 == text.size() || !std::isdigit(static_cast<unsigned char>(text[i + 4])));
+        EXPECT_TRUE(thousands) << file << " " << n << ": " << text;
+      }
+    }
+  }
+}
+
+// One word for one thing in the German file: the editors, the dialogs and the help pages
+// name a setting alike.
+TEST(ShippedLanguages, GermanNamesEachThingOneWay) {
+  const std::string bytes = ReadAll(kLangDir + "/qrt506M_gr.lng");
+  for (const char* other : {"Batteriewarnspannung", "Belegtsperre", "Kanalinformation,", "Kanalinformation\r"})
+    EXPECT_EQ(bytes.find(other), std::string::npos) << other;
 }
 
 TEST(LanguageList, ShipsBothLanguages) {

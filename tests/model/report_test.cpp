@@ -5,7 +5,9 @@
 #include <cstring>
 #include <sstream>
 
+#include "lang/lang_text.h"
 #include "model/channels.h"
+#include "model/data_password.h"
 #include "model/layout.h"
 #include "model_test_util.h"
 
@@ -90,6 +92,23 @@ TEST(Report, FormEditorsHaveSectionsWithTheirRowsTexts) {
   EXPECT_EQ(key.headings.at(0), "");
   ASSERT_EQ(key.rows.size(), 1u);
   EXPECT_EQ(key.rows[0].at(0), "R10307104");
+}
+
+// A password is shown only as set or not, in the words of the language file, never its digits.
+TEST(Report, PasswordsSayWhetherTheyAreSetInTheLanguageInForce) {
+  RadioImage image = NewDataSet();
+  ASSERT_TRUE(StorePassword(image, true, "4711").Stored());
+  LangText german;
+  LangHeader header;
+  german.SetSearchPath({QRT_SOURCE_DATA_DIR "/lang"});
+  ASSERT_TRUE(german.Load("qrt506M_gr.lng", header));
+  const auto sections = BuildReport(image, german);
+  const auto& passwords = Find(sections, "Datenkennwort");
+  ASSERT_EQ(passwords.fields.size(), 2u);
+  EXPECT_EQ(passwords.fields[0], (std::pair<std::string, std::string>{"Lesekennwort", "keines"}));
+  EXPECT_EQ(passwords.fields[1], (std::pair<std::string, std::string>{"\xc3\x9c"
+                                                                      "berschreibkennwort",
+                                                                      "gesetzt"}));
 }
 
 TEST(Report, AnUnknownModelNameIsShownAsUnknownNotAsAKnownModel) {

@@ -36,6 +36,7 @@
 #include "print/report_printer.h"
 #include "radio_fixture.h"
 #include "sim/virtual_port.h"
+#include "tools/busy_dialog.h"
 #include "tools/password_dialog.h"
 #include "tools/port_dialog.h"
 #include "tools/radio_dialogs.h"
@@ -84,6 +85,8 @@ class RadioDialogsTest : public QObject, test::RadioFixture {
   void radioInformationShowsTheFiveRows();
   void radioInformationFailureShowsNoDialog();
   void radioInformationClosesOnEnter();
+  void portsAndTransferTitlesSpeakTheLanguageInForce_data();
+  void portsAndTransferTitlesSpeakTheLanguageInForce();
   void passwordDialogShowsItsWholeTitle_data();
   void passwordDialogShowsItsWholeTitle();
 
@@ -693,6 +696,64 @@ void RadioDialogsTest::radioInformationClosesOnEnter() {
   QCOMPARE(printing.seen, 0);
   QVERIFY(!dialog.isVisible());
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void RadioDialogsTest::portsAndTransferTitlesSpeakTheLanguageInForce_data() {
+  QTest::addColumn<QString>("language");
+  QTest::addColumn<QString>("virtualRadio");
+  QTest::addColumn<QString>("serialPort");
+  QTest::newRow("English") << "qrt506M_en.lng"
+                           << "Virtual radio" << QString::fromUtf8("/dev/ttyS4  \u2013  Serial port (16550A)");
+  QTest::newRow("German") << "qrt506M_gr.lng" << QString::fromUtf8("Virtuelles Funkgerät")
+                          << QString::fromUtf8("/dev/ttyS4  \u2013  Serielle Schnittstelle (16550A)");
+}
+
+// The port list names the virtual radio and plain serial ports in the program's words, in the
+// language in force (a USB adapter keeps its own); a transfer's title is shown whole.
+void RadioDialogsTest::portsAndTransferTitlesSpeakTheLanguageInForce() {
+  QFETCH(QString, language);
+  QFETCH(QString, virtualRadio);
+  QFETCH(QString, serialPort);
+  AppContext& c = services->ctx;
+  c.header = LangHeader{};
+  QVERIFY(c.texts.Load(language.toStdString(), c.header));
+
+  QString first;
+  {
+    ModalWatcher<CPortDialog> system([&](CPortDialog* d) {
+      first = d->List()->itemText(0);
+      d->reject();
+    });
+    QVERIFY(!RunPortDialog(*services, nullptr));
+  }
+  QCOMPARE(first, virtualRadio);
+
+  PortInfo uart{"/dev/ttyS4", "Serial port (16550A)", false};
+  uart.named = PortInfo::Named::kSerialPort;
+  uart.detail = "16550A";
+  CPortDialog dialog(*services, {uart, {"/dev/ttyUSB0", "FTDI FT232R USB UART", true}}, nullptr);
+  QStringList entries;
+  ModalWatcher<CPortDialog> crafted([&](CPortDialog* d) {
+    for (int i = 0; i < d->List()->count(); ++i) entries << d->List()->itemText(i);
+    d->reject();
+  });
+  dialog.exec();
+  QCOMPARE(entries, QStringList({serialPort, QString::fromUtf8("/dev/ttyUSB0  \u2013  FTDI FT232R USB UART")}));
+
+  // The read's title while it runs, as wide as the title bar needs to show it whole.
+  QString title;
+  int width = 0;
+  ModalWatcher<CTransferDialog> watch([&](CTransferDialog* d) {
+    QObject::connect(d, &CTransferDialog::Progressed, d, [&, d](int done, int) {
+      if (done != 60) return;
+      title = d->windowTitle();
+      width = d->width();
+    });
+    d->StartButton()->click();
+  });
+  QVERIFY(RunReadDialog(*services, nullptr));
+  QCOMPARE(title, c.Tr(10401002));
+  QVERIFY2(width >= WholeTitleWidth(title), qPrintable(QString("%1 < %2").arg(width).arg(WholeTitleWidth(title))));
 }
 
 void RadioDialogsTest::passwordDialogShowsItsWholeTitle_data() {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -110,6 +111,8 @@ class ServiceDialogsTest : public QObject, test::RadioFixture {
   void srgurnDialogStaysOpenThroughEveryTransfer();
   void srgurnGridNamesEveryRowAndTakesTheAdjustmentsRange();
   void srgurnRestoreThatCannotReadBackEmptiesTheList();
+  void srgurnValuesShowWholeInEveryLanguage_data();
+  void srgurnValuesShowWholeInEveryLanguage();
 
  private:
   // The radio anew, and the program's data what it holds.
@@ -320,6 +323,7 @@ void ServiceDialogsTest::adjustmentStepsAppliesAndStoresAnItem() {
   struct Seen {
     bool automatic = false, painted = false, vco = false, current = false, txEnabled = false;
     int applied = -1;
+    QString sliderName, sliderDescription;
     QStringList steps, closing;
     int longestStallMs = -1;
   } seen;
@@ -328,6 +332,9 @@ void ServiceDialogsTest::adjustmentStepsAppliesAndStoresAnItem() {
     QTRY_VERIFY(a->CurrentItem() != nullptr);
     seen.applied = a->AppliedValue();
     seen.txEnabled = a->TxButton()->isEnabled();
+    // A screen reader names the slider by what it sets and tells which item that is.
+    seen.sliderName = a->TrackBar()->accessibleName();
+    seen.sliderDescription = a->TrackBar()->accessibleDescription();
     std::size_t mark = Mark();
     QTest::keyClick(a->TrackBar(), Qt::Key_Right);  // a key on the track bar steps at once
     a->Step(-3);
@@ -370,6 +377,8 @@ void ServiceDialogsTest::adjustmentStepsAppliesAndStoresAnItem() {
   QVERIFY(seen.automatic);  // firmware 2.00
   QCOMPARE(seen.applied, stored + 1);
   QVERIFY(seen.txEnabled);
+  QCOMPARE(seen.sliderName, services->ctx.Tr(10870203));
+  QVERIFY2(seen.sliderDescription.startsWith(services->ctx.Tr(first.name)), qPrintable(seen.sliderDescription));
   const QString code = QString("0x%1").arg(first.code, 2, 16, QChar('0')).toUpper().replace("0X", "0x");
   QCOMPARE(seen.steps, (QStringList{"item " + code + " up", "item " + code + " down 3", "item " + code + " set 199",
                                     "item " + code + " transmit test on"}));
@@ -734,6 +743,46 @@ void ServiceDialogsTest::srgurnGridNamesEveryRowAndTakesTheAdjustmentsRange() {
   });
   RunSrgurnDialog(*services, files, nullptr);
   QVERIFY(script.Finished());
+}
+
+void ServiceDialogsTest::srgurnValuesShowWholeInEveryLanguage_data() {
+  QTest::addColumn<QString>("language");
+  QTest::newRow("English") << "qrt506M_en.lng";
+  QTest::newRow("German") << "qrt506M_gr.lng";
+}
+
+// The names take what their language needs; the value column still ends inside the grid's
+// view, wide enough for its heading and for a value of three digits.
+void ServiceDialogsTest::srgurnValuesShowWholeInEveryLanguage() {
+  QFETCH(QString, language);
+  test::TestServices local(language.toLatin1().constData());
+  QVERIFY(local.loaded);
+  TuningData data;
+  data.values.fill(135);  // shown as 136
+  const std::string path = home->path().toStdString() + "/wide.tun";
+  QCOMPARE(WriteTuningFile(data, path), kFileOk);
+  Files files(local.prompt);
+  QStringList problems;
+  ModalWatcher<CSrgurnDialog> watch([&](CSrgurnDialog* d) {
+    QTRY_VERIFY(d->HasValues());
+    QTableWidget* grid = d->Grid();
+    const int value = CSrgurnDialog::kValueColumn;
+    const int right = grid->columnViewportPosition(value) + grid->columnWidth(value);
+    if (right > grid->viewport()->width())
+      problems << QString("the value column ends at %1 in a view of %2").arg(right).arg(grid->viewport()->width());
+    if (grid->columnWidth(value) < grid->horizontalHeader()->sectionSizeHint(value))
+      problems << "the value heading is cut";
+    const QFontMetrics metrics(grid->font());
+    for (int row = 0; row < grid->rowCount(); ++row)
+      if (metrics.horizontalAdvance(grid->item(row, value)->text()) + 6 > grid->columnWidth(value))
+        problems << QString("row %1 cuts %2").arg(row).arg(grid->item(row, value)->text());
+    if (grid->item(0, value)->text() != QLatin1String("136")) problems << "row 0 shows " + grid->item(0, value)->text();
+    test::SaveShot(d, QStringLiteral("srgurn_dialog_%1.png").arg(QTest::currentDataTag()));
+    d->reject();
+  });
+  RunSrgurnDialog(local, files, nullptr, path);
+  QCOMPARE(watch.seen, 1);
+  QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
 }
 
 QTEST_MAIN(ServiceDialogsTest)

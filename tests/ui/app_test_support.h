@@ -76,7 +76,9 @@ class ScriptedUi : public FileUi {
     checked = tickOption;
     return ChooseOpenPath(dir, filter);
   }
-  std::optional<std::string> ChooseSavePath(const std::string&, const std::string&, const std::string&) override {
+  std::vector<std::string> saveStarts;  // the file each save dialog proposed
+  std::optional<std::string> ChooseSavePath(const std::string& start, const std::string&, const std::string&) override {
+    saveStarts.push_back(start);
     if (savePaths.empty()) {
       unexpected.push_back("save dialog");
       return std::nullopt;

@@ -91,9 +91,12 @@ void FromSetupApi(std::vector<Found>& out) {
     const std::string ids = UsbIds(hardware);
     const bool usb = !ids.empty() || hardware.rfind(L"USB\\", 0) == 0 || hardware.rfind(L"FTDIBUS\\", 0) == 0;
     std::string text = win32::Narrow(name);
+    const bool unnamed = text.empty() && !usb;
     if (text.empty()) text = usb ? "USB serial adapter" : "Serial port";
     if (!ids.empty()) text += " (" + ids + ")";
-    out.push_back({number, {win32::Narrow(port), text, usb}});
+    PortInfo info{win32::Narrow(port), text, usb};
+    if (unnamed) info.named = PortInfo::Named::kSerialPort;
+    out.push_back({number, info});
   }
   SetupDiDestroyDeviceInfoList(set);
 }
@@ -116,7 +119,8 @@ void FromDosDevices(std::vector<Found>& out) {
     // A port without a device entry: an adapter whose driver made none, a port redirector,
     // or under Wine a mapped terminal. It may come and go as a USB adapter does, except
     // COM1-COM4, the names of on-board UARTs (Wine gives them to /dev/ttyS0-3).
-    out.push_back({number, {"COM" + std::to_string(number), "Serial port", number > 4}});
+    out.push_back(
+        {number, {"COM" + std::to_string(number), "Serial port", number > 4, PortInfo::Named::kSerialPort, {}}});
   }
 }
 
@@ -131,7 +135,7 @@ std::vector<PortInfo> ListPortsIn(const std::string&, const std::string&) {
     return a.number < b.number;
   });
   std::vector<PortInfo> out;
-  out.push_back({kVirtualPort, "Virtual radio", false});
+  out.push_back({kVirtualPort, "Virtual radio", false, PortInfo::Named::kVirtualRadio, {}});
   for (auto& f : found) out.push_back(std::move(f.info));
   return out;
 }
