@@ -511,9 +511,12 @@ bool CFormView::eventFilter(QObject* watched, QEvent* event) {
   const int row = RowOf(watched);
   switch (event->type()) {
     case QEvent::FocusIn: {
-      // The focus coming back with the window (after a dialog) leaves what the status bar
-      // says now: the dialog's outcome.
-      if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) ShowHelpOf(watched);
+      // The focus coming back to its field with the window (after a dialog) leaves what the
+      // status bar says now: the dialog's outcome ("saved to ...").
+      const bool back =
+          static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason && watched == awayWithWindow_;
+      awayWithWindow_ = nullptr;
+      if (!back) ShowHelpOf(watched);
       if (row >= 0 && rows_[static_cast<std::size_t>(row)].value != nullptr)
         lastField_ = rows_[static_cast<std::size_t>(row)].value;
       // The focus coming back from the open list: the choice is on its way, and a refill
@@ -530,6 +533,7 @@ bool CFormView::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::FocusOut: {
       const auto reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason == Qt::ActiveWindowFocusReason) awayWithWindow_ = watched;
       if (reason == Qt::PopupFocusReason) break;
       if (sharedList_ && watched == sharedList_) {
         if (!sharedList_->view()->isVisible()) CloseSharedList();

@@ -130,7 +130,8 @@ class CFormView : public QWidget, public CommandTarget {
   std::vector<std::function<void()>> buttonHandlers_;
   QComboBox* sharedList_ = nullptr;
   int sharedRow_ = -1;
-  QPointer<QWidget> lastField_;  // the field that had the focus last
+  QPointer<QWidget> lastField_;        // the field that had the focus last
+  QObject* awayWithWindow_ = nullptr;  // the field whose window gave the focus away (compared only)
   bool sized_ = false;
   bool hopping_ = false;  // the focus passes through a selection row without opening its list
   QPushButton* close_ = nullptr;

@@ -49,7 +49,14 @@ CTableView::CTableView(MainServices& services, const TablePage& page, TableViewL
   // focus coming back with the window (after a dialog) leaves what the status bar says now:
   // the dialog's outcome ("saved to ...").
   connect(grid_, &CMSFlexGrid::FocusChanged, this, [this](bool in, Qt::FocusReason reason) {
-    if (in && reason != Qt::ActiveWindowFocusReason) ShowCellHelp();
+    const bool withWindow = reason == Qt::ActiveWindowFocusReason;
+    if (!in) {
+      gridAwayWithWindow_ = withWindow;
+      return;
+    }
+    const bool back = withWindow && gridAwayWithWindow_;
+    gridAwayWithWindow_ = false;
+    if (!back) ShowCellHelp();
   });
 
   const EditorButtons buttons =

@@ -93,6 +93,7 @@ class CTableView : public QWidget, public GridClient, public CommandTarget {
   QHBoxLayout* bottom_ = nullptr;
   QPushButton* close_ = nullptr;
   QPushButton* help_ = nullptr;
+  bool gridAwayWithWindow_ = false;  // the grid gave the focus away with its window (a dialog came)
   bool sized_ = false;
 };
 
