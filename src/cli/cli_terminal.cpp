@@ -73,6 +73,21 @@ Answer TerminalUi::Show(const MessageBox& box) {
     std::fputc('\n', stderr);
     progressShown_ = false;
   }
+  const Answer answer = ShowMessage(box);
+  // What the line showed follows the message it explains, on a line of its own.
+  if (!box.detail.empty()) {
+    if (batch_ == nullptr) {
+      std::fprintf(stderr, "%s\n", TerminalText(box.detail).c_str());
+    } else {
+      const std::lock_guard lock(batch_->output);
+      std::fprintf(stderr, "%s: %s\n", TerminalText(label_).c_str(), OneLine(box.detail).c_str());
+    }
+    std::fflush(stderr);
+  }
+  return answer;
+}
+
+Answer TerminalUi::ShowMessage(const MessageBox& box) {
   switch (box.buttons) {
     case Buttons::Ok:
       if (box.icon == Icon::Error || box.icon == Icon::Warning) {

@@ -108,6 +108,7 @@ class TerminalUi : public OperationUi {
 
   // "KIND [NNNNNNNN]: text" on stderr, behind the batch label when there is one.
   void Report(const char* kind, int number, const std::string& text);
+  Answer ShowMessage(const MessageBox& box);  // the box without its detail
   std::optional<std::string> Prompt(int titleMessage, const std::string& line1, const std::string& line2);
 };
 

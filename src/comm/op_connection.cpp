@@ -68,9 +68,23 @@ MessageBox CannotOpenPortBox(const LangText& t, const SerialPort& port) {
     return ErrorBox(t, msg::kDeviceCannotOpen, FormatText(t.Text(msg::kDeviceCannotOpen), {reason}));
   }
   const int cause = PortOpenCause(port.OpenError());
-  if (cause == 0) return ErrorBox(t, msg::kCannotOpenPort);
-  return ErrorBox(t, msg::kCannotOpenPort,
-                  FormatText(t.Text(msg::kPortCannotOpenNamed), {port.Port()}) + "\n\n" + t.Text(cause));
+  MessageBox box =
+      cause == 0 ? ErrorBox(t, msg::kCannotOpenPort)
+                 : ErrorBox(t, msg::kCannotOpenPort,
+                            FormatText(t.Text(msg::kPortCannotOpenNamed), {port.Port()}) + "\n\n" + t.Text(cause));
+  box.detail = LineAdvice(t, port.Watch().Report());
+  return box;
+}
+
+void AddLineDetail(MessageBox& box, const LangText& t, LineWatch& watch) {
+  switch (box.number) {
+    case msg::kModelMismatch:
+    case msg::kModelInfoMismatch:
+    case msg::kAccessoryModel:
+    case msg::kWrongPassword: watch.Refuse(watch.CurrentStep()); break;
+    default: break;
+  }
+  box.detail = LineAdvice(t, watch.Report());
 }
 
 Connection::Connection(ProgramSession& s, const LangText& t, OperationUi& ui) : s_(s), t_(t), ui_(ui) {
@@ -129,9 +143,14 @@ void Connection::Release() {
 int Connection::Fail(int message, const std::string& text) {
   const bool partWritten = writing_;
   leftPartlyWritten_ = leftPartlyWritten_ || partWritten;
-  Release();
-  if (message == kCancelledByUser) return message;
+  // Ending the connection is an exchange of its own: the verdict is of what failed before.
   MessageBox box = ErrorBox(t_, message, text);
+  if (message != kCancelledByUser && message != msg::kInterrupted) AddLineDetail(box, t_, s_.Watch());
+  const LineReport line = s_.Watch().Report();
+  Release();
+  // What the session reports afterwards is the failure, not the farewell.
+  if (line.failed()) s_.Watch().Keep(line);
+  if (message == kCancelledByUser) return message;
   // Blocks already written stay in the radio: the user must know that it holds a mix of
   // the new and the old data, and that a second write finishes the job.
   if (partWritten) box.text += "\n\n" + t_.Text(msg::kPartlyWritten);
@@ -165,7 +184,9 @@ int Connection::PasswordStep(bool read, const std::string& line1, const std::str
     if (rc == SessionResult::kOk) return Check(rc);
     if (rc != SessionResult::kRefused) return Fail(msg::kCommunication);
     ++failed;
-    ui_.Show(ErrorBox(t_, msg::kWrongPassword));
+    MessageBox box = ErrorBox(t_, msg::kWrongPassword);
+    if (failed == kPasswordTries) AddLineDetail(box, t_, s_.Watch());
+    ui_.Show(box);
   }
   Release();
   return msg::kWrongPassword;

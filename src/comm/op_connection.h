@@ -74,5 +74,9 @@ int PortOpenCause(int openError);
 // what to do about it, or, when the cause is unknown, the message's own text that lists
 // the likely ones.
 MessageBox CannotOpenPortBox(const LangText& t, const SerialPort& port);
+// Gives an operation's failure box the line's verdict as its detail. A message that says
+// the radio was refused (its model, its firmware, a wrong password) marks the step as
+// refused when the line itself showed no failure.
+void AddLineDetail(MessageBox& box, const LangText& t, LineWatch& watch);
 
 }  // namespace qrt::detail

@@ -150,6 +150,8 @@ void EndTestModeConnection(ProgramSession& s);
 // One test-mode action after start-up: `action` returns its session result. A failure
 // asks Retry/Cancel (10007023); Retry runs the action again. Returns false when the user
 // gave up, and the test dialog then closes.
-bool RunTestAction(const LangText& t, Prompt& ui, const std::function<SessionResult()>& action);
+// `watch`, when given, is the session's: the box then names what the line showed.
+bool RunTestAction(const LangText& t, Prompt& ui, const std::function<SessionResult()>& action,
+                   LineWatch* watch = nullptr);
 
 }  // namespace qrt

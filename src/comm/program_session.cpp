@@ -35,16 +35,29 @@ bool StepBytes(int steps, bool wide, std::vector<std::uint8_t>& out) {
 
 // ---- exchange helpers ----
 
+SessionResult ProgramSession::Missed() {
+  Watch().NoReply();
+  return SessionResult::kFailed;
+}
+
+SessionResult ProgramSession::WrongReply(std::uint8_t b) {
+  if (b == NAK)
+    Watch().Nak();
+  else
+    Watch().Unexpected(&b, 1);
+  return SessionResult::kFailed;
+}
+
 SessionResult ProgramSession::ExpectAck() {
   std::uint8_t b = 0;
-  if (!Ok(Read(&b, 1))) return SessionResult::kFailed;
-  return b == ACK ? SessionResult::kOk : SessionResult::kFailed;
+  if (!Ok(Read(&b, 1))) return Missed();
+  return b == ACK ? SessionResult::kOk : WrongReply(b);
 }
 
 SessionResult ProgramSession::ExpectAckOrNak() {
   std::uint8_t b = 0;
-  if (!Ok(Read(&b, 1))) return SessionResult::kFailed;
-  return (b == ACK || b == NAK) ? SessionResult::kOk : SessionResult::kFailed;
+  if (!Ok(Read(&b, 1))) return Missed();
+  return (b == ACK || b == NAK) ? SessionResult::kOk : WrongReply(b);
 }
 
 SessionResult ProgramSession::ExpectAckWithin(unsigned ms) {
@@ -59,17 +72,25 @@ SessionResult ProgramSession::ReadUntilAck(unsigned windowMs) {
   const auto end = Clock::now() + std::chrono::milliseconds(windowMs);
   for (;;) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
-    if (left <= 0) return SessionResult::kFailed;
+    if (left <= 0) return Missed();
     // No single read may run past the window, however slowly the noise trickles in.
     SetReadTimeout(static_cast<unsigned>(left));
     std::uint8_t b = 0;
-    if (!Ok(Read(&b, 1))) return SessionResult::kFailed;
+    if (!Ok(Read(&b, 1))) return Missed();
     if (b == ACK) return SessionResult::kOk;
   }
 }
 
+void ProgramSession::TestStep(std::uint8_t command) {
+  if (testMode_) Watch().Step(LineStep::kTest, command);
+}
+
 PortResult ProgramSession::Send(std::initializer_list<std::uint8_t> bytes) {
-  return Write(bytes.begin(), bytes.size());
+  if (bytes.size() > 0) TestStep(*bytes.begin());
+  const PortResult r = Write(bytes.begin(), bytes.size());
+  // A write that fails is a cable gone from the line: the reply will not come.
+  if (!Ok(r)) Watch().NoReply();
+  return r;
 }
 
 SessionResult ProgramSession::SendAndExpectAck(std::initializer_list<std::uint8_t> bytes) {
@@ -87,9 +108,9 @@ SessionResult ProgramSession::Query(std::initializer_list<std::uint8_t> command,
   if (n == 0 || !Ok(Send(command))) return SessionResult::kFailed;
   if (waitBeforeMs) Delay(waitBeforeMs);
   std::vector<std::uint8_t> reply(n);
-  if (!Ok(Read(reply.data(), n))) return SessionResult::kFailed;
+  if (!Ok(Read(reply.data(), n))) return Missed();
   if (waitAfterMs) Delay(waitAfterMs);
-  if (!Ok(WriteByte(ACK))) return SessionResult::kFailed;
+  if (!Ok(WriteByte(ACK))) return Missed();
   if (!Ok(nakEnds ? ExpectAckOrNak() : ExpectAck())) return SessionResult::kFailed;
   std::copy(reply.begin(), reply.end(), out);
   return SessionResult::kOk;
@@ -99,6 +120,8 @@ SessionResult ProgramSession::Query(std::initializer_list<std::uint8_t> command,
 
 SessionResult ProgramSession::EnterMode(const EntryStyle& style) {
   ResetKey();
+  testMode_ = false;
+  Watch().Step(LineStep::kEntry);
   const unsigned savedTimeout = GetReadTimeout();
   const std::string tail = GetModeTail();
   const std::string sessionMode = std::to_string(style.sessionBaud) + tail;
@@ -117,8 +140,12 @@ SessionResult ProgramSession::EnterMode(const EntryStyle& style) {
     // A rate the line cannot take sends the entry text at another speed: unanswered, it
     // moves on to the next rate as a radio that is not there would.
     (void)SetMode(std::to_string(rate.baud) + tail);
-    if (!LineIsClean()) return failureExit();
+    if (!LineIsClean()) {
+      Watch().EntryUnanswered();
+      return failureExit();
+    }
     if (!Ok(WriteString(style.text))) {
+      Watch().NoReply();
       PumpOneMessage();
       SetReadTimeout(savedTimeout);
       return SessionResult::kFailed;
@@ -131,10 +158,17 @@ SessionResult ProgramSession::EnterMode(const EntryStyle& style) {
       break;
     }
   }
-  if (!answered) return failureExit();
+  if (!answered) {
+    Watch().EntryUnanswered();
+    return failureExit();
+  }
+  Watch().Answered();
 
   if (style.settleMs) Delay(style.settleMs);
-  if (!Ok(SetMode(sessionMode))) return failureExit();
+  if (!Ok(SetMode(sessionMode))) {
+    Watch().NoReply();
+    return failureExit();
+  }
   SetReadTimeout(3000);
   PumpOneMessage();
   const SessionResult acked = style.skipNoise ? ReadUntilAck(3000) : ExpectAck();
@@ -145,18 +179,25 @@ SessionResult ProgramSession::EnterMode(const EntryStyle& style) {
 
 SessionResult ProgramSession::EnterProgramMode() { return EnterMode({"PROGRAM", 100, 0, 19200, true, 1100}); }
 
+SessionResult ProgramSession::EnterTestMode() {
+  const SessionResult r = EnterMode({"SRGURN ", 1000, 70, 9600, false, 550});
+  testMode_ = Ok(r);
+  return r;
+}
+
 // ---- programming mode ----
 
 SessionResult ProgramSession::Identify(std::uint8_t out[16]) {
+  Watch().Step(LineStep::kIdentify);
   Delay(50);
-  if (!Ok(WriteByte(STX))) return SessionResult::kFailed;
-  if (!Ok(Read(id_.data(), id_.size()))) return SessionResult::kFailed;
+  if (!Ok(WriteByte(STX))) return Missed();
+  if (!Ok(Read(id_.data(), id_.size()))) return Missed();
   std::copy(id_.begin(), id_.begin() + 16, out);
   std::uint8_t sum = 0;
   for (int i = 32; i <= 43; ++i) sum = static_cast<std::uint8_t>(sum + id_[i]);
   const std::uint8_t challenge = sum;
-  if (!Ok(WriteByte(challenge))) return SessionResult::kFailed;
-  if (!Ok(WriteByte(ACK))) return SessionResult::kFailed;
+  if (!Ok(WriteByte(challenge))) return Missed();
+  if (!Ok(WriteByte(ACK))) return Missed();
   if (!Ok(ExpectAck())) return SessionResult::kFailed;
   SetKey(static_cast<std::uint8_t>(sum ^ challenge));
   return SessionResult::kOk;
@@ -166,30 +207,39 @@ SessionResult ProgramSession::SendPassword(std::uint8_t command, const std::stri
   // Only up to six digits can travel; anything else would be sent as a different password.
   if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return SessionResult::kRefused;
+  Watch().Step(LineStep::kPassword);
   const auto bcd = PackPassword(digits);
   if (!Ok(Send({command, bcd[0], bcd[1], bcd[2]}))) return SessionResult::kFailed;
   std::uint8_t b = 0;
-  if (!Ok(Read(&b, 1))) return SessionResult::kFailed;
+  if (!Ok(Read(&b, 1))) return Missed();
   return b == ACK ? SessionResult::kOk : SessionResult::kRefused;
 }
 
 SessionResult ProgramSession::SendReadPassword(const std::string& digits) { return SendPassword(0x04, digits); }
 SessionResult ProgramSession::SendWritePassword(const std::string& digits) { return SendPassword(0x03, digits); }
 
-SessionResult ProgramSession::ReadProductInfo(std::uint8_t out[14]) { return Query({0x50}, 0, out, 14, 200, false); }
+SessionResult ProgramSession::ReadProductInfo(std::uint8_t out[14]) {
+  Watch().Step(LineStep::kProduct);
+  return Query({0x50}, 0, out, 14, 200, false);
+}
 
 SessionResult ProgramSession::ReadSerialNumber(std::uint8_t out[32]) {
+  Watch().Step(LineStep::kSerial);
   std::uint8_t reply[34];
   if (!Ok(Query({'U', 'R', 'K'}, 0, reply, sizeof reply, 0, false))) return SessionResult::kFailed;
   std::uint8_t sum = 0;
   for (int i = 1; i <= 32; ++i) sum = static_cast<std::uint8_t>(sum + reply[i]);
-  if (reply[0] != 0x55 || reply[33] != sum) return SessionResult::kFailed;
+  if (reply[0] != 0x55 || reply[33] != sum) {
+    Watch().Unexpected(reply, sizeof reply);
+    return SessionResult::kFailed;
+  }
   std::copy(reply + 1, reply + 33, out);
   return SessionResult::kOk;
 }
 
 SessionResult ProgramSession::ReadBlock(std::uint8_t* buffer, std::uint16_t address, int length) {
   if (length < 1 || length > 256) return SessionResult::kFailed;
+  Watch().Step(LineStep::kReadBlock, address);
   std::vector<std::uint8_t> reply(static_cast<std::size_t>(length) + 4);
   if (!Ok(Query({0x53, static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address & 0xFF),
                  static_cast<std::uint8_t>(length & 0xFF)},
@@ -201,34 +251,41 @@ SessionResult ProgramSession::ReadBlock(std::uint8_t* buffer, std::uint16_t addr
 
 SessionResult ProgramSession::WriteBlock(const std::uint8_t* buffer, std::uint16_t address, int length) {
   if (length < 1 || length > 256) return SessionResult::kFailed;
+  Watch().Step(LineStep::kWriteBlock, address);
   std::vector<std::uint8_t> msg{0x58, static_cast<std::uint8_t>(address >> 8),
                                 static_cast<std::uint8_t>(address & 0xFF), static_cast<std::uint8_t>(length & 0xFF)};
   msg.insert(msg.end(), buffer, buffer + length);
-  if (!Ok(Write(msg.data(), msg.size()))) return SessionResult::kFailed;
+  if (!Ok(Write(msg.data(), msg.size()))) return Missed();
   return ExpectAckWithin(3000);
 }
 
 SessionResult ProgramSession::ReadChecksum(std::uint8_t out[2]) {
-  if (!Ok(WriteByte(0x7C))) return SessionResult::kFailed;
+  Watch().Step(LineStep::kChecksum);
+  if (!Ok(WriteByte(0x7C))) return Missed();
   const unsigned previous = GetReadTimeout();
   SetReadTimeout(4000);
   std::uint8_t sum[2];
   const PortResult got = Read(sum, 2);
   SetReadTimeout(previous);
-  if (!Ok(got) || !Ok(WriteByte(ACK))) return SessionResult::kFailed;
+  if (!Ok(got) || !Ok(WriteByte(ACK))) return Missed();
   out[0] = sum[0];
   out[1] = sum[1];
   return SessionResult::kOk;
 }
 
 SessionResult ProgramSession::EndSession() {
+  Watch().Step(LineStep::kEnd);
+  testMode_ = false;
   if (Ok(WriteByte('E')) && Ok(ExpectAck())) return SessionResult::kOk;
   // A radio that dropped back to its idle rate still takes the end command there.
   if (!Ok(SetMode("9600" + GetModeTail()))) return SessionResult::kFailed;
   return SendAndExpectAck({'E'});
 }
 
-SessionResult ProgramSession::AbortWrite() { return SendAndExpectAck({0xE7}); }
+SessionResult ProgramSession::AbortWrite() {
+  Watch().Step(LineStep::kEnd);
+  return SendAndExpectAck({0xE7});
+}
 
 // ---- the srgurn block in programming mode ----
 
@@ -248,7 +305,8 @@ SessionResult ProgramSession::RestoreSrgurn() {
   std::uint8_t unused[64];
   if (!Ok(ReadBlock(unused, 0x120, 64))) return SessionResult::kFailed;
   PumpOneMessage();
-  if (!Ok(WriteString("+FSY"))) return SessionResult::kFailed;
+  Watch().Step(LineStep::kWriteBlock, 0x7C0);
+  if (!Ok(WriteString("+FSY"))) return Missed();
   const unsigned previous = GetReadTimeout();
   const SessionResult r = ReadUntilAck(3000);
   SetReadTimeout(previous);

@@ -106,6 +106,12 @@ class ProgramSession : public KeyedSerialPort {
     unsigned sessionTimeoutMs;  // read time-out once entered
   };
   SessionResult EnterMode(const EntryStyle& style);
+  // Failure marks for the line watch: a reply that did not come, a byte that is no
+  // acknowledgement. Both return kFailed.
+  SessionResult Missed();
+  SessionResult WrongReply(std::uint8_t b);
+  // In test mode every command is a step of its own, named by its first byte.
+  void TestStep(std::uint8_t command);
   SessionResult ExpectAck();
   SessionResult ExpectAckOrNak();
   SessionResult ExpectAckWithin(unsigned ms);
@@ -119,6 +125,7 @@ class ProgramSession : public KeyedSerialPort {
                       std::size_t n, unsigned waitAfterMs, bool nakEnds);
   SessionResult SendPassword(std::uint8_t command, const std::string& digits);
   std::array<std::uint8_t, 48> id_{};
+  bool testMode_ = false;
 };
 
 }  // namespace qrt

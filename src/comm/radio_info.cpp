@@ -49,7 +49,9 @@ OpResult ReadRadioInfo(ProgramSession& s, const LangText& t, OperationUi& ui, Ra
   // Nothing is shown unless the radio was also released cleanly: a radio left in
   // programming mode must be reported, not hidden behind a dialog that looks like success.
   if (c.Finish() != SessionResult::kOk) {
-    ui.Show(ErrorBox(t, msg::kCommunication));
+    MessageBox box = ErrorBox(t, msg::kCommunication);
+    box.detail = LineAdvice(t, s.Watch().Report());
+    ui.Show(box);
     return {msg::kCommunication};
   }
   info.model = radio;

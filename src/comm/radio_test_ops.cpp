@@ -43,9 +43,14 @@ class TestConnection {
   }
   int Fail(int message) {
     // The failure is what the user is told; "E" only lets the radio go as soon as it can.
+    MessageBox box = ErrorBox(t_, message);
+    if (message == msg::kModelMismatch || message == msg::kModelInfoMismatch)
+      s_.Watch().Refuse(s_.Watch().CurrentStep());
+    const LineReport line = s_.Watch().Report();
     (void)s_.EndTestMode();
     s_.Close();
-    ui_.Show(ErrorBox(t_, message));
+    if (message != msg::kInterrupted) box.detail = LineAdvice(t_, line);
+    ui_.Show(box);
     return message;
   }
   int Check(SessionResult rc, int message = msg::kCommunication) {
@@ -124,10 +129,12 @@ void EndTestModeConnection(ProgramSession& s) {
   s.Close();
 }
 
-bool RunTestAction(const LangText& t, Prompt& ui, const std::function<SessionResult()>& action) {
+bool RunTestAction(const LangText& t, Prompt& ui, const std::function<SessionResult()>& action, LineWatch* watch) {
   for (;;) {
+    if (watch) watch->ClearFailure();
     if (action() == SessionResult::kOk) return true;
     MessageBox box = ErrorBox(t, msg::kTestActionFailed);
+    if (watch) box.detail = LineAdvice(t, watch->Report());
     box.buttons = Buttons::RetryCancel;
     box.defaultAnswer = Answer::Retry;
     if (ui.Show(box) != Answer::Retry) return false;

@@ -34,11 +34,18 @@ PortResult SerialPort::Open() {
   if (open_) Close();
   openError_ = ENOENT;
   openErrorText_.clear();
-  if (path_.empty()) return PortResult::kNotOpen;
+  if (path_.empty()) {
+    watch_.OpenFailed(ENOENT);
+    return PortResult::kNotOpen;
+  }
   dev_ = factory_ ? factory_(path_) : MakeSerialDevice();
-  if (!dev_) return PortResult::kOpenFailed;
+  if (!dev_) {
+    watch_.OpenFailed(0);
+    return PortResult::kOpenFailed;
+  }
   if (!dev_->Open(path_)) {
     openError_ = dev_->LastError();
+    watch_.OpenFailed(openError_);
     openErrorText_ = dev_->LastErrorText();
     dev_.reset();
     if (trace_) trace_->Note("cannot open " + path_);
@@ -46,6 +53,7 @@ PortResult SerialPort::Open() {
   }
   open_ = true;
   openError_ = 0;
+  watch_.Reset();
   if (trace_) trace_->Note("open " + path_);
   // A line that cannot take the mode stays open, as the caller closes it on the failure.
   return ApplyMode();
@@ -97,6 +105,7 @@ PortResult SerialPort::Write(const std::uint8_t* data, std::size_t length) {
   if (!open_ || !dev_) return PortResult::kNotOpen;
   // A reply always follows the write that provokes it; whatever is waiting now is stale.
   const std::vector<std::uint8_t> dropped = dev_->PurgeInput();
+  watch_.Received(dropped.data(), dropped.size());
   if (trace_ && !dropped.empty()) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string text = "input purged before the write: " + std::to_string(dropped.size()) + " byte(s)";
@@ -108,6 +117,7 @@ PortResult SerialPort::Write(const std::uint8_t* data, std::size_t length) {
     trace_->Note(text);
   }
   const bool ok = dev_->Write(data, length);
+  watch_.Sent(data, length);
   if (trace_) {
     trace_->Bytes('>', data, length, Baud());
     if (!ok) trace_->Note("write failed");
@@ -120,6 +130,7 @@ PortResult SerialPort::Read(std::uint8_t* data, std::size_t length) {
   if (length == 0) return PortResult::kOk;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs_);
   const std::size_t got = dev_->ReadUntil(data, length, deadline);
+  watch_.Received(data, got);
   if (trace_ && got > 0) trace_->Bytes('<', data, got, Baud());
   if (got < length) {
     if (got > 0) ++partialReads_;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "comm/line_watch.h"
+
 namespace qrt {
 
 class LangText;
@@ -124,6 +126,9 @@ class SerialPort {
   int OpenError() const { return openError_; }
   // The device's own account of the last failed Open (SerialDevice::LastErrorText).
   const std::string& OpenErrorText() const { return openErrorText_; }
+  // What the line showed since the port was last opened (or why it would not open).
+  LineWatch& Watch() { return watch_; }
+  const LineWatch& Watch() const { return watch_; }
 
  protected:
   PortResult ApplyMode();
@@ -138,6 +143,7 @@ class SerialPort {
   std::size_t partialReads_ = 0;
   int openError_ = 0;
   std::string openErrorText_;
+  LineWatch watch_;
 };
 
 class KeyedSerialPort : public SerialPort {

@@ -9,8 +9,6 @@ bool Ok(PortResult r) { return r == PortResult::kOk; }
 bool Ok(SessionResult r) { return r == SessionResult::kOk; }
 }  // namespace
 
-SessionResult ProgramSession::EnterTestMode() { return EnterMode({"SRGURN ", 1000, 70, 9600, false, 550}); }
-
 SessionResult ProgramSession::SelectTestChannel(int channel, std::uint8_t freqs[8]) {
   if (channel < 0 || channel > 15) return SessionResult::kFailed;
   return Query({0x10, static_cast<std::uint8_t>(channel + 1)}, 0, freqs, 8, 0, true);
@@ -56,7 +54,11 @@ SessionResult ProgramSession::SendDateStamp(int year, int month, int day, std::u
                            static_cast<std::uint8_t>(day), modelByte});
 }
 
-SessionResult ProgramSession::EndTestMode() { return SendAndExpectAck({'E'}); }
+SessionResult ProgramSession::EndTestMode() {
+  testMode_ = false;
+  Watch().Step(LineStep::kEnd);
+  return SendAndExpectAck({'E'});
+}
 
 SessionResult ProgramSession::ReadAdjustValues(std::uint8_t* out, std::size_t n) {
   if (!Ok(Query({0x07}, 0, out, n, 0, false))) return SessionResult::kFailed;
@@ -73,7 +75,8 @@ SessionResult ProgramSession::AdjustStep(std::uint8_t item, int steps, bool wide
   if (!StepBytes(steps, wide, code)) return SessionResult::kFailed;
   if (code.empty()) return SessionResult::kOk;
   code.insert(code.begin(), item);
-  if (!Ok(Write(code.data(), code.size()))) return SessionResult::kFailed;
+  TestStep(item);
+  if (!Ok(Write(code.data(), code.size()))) return Missed();
   return ExpectAck();
 }
 
@@ -107,7 +110,8 @@ SessionResult ProgramSession::ReceiveVolumeStep(int steps) {
   if (!StepBytes(steps, false, code)) return SessionResult::kFailed;
   if (code.empty()) return SessionResult::kOk;
   code.insert(code.begin(), 0x21);
-  if (!Ok(Write(code.data(), code.size()))) return SessionResult::kFailed;
+  TestStep(0x21);
+  if (!Ok(Write(code.data(), code.size()))) return Missed();
   return ExpectAck();
 }
 
@@ -116,7 +120,8 @@ SessionResult ProgramSession::TestTone(bool on) { return SendAndExpectAck({0x6D,
 SessionResult ProgramSession::ReadMeasurement(std::uint8_t out[2]) { return Query({0x7D}, 0, out, 2, 0, false); }
 
 SessionResult ProgramSession::StoreAdjustments() {
-  if (!Ok(WriteByte(0x1F))) return SessionResult::kFailed;
+  TestStep(0x1F);
+  if (!Ok(WriteByte(0x1F))) return Missed();
   const unsigned previous = GetReadTimeout();
   const SessionResult r = ReadUntilAck(2000);
   SetReadTimeout(previous);

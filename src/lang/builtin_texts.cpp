@@ -164,7 +164,7 @@ constexpr Entry kTexts[] = {
      "[--serial DIGITS] [--read-password DIGITS] [--overwrite-password DIGITS] "
      "[--product-flags HEX] [--fault KIND:STEP[:ADDRESS]]... [--stuck ADDRESS]... [--pace] [--latency MS] "
      "[--entry-delay MS] "
-     "[--stray-byte] [--link PATH] [--quiet] [--ignore-stdin]\n"
+     "[--stray-byte] [--echo] [--loopback [--loopback-fault KIND:N]] [--link PATH] [--quiet] [--ignore-stdin]\n"
      "Serves a virtual QRT-506M radio on a pseudo-terminal and prints the terminal's path on "
      "the first line. It stops on Ctrl+C, SIGTERM or the end of a pipe on standard input and saves its "
      "memory (default: ~/.local/share/qrt506m/virtual-radio.bin).\n"
@@ -178,7 +178,10 @@ constexpr Entry kTexts[] = {
      "stops. KIND: silence, nak, no-answer, noise, bad-sum (at serial, identify or checksum), "
      "wrong-challenge (at identify). STEP: entry, identify, product, serial, password, read-block, "
      "write-block, checksum, end, test. ADDRESS: the block's address at read-block or write-block, the "
-     "first byte of the command at test."},
+     "first byte of the command at test."
+     " --echo serves no radio, only a cable that gives back every byte (a radio switched off behind an adapter that "
+     "echoes); --loopback serves a plug with its lines bridged, and --loopback-fault drop:N, duplicate:N or change:N "
+     "makes it lose, double or change every N-th byte."},
     {10829002, "Unknown option or bad value: %s"},
     {10829003, "The virtual radio could not start: %s"},
     {10829004,
@@ -506,6 +509,65 @@ constexpr Entry kTexts[] = {
     {10833035, "The copies are kept in %s. They hold the radios' passwords, so only you may read them."},
     {10833036, "The radio history is off: no copy of a radio is kept."},
     {10833037, "This copy was kept of the radio %s, but the radio on the port is %s. Write it all the same?"},
+    // 10832xxx: the line verdicts, the port doctor and the support report
+    {10832001,
+     "Line: %s. Nothing came back at any speed: switch the radio on, push the cable fully into the radio, and check "
+     "that this is the cable's port (unplug the cable: its port disappears)."},
+    {10832002,
+     "Line: %s. Only the program's own bytes came back: the cable's adapter answers, the radio does not. Switch the "
+     "radio on and push the plug fully into the radio's socket."},
+    {10832003,
+     "Line: %s. Bytes came that are no answer of the radio: a loose plug, a failing adapter, or another program "
+     "reading the port. Close other programs that use the port, reseat the plug and try again."},
+    {10832004,
+     "Line: %s. The radio answered and then stopped: check that it stays switched on with a charged battery and that "
+     "the plug does not move, then try again."},
+    {10832005,
+     "Line: %s. The radio answered and refused the request: check that the data is for this model and that the "
+     "password is right."},
+    {10832006,
+     "Line: %s. The port does not exist: plug the cable in and choose the port it gets (run \"qrt506m-cli doctor\" to "
+     "list the adapters)."},
+    {10832007,
+     "Line: %s. You may not open the port: add your user to the port's group (usually \"dialout\") and log in again, "
+     "or install the program's device rule."},
+    {10832008,
+     "Line: %s. Another program holds the port: close it (ModemManager and brltty take such ports; \"qrt506m-cli "
+     "doctor --port PORT\" names the program)."},
+    {10832009, "Line: %s. This device is no serial port: choose the port of the programming cable."},
+    {10832010, "Line: %s. The port could not be opened: unplug the cable, plug it back and choose its port again."},
+    {10832011, "Port %s: %s"},
+    {10832012, "The radio answers: %s, firmware %s, serial number %s."},
+    {10832013, "Held open by: %s. Close that program, then try again."},
+    {10832014, "Loopback: %s bytes sent, %s came back; %s lost, %s duplicated, %s changed."},
+    {10832015, "The plug gives back every byte at every speed: the adapter and its wiring work."},
+    {10832016, "Nothing came back at %s baud: check that the plug's transmit line is bridged to its receive line."},
+    {10832017,
+     "Bytes were lost, doubled or changed on the way back: the adapter or its wiring is faulty. Try another cable or "
+     "adapter."},
+    {10832018, "Adapter %s:%s %s %s (serial number %s): %s"},
+    {10832019,
+     "no port: a program claimed it through usbfs (brltty does so for such adapters). Remove brltty (\"sudo apt remove "
+     "brltty\") or disable its rule for this adapter, then plug the cable in again."},
+    {10832020,
+     "no port: no driver took it. Load the driver of its chip and give it the adapter's id: \"sudo modprobe %s\", then "
+     "\"echo %s %s | sudo tee /sys/bus/usb-serial/drivers/%s/new_id\"."},
+    {10832021, "%s: group %s, mode %s; you may open it."},
+    {10832022,
+     "%s: group %s, mode %s; you may not open it. Add yourself to the group (\"sudo usermod -aG %s $USER\") and log in "
+     "again, or install the program's device rule."},
+    {10832023,
+     "%s: group %s, mode %s; you were added to the group, but this login is older than that. Log out and in again."},
+    {10832024,
+     "ModemManager runs and may probe %s, which disturbs a transfer: install the program's device rule, or stop "
+     "ModemManager."},
+    {10832025,
+     "No USB serial adapter was found. Plug the cable in; when it still does not appear, its adapter may be broken."},
+    {10832026,
+     "The adapter inventory (sysfs, device modes, /proc) does not exist on this system and was skipped; the port probe "
+     "and the loopback test work here."},
+    {10832027, "The modem lines (DTR to DSR, RTS to CTS) were not checked: the port does not report them."},
+    {10832028, "%s is held open by: %s."},
 };
 
 constexpr bool NumbersValid() {

@@ -18,6 +18,9 @@ struct MessageBox {
   Icon icon = Icon::Information;
   Buttons buttons = Buttons::Ok;
   Answer defaultAnswer = Answer::Ok;
+  // More about it, shown apart from the text (a dialog's details, a second line on a
+  // terminal): what the line showed when an exchange failed.
+  std::string detail;
 };
 
 inline constexpr const char* kAppCaption = "QRT-506M";

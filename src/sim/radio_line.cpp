@@ -28,6 +28,16 @@ bool RadioLine::Fill(Clock::time_point deadline) {
   return true;
 }
 
+bool RadioLine::Reflect(LoopPlug& plug, Clock::time_point deadline) {
+  if (!end_->Receive(in_, deadline, stop_) || in_.empty()) return false;
+  std::vector<std::uint8_t> raw;
+  raw.reserve(in_.size());
+  for (const InByte& b : in_) raw.push_back(b.raw);
+  in_.clear();
+  const std::vector<std::uint8_t> back = plug.Reflect(raw.data(), raw.size());
+  return back.empty() || end_->Send(back.data(), back.size(), Clock::now() + std::chrono::seconds(2), stop_);
+}
+
 namespace {
 constexpr char kProgramText[] = "PROGRAM";
 constexpr char kTestText[] = "SRGURN ";

@@ -21,6 +21,8 @@
 #include "sim/line_end.h"
 #include "sim/radio_log.h"
 
+#include "sim/loop_plug.h"
+
 namespace qrt {
 
 class RadioLine {
@@ -79,6 +81,9 @@ class RadioLine {
   // When the last bytes sent were handed to the line: never after the computer could read
   // them, so a pause the radio times from there is never shorter than the computer's.
   Clock::time_point LastSentAt() const { return lastSentAt_; }
+  // No radio at all, only wires: whatever comes in before `deadline` goes straight back
+  // through `plug`, at whatever speed the line is set to. False when nothing came.
+  bool Reflect(LoopPlug& plug, Clock::time_point deadline);
 
  private:
   using InByte = LineByte;

@@ -68,6 +68,9 @@ constexpr qrt::cli::OptionSpec kOptions[] = {
     {"--link", {}, true, "a path"},
     {"--quiet"},
     {"--ignore-stdin"},
+    {"--echo"},
+    {"--loopback"},
+    {"--loopback-fault", {}, true, "KIND:N"},
 };
 
 // Decimal, or hexadecimal after 0x, as a fault's address.
@@ -171,6 +174,14 @@ int main(int argc, char** argv) {
     }
     config.faults.push_back(f);
   }
+  // Only wires on the line: there is no memory to keep, and none is taken from a radio.
+  config.loop = p.Has("--echo") || p.Has("--loopback");
+  if (p.Has("--loopback-fault") &&
+      (!p.Has("--loopback") || !qrt::ParseLoopFault(p.Value("--loopback-fault"), config.loopFault))) {
+    say(qrt::msg::kRadioBadOption, {"--loopback-fault"});
+    usage();
+    return 2;
+  }
   config.strayByteAfterChecksum = p.Has("--stray-byte");
   config.pace = p.Has("--pace");
   const bool quiet = p.Has("--quiet");
@@ -181,7 +192,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   bool watchStdin = !p.Has("--ignore-stdin");
-  if (config.memoryFile.empty()) config.memoryFile = qrt::VirtualRadioHost::DefaultMemoryFile();
+  if (config.loop)
+    config.memoryFile.clear();
+  else if (config.memoryFile.empty())
+    config.memoryFile = qrt::VirtualRadioHost::DefaultMemoryFile();
   // Only a pipe (or socket) from whoever started us says by its end that they are gone. A
   // shell gives a background job /dev/null, which ends at once, and a terminal is left to
   // Ctrl+C.

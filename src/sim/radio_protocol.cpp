@@ -40,6 +40,11 @@ bool OverlapsAny(std::uint16_t address, int length, const Area (&areas)[N]) {
 // ---- Main loop -----------------------------------------------------------------------
 
 void VirtualRadio::Serve() {
+  if (config_.loop) {
+    LoopPlug plug(config_.loopFault);
+    while (!StopRequested()) (void)line_.Reflect(plug, Clock::now() + std::chrono::milliseconds(200));
+    return;
+  }
   RadioLine::Entry pending = RadioLine::kNoEntry;
   while (!StopRequested()) {
     if (pending == RadioLine::kNoEntry) {

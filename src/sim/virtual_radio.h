@@ -26,6 +26,7 @@
 #include "model/layout.h"
 #include "model/radio_image.h"
 #include "sim/faults.h"
+#include "sim/loop_plug.h"
 #include "sim/memory_file.h"
 #include "sim/radio_line.h"
 #include "sim/radio_log.h"
@@ -73,6 +74,11 @@ struct VirtualRadioConfig {
   // Hold the memory file's lock from Start to Stop. Off for a radio whose memory is taken
   // and given back around each use (Claim/Release), as a port is opened and closed.
   bool claimWhileRunning = true;
+  // No radio on the line, only a cable: every byte comes back (a radio switched off behind
+  // an adapter that echoes, or a plug with its lines bridged), through the fault when one
+  // is given.
+  bool loop = false;
+  LoopFault loopFault;
 };
 
 // The model record of name index 0 ("LMV-5130") or 1 ("LMV 5130"), variant 3, band 0x11.

@@ -227,11 +227,14 @@ bool CAdjustDialog::Run(const std::function<SessionResult()>& action) {
   timer_.stop();
   ServicesPrompt prompt(services_, this);
   exchanging_ = true;
-  const bool done = RunTestAction(services_.Context().texts, prompt, [&action] {
-    SessionResult result = SessionResult::kFailed;
-    RunOffUiThread([&] { result = action(); });
-    return result;
-  });
+  const bool done = RunTestAction(
+      services_.Context().texts, prompt,
+      [&action] {
+        SessionResult result = SessionResult::kFailed;
+        RunOffUiThread([&] { result = action(); });
+        return result;
+      },
+      &Session().Watch());
   exchanging_ = false;
   if (!done) {
     gaveUp_ = true;

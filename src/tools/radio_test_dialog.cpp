@@ -278,11 +278,14 @@ bool CTestModeDialog::Run(const std::function<SessionResult()>& action) {
   if (shutDown_ || givingUp_ || exchanging_) return false;
   exchanging_ = true;
   ServicesPrompt prompt(services_, this);
-  const bool done = RunTestAction(services_.Context().texts, prompt, [&action] {
-    SessionResult result = SessionResult::kFailed;
-    RunOffUiThread([&] { result = action(); });
-    return result;
-  });
+  const bool done = RunTestAction(
+      services_.Context().texts, prompt,
+      [&action] {
+        SessionResult result = SessionResult::kFailed;
+        RunOffUiThread([&] { result = action(); });
+        return result;
+      },
+      &services_.Context().session.Watch());
   exchanging_ = false;
   if (done && !unsent_.isEmpty()) QMetaObject::invokeMethod(this, &CTestModeDialog::SendUnsent, Qt::QueuedConnection);
   if (done) return true;

@@ -32,6 +32,7 @@ Answer ShowMessageBox(QWidget* parent, const MessageBox& box) {
   mb.setWindowTitle(ToQString(box.caption));
   mb.setText(ToQString(box.text));
   mb.setTextFormat(Qt::PlainText);
+  if (!box.detail.empty()) mb.setDetailedText(ToQString(box.detail));
   switch (box.icon) {
     case Icon::None: mb.setIcon(QMessageBox::NoIcon); break;
     case Icon::Information: mb.setIcon(QMessageBox::Information); break;

@@ -12,6 +12,8 @@ namespace qrt::sys {
 bool LocalTime(std::time_t t, std::tm& out);
 // Minutes east of UTC of the local time at `t` (within a day either way).
 long UtcOffsetMinutes(std::time_t t);
+// This process's id, as the system lists it among the holders of a port.
+int ProcessId();
 // The system's text for an errno value.
 std::string ErrnoText(int err);
 // Timers of this thread wake as close to their deadline as the system allows (a thread

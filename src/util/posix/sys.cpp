@@ -21,6 +21,8 @@ const char kPathSeparators[] = "/";
 
 namespace qrt::sys {
 
+int ProcessId() { return static_cast<int>(getpid()); }
+
 bool LocalTime(std::time_t t, std::tm& out) { return localtime_r(&t, &out) != nullptr; }
 
 long UtcOffsetMinutes(std::time_t t) {

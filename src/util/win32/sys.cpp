@@ -24,6 +24,8 @@ const char kPathSeparators[] = "/\\";
 
 namespace qrt::sys {
 
+int ProcessId() { return static_cast<int>(GetCurrentProcessId()); }
+
 bool LocalTime(std::time_t t, std::tm& out) { return localtime_s(&out, &t) == 0; }
 
 long UtcOffsetMinutes(std::time_t t) {
