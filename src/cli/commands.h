@@ -56,6 +56,8 @@ int CmdTuningRead(Context&, const Args&);
 int CmdTuningWrite(Context&, const Args&);
 int CmdTuningRestore(Context&, const Args&);
 int CmdPorts(Context&, const Args&);
+// The cable and port doctor (cli_doctor.cpp)
+int CmdDoctor(Context&, const Args&);
 // The programming station (cli_station.cpp)
 int CmdStation(Context&, const Args&);
 void PrintStationHelp();

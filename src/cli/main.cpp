@@ -39,6 +39,7 @@ constexpr Command kCommands[] = {
     {"tuning-write", CmdTuningWrite, "tuning-write --port PORT FILE.tun [--yes]"},
     {"tuning-restore", CmdTuningRestore, "tuning-restore --port PORT"},
     {"ports", CmdPorts, "ports"},
+    {"doctor", CmdDoctor, "doctor [--port PORT [--loopback]] [--json]"},
     {"station", CmdStation,
      "station FILE [--watch DIR] [--verify] [--log LOG.csv] [--backup DIR] [--count N] [--no-history] "
      "[--overwrite-password-file FILE|-] [--yes]",

@@ -548,5 +548,83 @@ TEST_F(CliAgainstRadio, SeveralRadiosAskForATypedPasswordOnce) {
   for (const auto& [port, line] : lines) EXPECT_NE(line.find(": written, serial number "), std::string::npos) << line;
 }
 
+// "doctor --port P --json" against the radio program in each state: the verdict and the
+// step, and the same verdict after a failed read's message.
+TEST_F(CliAgainstRadio, DoctorNamesWhatTheLineShowedAndReadPrintsTheSame) {
+  struct Case {
+    std::vector<std::string> radio;
+    const char* verdict;
+    const char* step;  // "" for none
+  } cases[] = {
+      {{"--fault", "silence:entry"}, "no-answer", ""},
+      {{"--fault", "silence:identify"}, "stopped", "identify"},
+      {{"--fault", "noise:identify"}, "garbled", "identify"},
+      {{"--echo"}, "echo", ""},
+      {{}, "ok", ""},
+  };
+  for (const Case& c : cases) {
+    RadioProcess radio(File("radio.bin"), c.radio);
+    const Outcome r = Cli({"doctor", "--port", radio.Path(), "--json"});
+    EXPECT_EQ(r.exit, std::string(c.verdict) == "ok" ? 0 : 1) << r.out << r.err;
+    EXPECT_NE(r.out.find(std::string("\"verdict\": \"") + c.verdict + "\""), std::string::npos) << r.out;
+    if (*c.step) {
+      EXPECT_NE(r.out.find(std::string("\"step\": \"") + c.step + "\""), std::string::npos) << r.out;
+    } else {
+      EXPECT_EQ(r.out.find("\"step\""), std::string::npos) << r.out;
+    }
+    if (std::string(c.verdict) == "ok") {
+      EXPECT_NE(r.out.find("\"model\": \""), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find("\"firmware\": \""), std::string::npos) << r.out;
+      continue;
+    }
+    // A read keeps its message and number and adds the same verdict on the next line.
+    const Outcome read = Cli({"read", "--port", radio.Path(), "-o", File("r.dat")});
+    EXPECT_TRUE(FailedWith(read, "10007003"));
+    const std::string summary = *c.step ? std::string(c.verdict) + " at " + c.step : std::string(c.verdict);
+    const auto message = read.err.find("error [10007003]");
+    const auto line = read.err.find("Line: " + summary);
+    EXPECT_NE(line, std::string::npos) << read.err;
+    EXPECT_LT(message, line) << read.err;
+  }
+}
+
+TEST_F(CliAgainstRadio, DoctorNamesAMissingPortAndTheProcessHoldingOne) {
+  const Outcome missing = Cli({"doctor", "--port", File("no-such-port"), "--json"});
+  EXPECT_EQ(missing.exit, 1);
+  EXPECT_NE(missing.out.find("\"verdict\": \"missing\""), std::string::npos) << missing.out;
+
+  RadioProcess radio(File("radio.bin"));
+  // A second program reading the port, as "cat" on it would.
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const int fd = open(radio.Path().c_str(), O_RDONLY | O_NOCTTY);
+    if (fd < 0) _exit(1);
+    pause();
+    _exit(0);
+  }
+  Outcome held;
+  for (int i = 0; i < 100; ++i) {
+    held = Cli({"doctor", "--port", radio.Path(), "--json"});
+    if (held.out.find("in-use") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  EXPECT_EQ(held.exit, 1);
+  EXPECT_NE(held.out.find("\"verdict\": \"in-use\""), std::string::npos) << held.out;
+  EXPECT_NE(held.out.find("{\"pid\": " + std::to_string(holder)), std::string::npos) << held.out;
+}
+
+TEST_F(CliAgainstRadio, DoctorLoopbackCountsTheInjectedFault) {
+  RadioProcess plug(File("plug.bin"), {"--loopback", "--loopback-fault", "duplicate:50"});
+  const Outcome r = Cli({"doctor", "--port", plug.Path(), "--loopback", "--json"});
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_NE(r.out.find("\"verdict\": \"loopback-failed\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"duplicated\": 4"), std::string::npos) << r.out;
+  // A fault without the plug it belongs to is refused.
+  EXPECT_EQ(Spawn({QRT_RADIO_PATH, "--loopback-fault", "drop:2"}).exit, 2);
+}
+
 }  // namespace
 }  // namespace qrt::test
