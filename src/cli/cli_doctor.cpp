@@ -1,5 +1,6 @@
 // qrt506m-cli doctor: the port inventory, the probe of one port and the loopback test.
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "cli/arg_parser.h"
@@ -8,6 +9,14 @@
 #include "cli/radio_run.h"
 #include "cli/terminal_text.h"
 #include "comm/port_doctor.h"
+#include "comm/support_report.h"
+#include "files/atomic_file.h"
+#include "lang/format.h"
+#include "lang/msg_doctor.h"
+
+namespace qrt {
+const char* CoreVersion();
+}  // namespace qrt
 
 namespace qrt::cli {
 namespace {
@@ -30,6 +39,7 @@ int CmdDoctor(Context& c, const Args& args) {
     RadioRun run(c, p.Value("--port"), false);
     report = p.Has("--loopback") ? LoopbackTest(run.session, p.Value("--port"), c.texts)
                                  : ProbePort(run.session, p.Value("--port"), c.texts);
+    KeepLastCheck(report, c.texts);
   } else {
     report = InventoryReport(c.texts);
   }
@@ -41,6 +51,25 @@ int CmdDoctor(Context& c, const Args& args) {
   }
   std::fflush(stdout);
   return report.ok ? kExitOk : kExitFailure;
+}
+
+int CmdSupportReport(Context& c, const Args& args) {
+  static constexpr OptionSpec kOptions[] = {{"-o", "--output", true}, {"--yes", "-y"}};
+  const ParsedArgs p = ParseArgs(args, kOptions);
+  if (!p.problem.empty()) return Usage(p.problem, "support-report");
+  if (!p.positional.empty()) return Usage("unexpected argument", "support-report");
+  if (!p.Has("-o")) return Usage("give -o FILE", "support-report");
+  const std::string out = p.Value("-o");
+  OutputRule rule;
+  rule.yes = p.Has("--yes");
+  if (auto rc = RefuseOutput(c, out, rule)) return *rc;
+  const std::string text = SupportReport(c.texts, std::string("qrt506m-cli ") + CoreVersion());
+  // The traces name serial numbers and the user's ports: the report is the user's to hand on.
+  if (const int rc = SaveOutput(c, out, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                                NewFileAccess::kOwnerOnly))
+    return rc;
+  if (!IsStandardOutput(out)) Print(FormatText(c.texts.Text(msg::kSupportReportWritten), {out}));
+  return kExitOk;
 }
 
 }  // namespace qrt::cli

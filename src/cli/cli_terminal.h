@@ -12,7 +12,7 @@
 #include <string>
 
 #include "cli/commands.h"
-#include "cli/trace_mask.h"
+#include "comm/trace_mask.h"
 #include "comm/operations.h"
 #include "comm/serial_port.h"
 #include "lang/lang_text.h"

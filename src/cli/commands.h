@@ -23,6 +23,7 @@ struct Context {
   bool noHistory = false;  // --no-history: keep no copy of a radio, and no read before a write
   // Copies the history keeps per radio: the desktop program's setting (0 sets noHistory).
   int historyKeep = kDefaultHistoryKeep;
+  std::string verb;  // the command being run ("read"), as the kept traces name it
   // The exit status when standard output was lost (diff keeps 1 for "the sets differ").
   int outputLostStatus = kExitFailure;
 };
@@ -58,6 +59,7 @@ int CmdTuningRestore(Context&, const Args&);
 int CmdPorts(Context&, const Args&);
 // The cable and port doctor (cli_doctor.cpp)
 int CmdDoctor(Context&, const Args&);
+int CmdSupportReport(Context&, const Args&);
 // The programming station (cli_station.cpp)
 int CmdStation(Context&, const Args&);
 void PrintStationHelp();

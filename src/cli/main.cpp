@@ -40,6 +40,7 @@ constexpr Command kCommands[] = {
     {"tuning-restore", CmdTuningRestore, "tuning-restore --port PORT"},
     {"ports", CmdPorts, "ports"},
     {"doctor", CmdDoctor, "doctor [--port PORT [--loopback]] [--json]"},
+    {"support-report", CmdSupportReport, "support-report -o FILE|- [--yes]"},
     {"station", CmdStation,
      "station FILE [--watch DIR] [--verify] [--log LOG.csv] [--backup DIR] [--count N] [--no-history] "
      "[--overwrite-password-file FILE|-] [--yes]",
@@ -112,6 +113,14 @@ void PrintHelp() {
       "  A password is up to 6 digits; an empty line or variable gives the empty password.\n"
       "  Warning: --password DIGITS and --overwrite-password DIGITS still work, but every\n"
       "  user of the system can read the digits in the process list.\n"
+      "\ncable and port trouble:\n"
+      "  A failed exchange prints what the line showed on the line after its message:\n"
+      "  no-answer, echo, garbled (first bytes), stopped or refused at a step, or why\n"
+      "  the port would not open. doctor lists the USB serial adapters (also those\n"
+      "  without a port), checks a port (--port) or a bridged plug (--loopback).\n"
+      "  The traces of the last 20 exchanges are kept, passwords masked, in\n"
+      "  $XDG_STATE_HOME/qrt506m/traces (~/.local/state/...); support-report writes\n"
+      "  them with the versions, the ports and the last check into one file.\n"
       "\nenvironment:\n"
       "  QRT506M_DATA_DIR  folder searched first for language files\n"
       "\nexit status: 0 success, 1 failure (\"error [NUMBER]: text\" on stderr), 2 usage error.\n"
@@ -217,6 +226,7 @@ int Run(qrt::cli::Context& c, const qrt::cli::Args& args) {
     return kExitOk;
   }
   if (!LoadLanguage(c, globals.Value("--lang"))) return kExitFailure;
+  c.verb = cmd->name;
   return cmd->run(c, rest);
 }
 

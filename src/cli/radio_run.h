@@ -6,6 +6,7 @@
 
 #include "cli/cli_terminal.h"
 #include "cli/commands.h"
+#include "comm/exchange_trace.h"
 #include "comm/program_session.h"
 #include "sim/virtual_port.h"
 
@@ -24,18 +25,33 @@ struct RadioRun {
     } else {
       interrupts.emplace();
     }
+    // Every exchange is recorded for the support report; --trace shows it as it goes.
+    session.SetTrace(&recorder);
+    recorder.SetLinkKey([this] { return session.Key(); });
     if (c.trace) {
-      session.SetTrace(&trace);
+      recorder.SetNext(&trace);
       trace.SetLinkKey([this] { return session.Key(); });
-      ui.SetOnPassword([this] { trace.HideNextPassword(); });
     }
+    ui.SetOnPassword([this, &c] {
+      recorder.HideNextPassword();
+      if (c.trace) trace.HideNextPassword();
+    });
+    title = "qrt506m-cli " + c.verb + " --port " + port;
   }
-  ~RadioRun() { session.SetTrace(nullptr); }
+  ~RadioRun() {
+    session.SetTrace(nullptr);
+    if (recorder.Lines().empty()) return;
+    const LineReport line = session.Watch().Report();
+    (void)KeepExchangeTrace(TraceFolder(), title + ": line " + (line.failed() ? LineSummary(line) : "ok"),
+                            recorder.Lines());
+  }
   RadioRun(const RadioRun&) = delete;
   RadioRun& operator=(const RadioRun&) = delete;
 
   ProgramSession session;
+  TraceRecorder recorder;
   StderrTrace trace;
+  std::string title;
   TerminalUi ui;
   std::optional<InterruptGuard> interrupts;
 };

@@ -568,6 +568,7 @@ constexpr Entry kTexts[] = {
      "and the loopback test work here."},
     {10832027, "The modem lines (DTR to DSR, RTS to CTS) were not checked: the port does not report them."},
     {10832028, "%s is held open by: %s."},
+    {10832029, "The support report was written to %s. It holds no passwords; send it to support with a description of the problem."},
 };
 
 constexpr bool NumbersValid() {

@@ -34,5 +34,7 @@ inline constexpr int kDoctorNoAdapter = 10832025;
 inline constexpr int kDoctorNoInventory = 10832026;
 inline constexpr int kDoctorModemLinesSkipped = 10832027;
 inline constexpr int kDoctorNodeHeldBy = 10832028;  // port, holders
+// The support report was written: the file.
+inline constexpr int kSupportReportWritten = 10832029;
 
 }  // namespace qrt::msg

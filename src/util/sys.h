@@ -12,6 +12,8 @@ namespace qrt::sys {
 bool LocalTime(std::time_t t, std::tm& out);
 // Minutes east of UTC of the local time at `t` (within a day either way).
 long UtcOffsetMinutes(std::time_t t);
+// The system's name, release and machine ("Linux 6.1.0 x86_64"), for a support report.
+std::string SystemDescription();
 // This process's id, as the system lists it among the holders of a port.
 int ProcessId();
 // The system's text for an errno value.

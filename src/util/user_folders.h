@@ -10,5 +10,10 @@ namespace qrt {
 // $XDG_DATA_HOME/qrt506m (an absolute $XDG_DATA_HOME only), else ~/.local/share/qrt506m.
 // Not created here.
 std::string UserDataFolder();
+// The program's folder for state that is worth keeping but not worth backing up (the
+// traces of the last exchanges, the last port check): on Linux $XDG_STATE_HOME/qrt506m
+// (an absolute $XDG_STATE_HOME only), else ~/.local/state/qrt506m; on Windows the data
+// folder's "state". Not created here.
+std::string UserStateFolder();
 
 }  // namespace qrt

@@ -8,9 +8,12 @@
 
 namespace qrt {
 
-std::string UserDataFolder() {
+namespace {
+
+// $VARIABLE when it is an absolute path, else ~/FALLBACK; "/qrt506m" added.
+std::string XdgFolder(const char* variable, const char* fallback) {
   std::string base;
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x != nullptr && x[0] == '/') {
+  if (const char* x = std::getenv(variable); x != nullptr && x[0] == '/') {
     base = x;
   } else {
     std::string home;
@@ -23,9 +26,15 @@ std::string UserDataFolder() {
       if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found != nullptr && found->pw_dir)
         home = found->pw_dir;
     }
-    base = (home.empty() ? std::string(".") : home) + "/.local/share";
+    base = (home.empty() ? std::string(".") : home) + fallback;
   }
   return base + "/qrt506m";
 }
+
+}  // namespace
+
+std::string UserDataFolder() { return XdgFolder("XDG_DATA_HOME", "/.local/share"); }
+
+std::string UserStateFolder() { return XdgFolder("XDG_STATE_HOME", "/.local/state"); }
 
 }  // namespace qrt

@@ -628,3 +628,36 @@ TEST_F(CliAgainstRadio, DoctorLoopbackCountsTheInjectedFault) {
 
 }  // namespace
 }  // namespace qrt::test
+
+namespace qrt::test {
+namespace {
+
+TEST_F(CliAgainstRadio, SupportReportHoldsTheFailedExchangesTraceWithThePasswordMasked) {
+  Start start;
+  start.env = {"XDG_STATE_HOME=" + File("state")};
+  RadioProcess radio(File("radio.bin"), {"--read-password", "123456", "--fault", "silence:read-block:0x5A0"});
+  const std::string password = TextFile("password", "123456\n");
+  const Outcome read = Cli({"read", "--port", radio.Path(), "-o", File("r.dat"), "--password-file", password}, start);
+  ASSERT_TRUE(FailedWith(read, "10007003"));
+  ASSERT_EQ(Cli({"doctor", "--port", File("no-such-port")}, start).exit, 1);
+
+  const Outcome report = Cli({"support-report", "-o", File("report.txt")}, start);
+  ASSERT_EQ(report.exit, 0) << report.err;
+  std::ifstream f(File("report.txt"));
+  const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("qrt506m-cli read --port " + radio.Path() + ": line stopped at read-block 0x5A0"),
+            std::string::npos)
+      << text;
+  // The password command is there, its digits are not: neither as sent nor anywhere else.
+  EXPECT_NE(text.find(" 04 ** ** **"), std::string::npos) << text;
+  EXPECT_EQ(text.find("12 34 56"), std::string::npos) << text;
+  // The last check and the program's version.
+  EXPECT_NE(text.find("missing"), std::string::npos) << text;
+  EXPECT_NE(text.find("Program: qrt506m-cli "), std::string::npos) << text;
+  EXPECT_EQ(fs::status(File("report.txt")).permissions() & fs::perms::others_all, fs::perms::none);
+  // An existing report is replaced only with --yes.
+  EXPECT_EQ(Cli({"support-report", "-o", File("report.txt")}, start).exit, 1);
+}
+
+}  // namespace
+}  // namespace qrt::test

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +21,12 @@ const char kPathSeparators[] = "/";
 }  // namespace qrt
 
 namespace qrt::sys {
+
+std::string SystemDescription() {
+  utsname u{};
+  if (uname(&u) != 0) return "unknown";
+  return std::string(u.sysname) + " " + u.release + " " + u.version + " " + u.machine;
+}
 
 int ProcessId() { return static_cast<int>(getpid()); }
 

@@ -24,6 +24,15 @@ const char kPathSeparators[] = "/\\";
 
 namespace qrt::sys {
 
+std::string SystemDescription() {
+  SYSTEM_INFO info{};
+  GetNativeSystemInfo(&info);
+  const char* machine = info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64   ? "x86_64"
+                        : info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_ARM64 ? "arm64"
+                                                                                      : "x86";
+  return std::string("Windows ") + machine;
+}
+
 int ProcessId() { return static_cast<int>(GetCurrentProcessId()); }
 
 bool LocalTime(std::time_t t, std::tm& out) { return localtime_s(&out, &t) == 0; }

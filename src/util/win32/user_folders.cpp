@@ -19,4 +19,6 @@ std::string UserDataFolder() {
   return (base.empty() ? std::string(".") : base) + "/qrt506m";
 }
 
+std::string UserStateFolder() { return UserDataFolder() + "/state"; }
+
 }  // namespace qrt

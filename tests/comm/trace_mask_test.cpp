@@ -1,6 +1,6 @@
 // The bytes the trace hides: the passwords inside block reads and writes, and the digits
 // of a password command.
-#include "cli/trace_mask.h"
+#include "comm/trace_mask.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "model/layout.h"
 
-namespace qrt::cli {
+namespace qrt::test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -95,4 +95,4 @@ TEST(TraceMask, PasswordCommandHidesItsDigitsOnce) {
 }
 
 }  // namespace
-}  // namespace qrt::cli
+}  // namespace qrt::test

@@ -1,8 +1,8 @@
-#include "cli/trace_mask.h"
+#include "comm/trace_mask.h"
 
 #include "model/layout.h"
 
-namespace qrt::cli {
+namespace qrt {
 namespace {
 
 // Programming-mode block commands: command, address high, address low, length (0 = 256);
@@ -57,4 +57,4 @@ std::vector<bool> TraceMask::Received(const std::uint8_t* data, std::size_t n) {
   return secret;
 }
 
-}  // namespace qrt::cli
+}  // namespace qrt

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace qrt::cli {
+namespace qrt {
 
 class TraceMask {
  public:
@@ -30,4 +30,4 @@ class TraceMask {
   bool passwordNext_ = false;
 };
 
-}  // namespace qrt::cli
+}  // namespace qrt
