@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QScopeGuard>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -29,6 +30,7 @@
 #include "lang/messages.h"
 #include "lang/msg_history.h"
 #include "tools/history_dialog.h"
+#include "tools/off_thread.h"
 #include "tools/radio_dialogs.h"
 #include "tools/radio_test_dialog.h"
 #include "tools/srgurn_dialog.h"
@@ -86,6 +88,7 @@ void CMainFrame::RunCommand(int command) {
     case cmd::kCloseAll: CloseAllEditors(true); break;
     case cmd::kHelpTopics: ShowHelp(cmd::kHelpIndexTopic); break;
     case cmd::kAbout: OnAbout(); break;
+    case cmd::kSupportReport: RunSaveSupportReport(*this, this); break;
     default:
       if (!RunExchangeCommand(*this, command)) OnEditorCommand(command);
       break;
@@ -258,6 +261,19 @@ void CMainFrame::OnRadioInfo() { RunRadioInfoDialog(*this, this); }
 void CMainFrame::OnCommPort() {
   RunPortDialog(*this, this);
   UpdatePortPane();
+}
+
+void CMainFrame::CheckCableWhenFree() {
+  // The box that offered it belongs to an exchange that is still ending (its dialog, its
+  // worker): the port dialog comes once the session is free again.
+  QTimer::singleShot(50, this, [this] {
+    if (RadioOperationBusy() || WaitingForExchange() || ctx_.session.IsOpen() || QApplication::activeModalWidget()) {
+      CheckCableWhenFree();
+      return;
+    }
+    RunPortDialog(*this, this, true);
+    UpdatePortPane();
+  });
 }
 
 // ---- Set-up -----------------------------------------------------------------------

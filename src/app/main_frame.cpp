@@ -26,6 +26,7 @@
 #include "files/atomic_file.h"
 #include "lang/format.h"
 #include "lang/messages.h"
+#include "lang/msg_doctor.h"
 #include "model/model_info.h"
 #include "print/report_printer.h"
 #include "ui/commands.h"
@@ -68,6 +69,7 @@ CMainFrame::CMainFrame(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
   RebuildTree();
   UpdatePortPane();
   ctx_.history.Reset(ctx_.image.working);
+  SetCableCheck({ctx_.Tr(msg::kCheckCableButton), [this] { CheckCableWhenFree(); }});
 
   stateTimer_.setInterval(1000);
   connect(&stateTimer_, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
@@ -79,6 +81,7 @@ CMainFrame::~CMainFrame() {
   // The editors go first, while this is still a whole main window for them to call; the
   // state updates their going would trigger are not wanted any more.
   closingAll_ = true;
+  SetCableCheck({});
   qApp->removeEventFilter(this);
   stateTimer_.stop();
   disconnect(mdi_, nullptr, this, nullptr);

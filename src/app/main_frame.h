@@ -147,6 +147,8 @@ class CMainFrame : public QMainWindow, public MainServices {
   void OnModelInfo();
   void OnUndoRedo(bool redo);
   void OnCommPort();
+  // The Check Cable button of a failed exchange's box: the port dialog with its check.
+  void CheckCableWhenFree();
   void OnRadioInfo();
   void OnLanguageSetup();
   void OnAbout();

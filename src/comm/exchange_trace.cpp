@@ -57,6 +57,12 @@ std::vector<fs::path> TraceFiles(const std::string& folder) {
 
 TraceRecorder::TraceRecorder() : start_(std::chrono::steady_clock::now()) {}
 
+void TraceRecorder::Clear() {
+  start_ = std::chrono::steady_clock::now();
+  mask_ = TraceMask();
+  lines_.clear();
+}
+
 void TraceRecorder::Add(std::string line) {
   if (lines_.size() < kMaxLines) lines_.push_back(std::move(line));
 }
@@ -81,6 +87,25 @@ void TraceRecorder::Note(const std::string& text) {
   std::string one = text;
   std::replace(one.begin(), one.end(), '\n', ' ');
   Add(Seconds(start_) + "   " + one);
+}
+
+ExchangeKeeper::ExchangeKeeper(const SerialPort& port, std::string program, std::string folder)
+    : port_(port), program_(std::move(program)), folder_(std::move(folder)) {}
+
+void ExchangeKeeper::Bytes(char direction, const std::uint8_t* data, std::size_t n, int baud) {
+  recorder_.Bytes(direction, data, n, baud);
+}
+
+void ExchangeKeeper::Note(const std::string& text) {
+  // Each opening begins an exchange, each closing ends one.
+  if (text.starts_with("open ")) recorder_.Clear();
+  recorder_.Note(text);
+  if (text != "close" && !text.starts_with("cannot open ")) return;
+  const LineReport line = port_.Watch().Report();
+  const std::string title =
+      program_ + " --port " + port_.Port() + ": line " + (line.failed() ? LineSummary(line) : std::string("ok"));
+  (void)KeepExchangeTrace(folder_.empty() ? TraceFolder() : folder_, title, recorder_.Lines());
+  recorder_.Clear();
 }
 
 std::string TraceFolder() { return UserStateFolder() + "/traces"; }

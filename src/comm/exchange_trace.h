@@ -31,6 +31,8 @@ class TraceRecorder : public TraceSink {
   // Another sink that sees everything too (the trace on screen).
   void SetNext(TraceSink* next) { next_ = next; }
   const std::vector<std::string>& Lines() const { return lines_; }
+  // Starts anew: no lines, the time from now (the link key and the next sink stay).
+  void Clear();
 
  private:
   void Add(std::string line);
@@ -39,6 +41,25 @@ class TraceRecorder : public TraceSink {
   std::function<std::uint8_t()> key_;
   TraceSink* next_ = nullptr;
   std::vector<std::string> lines_;
+};
+
+// Records every exchange on `port` from its opening and keeps it when the port closes, as
+// the program's own record (the desktop program, which shows no trace as it goes). Set it
+// as the port's trace sink.
+class ExchangeKeeper : public TraceSink {
+ public:
+  // `program` names who made the exchanges in each kept trace's title.
+  ExchangeKeeper(const SerialPort& port, std::string program, std::string folder = {});
+  void Bytes(char direction, const std::uint8_t* data, std::size_t n, int baud) override;
+  void Note(const std::string& text) override;
+  void HideNextPassword() { recorder_.HideNextPassword(); }
+  void SetLinkKey(std::function<std::uint8_t()> key) { recorder_.SetLinkKey(std::move(key)); }
+
+ private:
+  const SerialPort& port_;
+  std::string program_;
+  std::string folder_;
+  TraceRecorder recorder_;
 };
 
 // The folder of the kept traces: "traces" in the user's state folder.

@@ -568,7 +568,14 @@ constexpr Entry kTexts[] = {
      "and the loopback test work here."},
     {10832027, "The modem lines (DTR to DSR, RTS to CTS) were not checked: the port does not report them."},
     {10832028, "%s is held open by: %s."},
-    {10832029, "The support report was written to %s. It holds no passwords; send it to support with a description of the problem."},
+    {10832029,
+     "The support report was written to %s. It holds no passwords; send it to support with a description of the "
+     "problem."},
+    {10832030, "&Check"},
+    {10832031, "The port that just appeared, %s, is your cable: it is chosen. Press Check to try it."},
+    {10832032, "Check &Cable"},
+    {10832033, "Save &Support Report..."},
+    {10832034, "Save Support Report"},
 };
 
 constexpr bool NumbersValid() {

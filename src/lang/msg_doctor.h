@@ -37,4 +37,13 @@ inline constexpr int kDoctorNodeHeldBy = 10832028;  // port, holders
 // The support report was written: the file.
 inline constexpr int kSupportReportWritten = 10832029;
 
+// The desktop program: the port dialog's Check button, the port that just appeared (its
+// path), a failed exchange's Check Cable button, Help > Save Support Report and its file
+// dialog's title.
+inline constexpr int kCheckPortButton = 10832030;
+inline constexpr int kPortJustAppeared = 10832031;
+inline constexpr int kCheckCableButton = 10832032;
+inline constexpr int kSaveSupportReportMenu = 10832033;
+inline constexpr int kSaveSupportReportTitle = 10832034;
+
 }  // namespace qrt::msg

@@ -1,5 +1,6 @@
 #include "tools/port_dialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -9,7 +10,12 @@
 #include <QSocketNotifier>
 #include <QVBoxLayout>
 
+#include "comm/port_doctor.h"
+#include "comm/support_report.h"
+#include "lang/format.h"
+#include "lang/msg_doctor.h"
 #include "tools/help_key.h"
+#include "tools/off_thread.h"
 #include "tools/radio_dialogs.h"
 
 namespace qrt {
@@ -81,6 +87,17 @@ CPortDialog::CPortDialog(MainServices& services, const std::vector<PortInfo>& po
   pathLabel->setBuddy(path_);
   form->addRow(pathLabel, path_);
 
+  check_ = new QPushButton(c.Tr(msg::kCheckPortButton), this);
+  check_->setObjectName(QStringLiteral("portCheck"));
+  connect(check_, &QPushButton::clicked, this, &CPortDialog::Check);
+  finding_ = new QLabel(this);
+  finding_->setObjectName(QStringLiteral("portFinding"));
+  finding_->setWordWrap(true);
+  finding_->setTextFormat(Qt::PlainText);
+  finding_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  finding_->setMinimumWidth(420);
+  finding_->hide();
+
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(c.Tr(kOk), QDialogButtonBox::AcceptRole)->setDefault(true);
   buttons->addButton(c.Tr(kCancel), QDialogButtonBox::RejectRole);
@@ -92,6 +109,8 @@ CPortDialog::CPortDialog(MainServices& services, const std::vector<PortInfo>& po
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
+  layout->addWidget(check_, 0, Qt::AlignLeft);
+  layout->addWidget(finding_);
   layout->addWidget(buttons);
   list_->setFocus();
 }
@@ -115,9 +134,46 @@ void CPortDialog::Watch(std::unique_ptr<PortWatcher> watcher, std::function<std:
   if (!watcher_) return;
   notifier_ = new QSocketNotifier(watcher_->Fd(), QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, [this] {
-    // A cable plugged in or pulled out: the list follows at once.
-    if (!watcher_->TakeChanges().empty()) SetPorts(lister_());
+    // A cable plugged in or pulled out: the list follows at once. A port that appears
+    // while the user looks is the cable just plugged in: it is chosen and named.
+    const std::vector<PortChange> changes = watcher_->TakeChanges();
+    if (changes.empty()) return;
+    SetPorts(lister_());
+    for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
+      if (it->kind != PortChange::Kind::kAppeared) continue;
+      const QString appeared = QString::fromStdString(it->path);
+      path_->setText(appeared);
+      const QSignalBlocker block(list_);
+      list_->setCurrentIndex(list_->findData(appeared));
+      finding_->setText(
+          QString::fromStdString(FormatText(services_.Context().texts.Text(msg::kPortJustAppeared), {it->path})));
+      finding_->show();
+      break;
+    }
   });
+}
+
+void CPortDialog::Check() {
+  const QString path = Path();
+  AppContext& c = services_.Context();
+  if (!IsUsablePortPath(path)) {
+    prompt_.Show(ErrorBox(c.texts, kBadPath));
+    path_->setFocus();
+    return;
+  }
+  ProgramSession& session = c.session;
+  const std::string before = session.Port();
+  DoctorReport report;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  check_->setEnabled(false);
+  RunOffUiThread([&] { report = ProbePort(session, path.toStdString(), c.texts); });
+  check_->setEnabled(true);
+  QApplication::restoreOverrideCursor();
+  session.SetPort(before);
+  KeepLastCheck(report, c.texts);
+  QString text = QString::fromStdString(DoctorText(report, c.texts)).trimmed();
+  finding_->setText(text);
+  finding_->show();
 }
 
 void CPortDialog::accept() {

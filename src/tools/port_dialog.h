@@ -13,7 +13,9 @@
 #include "ui/ui_prompt.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSocketNotifier;
 
 namespace qrt {
@@ -28,6 +30,13 @@ class CPortDialog : public QDialog {
   QString Path() const;
   QComboBox* List() const { return list_; }
   QLineEdit* PathField() const { return path_; }
+  QPushButton* CheckButton() const { return check_; }
+  // The verdict and advice of the last check, or the port that just appeared.
+  QLabel* Finding() const { return finding_; }
+  // Checks the port in the field: who holds it, then the radio's entry and identification
+  // (nothing is written), shown in the dialog and kept as the last check. The session's
+  // port stays what it was until OK.
+  void Check();
 
   // Lists `ports` anew; the path in the field stays as it is, selected in the list when
   // the list has it.
@@ -44,6 +53,8 @@ class CPortDialog : public QDialog {
   ServicesPrompt prompt_;
   QComboBox* list_ = nullptr;
   QLineEdit* path_ = nullptr;
+  QPushButton* check_ = nullptr;
+  QLabel* finding_ = nullptr;
   std::unique_ptr<PortWatcher> watcher_;
   std::function<std::vector<PortInfo>()> lister_;
   QSocketNotifier* notifier_ = nullptr;

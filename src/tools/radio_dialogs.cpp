@@ -2,9 +2,17 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFile>
+#include <QFileDialog>
+#include <QTimer>
 
 #include "comm/operations.h"
+#include "comm/support_report.h"
+#include "files/atomic_file.h"
+#include "files/file_flows.h"
+#include "lang/format.h"
 #include "lang/messages.h"
+#include "lang/msg_doctor.h"
 #include "model/forms.h"
 #include "tools/busy_guard.h"
 #include "tools/desktop_history.h"
@@ -16,6 +24,8 @@
 #include "ui/ui_prompt.h"
 
 namespace qrt {
+
+const char* CoreVersion();
 
 bool RadioOperationBusy() { return BusyGuard::Active(); }
 
@@ -77,7 +87,7 @@ bool RunWriteBackDialog(MainServices& services, const RadioImage& data, const st
   return RunTransfer(services, dialog, parent);
 }
 
-bool RunPortDialog(MainServices& services, QWidget* parent) {
+bool RunPortDialog(MainServices& services, QWidget* parent, bool checkAtOnce) {
   std::vector<PortInfo> ports;
   {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -88,7 +98,34 @@ bool RunPortDialog(MainServices& services, QWidget* parent) {
   std::unique_ptr<PortWatcher> watcher;
   // Without udev the list is the one taken when the dialog opened.
   if (WatchSystemPorts(watcher) == WatchResult::kOk) dialog.Watch(std::move(watcher), ListPorts);
+  if (checkAtOnce) QTimer::singleShot(0, &dialog, &CPortDialog::Check);
   return dialog.exec() == QDialog::Accepted;
+}
+
+void RunSaveSupportReport(MainServices& services, QWidget* parent, const std::string& path) {
+  AppContext& c = services.Context();
+  std::string target = path;
+  if (target.empty()) {
+    QFileDialog dlg(parent, c.Tr(msg::kSaveSupportReportTitle),
+                    QString::fromStdString(c.dataDir + "qrt506m-support-report.txt"));
+    dlg.setObjectName(QStringLiteral("supportReportFile"));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setDefaultSuffix(QStringLiteral("txt"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
+    target = QFile::encodeName(dlg.selectedFiles().front()).toStdString();
+  }
+  const std::string text = SupportReport(c.texts, std::string("qrt506m ") + CoreVersion());
+  ServicesPrompt prompt(services, parent);
+  // The report names the user's radios and ports: it is theirs to hand on.
+  const int err =
+      WriteFileAtomically(target, std::vector<std::uint8_t>(text.begin(), text.end()), NewFileAccess::kOwnerOnly);
+  if (err != 0) {
+    prompt.Show(WriteFailureBox(err, target, c.texts));
+    return;
+  }
+  prompt.Show(
+      InfoBox(c.texts, msg::kSupportReportWritten, 0, FormatText(c.texts.Text(msg::kSupportReportWritten), {target})));
 }
 
 void RunRadioInfoDialog(MainServices& services, QWidget* parent) {

@@ -31,7 +31,12 @@ bool RunWriteBackDialog(MainServices& services, const RadioImage& data, const st
                         const std::string& name, QWidget* parent);
 // Communication Port. True on OK: the session's port is set (the caller saves the setting
 // and updates the status pane).
-bool RunPortDialog(MainServices& services, QWidget* parent);
+// With `checkAtOnce` the check of the chosen port runs as soon as the dialog shows (the
+// Check Cable button of a failed exchange).
+bool RunPortDialog(MainServices& services, QWidget* parent, bool checkAtOnce = false);
+// Help > Save Support Report: asks where (a file dialog), writes the report (readable by
+// its owner only) and says where it went. `path` given: no file dialog.
+void RunSaveSupportReport(MainServices& services, QWidget* parent, const std::string& path = {});
 // Radio Information: reads the radio's identity and shows it.
 void RunRadioInfoDialog(MainServices& services, QWidget* parent);
 

@@ -79,8 +79,11 @@ std::optional<std::string> DialogOperationUi::AskPassword(int titleMessage, cons
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   std::string digits = dialog.Password().toStdString();
   dialog.Field()->clear();
+  services_.Context().traces.HideNextPassword();
   return digits;
 }
+
+void DialogOperationUi::PasswordFollows() { services_.Context().traces.HideNextPassword(); }
 
 bool DialogOperationUi::Interrupted() {
   BusyGuard::Pump();

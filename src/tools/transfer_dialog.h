@@ -104,6 +104,8 @@ class DialogOperationUi : public OperationUi {
   void Progress(int done, int total) override;
   std::optional<std::string> AskPassword(int titleMessage, const std::string& line1, const std::string& line2) override;
   bool Interrupted() override;
+  // A password the data carries is about to be sent: the kept trace masks it.
+  void PasswordFollows() override;
 
  private:
   MainServices& services_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/exchange_trace.h"
 #include "comm/program_session.h"
 #include "lang/lang_text.h"
 #include "lang/message_box.h"
@@ -21,11 +22,20 @@ namespace qrt {
 struct ReportDocument;
 
 struct AppContext {
+  // Every exchange of the session is kept as a trace for the support report.
+  AppContext() {
+    session.SetTrace(&traces);
+    traces.SetLinkKey([this] { return session.Key(); });
+  }
+  AppContext(const AppContext&) = delete;
+  AppContext& operator=(const AppContext&) = delete;
+
   RadioImage image;
   ImageHistory history;  // undo and redo of the editors' changes to image.working
   LangText texts;
   LangHeader header;
-  ProgramSession session;    // its port path is the "ComPort" setting
+  ProgramSession session;  // its port path is the "ComPort" setting
+  ExchangeKeeper traces{session, "qrt506m"};
   std::string dataDir;       // folder for data files, with a trailing "/"
   std::string filePath;      // current data file path ("<dataDir>qrt506M.dat" at start)
   std::string languageFile;  // current language file name or path

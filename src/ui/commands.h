@@ -56,6 +56,7 @@ inline constexpr int kCloseAll = 40012;
 // Help
 inline constexpr int kHelpTopics = 40069;
 inline constexpr int kAbout = 40096;
+inline constexpr int kSupportReport = 40097;
 // Editing commands taken by the active editor (CommandTarget)
 inline constexpr int kCopy = 32741;
 inline constexpr int kPaste = 32742;
@@ -105,7 +106,8 @@ inline constexpr MenuItem kSetupMenu[] = {{kCommPort, 10003601}, {kLanguage, 100
 inline constexpr MenuItem kViewMenu[] = {{kTreeView, 10003701}, {kToolBar, 10003702}, {kStatusBar, 10003703}};
 inline constexpr MenuItem kWindowMenu[] = {{kCascade, 10003801}, {kTileHorz, 10003802}, {kTileVert, 10003803},
                                            {kArrange, 10003804}, {kSeparator, 0},       {kCloseAll, 10003805}};
-inline constexpr MenuItem kHelpMenu[] = {{kHelpTopics, 10003901}, {kSeparator, 0}, {kAbout, 10003902}};
+inline constexpr MenuItem kHelpMenu[] = {
+    {kHelpTopics, 10003901}, {kSupportReport, 10832033}, {kSeparator, 0}, {kAbout, 10003902}};
 
 inline constexpr std::array<Menu, 9> kMenuBar{{
     {10003001, kFileMenu, false},

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include "lang/lang_text.h"
@@ -25,7 +26,14 @@ QMessageBox::StandardButton ButtonOf(Answer a) {
   return QMessageBox::Ok;
 }
 
+CableCheck& TheCableCheck() {
+  static CableCheck check;
+  return check;
+}
+
 }  // namespace
+
+void SetCableCheck(CableCheck check) { TheCableCheck() = std::move(check); }
 
 Answer ShowMessageBox(QWidget* parent, const MessageBox& box) {
   QMessageBox mb(parent);
@@ -67,7 +75,14 @@ Answer ShowMessageBox(QWidget* parent, const MessageBox& box) {
   mb.setStandardButtons(buttons);
   if (mb.standardButtons() & ButtonOf(box.defaultAnswer)) mb.setDefaultButton(ButtonOf(box.defaultAnswer));
   mb.setEscapeButton(ButtonOf(escape));
+  QAbstractButton* checkCable = nullptr;
+  if (!box.detail.empty() && box.icon == Icon::Error && !TheCableCheck().label.isEmpty())
+    checkCable = mb.addButton(TheCableCheck().label, QMessageBox::ActionRole);
   mb.exec();
+  if (checkCable != nullptr && mb.clickedButton() == checkCable) {
+    if (TheCableCheck().run) TheCableCheck().run();
+    return escape;
+  }
   switch (mb.standardButton(mb.clickedButton())) {
     case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Cancel: return Answer::Cancel;

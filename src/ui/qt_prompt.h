@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes by number and the file dialogs of the core's file flows, on Qt widgets.
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <functional>
 
@@ -15,6 +16,15 @@ class LangText;
 // answer; closing the box with Escape or its close button counts as Cancel, or No when
 // there is no Cancel button.
 Answer ShowMessageBox(QWidget* parent, const MessageBox& box);
+
+// What the box of a failed exchange (an error with the line's verdict as its detail) offers
+// beside its own buttons: a button that checks the cable. The box closes as by Escape and
+// `run` is called. No label: no such button.
+struct CableCheck {
+  QString label;
+  std::function<void()> run;
+};
+void SetCableCheck(CableCheck check);
 
 // Builds a LangText-numbered box and shows it.
 class QtPrompt : public Prompt {

@@ -7,10 +7,12 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,10 +26,12 @@
 
 #include "app_test_support.h"
 #include "comm/operations.h"
+#include "comm/support_report.h"
 #include "editors_test_support.h"
 #include "history/history_flows.h"
 #include "history/history_store.h"
 #include "lang/messages.h"
+#include "lang/msg_doctor.h"
 #include "lang/msg_history.h"
 #include "lang/msg_station.h"
 #include "model/channels.h"
@@ -42,6 +46,7 @@
 #include "tools/radio_dialogs.h"
 #include "tools/radio_info_dialog.h"
 #include "tools/transfer_dialog.h"
+#include "ui/qt_prompt.h"
 #include "ui/settings_store.h"
 #include "window_driver.h"
 
@@ -82,6 +87,10 @@ class RadioDialogsTest : public QObject, test::RadioFixture {
   void portDialogListsPortsAndTakesAnyDevicePath();
   void portDialogRunsOnTheSystemList();
   void portDialogFollowsPortsPluggedInAndOut();
+  void portDialogChoosesAndNamesAPortThatAppears();
+  void portCheckShowsTheVerdictAndKeepsIt();
+  void failedReadOffersCheckCableWithTheSameVerdict();
+  void saveSupportReportHoldsTheTracesWithPasswordsMasked();
   void radioInformationShowsTheFiveRows();
   void radioInformationFailureShowsNoDialog();
   void radioInformationClosesOnEnter();
@@ -629,6 +638,126 @@ void RadioDialogsTest::portDialogFollowsPortsPluggedInAndOut() {
   QTRY_COMPARE_WITH_TIMEOUT(list->count(), 1, 5000);
   QCOMPARE(list->currentIndex(), -1);
   QCOMPARE(dialog.Path(), QString::fromStdString(cable));
+}
+
+void RadioDialogsTest::portDialogChoosesAndNamesAPortThatAppears() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  std::unique_ptr<PortWatcher> watcher;
+  QVERIFY(WatchFolder(dir.path().toStdString(), watcher) == WatchResult::kOk);
+  const std::string cable = (dir.path() + "/ttyUSB3").toStdString();
+  std::vector<PortInfo> system{{kVirtualPort, "Virtual radio", false}};
+  services->ctx.session.SetPort("/dev/ttyUSB9");  // another port was chosen before
+  CPortDialog dialog(*services, system, nullptr);
+  dialog.Watch(std::move(watcher), [&] { return system; });
+  QVERIFY(dialog.Finding()->isHidden());
+
+  system.push_back({cable, "USB serial adapter", true});
+  QVERIFY(QFile::link("/dev/null", QString::fromStdString(cable)));
+  QTRY_COMPARE_WITH_TIMEOUT(dialog.Path(), QString::fromStdString(cable), 5000);
+  QCOMPARE(dialog.List()->currentIndex(), 1);
+  QVERIFY(!dialog.Finding()->isHidden());
+  QVERIFY2(dialog.Finding()->text().contains(QString::fromStdString(cable)), qPrintable(dialog.Finding()->text()));
+  // Nothing is set before OK.
+  QCOMPARE(QString::fromStdString(services->ctx.session.Port()), QString("/dev/ttyUSB9"));
+}
+
+// What Check shows for a radio that stops at identification, and for a good one.
+void RadioDialogsTest::portCheckShowsTheVerdictAndKeepsIt() {
+  struct Case {
+    bool stops;
+    const char* shown;
+  } cases[] = {{true, "stopped at identify"}, {false, "The radio answers: "}};
+  for (const Case& k : cases) {
+    VirtualRadioConfig config;
+    if (k.stops) {
+      Fault f;
+      f.kind = FaultKind::Silence;
+      f.step = FaultStep::Identify;
+      config.faults.push_back(f);
+    }
+    StartRadio(config);
+    QString finding;
+    ModalWatcher<CPortDialog> watch([&](CPortDialog* d) {
+      d->CheckButton()->click();
+      finding = d->Finding()->text();
+      d->reject();
+    });
+    QVERIFY(!RunPortDialog(*services, nullptr));
+    QCOMPARE(watch.seen, 1);
+    QVERIFY2(finding.contains(k.shown), qPrintable(finding));
+    QVERIFY(QString::fromStdString(LastCheck()).contains(k.shown));
+    QCOMPARE(QString::fromStdString(services->ctx.session.Port()), QString(kVirtualPort));
+  }
+}
+
+void RadioDialogsTest::failedReadOffersCheckCableWithTheSameVerdict() {
+  VirtualRadioConfig config;
+  Fault f;
+  f.kind = FaultKind::Silence;
+  f.step = FaultStep::Identify;
+  config.faults.push_back(f);
+  StartRadio(config);
+  services->realBoxes = true;
+  bool checkAsked = false;
+  SetCableCheck({QStringLiteral("Check Cable"), [&] { checkAsked = true; }});
+  QString text, detail;
+  ModalWatcher<QMessageBox> box([&](QMessageBox* m) {
+    text = m->text();
+    detail = m->detailedText();
+    for (QAbstractButton* b : m->buttons())
+      if (b->text() == QLatin1String("Check Cable")) b->click();
+  });
+  ModalWatcher<CTransferDialog> transfer([](CTransferDialog* d) { d->StartButton()->click(); });
+  QVERIFY(!RunReadDialog(*services, nullptr));
+  SetCableCheck({});
+  QVERIFY(checkAsked);
+  QCOMPARE(text, services->ctx.Tr(10007003));
+  QVERIFY2(detail.contains("Line: stopped at identify"), qPrintable(detail));
+
+  // The check the button leads to, as the main window opens it once the read is over.
+  QString finding;
+  ModalWatcher<CPortDialog> port([&](CPortDialog* d) {
+    finding = d->Finding()->text();
+    d->reject();
+  });
+  RunPortDialog(*services, nullptr, true);
+  QVERIFY2(finding.contains("stopped at identify"), qPrintable(finding));
+}
+
+void RadioDialogsTest::saveSupportReportHoldsTheTracesWithPasswordsMasked() {
+  VirtualRadioConfig config;
+  config.readPassword = "135790";
+  Fault f;
+  f.kind = FaultKind::Silence;
+  f.step = FaultStep::ReadBlock;
+  f.address = 0x5A0;
+  config.faults.push_back(f);
+  StartRadio(config);
+  ModalWatcher<CPasswordDialog> password([](CPasswordDialog* d) {
+    QTest::keyClicks(d->Field(), "135790");
+    d->accept();
+  });
+  ModalWatcher<CTransferDialog> transfer([](CTransferDialog* d) { d->StartButton()->click(); });
+  QVERIFY(!RunReadDialog(*services, nullptr));
+  QVERIFY(services->prompt.Saw(10007003));
+
+  const QString path = home->path() + "/report.txt";
+  ModalWatcher<QFileDialog> chooser([&](QFileDialog* d) {
+    d->setDirectory(home->path());
+    d->selectFile(QStringLiteral("report.txt"));
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  RunSaveSupportReport(*services, nullptr);
+  QVERIFY(services->prompt.Saw(msg::kSupportReportWritten));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QString report = QString::fromUtf8(file.readAll());
+  QVERIFY2(report.contains("qrt506m --port virtual: line stopped at read-block 0x5A0"), qPrintable(report));
+  QVERIFY(report.contains(" 04 ** ** **"));
+  QVERIFY(!report.contains("13 57 90"));
+  QVERIFY(report.contains("Language file: "));
+  QCOMPARE(file.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
 }
 
 void RadioDialogsTest::radioInformationShowsTheFiveRows() {

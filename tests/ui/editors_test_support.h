@@ -93,11 +93,13 @@ class TestServices : public MainServices {
     printed.push_back(doc);
     return true;
   }
-  Prompt* MessagePrompt() override { return &prompt; }
+  // The scripted prompt, or the program's own Qt boxes when realBoxes is set.
+  Prompt* MessagePrompt() override { return realBoxes ? nullptr : &prompt; }
 
   AppContext ctx;
   bool loaded = false;
   ScriptedPrompt prompt;
+  bool realBoxes = false;
   int refreshes = 0;
   int changes = 0;
   std::vector<int> helpTopics;

@@ -29,6 +29,8 @@ class RadioFixture {
     QVERIFY(home->isValid());
     qputenv("HOME", home->path().toUtf8());
     qputenv("XDG_DATA_HOME", (home->path() + "/share").toUtf8());
+    // The kept traces and the last port check too.
+    qputenv("XDG_STATE_HOME", (home->path() + "/state").toUtf8());
     QVERIFY(QString::fromStdString(VirtualRadioHost::DefaultMemoryFile()).startsWith(home->path()));
   }
   // From init: fresh services on the virtual port.
