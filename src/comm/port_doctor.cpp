@@ -214,7 +214,7 @@ DoctorReport LoopbackTest(ProgramSession& s, const std::string& port, const Lang
     // Neighbouring bytes differ by an odd step, so no byte of a pattern repeats and a
     // changed bit never makes one byte look like its neighbour.
     std::vector<std::uint8_t> pattern(kPatternBytes);
-    for (int i = 0; i < kPatternBytes; ++i) pattern[i] = static_cast<std::uint8_t>(0x55 + 11 * k + 73 * i);
+    for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<std::uint8_t>(0x55 + 11 * k + 73 * i);
     std::vector<std::uint8_t> back;
     if (s.Write(pattern.data(), pattern.size()) == PortResult::kOk) {
       // The whole pattern's time on the wire, then a pause that ends the reply.

@@ -39,7 +39,7 @@ std::string LinkName(const fs::path& p) {
 std::string TtyOf(const fs::path& iface) {
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(iface, ec)) {
-    const std::string n = e.path().filename().string();
+    std::string n = e.path().filename().string();
     if (n.starts_with("ttyUSB") || n.starts_with("ttyACM")) return n;
   }
   for (const auto& e : fs::directory_iterator(iface / "tty", ec)) return e.path().filename().string();
@@ -68,7 +68,7 @@ std::vector<GroupEntry> ReadGroups(const std::string& file) {
     if (parts.size() > 3) {
       std::stringstream ms(parts[3]);
       std::string m;
-      while (std::getline(ms, m, ',')) g.members.push_back(std::string(Trim(m)));
+      while (std::getline(ms, m, ',')) g.members.emplace_back(Trim(m));
     }
     out.push_back(std::move(g));
   }

@@ -58,7 +58,12 @@ std::string SupportReport(const LangText& t, const std::string& program, const S
   const auto traces = KeptTraces(TraceFolder());
   Section(out, "Traces of the last exchanges");
   if (traces.empty()) out += "(none)\n";
-  for (const auto& [name, content] : traces) out += "\n--- " + name + " ---\n" + content;
+  for (const auto& [name, content] : traces) {
+    out += "\n--- ";
+    out += name;
+    out += " ---\n";
+    out += content;
+  }
   return out;
 }
 

@@ -1,5 +1,7 @@
 #include "tools/port_dialog.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -139,17 +141,16 @@ void CPortDialog::Watch(std::unique_ptr<PortWatcher> watcher, std::function<std:
     const std::vector<PortChange> changes = watcher_->TakeChanges();
     if (changes.empty()) return;
     SetPorts(lister_());
-    for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
-      if (it->kind != PortChange::Kind::kAppeared) continue;
-      const QString appeared = QString::fromStdString(it->path);
-      path_->setText(appeared);
-      const QSignalBlocker block(list_);
-      list_->setCurrentIndex(list_->findData(appeared));
-      finding_->setText(
-          QString::fromStdString(FormatText(services_.Context().texts.Text(msg::kPortJustAppeared), {it->path})));
-      finding_->show();
-      break;
-    }
+    const auto appeared = std::find_if(changes.rbegin(), changes.rend(),
+                                       [](const PortChange& c) { return c.kind == PortChange::Kind::kAppeared; });
+    if (appeared == changes.rend()) return;
+    const QString path = QString::fromStdString(appeared->path);
+    path_->setText(path);
+    const QSignalBlocker block(list_);
+    list_->setCurrentIndex(list_->findData(path));
+    finding_->setText(
+        QString::fromStdString(FormatText(services_.Context().texts.Text(msg::kPortJustAppeared), {appeared->path})));
+    finding_->show();
   });
 }
 
