@@ -14,7 +14,7 @@
 namespace qrt::test {
 namespace {
 
-enum class Op { Read, Write, Info };
+enum class Op { Read, Write, Info, TestMode };
 
 struct Row {
   const char* name;
@@ -126,6 +126,16 @@ const Row kRows[] = {
      LineStep::kChecksum,
      {},
      "stopped at checksum"},
+    {"TestModeSilentRadio",
+     Fails(FaultKind::Silence, FaultStep::Entry),
+     Op::TestMode,
+     kComm,
+     LineVerdict::kNoAnswer,
+     LineStep::kNone,
+     {},
+     "no-answer"},
+    {"TestModeStopsAtATestCommand", Fails(FaultKind::Silence, FaultStep::Test, 0x10), Op::TestMode, kComm,
+     LineVerdict::kStopped, LineStep::kTest, 0x10, "stopped at test 0x010"},
     {"OtherModel",
      [](VirtualRadioConfig& c) { c.model = ModelRecordForIndex(0); },
      Op::Write,
@@ -156,6 +166,11 @@ TEST_P(LineVerdicts, TheFailureKeepsItsMessageAndNamesWhatTheLineShowed) {
     case Op::Read: result = ReadRadio(session, image, texts, ui); break;
     case Op::Write: result = WriteRadio(session, image, texts, ui); break;
     case Op::Info: result = ReadRadioInfo(session, texts, ui, info); break;
+    case Op::TestMode: {
+      TestModeState state;
+      result = StartTestMode(session, image, texts, ui, state);
+      break;
+    }
   }
   EXPECT_EQ(result.code, row.message);
   ASSERT_FALSE(ui.boxes.empty());
