@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 
 #include "comm/operations.h"
 #include "lang/format.h"
@@ -170,6 +171,22 @@ DoctorReport ProbePort(ProgramSession& s, const std::string& port, const LangTex
   return r;
 }
 
+ModemLineResult JudgeModemLoop(const ModemLineAccess& lines) {
+  ModemLineResult r;
+  if (!lines.set || !lines.get) return r;
+  bool dsrOn = false, ctsOn = false, dsrOff = false, ctsOff = false;
+  // Each output on with the other off, then the other way round: a plug that ties both
+  // inputs to one output shows itself.
+  const bool read =
+      lines.set(true, false) && lines.get(dsrOn, ctsOff) && lines.set(false, true) && lines.get(dsrOff, ctsOn);
+  (void)lines.set(true, false);
+  if (!read) return r;
+  r.dsrFollowsDtr = dsrOn && !dsrOff;
+  r.ctsFollowsRts = ctsOn && !ctsOff;
+  r.loop = r.dsrFollowsDtr && r.ctsFollowsRts ? ModemLoop::kBridged : ModemLoop::kNotBridged;
+  return r;
+}
+
 void CountLoopback(const std::vector<std::uint8_t>& sent, const std::vector<std::uint8_t>& back, LoopbackCounts& c) {
   c.sent += static_cast<int>(sent.size());
   c.received += static_cast<int>(back.size());
@@ -231,8 +248,20 @@ DoctorReport LoopbackTest(ProgramSession& s, const std::string& port, const Lang
   }
   s.SetReadTimeout(savedTimeout);
   s.Close();
+  // The modem lines, on the device itself: the session's port has no use for them.
+  if (port != kVirtualPort) {
+    std::unique_ptr<SerialDevice> device = MakeSerialDevice();
+    if (device && device->Open(port)) {
+      c.modemLines = JudgeModemLoop(ModemLinesOf(*device));
+      device->Close();
+    }
+  }
   r.loopback = c;
-  r.skipped.push_back(t.Text(msg::kDoctorModemLinesSkipped));
+  if (c.modemLines.loop == ModemLoop::kUnsupported)
+    r.skipped.push_back(t.Text(msg::kDoctorModemLinesSkipped));
+  else
+    r.skipped.push_back(FormatText(t.Text(msg::kDoctorModemLines), {c.modemLines.dsrFollowsDtr ? "bridged" : "open",
+                                                                    c.modemLines.ctsFollowsRts ? "bridged" : "open"}));
   r.detail = FormatText(t.Text(msg::kDoctorLoopbackCounts),
                         {std::to_string(c.sent), std::to_string(c.received), std::to_string(c.lost),
                          std::to_string(c.duplicated), std::to_string(c.changed)});
@@ -288,7 +317,11 @@ std::string DoctorJson(const DoctorReport& r) {
     RawField(o, "loopback",
              "{\"sent\": " + std::to_string(c.sent) + ", \"received\": " + std::to_string(c.received) +
                  ", \"lost\": " + std::to_string(c.lost) + ", \"duplicated\": " + std::to_string(c.duplicated) +
-                 ", \"changed\": " + std::to_string(c.changed) + "}");
+                 ", \"changed\": " + std::to_string(c.changed) + ", \"modem_lines\": \"" +
+                 (c.modemLines.loop == ModemLoop::kBridged      ? "bridged"
+                  : c.modemLines.loop == ModemLoop::kNotBridged ? "not-bridged"
+                                                                : "not-checked") +
+                 "\"}");
   }
   if (r.inventory && r.inventory->supported) {
     std::string list = "[";

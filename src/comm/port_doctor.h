@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "comm/line_watch.h"
+#include "comm/modem_lines.h"
 #include "comm/port_inventory.h"
 #include "comm/program_session.h"
 
@@ -18,6 +19,7 @@ class LangText;
 struct LoopbackCounts {
   int sent = 0, received = 0, lost = 0, duplicated = 0, changed = 0;
   std::vector<int> silentBauds;  // speeds at which nothing came back
+  ModemLineResult modemLines;    // whether the plug bridges DTR-DSR and RTS-CTS too (no failure when not)
   bool Clean() const { return lost == 0 && duplicated == 0 && changed == 0 && silentBauds.empty(); }
 };
 

@@ -576,6 +576,7 @@ constexpr Entry kTexts[] = {
     {10832032, "Check &Cable"},
     {10832033, "Save &Support Report..."},
     {10832034, "Save Support Report"},
+    {10832035, "Modem lines of the plug: DTR to DSR %s, RTS to CTS %s."},
 };
 
 constexpr bool NumbersValid() {

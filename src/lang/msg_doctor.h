@@ -33,6 +33,8 @@ inline constexpr int kDoctorModemManager = 10832024;    // port
 inline constexpr int kDoctorNoAdapter = 10832025;
 inline constexpr int kDoctorNoInventory = 10832026;
 inline constexpr int kDoctorModemLinesSkipped = 10832027;
+// The modem lines of a loopback plug: DTR to DSR, RTS to CTS, each "bridged" or "open".
+inline constexpr int kDoctorModemLines = 10832035;
 inline constexpr int kDoctorNodeHeldBy = 10832028;  // port, holders
 // The support report was written: the file.
 inline constexpr int kSupportReportWritten = 10832029;

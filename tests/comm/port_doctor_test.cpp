@@ -238,3 +238,53 @@ TEST(Loopback, CountsEachFaultOfTheVirtualPlug) {
 
 }  // namespace
 }  // namespace qrt::test
+
+namespace qrt::test {
+namespace {
+
+// A plug's modem lines as wired: which output each input shows (or none).
+struct WiredPlug {
+  enum Source { kNone, kDtr, kRts };
+  Source dsr = kNone, cts = kNone;
+  bool dtr = false, rts = false;
+  ModemLineAccess Access() {
+    ModemLineAccess a;
+    a.set = [this](bool d, bool r) {
+      dtr = d;
+      rts = r;
+      return true;
+    };
+    a.get = [this](bool& outDsr, bool& outCts) {
+      auto level = [this](Source s) { return s == kDtr ? dtr : s == kRts ? rts : false; };
+      outDsr = level(dsr);
+      outCts = level(cts);
+      return true;
+    };
+    return a;
+  }
+};
+
+TEST(ModemLineLoop, BridgedOnlyWhenEachInputFollowsItsOwnOutput) {
+  struct Case {
+    WiredPlug::Source dsr, cts;
+    ModemLoop loop;
+  } cases[] = {
+      {WiredPlug::kDtr, WiredPlug::kRts, ModemLoop::kBridged},
+      {WiredPlug::kNone, WiredPlug::kNone, ModemLoop::kNotBridged},  // a paper clip on TX and RX only
+      {WiredPlug::kDtr, WiredPlug::kDtr, ModemLoop::kNotBridged},    // both inputs on one output
+      {WiredPlug::kRts, WiredPlug::kDtr, ModemLoop::kNotBridged},    // crossed
+  };
+  for (const Case& c : cases) {
+    WiredPlug plug;
+    plug.dsr = c.dsr;
+    plug.cts = c.cts;
+    EXPECT_EQ(JudgeModemLoop(plug.Access()).loop, c.loop);
+    // The cable is left powered and the radio unkeyed.
+    EXPECT_TRUE(plug.dtr);
+    EXPECT_FALSE(plug.rts);
+  }
+  EXPECT_EQ(JudgeModemLoop(ModemLineAccess{}).loop, ModemLoop::kUnsupported);
+}
+
+}  // namespace
+}  // namespace qrt::test
