@@ -744,14 +744,19 @@ void RadioDialogsTest::saveSupportReportHoldsTheTracesWithPasswordsMasked() {
 
   const QString path = home->path() + "/report.txt";
   ModalWatcher<QFileDialog> chooser([&](QFileDialog* d) {
-    d->setDirectory(home->path());
-    d->selectFile(QStringLiteral("report.txt"));
+    // Typed as a whole path, as a user may: the folder the dialog shows does not matter then
+    // (it may still be loading on a busy machine).
+    d->setOption(QFileDialog::DontUseNativeDialog);
+    if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      name->setText(path);
+    else
+      d->selectFile(path);
     QMetaObject::invokeMethod(d, "accept");
   });
   RunSaveSupportReport(*services, nullptr);
   QVERIFY(services->prompt.Saw(msg::kSupportReportWritten));
   QFile file(path);
-  QVERIFY(file.open(QIODevice::ReadOnly));
+  QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(Shown(services->prompt)));
   const QString report = QString::fromUtf8(file.readAll());
   QVERIFY2(report.contains("qrt506m --port virtual: line stopped at read-block 0x5A0"), qPrintable(report));
   QVERIFY(report.contains(" 04 ** ** **"));
