@@ -98,12 +98,15 @@ windows-core:
 	cmake --build $(WINDOWS_CORE) -j $(JOBS)
 
 # The Windows programs, their test programs and the installer, made with MinGW-w64 against
-# the Qt that scripts/windows-qt builds once per machine (an hour on two cores).
+# the Qt that scripts/windows-qt builds once per machine (an hour on two cores). -O2, as
+# Debian builds and the Linux tests run: MinGW's GCC 12 at -O3 reports out-of-bounds and
+# overlapping copies inside the standard library's own inlined code that cannot happen.
 WINDOWS_BUILD ?= build-windows
 windows:
 	@scripts/bootstrap windows-package
 	@scripts/windows-qt
 	cmake -S . -B $(WINDOWS_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DQRT_WERROR=$(WERROR) -DQRT_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
 	  -DCMAKE_TOOLCHAIN_FILE="$$(scripts/windows-qt --prefix)/lib/cmake/Qt6/qt.toolchain.cmake" \
 	  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$(CURDIR)/cmake/mingw-w64-x86_64.cmake" $(CMAKE_ARGS)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)

@@ -47,18 +47,12 @@ if(QRT_GUI)
   set(modules "$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>" "$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>")
 endif()
 install(CODE "
-  set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
-  set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
-  set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${QRT_OBJDUMP}\")
-  file(GET_RUNTIME_DEPENDENCIES
-       EXECUTABLES ${executables}
-       MODULES ${modules}
-       DIRECTORIES ${dll_dirs}
-       RESOLVED_DEPENDENCIES_VAR dlls
-       UNRESOLVED_DEPENDENCIES_VAR system_dlls
-       PRE_EXCLUDE_REGEXES \"^[Aa][Pp][Ii]-[Mm][Ss]-\" \"^[Ee][Xx][Tt]-[Mm][Ss]-\")
-  file(INSTALL \${dlls} DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")
+  set(QRT_OBJDUMP \"${QRT_OBJDUMP}\")
+  set(QRT_EXECUTABLES \"${executables}\")
+  set(QRT_MODULES \"${modules}\")
+  set(QRT_DLL_DIRS \"${dll_dirs}\")
 ")
+install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/windows_dlls.cmake)
 
 list(APPEND CMAKE_MODULE_PATH ${CMAKE_SOURCE_DIR}/packaging/windows)  # NSIS.template.in
 set(CPACK_GENERATOR NSIS ZIP)
