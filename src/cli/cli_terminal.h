@@ -12,9 +12,9 @@
 #include <string>
 
 #include "cli/commands.h"
-#include "comm/trace_mask.h"
 #include "comm/operations.h"
 #include "comm/serial_port.h"
+#include "comm/trace_mask.h"
 #include "lang/lang_text.h"
 
 namespace qrt::cli {

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 
-
 namespace qrt::test {
 namespace {
 namespace fs = std::filesystem;
