@@ -286,9 +286,12 @@ void CTransferDialog::ShowPreview(const WritePreview& preview) {
   previewTable_->setRowCount(count);
   for (int row = 0; row < count; ++row) {
     const ItemDifference& d = preview.values[static_cast<std::size_t>(row)];
-    previewTable_->setItem(row, 0, new QTableWidgetItem(ToQString(d.key)));
-    previewTable_->setItem(row, 1, new QTableWidgetItem(ToQString(d.a)));
-    previewTable_->setItem(row, 2, new QTableWidgetItem(ToQString(d.b)));
+    // Compare's words: the editors' labels and texts, the key a script would use in the tooltip.
+    auto* label = new QTableWidgetItem(ToQString(d.label));
+    label->setToolTip(ToQString(d.key));
+    previewTable_->setItem(row, 0, label);
+    previewTable_->setItem(row, 1, new QTableWidgetItem(ToQString(d.shownA)));
+    previewTable_->setItem(row, 2, new QTableWidgetItem(ToQString(d.shownB)));
   }
   previewTable_->resizeColumnsToContents();
   previewTable_->horizontalHeader()->setStretchLastSection(true);

@@ -262,7 +262,9 @@ void HistoryTest::aCopyWrittenBackPutsTheRadioBackByteForByte() {
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QCOMPARE(ui->shown.back().number, 10402003);
   // The list said what the undo changes: the radio's value back to the one before.
-  QCOMPARE(preview, QStringList{QString::fromStdString("features.squelch-level | " +
+  ItemRef squelch;
+  QVERIFY(FindItemRef("features.squelch-level", squelch));
+  QCOMPARE(preview, QStringList{QString::fromStdString(ItemLabel(squelch, Ctx().texts) + " | " +
                                                        std::string(level == "3" ? "7" : "3") + " | " + level)});
   QCOMPARE(previewOf, QString::fromStdString(beforeName));
   QVERIFY(Radio().Memory() == radioBefore);

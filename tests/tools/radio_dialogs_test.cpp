@@ -444,8 +444,8 @@ void RadioDialogsTest::writeListsWhatWillChangeAndCancelSendsNothing() {
   QVERIFY(seen.open);
   QCOMPARE(seen.title, PlainMenuText(c.Tr(10402001)));
   QCOMPARE(seen.summary, c.Tr(msg::kOneValueWillChange));
-  QCOMPARE(seen.rows,
-           QStringList{QString::fromStdString("features.squelch-level: " + radioSquelch + " -> " + squelch)});
+  QCOMPARE(seen.rows, QStringList{QString::fromStdString(ItemLabel(ref, c.texts) + ": " + radioSquelch + " -> " +
+                                                         GetItemText(c.image, ref, c.texts))});
   QCOMPARE(seen.headers,
            c.Tr(msg::kCompareValue) + "|" + c.Tr(msg::kCompareOther) + "|" + c.Tr(msg::kCompareOpen) + "|");
   QVERIFY(seen.tableShown);
