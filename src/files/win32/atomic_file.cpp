@@ -4,24 +4,14 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <random>
 #include <string>
 
 #include "files/atomic_file.h"
+#include "util/win32/temp_name.h"
 #include "util/win32/wide.h"
 
 namespace qrt {
 namespace {
-
-std::string RandomLetters() {
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device seed;
-  std::mt19937 gen(seed());
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
-  std::string out;
-  for (std::size_t i = 0; i < kTempRandom; ++i) out += kAlphabet[pick(gen)];
-  return out;
-}
 
 // Takes away temporary files that a killed save left in the folder. A running save holds
 // its file open without sharing, so its deletion fails and it stays.
@@ -62,7 +52,7 @@ int WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> b
   std::wstring temp;
   HANDLE h = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 8 && h == INVALID_HANDLE_VALUE; ++attempt) {
-    temp = win32::Widen(prefix + "." + FileNameOf(path) + "." + RandomLetters() + kTempSuffix);
+    temp = win32::Widen(prefix + "." + FileNameOf(path) + "." + win32::RandomLetters(kTempRandom) + kTempSuffix);
     // Not shared while it is written: another save takes it for a live one and leaves it.
     h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return LastErrno();

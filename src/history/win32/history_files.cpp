@@ -3,23 +3,15 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <random>
 
 #include "util/path.h"
+#include "util/win32/temp_name.h"
 #include "util/win32/wide.h"
 
 namespace qrt::history_files {
 namespace {
 
-std::string RandomLetters() {
-  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device seed;
-  std::mt19937 gen(seed());
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
-  std::string out;
-  for (int i = 0; i < 6; ++i) out += kAlphabet[pick(gen)];
-  return out;
-}
+constexpr std::size_t kTempLetters = 6;
 
 // 100-nanosecond ticks since 1601 to seconds since 1970.
 std::time_t UnixTime(const FILETIME& ft) {
@@ -48,7 +40,7 @@ int CreateExclusively(const std::string& folder, const std::string& path, std::s
   std::wstring temp;
   HANDLE h = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 8 && h == INVALID_HANDLE_VALUE; ++attempt) {
-    temp = win32::Widen(JoinPath(folder, std::string(kTempPrefix) + RandomLetters()));
+    temp = win32::Widen(JoinPath(folder, std::string(kTempPrefix) + win32::RandomLetters(kTempLetters)));
     h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   }
   if (h == INVALID_HANDLE_VALUE) return win32::ErrnoOf(GetLastError());
