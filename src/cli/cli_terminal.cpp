@@ -197,13 +197,7 @@ StderrTrace::StderrTrace() : start_(std::chrono::steady_clock::now()) {}
 void StderrTrace::Bytes(char direction, const std::uint8_t* data, std::size_t n, int baud) {
   const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   const std::vector<bool> secret = direction == '>' ? mask_.Sent(data, n, key_ ? key_() : 0) : mask_.Received(data, n);
-  std::string hex;
-  for (std::size_t i = 0; i < n; ++i) {
-    char b[4] = "**";
-    if (!secret[i]) std::snprintf(b, sizeof b, "%02X", data[i]);
-    if (!hex.empty()) hex += ' ';
-    hex += b;
-  }
+  const std::string hex = MaskedHex(data, n, secret);
   std::fprintf(stderr, "%s%10.3f %c %6d  %s\n", label_.c_str(), t, direction, baud, hex.c_str());
 }
 

@@ -70,13 +70,7 @@ void TraceRecorder::Add(std::string line) {
 void TraceRecorder::Bytes(char direction, const std::uint8_t* data, std::size_t n, int baud) {
   if (next_) next_->Bytes(direction, data, n, baud);
   const std::vector<bool> secret = direction == '>' ? mask_.Sent(data, n, key_ ? key_() : 0) : mask_.Received(data, n);
-  std::string hex;
-  for (std::size_t i = 0; i < n; ++i) {
-    char b[4] = "**";
-    if (!secret[i]) std::snprintf(b, sizeof b, "%02X", data[i]);
-    if (!hex.empty()) hex += ' ';
-    hex += b;
-  }
+  const std::string hex = MaskedHex(data, n, secret);
   char head[32];
   std::snprintf(head, sizeof head, " %c %6d  ", direction, baud);
   Add(Seconds(start_) + head + hex);

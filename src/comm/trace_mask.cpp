@@ -1,5 +1,7 @@
 #include "comm/trace_mask.h"
 
+#include <cstdio>
+
 #include "model/layout.h"
 
 namespace qrt {
@@ -55,6 +57,17 @@ std::vector<bool> TraceMask::Received(const std::uint8_t* data, std::size_t n) {
   reply_.seen += n;
   if (reply_.seen >= kBlockHeader + reply_.length) reply_ = Reply{};
   return secret;
+}
+
+std::string MaskedHex(const std::uint8_t* data, std::size_t n, const std::vector<bool>& secret) {
+  std::string hex;
+  for (std::size_t i = 0; i < n; ++i) {
+    char b[4] = "**";
+    if (i >= secret.size() || !secret[i]) std::snprintf(b, sizeof b, "%02X", data[i]);
+    if (!hex.empty()) hex += ' ';
+    hex += b;
+  }
+  return hex;
 }
 
 }  // namespace qrt

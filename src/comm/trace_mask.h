@@ -4,6 +4,7 @@
 // place in memory, and the digits of a password command.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace qrt {
@@ -29,5 +30,8 @@ class TraceMask {
   Reply reply_;
   bool passwordNext_ = false;
 };
+
+// A burst as the trace prints it: hexadecimal bytes between spaces, "**" for a secret one.
+std::string MaskedHex(const std::uint8_t* data, std::size_t n, const std::vector<bool>& secret);
 
 }  // namespace qrt
