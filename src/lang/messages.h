@@ -68,6 +68,15 @@ inline constexpr int kCannotSave = 10850002;      // "%s" path, "%s" system erro
 inline constexpr int kNotRegularOpen = 10850003;  // "%s" path
 inline constexpr int kNotRegularSave = 10850004;  // "%s" path
 
+// Values and the model.
+// A receive frequency outside the model's band was stored all the same.
+inline constexpr int kRxFrequencyOutOfBand = 10007015;
+// A change of model or band sets data back to the model's defaults: all of it, or the fixed
+// channel table only.
+inline constexpr int kModelChangeResetsData = 10007017;
+inline constexpr int kModelChangeResetsFixedTable = 10007022;
+inline constexpr int kChannelNotProgrammed = 10007049;
+
 // What to do about a port that would not open.
 inline constexpr int kPortNoPermission = 10820001;
 inline constexpr int kPortInUse = 10820002;
