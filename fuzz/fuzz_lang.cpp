@@ -12,6 +12,8 @@
 
 #include "lang/format.h"
 #include "lang/lang_text.h"
+#include "lang/msg_common.h"
+#include "lang/msg_lang.h"
 
 namespace {
 
@@ -55,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   t.SetSearchPath({scratch.dir});
   const bool ok = t.Load("fuzz.lng", header);
   if (ok && t.SelectedColumn() >= static_cast<int>(t.Columns().size())) std::abort();
-  for (const std::int32_t n : {0, 10000001, 10300001, 10800001, 20000000, -1}) (void)t.Text(n);
+  for (const std::int32_t n : {0, qrt::msg::kBlankText, qrt::msg::kNone, qrt::msg::kLangCannotRead, 20000000, -1})
+    (void)t.Text(n);
   if (ok) t.WriteDump("/dev/null");
   (void)qrt::LoadErrorText(t, "fuzz.lng");
 

@@ -25,9 +25,6 @@
 namespace qrt::cli {
 namespace {
 
-// The editors' refusal of a receive frequency outside the band.
-constexpr int kMsgRxFrequencyRefused = 10007015;
-
 constexpr OptionSpec kGetOptions[] = {
     {"--show-passwords"},
     {"--json"},
@@ -74,7 +71,7 @@ Refusal Refusing(const Context& c, const RadioImage& image, int number, const st
     case msg::kToneNotInTable:
     case msg::kFrequencyNotEntry:
     case msg::kItemNotOffered: return {number, FormatText(c.texts.Text(number), {value, key})};
-    case kMsgRxFrequencyRefused: {
+    case msg::kRxFrequencyOutOfBand: {
       // The editor's own text says the value was stored, as the test frequencies' is; a
       // channel's is refused, so say what the band takes instead.
       const BandHint hint = ReceiveBandHint(image);

@@ -308,12 +308,12 @@ void PrintStationHelp() {
       "--backup DIR first saves what the radio holds as DIR/SERIAL-YYYYMMDD-HHMMSS.dat (-2,\n"
       "-3 ... added rather than replacing a backup); FILE is written and, with --verify, read\n"
       "back. Each radio ends with one line \"PORT: RESULT, serial number N\" on stdout. A second\n"
-      "name of a port whose radio is handled already is refused with 10821008, no failure.\n"
+      "name of a port whose radio is handled already is refused with %d, no failure.\n"
       "\n"
       "--log LOG.csv appends one row per radio (created with its header when new):\n"
       "  time,port,serial,model,firmware,result,message,checksum\n"
       "result is written, verified, refused or failed; message the number of a refusal or\n"
-      "failure (10825002: the radio holds part of the new data and must be written again);\n"
+      "failure (%d: the radio holds part of the new data and must be written again);\n"
       "checksum the radio's memory checksum (after the write when it was written).\n"
       "\n"
       "A row that cannot be written (a full disk, a log deleted or replaced) stops the taking\n"
@@ -324,7 +324,8 @@ void PrintStationHelp() {
       "Ctrl+C). The overwrite password is asked once for all radios (or taken from\n"
       "--overwrite-password-file or QRT506M_OVERWRITE_PASSWORD); a backup of a radio with a\n"
       "read password takes --password-file or QRT506M_READ_PASSWORD.\n"
-      "Exit status 0 only when every radio handled was written.\n");
+      "Exit status 0 only when every radio handled was written.\n",
+      msg::kStationSameRadio, msg::kPartlyWritten);
 }
 
 }  // namespace qrt::cli

@@ -9,16 +9,10 @@
 #include "cli/terminal_text.h"
 #include "lang/format.h"
 #include "lang/messages.h"
+#include "lang/msg_common.h"
+#include "model/data_password.h"
 
 namespace qrt::cli {
-namespace {
-
-bool IsDigits(const std::string& s) {
-  return !s.empty() && s.size() <= 6 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-}  // namespace
-
 void PrintNumbered(const char* kind, int number, const std::string& text) {
   std::fprintf(stderr, "%s [%08d]: %s\n", kind, number, OneLine(text).c_str());
 }
@@ -115,7 +109,8 @@ Answer TerminalUi::ShowMessage(const MessageBox& box) {
 void TerminalUi::Progress(int done, int total) {
   // Several radios' counts on one line would only garble each other.
   if (!stderrTty_ || batch_ != nullptr) return;
-  const std::string text = FormatText("%s %d / %d", {t_.Text(10401004), std::to_string(done), std::to_string(total)});
+  const std::string text =
+      FormatText("%s %d / %d", {t_.Text(msg::kBlockWord), std::to_string(done), std::to_string(total)});
   std::fprintf(stderr, "\r%s   ", TerminalText(text).c_str());
   progressShown_ = true;
   if (done >= total) {
@@ -183,7 +178,9 @@ std::optional<std::string> TerminalUi::Prompt(int titleMessage, const std::strin
       if (!InterruptGuard::Raised()) Fail(c_, msg::kNoPasswordEntered);
       return std::nullopt;
     }
-    if (IsDigits(*typed)) {
+    // An empty line at the prompt is taken for a slip of the Enter key, not for the empty
+    // password, which only a file or the environment gives.
+    if (!typed->empty() && IsPasswordDigits(*typed)) {
       if (onPassword_) onPassword_();
       return typed;
     }

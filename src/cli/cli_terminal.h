@@ -63,8 +63,8 @@ class TerminalUi : public OperationUi {
   std::optional<std::string> AskPassword(int titleMessage, const std::string& line1, const std::string& line2) override;
   bool Interrupted() override { return InterruptGuard::Raised(); }
 
-  // The read (10306702) or overwrite (10306703) password given by an option, a file or
-  // the environment: offered once; a wrong one is not asked again.
+  // The read (msg::kReadPasswordLabel) or overwrite (msg::kOverwritePasswordLabel) password given by an option, a file
+  // or the environment: offered once; a wrong one is not asked again.
   void SetPassword(int titleMessage, std::string digits);
   // True when a password of this kind can be had: given (SetPassword) or typed on a terminal.
   bool CanAskPassword(int titleMessage) override;

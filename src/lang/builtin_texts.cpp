@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lang/lang_text.h"
+#include "lang/msg_lang.h"
 
 namespace qrt {
 namespace {
@@ -582,7 +583,7 @@ constexpr Entry kTexts[] = {
 constexpr bool NumbersValid() {
   constexpr std::size_t n = sizeof(kTexts) / sizeof(kTexts[0]);
   for (std::size_t i = 0; i < n; ++i) {
-    if (kTexts[i].number < 10800000 || kTexts[i].number > 10899999) return false;
+    if (kTexts[i].number < msg::kAddedFirst || kTexts[i].number > msg::kAddedLast) return false;
     if (kTexts[i].text == nullptr) return false;
     for (std::size_t j = i + 1; j < n; ++j) {
       if (kTexts[i].number == kTexts[j].number) return false;

@@ -11,8 +11,16 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "lang/messages.h"
+#include "lang/msg_desktop.h"
+#include "lang/msg_lang.h"
+#include "message_tag.h"
 
 namespace {
+
+namespace msg = qrt::msg;
+using qrt::test::Tag;
+using qrt::test::Tagged;
 
 namespace fs = std::filesystem;
 
@@ -94,21 +102,24 @@ TEST_F(CliExchange, MessagesSayWhatWasWrongWithTheInput) {
   };
   const Case cases[] = {
       {{"import-csv", file, Path("big.csv")},
-       "error [10816005]: The channel list " + Path("big.csv") +
+       Tagged("error", msg::kCsvTooLarge) + ": The channel list " + Path("big.csv") +
            " has 1048595 bytes, more than the 1048576 bytes a channel list may have. Nothing was imported.\n"},
       {{"import-csv", file, Path("pipe.csv")},
-       "error [10816007]: " + Path("pipe.csv") +
+       Tagged("error", msg::kCsvNotRegular) + ": " + Path("pipe.csv") +
            " is not a file but a device, a pipe or a folder, and was not "
            "opened. Give a channel list: a CSV file.\n"},
       {{"set", file, "channels.2.rx-frequency=123.4"},
-       "error [10816006]: The receive frequency 123.4 was not stored, and nothing was saved. The model in force "
-       "receives from "},
+       Tagged("error", msg::kSetFrequencyRefused) +
+           ": The receive frequency 123.4 was not stored, and nothing was saved. The model in force "
+           "receives from "},
       {{"set", file, "features.mic-sense=" + longValue},
-       "error [10845002]: \"" + std::string(60, 'L') + "\xe2\x80\xa6\" is not a value of features.mic-sense."},
-      {{"get", file, longValue}, "error [10845004]: "},
+       Tagged("error", msg::kItemBadValue) + ": \"" + std::string(60, 'L') +
+           "\xe2\x80\xa6\" is not a value of features.mic-sense."},
+      {{"get", file, longValue}, Tagged("error", msg::kUnknownKey) + ": "},
       {{"--lang", Path("huge.lng"), "check", file},
-       "error [10800010]: The language file " + Path("huge.lng") +
-           " has 17825792 bytes, more than the 16777216 bytes a language file may have. It was not loaded.\n"},
+       Tagged("error", msg::kLangTooLarge) + ": The language file " + Path("huge.lng") + " has " +
+           std::to_string(17U << 20) + " bytes, more than the " + std::to_string(16U << 20) +
+           " bytes a language file may have. It was not loaded.\n"},
   };
   for (const Case& c : cases) {
     const Result r = Exec(c.args);
@@ -134,7 +145,8 @@ TEST_F(CliExchange, RefusedRowsAreListedAndNothingIsSavedWithoutYes) {
   ASSERT_EQ(taken.status, 0) << taken.err;
   EXPECT_NE(taken.out.find("Channels imported: 5."), std::string::npos) << taken.out;
   // The rows taken had names, which the radio cannot keep.
-  EXPECT_NE(taken.err.find("note [10823006]: The radio keeps no channel names: the 5 names in the file were left out."),
+  EXPECT_NE(taken.err.find(Tagged("note", msg::kCsvNamesDropped) +
+                           ": The radio keeps no channel names: the 5 names in the file were left out."),
             std::string::npos)
       << taken.err;
   ASSERT_EQ(Exec({"get", file, "channels.3.qt-dqt", "channels.4.rx-frequency"}).status, 0);
@@ -142,7 +154,7 @@ TEST_F(CliExchange, RefusedRowsAreListedAndNothingIsSavedWithoutYes) {
 
   const Result notList = Exec({"import-csv", file, file});
   EXPECT_EQ(notList.status, 1);
-  EXPECT_NE(notList.err.find("error [10861001]"), std::string::npos) << notList.err;
+  EXPECT_NE(notList.err.find(Tagged("error", msg::kCsvNotChannelList)), std::string::npos) << notList.err;
 }
 
 TEST_F(CliExchange, AFileWhoseEveryRowIsRefusedIsNoImportEvenWithYes) {
@@ -153,7 +165,7 @@ TEST_F(CliExchange, AFileWhoseEveryRowIsRefusedIsNoImportEvenWithYes) {
   const std::string before = Slurp(file);
   const Result r = Exec({"import-csv", file, csv, "--yes"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("error [10861020]"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(Tagged("error", msg::kCsvNothingTaken)), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("Line 3: the frequency 145.6 lies outside the band"), std::string::npos) << r.err;
   EXPECT_EQ(Slurp(file), before);
 }
@@ -165,10 +177,12 @@ TEST_F(CliExchange, RenumberTakesRowsInFileOrderAndALocationZeroIsExplained) {
   const std::string csv = std::string(QRT_TEST_DATA_DIR) + "/files/chirp_zero_based.csv";
   const Result plain = Exec({"import-csv", file, csv});
   EXPECT_EQ(plain.status, 1);
-  EXPECT_NE(plain.err.find("note [10861021]: The locations of this file start at 0"), std::string::npos) << plain.err;
+  EXPECT_NE(plain.err.find(Tagged("note", msg::kCsvStartsAtZero) + ": The locations of this file start at 0"),
+            std::string::npos)
+      << plain.err;
   const Result renumbered = Exec({"import-csv", file, csv, "--renumber", "--yes"});
   ASSERT_EQ(renumbered.status, 0) << renumbered.err;
-  EXPECT_EQ(renumbered.err.find("10861021"), std::string::npos) << renumbered.err;
+  EXPECT_EQ(renumbered.err.find(std::to_string(msg::kCsvStartsAtZero)), std::string::npos) << renumbered.err;
   ASSERT_EQ(Exec({"get", file, "channels.4.rx-frequency", "channels.5.rx-frequency"}).status, 0);
   EXPECT_EQ(Slurp(Path("stdout.txt")), "channels.4.rx-frequency = 446.04375\nchannels.5.rx-frequency = \n");
 }
@@ -198,7 +212,8 @@ TEST_F(CliExchange, DiffPrintsEachDifferingValueAndExitsOneWhenTheyDiffer) {
            {{"diff", "--port", Path("no-port"), a}, "A, --port " + Path("no-port")}}) {
     const Result r = Exec(args);
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("error [10816004]: Nothing was compared: " + side + " could not be read.\n"),
+    EXPECT_NE(r.err.find(Tagged("error", msg::kCompareSideFailed) + ": Nothing was compared: " + side +
+                         " could not be read.\n"),
               std::string::npos)
         << r.err;
   }

@@ -15,8 +15,15 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "lang/messages.h"
+#include "lang/msg_common.h"
+#include "message_tag.h"
 
 namespace {
+
+namespace msg = qrt::msg;
+using qrt::test::Tag;
+using qrt::test::Tagged;
 
 using Result = qrt::test::CliResult;
 using qrt::test::Quote;
@@ -69,7 +76,7 @@ TEST_F(Cli, NewForModelZeroHasEightFixedFrequencies) {
   ASSERT_EQ(shown.status, 0);
   EXPECT_NE(shown.out.find("MV-5130 [UHF]: E/T V1"), std::string::npos);
   EXPECT_NE(shown.out.find("  8            446.09375\n"), std::string::npos) << shown.out;
-  EXPECT_NE(shown.out.find("  9            EN 10300001\n"), std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("  9            EN " + std::to_string(msg::kNone) + "\n"), std::string::npos) << shown.out;
 }
 
 TEST_F(Cli, CheckPrintsOneSummaryLine) {
@@ -89,15 +96,17 @@ TEST_F(Cli, FailuresExitOneWithTheNumberedMessage) {
   ASSERT_EQ(mkfifo(Path("pipe.dat").c_str(), 0600), 0);  // no writer: a plain open would block
   struct Case {
     std::vector<std::string> args;
-    const char* line;
+    std::string line;
   };
   const Case cases[] = {
-      {{"check", Path("missing.dat")}, "error [10007001]: EN 10007001\n"},
-      {{"show", Path("junk.dat")}, "error [10007026]: EN 10007026\n"},
-      {{"check", Path("short.dat")}, "error [10850001]: The file "},
-      {{"check", Path("pipe.dat")}, "error [10850003]: "},
-      {{"show", Path("pipe.dat")}, "error [10850003]: "},
-      {{"check", Path("long.dat")}, "error [10810005]: "},
+      {{"check", Path("missing.dat")},
+       Tagged("error", msg::kCannotOpenFile) + ": EN " + std::to_string(msg::kCannotOpenFile) + "\n"},
+      {{"show", Path("junk.dat")},
+       Tagged("error", msg::kNotOurFile) + ": EN " + std::to_string(msg::kNotOurFile) + "\n"},
+      {{"check", Path("short.dat")}, Tagged("error", msg::kFileTruncated) + ": The file "},
+      {{"check", Path("pipe.dat")}, Tagged("error", msg::kNotRegularOpen) + ": "},
+      {{"show", Path("pipe.dat")}, Tagged("error", msg::kNotRegularOpen) + ": "},
+      {{"check", Path("long.dat")}, Tagged("error", msg::kCheckSize) + ": "},
   };
   for (const auto& c : cases) {
     const Result r = Exec(c.args);
@@ -115,7 +124,7 @@ TEST_F(Cli, NewRefusesToReplaceAFileWithoutYes) {
   std::ofstream(file, std::ios::binary) << "precious";
   const Result refused = Exec({"new", "-o", file});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err.rfind("error [10007011]: ", 0), 0u) << refused.err;
+  EXPECT_EQ(refused.err.rfind(Tagged("error", msg::kFileExists) + ": ", 0), 0u) << refused.err;
   EXPECT_NE(refused.err.find("--yes"), std::string::npos);
   EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << "one line";
   EXPECT_EQ(std::filesystem::file_size(file), 8u);
@@ -127,7 +136,7 @@ TEST_F(Cli, NewRefusesToReplaceAFileWithoutYes) {
 TEST_F(Cli, UnwritableTargetReportsTheSystemError) {
   const Result r = Exec({"new", "-o", Path("no/such/dir/x.dat")});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err.rfind("error [10850002]: ", 0), 0u) << r.err;
+  EXPECT_EQ(r.err.rfind(Tagged("error", msg::kCannotSave) + ": ", 0), 0u) << r.err;
   EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
 }
 
@@ -171,15 +180,17 @@ TEST_F(Cli, UnknownOptionsAreNamedWithoutTheirValues) {
 
 TEST_F(Cli, LanguageTextsReachTheTerminalWithoutControlCodes) {
   std::string texts = Slurp(std::string(QRT_TEST_DATA_DIR) + "/lang/mini.lng");
-  const std::string plain = "EN 10007001,";
+  const std::string plain = "EN " + std::to_string(msg::kCannotOpenFile) + ",";
   ASSERT_NE(texts.find(plain), std::string::npos);
   texts.replace(texts.find(plain), plain.size(),
                 "EN \x1b]0;owned\x07\x9b"
-                "2J 10007001,");
+                "2J " +
+                    std::to_string(msg::kCannotOpenFile) + ",");
   std::ofstream(Path("ctl.lng"), std::ios::binary) << texts;
   const Result r = Exec({"--lang", Path("ctl.lng"), "check", Path("missing.dat")}, false);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "error [10007001]: EN \\x1B]0;owned\\x07\\x9B2J 10007001\n");
+  EXPECT_EQ(r.err, Tagged("error", msg::kCannotOpenFile) + ": EN \\x1B]0;owned\\x07\\x9B2J " +
+                       std::to_string(msg::kCannotOpenFile) + "\n");
 }
 
 TEST_F(Cli, HelpVersionAndAMissingLanguageFile) {
@@ -233,26 +244,30 @@ TEST_F(Cli, AValueTheEditorWouldRefuseFailsAndChangesNothing) {
   const std::string before = Slurp(file);
   struct Case {
     std::vector<std::string> values;
-    const char* error;
+    std::string error;
   };
   const Case cases[] = {
-      {{"features.mic-sense=Loud"}, "error [10845002]: \"Loud\" is not a value of features.mic-sense."},
-      {{"features.nothing=1"}, "error [10845004]: "},
-      {{"channels.2.rx-frequency=123.4"}, "error [10816006]: "},
+      {{"features.mic-sense=Loud"},
+       Tagged("error", msg::kItemBadValue) + ": \"Loud\" is not a value of features.mic-sense."},
+      {{"features.nothing=1"}, Tagged("error", msg::kUnknownKey) + ": "},
+      {{"channels.2.rx-frequency=123.4"}, Tagged("error", msg::kSetFrequencyRefused) + ": "},
       // The channel grid offers only the QT/DQT table's entries.
-      {{"channels.2.qt-dqt=XYZ"}, "error [10845002]: \"XYZ\" is not a value of channels.2.qt-dqt."},
-      {{"channels.2.qt-dqt=D023N"}, "error [10845005]: \"D023N\" is not an entry of the QT/DQT table"},
-      {{"channels.1.qt-dqt=254.1"}, "error [10845005]: "},
-      {{"features.squelch-level=loud"}, "error [10845002]: "},
+      {{"channels.2.qt-dqt=XYZ"},
+       Tagged("error", msg::kItemBadValue) + ": \"XYZ\" is not a value of channels.2.qt-dqt."},
+      {{"channels.2.qt-dqt=D023N"},
+       Tagged("error", msg::kToneNotInTable) + ": \"D023N\" is not an entry of the QT/DQT table"},
+      {{"channels.1.qt-dqt=254.1"}, Tagged("error", msg::kToneNotInTable) + ": "},
+      {{"features.squelch-level=loud"}, Tagged("error", msg::kItemBadValue) + ": "},
       // The first value would be taken: nothing is saved when a later one is refused.
-      {{"features.squelch-level=3", "features.vox-function=maybe"}, "error [10845002]: "},
+      {{"features.squelch-level=3", "features.vox-function=maybe"}, Tagged("error", msg::kItemBadValue) + ": "},
       // A form row refuses as the editor does: greyed, not offered now, or not offered
       // for the row's own reason.
-      {{"scan.priority-channel=3"}, "error [10845001]: scan.priority-channel cannot be set now: "},
+      {{"scan.priority-channel=3"}, Tagged("error", msg::kItemGreyed) + ": scan.priority-channel cannot be set now: "},
       {{"scan.revert-channel=fixed-channel"},
-       "error [10845003]: \"fixed-channel\" is not offered for scan.revert-channel in the present settings."},
+       Tagged("error", msg::kItemNotOffered) +
+           ": \"fixed-channel\" is not offered for scan.revert-channel in the present settings."},
       {{"channels.5.rx-frequency=", "key.s-selector=on", "scan.fixed-channel=5"},
-       "error [10007049]: This channel is not programmed."},
+       Tagged("error", msg::kChannelNotProgrammed) + ": This channel is not programmed."},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"set", file};
@@ -309,7 +324,7 @@ TEST_F(Cli, SetFromAListingRebuildsTheDataSetAndNamesABadLine) {
   const std::string before = Slurp(b);
   const Result refused = Exec({"set", b, "--from", bad}, false);
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err.rfind("error [10845005]: Profile line 3: ", 0), 0u) << refused.err;
+  EXPECT_EQ(refused.err.rfind(Tagged("error", msg::kToneNotInTable) + ": Profile line 3: ", 0), 0u) << refused.err;
   EXPECT_EQ(Slurp(b), before);
 
   const Result json = Exec({"get", a, "message.line2", "features.time-out-timer", "--json"}, false);

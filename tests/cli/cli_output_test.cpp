@@ -14,8 +14,14 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "lang/messages.h"
+#include "message_tag.h"
 
 namespace {
+
+namespace msg = qrt::msg;
+using qrt::test::Tag;
+using qrt::test::Tagged;
 
 namespace fs = std::filesystem;
 
@@ -86,7 +92,8 @@ TEST_F(CliOutput, EveryCommandThatWritesFollowsOneRuleForItsOutput) {
     for (const std::string& out : {"./" + std::string(w.input), std::string("link")}) {
       const Result r = Exec(With(w, out, {"--yes"}));
       EXPECT_EQ(r.status, 1) << out;
-      EXPECT_EQ(r.err.rfind("error [10816001]: " + out + " is the same file as", 0), 0u) << r.err;
+      EXPECT_EQ(r.err.rfind(Tagged("error", msg::kOutputIsInput) + ": " + out + " is the same file as", 0), 0u)
+          << r.err;
       EXPECT_EQ(Slurp(Path(w.input)), input);
     }
 
@@ -99,16 +106,16 @@ TEST_F(CliOutput, EveryCommandThatWritesFollowsOneRuleForItsOutput) {
         continue;
       }
       EXPECT_EQ(r.status, 1);
-      EXPECT_EQ(r.err,
-                "error [10816002]: folder is a folder. Nothing was written: give -o the name of a file, "
-                "for example a new name in that folder.\n");
+      EXPECT_EQ(r.err, Tagged("error", msg::kOutputIsFolder) +
+                           ": folder is a folder. Nothing was written: give -o the name of a file, "
+                           "for example a new name in that folder.\n");
     }
 
     // An existing file is replaced only with --yes, after the command word or before it.
     std::ofstream(Path("old")) << "precious";
     const Result asked = Exec(With(w, "old"));
     EXPECT_EQ(asked.status, 1);
-    EXPECT_EQ(asked.err.rfind("error [10007011]: ", 0), 0u) << asked.err;
+    EXPECT_EQ(asked.err.rfind(Tagged("error", msg::kFileExists) + ": ", 0), 0u) << asked.err;
     EXPECT_NE(asked.err.find("--yes"), std::string::npos) << asked.err;
     EXPECT_EQ(Slurp(Path("old")), "precious");
     const Result after = Exec(With(w, "old", {"--yes"}));
@@ -127,7 +134,7 @@ TEST_F(CliOutput, EveryCommandThatWritesFollowsOneRuleForItsOutput) {
     EXPECT_FALSE(fs::exists(Path("-")));
     const Result full = Exec(With(w, "-"), ">/dev/full");
     EXPECT_EQ(full.status, 1);
-    EXPECT_NE(full.err.find("error [10816003]: "), std::string::npos) << full.err;
+    EXPECT_NE(full.err.find(Tagged("error", msg::kOutputLost) + ": "), std::string::npos) << full.err;
   }
 }
 
@@ -154,8 +161,8 @@ TEST_F(CliOutput, ReadIntoAFolderReplacesARadiosFileOnlyWithYes) {
   ASSERT_EQ(first.out.rfind("virtual: read into box/virtual-", 0), 0u) << first.out;
   const Result again = Exec({"read", "--port", "virtual", "-o", "box"});
   EXPECT_EQ(again.status, 1);
-  EXPECT_EQ(again.out.rfind("virtual: failed [10007011]", 0), 0u) << again.out;
-  EXPECT_EQ(again.err.rfind("virtual: error [10007011]: ", 0), 0u) << again.err;
+  EXPECT_EQ(again.out.rfind("virtual: " + Tagged("failed", msg::kFileExists), 0), 0u) << again.out;
+  EXPECT_EQ(again.err.rfind("virtual: " + Tagged("error", msg::kFileExists) + ": ", 0), 0u) << again.err;
   EXPECT_EQ(Exec({"read", "--port", "virtual", "-o", "box", "--yes"}).status, 0);
 }
 
@@ -188,7 +195,8 @@ TEST_F(CliOutput, LostStandardOutputIsAFailure) {
     for (const char* to : {">/dev/full", ">&-"}) {
       const Result r = Exec(p.args, to);
       EXPECT_EQ(r.status, p.lostStatus) << to;
-      EXPECT_EQ(r.err.rfind("error [10816003]: Standard output could not be written (", 0), 0u) << r.err;
+      EXPECT_EQ(r.err.rfind(Tagged("error", msg::kOutputLost) + ": Standard output could not be written (", 0), 0u)
+          << r.err;
     }
     const Result quiet = Exec(p.args, closedPipe);
     EXPECT_EQ(quiet.status, p.lostStatus);

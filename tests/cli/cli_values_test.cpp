@@ -15,11 +15,19 @@
 #include "cli_run.h"
 #include "files/data_file.h"
 #include "files/file_flows.h"
+#include "lang/messages.h"
+#include "lang/msg_desktop.h"
+#include "lang/msg_values.h"
+#include "message_tag.h"
 #include "model/channels.h"
 #include "model/layout.h"
 #include "model/model_info.h"
 
 namespace {
+
+namespace msg = qrt::msg;
+using qrt::test::Tag;
+using qrt::test::Tagged;
 
 using Result = qrt::test::CliResult;
 using qrt::test::Quote;
@@ -58,24 +66,28 @@ TEST_F(CliValues, MalformedAndMisleadingValuesAreRefusedAndChangeNothing) {
   struct Case {
     const std::string* file;
     std::string assignment;
-    const char* error;
+    std::string error;
   };
   const Case cases[] = {
-      {&one, "test-frequencies.3.rx=446.1187D", "error [10845002]: \"446.1187D\" is not a value of "},
-      {&one, "test-frequencies.3.rx=abc", "error [10845002]: "},
-      {&one, "test-frequencies.3.tx=0", "error [10845002]: "},
-      {&one, "channels.2.rx-frequency=446.1x", "error [10845002]: "},
+      {&one, "test-frequencies.3.rx=446.1187D",
+       Tagged("error", msg::kItemBadValue) + ": \"446.1187D\" is not a value of "},
+      {&one, "test-frequencies.3.rx=abc", Tagged("error", msg::kItemBadValue) + ": "},
+      {&one, "test-frequencies.3.tx=0", Tagged("error", msg::kItemBadValue) + ": "},
+      {&one, "channels.2.rx-frequency=446.1x", Tagged("error", msg::kItemBadValue) + ": "},
       // A model of 16 fixed channels and one of 8: entry 05 holds 446.05625 in both.
       {&zero, "channels.2.rx-frequency=(05) 446.09375",
-       "error [10824001]: \"(05) 446.09375\" is not an entry of the list of channels.2.rx-frequency"},
-      {&zero, "channels.2.rx-frequency=(99) 446.1", "error [10824001]: "},
-      {&zero, "channels.2.rx-frequency=(09) 446.10625", "error [10824001]: "},
+       Tagged("error", msg::kFrequencyNotEntry) +
+           ": \"(05) 446.09375\" is not an entry of the list of channels.2.rx-frequency"},
+      {&zero, "channels.2.rx-frequency=(99) 446.1", Tagged("error", msg::kFrequencyNotEntry) + ": "},
+      {&zero, "channels.2.rx-frequency=(09) 446.10625", Tagged("error", msg::kFrequencyNotEntry) + ": "},
       {&one, "message.line1=\"" + std::string(33, 'A') + "\"",
-       "error [10824003]: message.line1 takes at most 32 characters; the value given has 33."},
-      {&one, "message.line2=" + std::string(40, 'B'), "error [10824003]: message.line2 takes at most 32 characters"},
+       Tagged("error", msg::kTextTooLong) + ": message.line1 takes at most 32 characters; the value given has 33."},
+      {&one, "message.line2=" + std::string(40, 'B'),
+       Tagged("error", msg::kTextTooLong) + ": message.line2 takes at most 32 characters"},
       // A password is named, never echoed: it may be the radio's own with one digit wrong.
-      {&one, "passwords.read=1357902", "error [10824002]: The value given for passwords.read is no password"},
-      {&one, "passwords.overwrite=12a4", "error [10824002]: "},
+      {&one, "passwords.read=1357902",
+       Tagged("error", msg::kSecretRefused) + ": The value given for passwords.read is no password"},
+      {&one, "passwords.overwrite=12a4", Tagged("error", msg::kSecretRefused) + ": "},
   };
   for (const Case& c : cases) {
     const std::string before = Slurp(*c.file);
@@ -119,16 +131,17 @@ TEST_F(CliValues, AProfileWithAKeyTwiceOrWithoutPasswordDigitsIsRefusedWithWhatT
   const std::string before = Slurp(target);
   const Result twice = Exec({"set", target, "--from", Path("twice.txt")});
   EXPECT_EQ(twice.status, 1);
-  EXPECT_EQ(twice.err,
-            "error [10824007]: features.beep is given twice, on lines 1 and 4. Keep one of them. "
-            "Nothing was changed.\n");
+  EXPECT_EQ(twice.err, Tagged("error", msg::kProfileKeyTwice) +
+                           ": features.beep is given twice, on lines 1 and 4. Keep one of them. "
+                           "Nothing was changed.\n");
 
   const Result listing = Exec({"get", source});
   ASSERT_EQ(listing.status, 0);
   Write("plain.txt", listing.out);
   const Result plain = Exec({"set", target, "--from", Path("plain.txt")});
   EXPECT_EQ(plain.status, 1);
-  EXPECT_NE(plain.err.find("error [10824004]: Profile line "), std::string::npos) << plain.err;
+  EXPECT_NE(plain.err.find(Tagged("error", msg::kPasswordNotInListing) + ": Profile line "), std::string::npos)
+      << plain.err;
   EXPECT_NE(plain.err.find("passwords.read = set"), std::string::npos) << plain.err;
   EXPECT_NE(plain.err.find("get --show-passwords"), std::string::npos) << plain.err;
   EXPECT_EQ(Slurp(target), before);
@@ -218,7 +231,10 @@ TEST_F(CliValues, ChannelListsWithAnOpenQuoteOrManyBadRowsAreReportedInFewLines)
   Write("open.csv", header + "1,A,446.00625,,,,NFM,\n2,\"B,446.01875,,,,NFM,\n3,C,446.03125,,,,NFM,\n");
   const Result open = Exec({"import-csv", file, Path("open.csv"), "--yes"});
   EXPECT_EQ(open.status, 1);
-  EXPECT_EQ(open.err.rfind("error [10824005]: The quote opened on line 3 of " + Path("open.csv"), 0), 0U) << open.err;
+  EXPECT_EQ(
+      open.err.rfind(Tagged("error", msg::kCsvOpenQuote) + ": The quote opened on line 3 of " + Path("open.csv"), 0),
+      0U)
+      << open.err;
   EXPECT_EQ(Slurp(file), before);
 
   std::string many = header + "1,A,446.00625,,,,NFM,vox=sometimes\n";
@@ -234,7 +250,7 @@ TEST_F(CliValues, ChannelListsWithAnOpenQuoteOrManyBadRowsAreReportedInFewLines)
   EXPECT_NE(bad.err.find("\n  ... and 11 more rows refused.\n"), std::string::npos) << bad.err;
   // The summary, 20 reasons, the count of the rest, and the note that the names were left out.
   EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1 + 20 + 1 + 1) << bad.err;
-  EXPECT_NE(bad.err.find("note [10823006]:"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find(Tagged("note", msg::kCsvNamesDropped) + ":"), std::string::npos) << bad.err;
 }
 
 // A listing of any data file that opens, applied with set --from to a new data set of the

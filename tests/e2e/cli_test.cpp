@@ -21,123 +21,14 @@
 #include "e2e_support.h"
 #include "files/data_file.h"
 #include "files/tuning_file.h"
+#include "lang/messages.h"
 #include "lang/msg_station.h"
-
-extern char** environ;
+#include "message_tag.h"
 
 namespace qrt::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-  int exit = -1;
-  std::string out, err;
-};
-
-std::string Slurp(int fd) {
-  std::string s;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fd, buf, sizeof buf)) > 0) s.append(buf, static_cast<std::size_t>(n));
-  return s;
-}
-
-// How a program is started beside its arguments: standard input from a file, and
-// variables added to the environment ("NAME=value").
-struct Start {
-  std::string input = "/dev/null";
-  std::vector<std::string> env;
-  std::function<void(pid_t)> onStarted;  // runs while it is running (to send it a signal)
-};
-
-// Starts a program with both outputs captured.
-Outcome Spawn(const std::vector<std::string>& args, const Start& start = {}) {
-  int out[2], err[2];
-  EXPECT_EQ(pipe(out), 0);
-  EXPECT_EQ(pipe(err), 0);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, start.input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-  posix_spawn_file_actions_adddup2(&fa, err[1], 2);
-  posix_spawn_file_actions_addclose(&fa, out[0]);
-  posix_spawn_file_actions_addclose(&fa, err[0]);
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<std::string> envText = start.env;
-  for (char** e = environ; *e != nullptr; ++e) envText.emplace_back(*e);
-  std::vector<char*> envp;
-  for (auto& e : envText) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&fa);
-  close(out[1]);
-  close(err[1]);
-  Outcome r;
-  if (rc != 0) {
-    close(out[0]);
-    close(err[0]);
-    ADD_FAILURE() << "cannot start " << args[0];
-    return r;
-  }
-  if (start.onStarted) start.onStarted(pid);
-  std::thread errReader([&] { r.err = Slurp(err[0]); });
-  r.out = Slurp(out[0]);
-  errReader.join();
-  close(out[0]);
-  close(err[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return r;
-}
-
-// qrt506m-radio running in the background; it stops and saves its memory when its
-// standard input closes.
-class RadioProcess {
- public:
-  RadioProcess(const fs::path& memory, std::vector<std::string> options = {}) : memory_(memory) {
-    int in[2], out[2];
-    // Close-on-exec: a radio started later must not hold this one's standard input open,
-    // or closing it would never stop this radio.
-    EXPECT_EQ(pipe2(in, O_CLOEXEC), 0);
-    EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, in[0], 0);
-    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-    posix_spawn_file_actions_addclose(&fa, in[1]);
-    posix_spawn_file_actions_addclose(&fa, out[0]);
-    std::vector<std::string> args{QRT_RADIO_PATH, "--memory", memory.string(), "--quiet"};
-    args.insert(args.end(), options.begin(), options.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    EXPECT_EQ(posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&fa);
-    close(in[0]);
-    close(out[1]);
-    stdin_ = in[1];
-    // The first line is the terminal to open.
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') path_ += c;
-    close(out[0]);
-    EXPECT_FALSE(path_.empty()) << "qrt506m-radio printed no terminal";
-  }
-  ~RadioProcess() { Stop(); }
-  const std::string& Path() const { return path_; }
-  // Stops the radio; its memory file then holds what it had.
-  ImageBytes Stop() { return StopRadioProcess(pid_, stdin_, memory_); }
-
- private:
-  fs::path memory_;
-  pid_t pid_ = -1;
-  int stdin_ = -1;
-  std::string path_;
-};
 
 class CliAgainstRadio : public ::testing::Test {
  protected:
@@ -165,9 +56,9 @@ class CliAgainstRadio : public ::testing::Test {
   fs::path dir_;
 };
 
-::testing::AssertionResult FailedWith(const Outcome& r, const char* number) {
+::testing::AssertionResult FailedWith(const Outcome& r, int number) {
   if (r.exit != 1) return ::testing::AssertionFailure() << "exit " << r.exit << ", stderr: " << r.err;
-  if (r.err.find(std::string("error [") + number + "]: ") == std::string::npos)
+  if (r.err.find("error [" + std::to_string(number) + "]: ") == std::string::npos)
     return ::testing::AssertionFailure() << "no [" << number << "] in: " << r.err;
   return ::testing::AssertionSuccess();
 }
@@ -193,11 +84,11 @@ TEST_F(CliAgainstRadio, InfoPrintsTheDialogRowsAndReadWritesTheDataFile) {
 TEST_F(CliAgainstRadio, ReadPasswordWrongOrMissingFailsAndWritesNoFile) {
   RadioProcess radio(File("radio.bin"), {"--read-password", "1234"});
   const Outcome wrong = Cli({"read", "--port", radio.Path(), "-o", File("a.dat"), "--password", "9999"});
-  EXPECT_TRUE(FailedWith(wrong, "10007009"));
+  EXPECT_TRUE(FailedWith(wrong, msg::kWrongPassword));
   EXPECT_FALSE(fs::exists(File("a.dat")));
   // Standard input is not a terminal: no prompt, a clear failure.
   const Outcome missing = Cli({"read", "--port", radio.Path(), "-o", File("a.dat")});
-  EXPECT_TRUE(FailedWith(missing, "10815001"));
+  EXPECT_TRUE(FailedWith(missing, msg::kNoReadPassword));
   EXPECT_FALSE(fs::exists(File("a.dat")));
   const Outcome right = Cli({"--trace", "read", "--port", radio.Path(), "-o", File("a.dat"), "--password", "1234"});
   ASSERT_EQ(right.exit, 0) << right.err;
@@ -256,8 +147,8 @@ TEST_F(CliAgainstRadio, PasswordFromAFileStandardInputOrTheEnvironment) {
   // An option comes before the environment.
   EXPECT_EQ(Cli(with({"--password-file", right}), {.env = {"QRT506M_READ_PASSWORD=99"}}).exit, 0);
   // The empty password is sent (as FF FF FF) and refused by this radio like any wrong one.
-  EXPECT_TRUE(FailedWith(Cli(with({"--password-file", empty})), "10007009"));
-  EXPECT_TRUE(FailedWith(Cli(read, {.env = {"QRT506M_READ_PASSWORD="}}), "10007009"));
+  EXPECT_TRUE(FailedWith(Cli(with({"--password-file", empty})), msg::kWrongPassword));
+  EXPECT_TRUE(FailedWith(Cli(read, {.env = {"QRT506M_READ_PASSWORD="}}), msg::kWrongPassword));
 
   fs::remove(File("a.dat"));
   const Outcome bad = Cli(with({"--password-file", TextFile("bad.pw", "12x4\n")}));
@@ -274,16 +165,16 @@ TEST_F(CliAgainstRadio, AnOutputThatCannotBeSavedStopsTheReadBeforeTheRadio) {
   const std::string existing = TextFile("old.dat", "precious");
   struct Case {
     std::string verb, output;
-    const char* number;
+    int number;
   };
   const Case cases[] = {
-      {"read", File("no/such/folder/a.dat"), "10850002"},
-      {"tuning-read", File("no/such/folder/a.tun"), "10850002"},
-      {"tuning-read", File("folder"), "10816002"},
-      {"read", "/dev/null", "10850004"},
+      {"read", File("no/such/folder/a.dat"), msg::kCannotSave},
+      {"tuning-read", File("no/such/folder/a.tun"), msg::kCannotSave},
+      {"tuning-read", File("folder"), msg::kOutputIsFolder},
+      {"read", "/dev/null", msg::kNotRegularSave},
       // Replacing a file is a question that only --yes answers.
-      {"read", existing, "10007011"},
-      {"tuning-read", existing, "10007011"},
+      {"read", existing, msg::kFileExists},
+      {"tuning-read", existing, msg::kFileExists},
   };
   for (const Case& c : cases) {
     const Outcome r = Cli({"--trace", c.verb, "--port", radio.Path(), "-o", c.output});
@@ -315,7 +206,7 @@ TEST_F(CliAgainstRadio, WriteAsksBeforeSendingPasswordsAndYesAnswersIt) {
   ASSERT_EQ(WriteDataFile(image, File("new.dat")), kFileOk);
 
   const Outcome asked = Cli({"write", "--port", radio.Path(), File("new.dat")});
-  EXPECT_TRUE(FailedWith(asked, "10007055"));
+  EXPECT_TRUE(FailedWith(asked, msg::kPasswordWriteIntro));
   ASSERT_EQ(Cli({"read", "--port", radio.Path(), "-o", File("check.dat"), "--password", "1234"}).exit, 0);
   EXPECT_EQ(DataOf(File("check.dat")), DataOf(File("orig.dat"))) << "a refused question sent nothing";
 
@@ -327,11 +218,11 @@ TEST_F(CliAgainstRadio, WriteAsksBeforeSendingPasswordsAndYesAnswersIt) {
 
 TEST_F(CliAgainstRadio, FailuresExitOneWithTheMessageNumber) {
   RadioProcess radio(File("radio.bin"), {"--fault", "nak:write-block:0x320"});
-  EXPECT_TRUE(FailedWith(Cli({"info", "--port", File("no-such-port")}), "10007002"));
+  EXPECT_TRUE(FailedWith(Cli({"info", "--port", File("no-such-port")}), msg::kCannotOpenPort));
   ASSERT_EQ(Cli({"read", "--port", radio.Path(), "-o", File("a.dat")}).exit, 0);
   // Data the radio holds already would not be written at all.
   ASSERT_EQ(Cli({"set", File("a.dat"), "features.time-out-timer=90"}).exit, 0);
-  EXPECT_TRUE(FailedWith(Cli({"write", "--port", radio.Path(), File("a.dat")}), "10007003"));
+  EXPECT_TRUE(FailedWith(Cli({"write", "--port", radio.Path(), File("a.dat")}), msg::kCommunication));
   // Usage errors.
   EXPECT_EQ(Cli({"read", "-o", File("b.dat")}).exit, 2);
   EXPECT_EQ(Cli({"read", "--port", radio.Path(), "-o", File("b.dat"), "--password", "12a4"}).exit, 2);
@@ -348,7 +239,7 @@ TEST_F(CliAgainstRadio, LockedDataIsNotWrittenEvenWithYes) {
   image.working[area::WriteLock.offset] = 0x00;
   ASSERT_EQ(WriteDataFile(image, File("locked.dat")), kFileOk);
   const Outcome locked = Cli({"--trace", "write", "--port", radio.Path(), File("locked.dat"), "--yes"});
-  EXPECT_TRUE(FailedWith(locked, "10815009"));
+  EXPECT_TRUE(FailedWith(locked, msg::kWriteLocked));
   EXPECT_EQ(locked.err.find("50 52 4F 47 52 41 4D"), std::string::npos) << "nothing may be sent: " << locked.err;
 }
 
@@ -356,10 +247,10 @@ TEST_F(CliAgainstRadio, SrgurnWriteAlwaysAsks) {
   RadioProcess radio(File("radio.bin"));
   ASSERT_EQ(Cli({"tuning-read", "--port", radio.Path(), "-o", File("a.tun")}).exit, 0);
   EXPECT_EQ(fs::file_size(File("a.tun")), 160u);
-  EXPECT_TRUE(FailedWith(Cli({"tuning-write", "--port", radio.Path(), File("a.tun")}), "10007045"));
+  EXPECT_TRUE(FailedWith(Cli({"tuning-write", "--port", radio.Path(), File("a.tun")}), msg::kSrgurnWriteQuestion));
   const Outcome yes = Cli({"tuning-write", "--port", radio.Path(), File("a.tun"), "--yes"});
   EXPECT_EQ(yes.exit, 0) << yes.err;
-  EXPECT_NE(yes.err.find("note [10007045]"), std::string::npos);
+  EXPECT_NE(yes.err.find(Tagged("note", msg::kSrgurnWriteQuestion)), std::string::npos);
   EXPECT_EQ(Cli({"tuning-restore", "--port", radio.Path()}).exit, 0);
 }
 
@@ -371,7 +262,7 @@ TEST_F(CliAgainstRadio, CtrlCDuringAReadEndsTheConnectionAndWritesNothing) {
     kill(pid, SIGINT);
   };
   const Outcome stopped = Cli({"read", "--port", radio.Path(), "-o", File("a.dat")}, start);
-  EXPECT_TRUE(FailedWith(stopped, "10825001"));
+  EXPECT_TRUE(FailedWith(stopped, msg::kInterrupted));
   EXPECT_FALSE(fs::exists(File("a.dat")));
   // The radio was released: the next command gets through at once.
   const Outcome info = Cli({"info", "--port", radio.Path()});
@@ -404,7 +295,7 @@ TEST_F(CliAgainstRadio, WriteVerifyNamesTheAddressTheRadioDidNotTake) {
   // Without --verify the radio acknowledges every block and the write looks done.
   EXPECT_EQ(Cli({"write", "--port", stuck.Path(), File("new.dat")}).exit, 0);
   const Outcome caught = Cli({"write", "--port", stuck.Path(), File("new.dat"), "--verify"});
-  EXPECT_TRUE(FailedWith(caught, "10852001"));
+  EXPECT_TRUE(FailedWith(caught, msg::kVerifyMismatch));
   EXPECT_NE(caught.err.find("address 0x0A5 "), std::string::npos) << caught.err;
 }
 
@@ -418,7 +309,7 @@ TEST_F(CliAgainstRadio, WriteVerifyWhoseReadBackFailsSaysTheDataWasWritten) {
     // Without the read before the write, the radio's one failing block is met by the read-back.
     const Outcome r =
         Cli({"--lang", file, "--no-history", "write", "--port", radio.Path(), File("new.dat"), "--verify"});
-    EXPECT_TRUE(FailedWith(r, "10821001")) << language;
+    EXPECT_TRUE(FailedWith(r, msg::kWrittenNotVerified)) << language;
     LangText t;
     LangHeader h;
     t.SetSearchPath({std::string(QRT_SOURCE_DATA_DIR) + "/lang"});
@@ -449,11 +340,12 @@ TEST_F(CliAgainstRadio, WriteToSeveralRadiosReportsEachAndFailsIfOneFailed) {
   ASSERT_EQ(lines.size(), 4u) << r.out;
   EXPECT_EQ(lines.at(a.Path()), a.Path() + ": written and verified, serial number 1001");
   EXPECT_EQ(lines.at(b.Path()), b.Path() + ": written and verified, serial number 1002");
-  EXPECT_EQ(lines.at(stuck.Path()), stuck.Path() + ": failed [10852001], serial number 1003");
-  EXPECT_EQ(lines.at(missing), missing + ": failed [10007002], serial number unknown");
+  EXPECT_EQ(lines.at(stuck.Path()),
+            stuck.Path() + ": " + Tagged("failed", msg::kVerifyMismatch) + ", serial number 1003");
+  EXPECT_EQ(lines.at(missing), missing + ": " + Tagged("failed", msg::kCannotOpenPort) + ", serial number unknown");
   // Each failure on stderr names its radio.
-  EXPECT_NE(r.err.find(stuck.Path() + ": error [10852001]: "), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find(missing + ": error [10007002]: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(stuck.Path() + ": " + Tagged("error", msg::kVerifyMismatch) + ": "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(missing + ": " + Tagged("error", msg::kCannotOpenPort) + ": "), std::string::npos) << r.err;
 
   const ImageBytes memA = a.Stop(), memB = b.Stop(), memStuck = stuck.Stop();
   for (const Area& range : kWriteRanges) {
@@ -487,7 +379,8 @@ TEST_F(CliAgainstRadio, ReadSeveralRadiosIntoAFolderNamedByPortAndSerial) {
   EXPECT_EQ(r.exit, 1) << r.err;
   const auto lines = ResultLines(r.out);
   ASSERT_EQ(lines.size(), 3u) << r.out;
-  EXPECT_EQ(lines.at(failing.Path()), failing.Path() + ": failed [10007003], serial number 2003");
+  EXPECT_EQ(lines.at(failing.Path()),
+            failing.Path() + ": " + Tagged("failed", msg::kCommunication) + ", serial number 2003");
 
   // "/dev/pts/N" gives "pts_N-SERIAL.dat".
   const auto fileOf = [&](const RadioProcess& radio, const char* serial) {
@@ -579,9 +472,9 @@ TEST_F(CliAgainstRadio, DoctorNamesWhatTheLineShowedAndReadPrintsTheSame) {
     }
     // A read keeps its message and number and adds the same verdict on the next line.
     const Outcome read = Cli({"read", "--port", radio.Path(), "-o", File("r.dat")});
-    EXPECT_TRUE(FailedWith(read, "10007003"));
+    EXPECT_TRUE(FailedWith(read, msg::kCommunication));
     const std::string summary = *c.step ? std::string(c.verdict) + " at " + c.step : std::string(c.verdict);
-    const auto message = read.err.find("error [10007003]");
+    const auto message = read.err.find(Tagged("error", msg::kCommunication));
     const auto line = read.err.find("Line: " + summary);
     EXPECT_NE(line, std::string::npos) << read.err;
     EXPECT_LT(message, line) << read.err;
@@ -638,7 +531,7 @@ TEST_F(CliAgainstRadio, SupportReportHoldsTheFailedExchangesTraceWithThePassword
   RadioProcess radio(File("radio.bin"), {"--read-password", "123456", "--fault", "silence:read-block:0x5A0"});
   const std::string password = TextFile("password", "123456\n");
   const Outcome read = Cli({"read", "--port", radio.Path(), "-o", File("r.dat"), "--password-file", password}, start);
-  ASSERT_TRUE(FailedWith(read, "10007003"));
+  ASSERT_TRUE(FailedWith(read, msg::kCommunication));
   ASSERT_EQ(Cli({"doctor", "--port", File("no-such-port")}, start).exit, 1);
 
   const Outcome report = Cli({"support-report", "-o", File("report.txt")}, start);

@@ -1,8 +1,10 @@
 #pragma once
 // Shared pieces of the end-to-end tests: a front end that records what an operation showed
-// and answers from a script, an in-process virtual radio on a real pseudo-terminal, the
-// end of a qrt506m-radio process, and memory comparisons by range.
+// and answers from a script, an in-process virtual radio on a real pseudo-terminal, programs
+// run to their end and qrt506m-radio processes, and memory comparisons by range.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,6 +25,8 @@
 #include "model/layout.h"
 #include "model/radio_image.h"
 #include "sim/virtual_radio.h"
+
+extern char** environ;
 
 namespace qrt::test {
 
@@ -102,6 +107,122 @@ inline ImageBytes StopRadioProcess(pid_t& pid, int input, const std::filesystem:
   f.read(reinterpret_cast<char*>(m.data()), m.size());
   return m;
 }
+
+// What a program run to its end left: its exit status (128 + the signal when a signal ended
+// it) and both outputs.
+struct Outcome {
+  int exit = -1;
+  std::string out, err;
+};
+
+// How a program is started beside its arguments: standard input from a file, and
+// variables added to the environment ("NAME=value").
+struct Start {
+  std::string input = "/dev/null";
+  std::vector<std::string> env;
+  std::function<void(pid_t)> onStarted;  // runs while it is running (to send it a signal)
+};
+
+inline std::string SlurpFd(int fd) {
+  std::string s;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) s.append(buf, static_cast<std::size_t>(n));
+  return s;
+}
+
+// Runs a program to its end with both outputs captured.
+inline Outcome Spawn(const std::vector<std::string>& args, const Start& start = {}) {
+  int out[2], err[2];
+  EXPECT_EQ(pipe(out), 0);
+  EXPECT_EQ(pipe(err), 0);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, start.input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+  posix_spawn_file_actions_adddup2(&fa, err[1], 2);
+  posix_spawn_file_actions_addclose(&fa, out[0]);
+  posix_spawn_file_actions_addclose(&fa, err[0]);
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> envText = start.env;
+  for (char** e = environ; *e != nullptr; ++e) envText.emplace_back(*e);
+  std::vector<char*> envp;
+  for (auto& e : envText) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&fa);
+  close(out[1]);
+  close(err[1]);
+  Outcome r;
+  if (rc != 0) {
+    close(out[0]);
+    close(err[0]);
+    ADD_FAILURE() << "cannot start " << args[0];
+    return r;
+  }
+  if (start.onStarted) start.onStarted(pid);
+  std::thread errReader([&] { r.err = SlurpFd(err[0]); });
+  r.out = SlurpFd(out[0]);
+  errReader.join();
+  close(out[0]);
+  close(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return r;
+}
+
+// qrt506m-radio running in the background; it stops and saves its memory when its
+// standard input closes. Its log of served commands goes to `log` when one is named, and
+// is not written otherwise.
+class RadioProcess {
+ public:
+  explicit RadioProcess(const std::filesystem::path& memory, std::vector<std::string> options = {},
+                        const std::filesystem::path& log = {})
+      : memory_(memory) {
+    int in[2], out[2];
+    // Close-on-exec: a radio started later must not hold this one's standard input open,
+    // or closing it would never stop this radio.
+    EXPECT_EQ(pipe2(in, O_CLOEXEC), 0);
+    EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, in[0], 0);
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    if (!log.empty()) posix_spawn_file_actions_addopen(&fa, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    std::vector<std::string> args{QRT_RADIO_PATH, "--memory", memory.string()};
+    if (log.empty()) args.emplace_back("--quiet");
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    EXPECT_EQ(posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&fa);
+    close(in[0]);
+    close(out[1]);
+    stdin_ = in[1];
+    // The first line is the terminal to open.
+    char c;
+    while (read(out[0], &c, 1) == 1 && c != '\n') path_ += c;
+    close(out[0]);
+    EXPECT_FALSE(path_.empty()) << "qrt506m-radio printed no terminal";
+  }
+  ~RadioProcess() { Stop(); }
+  RadioProcess(const RadioProcess&) = delete;
+  RadioProcess& operator=(const RadioProcess&) = delete;
+  const std::string& Path() const { return path_; }
+  // Stops the radio; its memory file then holds what it had.
+  ImageBytes Stop() { return StopRadioProcess(pid_, stdin_, memory_); }
+
+ private:
+  std::filesystem::path memory_;
+  pid_t pid_ = -1;
+  int stdin_ = -1;
+  std::string path_;
+};
 
 // The slot ranges of the whole-memory transfers and the ranges neither touches.
 inline constexpr std::array<Area, 5> kNeverWritten{

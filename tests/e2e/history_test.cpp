@@ -17,95 +17,30 @@
 #include "e2e_support.h"
 #include "files/data_file.h"
 #include "history/history_store.h"
-
-extern char** environ;
+#include "lang/msg_history.h"
+#include "message_tag.h"
 
 namespace qrt::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int exit = -1;
-  std::string out, err;
-};
-
 std::string SlurpFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs a program to its end with `env` added to the environment, its outputs in files.
-Outcome RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& dir) {
-  const fs::path out = dir / "out.txt", err = dir / "err.txt";
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<std::string> envText = env;
-  for (char** e = environ; *e != nullptr; ++e) envText.emplace_back(*e);
-  std::vector<char*> envp;
-  for (auto& e : envText) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  pid_t pid = -1;
-  Outcome r;
-  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) {
-    ADD_FAILURE() << "cannot start " << args[0];
-    return r;
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.out = SlurpFile(out);
-  r.err = SlurpFile(err);
-  return r;
-}
-
-// qrt506m-radio with its log of served commands in a file; it stops and saves its memory
-// when its standard input closes.
-class LoggedRadio {
+// The radio these tests keep copies of, its served commands in a log.
+class LoggedRadio : public RadioProcess {
  public:
-  LoggedRadio(const fs::path& memory, const fs::path& log, std::vector<std::string> options = {}) : memory_(memory) {
-    int in[2], out[2];
-    EXPECT_EQ(pipe2(in, O_CLOEXEC), 0);
-    EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, in[0], 0);
-    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-    posix_spawn_file_actions_addopen(&fa, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    std::vector<std::string> args{QRT_RADIO_PATH, "--memory", memory.string(), "--serial", "1001"};
-    args.insert(args.end(), options.begin(), options.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    EXPECT_EQ(posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&fa);
-    close(in[0]);
-    close(out[1]);
-    stdin_ = in[1];
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') path_ += c;
-    close(out[0]);
-    EXPECT_FALSE(path_.empty()) << "qrt506m-radio printed no terminal";
-  }
-  ~LoggedRadio() { Stop(); }
-  LoggedRadio(const LoggedRadio&) = delete;
-  LoggedRadio& operator=(const LoggedRadio&) = delete;
-  const std::string& Path() const { return path_; }
-  ImageBytes Stop() { return StopRadioProcess(pid_, stdin_, memory_); }
+  LoggedRadio(const fs::path& memory, const fs::path& log, std::vector<std::string> options = {})
+      : RadioProcess(memory, WithSerial(std::move(options)), log) {}
 
  private:
-  fs::path memory_;
-  pid_t pid_ = -1;
-  int stdin_ = -1;
-  std::string path_;
+  static std::vector<std::string> WithSerial(std::vector<std::string> options) {
+    options.insert(options.begin(), {"--serial", "1001"});
+    return options;
+  }
 };
 
 class HistoryCli : public ::testing::Test {
@@ -147,8 +82,7 @@ class HistoryCli : public ::testing::Test {
   Outcome Cli(std::vector<std::string> args) const {
     args.insert(args.begin(), QRT_CLI_PATH);
     // The settings of the desktop program are the test's own too.
-    return RunProgram(args, {"XDG_DATA_HOME=" + (dir_ / "data").string(), "XDG_CONFIG_HOME=" + Config().string()},
-                      dir_);
+    return Spawn(args, {.env = {"XDG_DATA_HOME=" + (dir_ / "data").string(), "XDG_CONFIG_HOME=" + Config().string()}});
   }
   std::vector<HistoryCopy> Copies() const { return HistoryStore(History().string()).Copies("1001"); }
   static ImageBytes MemoryOf(const HistoryCopy& copy) {
@@ -220,7 +154,7 @@ TEST_F(HistoryCli, ADryRunListsTheChangesAndSendsNoWriteCommand) {
   EXPECT_EQ(diff.exit, 1);
   EXPECT_EQ(dry.out, diff.out);
   EXPECT_NE(dry.out.find("features.time-out-timer: "), std::string::npos) << dry.out;
-  EXPECT_NE(dry.err.find("[10833012]"), std::string::npos) << dry.err;
+  EXPECT_NE(dry.err.find(Tag(msg::kDryRunNothingWritten)), std::string::npos) << dry.err;
   EXPECT_EQ(BlocksWritten(), 0U);
   EXPECT_EQ(radio.Stop(), factory_);
 }
@@ -308,10 +242,10 @@ TEST_F(HistoryCli, AHistoryFolderThatCannotBeWrittenWarnsAndTheTransferSucceeds)
   const Outcome r = Cli({"read", "--port", radio.Path(), "-o", File("a.dat")});
   EXPECT_EQ(r.exit, 0) << r.err;
   EXPECT_TRUE(fs::exists(File("a.dat")));
-  EXPECT_NE(r.err.find("warning [10833001]"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(Tagged("warning", msg::kHistoryNotKept)), std::string::npos) << r.err;
   const Outcome w = Cli({"write", "--port", radio.Path(), File("event.dat")});
   EXPECT_EQ(w.exit, 0) << w.err;
-  EXPECT_NE(w.err.find("warning [10833001]"), std::string::npos) << w.err;
+  EXPECT_NE(w.err.find(Tagged("warning", msg::kHistoryNotKept)), std::string::npos) << w.err;
   EXPECT_EQ(BlocksWritten(), 114U);
 }
 

@@ -21,6 +21,7 @@
 #include "lang/format.h"
 #include "lang/messages.h"
 #include "lang/msg_station.h"
+#include "message_tag.h"
 #include "model/model_info.h"
 
 extern char** environ;
@@ -138,7 +139,8 @@ class Station : public ::testing::Test {
   }
   // Ready once it said so: radios plugged in from now on are seen as they come.
   void WaitReady() {
-    ASSERT_TRUE(WaitFor([&] { return StationErr().find("[10880004]") != std::string::npos; })) << StationErr();
+    ASSERT_TRUE(WaitFor([&] { return StationErr().find(Tag(msg::kStationReady)) != std::string::npos; }))
+        << StationErr();
   }
   static std::string LanguageFile(const std::string& name) {
     return std::string(QRT_SOURCE_DATA_DIR) + "/lang/" + name;
@@ -256,15 +258,19 @@ TEST_P(StationLanguage, ARadioOfTheOtherModelIsRefusedNamingBothModelsAndKeepsIt
   ASSERT_EQ(rows.size(), 2U);
   EXPECT_EQ(Cell(rows[1], 2), "2001");
   EXPECT_EQ(Cell(rows[1], 5), "refused");
-  EXPECT_EQ(Cell(rows[1], 6), "10821003");
+  EXPECT_EQ(Cell(rows[1], 6), std::to_string(msg::kStationOtherModel));
   // The checksum of what it holds, untouched.
   EXPECT_EQ(Cell(rows[1], 7).size(), 4U);
   const LangText t = Texts(GetParam());
   const std::string text =
       FormatText(t.Text(msg::kStationOtherModel), {ModelDisplayName(ModelRecordForIndex(0)), "446 MHz", "1.40",
                                                    ModelDisplayName(ModelRecordForIndex(1)), "446 MHz", "2.xx"});
-  EXPECT_NE(StationErr().find(File("ports/r1") + ": error [10821003]: " + text), std::string::npos) << StationErr();
-  EXPECT_NE(StationOut().find(File("ports/r1") + ": refused [10821003], serial number 2001"), std::string::npos);
+  EXPECT_NE(StationErr().find(File("ports/r1") + ": " + Tagged("error", msg::kStationOtherModel) + ": " + text),
+            std::string::npos)
+      << StationErr();
+  EXPECT_NE(
+      StationOut().find(File("ports/r1") + ": " + Tagged("refused", msg::kStationOtherModel) + ", serial number 2001"),
+      std::string::npos);
   EXPECT_FALSE(HoldsData(other.Unplug()));
 }
 
@@ -285,19 +291,19 @@ TEST_F(Station, ARadioUnpluggedMidWriteIsLoggedAndToldUnderOneNumberWithAdviceFo
   ASSERT_EQ(rows.size(), 2U);
   EXPECT_EQ(Cell(rows[1], 2), "3001");
   EXPECT_EQ(Cell(rows[1], 5), "failed");
-  EXPECT_EQ(Cell(rows[1], 6), "10825002");
+  EXPECT_EQ(Cell(rows[1], 6), std::to_string(msg::kPartlyWritten));
   EXPECT_EQ(Cell(rows[1], 7), "");
   // The screen names the number of the row, says what the radio holds now, and points at
   // the cable: the station has no port setting to check.
   const std::string err = StationErr();
   const LangText t = Texts("qrt506M_en.lng");
-  EXPECT_NE(err.find(File("ports/r1") + ": error [10825002]: " + t.Text(msg::kStationNoAnswer) + " " +
-                     t.Text(msg::kPartlyWritten)),
+  EXPECT_NE(err.find(File("ports/r1") + ": " + Tagged("error", msg::kPartlyWritten) + ": " +
+                     t.Text(msg::kStationNoAnswer) + " " + t.Text(msg::kPartlyWritten)),
             std::string::npos)
       << err;
-  EXPECT_EQ(err.find("[10007003]"), std::string::npos) << err;
+  EXPECT_EQ(err.find(Tag(msg::kCommunication)), std::string::npos) << err;
   EXPECT_EQ(err.find("Communication Port"), std::string::npos) << err;
-  EXPECT_NE(StationOut().find(File("ports/r1") + ": failed [10825002]"), std::string::npos);
+  EXPECT_NE(StationOut().find(File("ports/r1") + ": " + Tagged("failed", msg::kPartlyWritten)), std::string::npos);
 }
 
 // A radio that keeps its data behind a password, at a station started from a script that
@@ -307,7 +313,7 @@ struct PasswordCase {
   const char* name;
   std::vector<std::string> radio;
   std::vector<std::string> station;
-  const char* number;
+  int number;
 };
 
 class StationPasswords : public Station, public ::testing::WithParamInterface<PasswordCase> {};
@@ -324,18 +330,20 @@ TEST_P(StationPasswords, ARadioWhosePasswordNobodyGaveIsRefusedWithTheReasonAndI
   const std::vector<std::string> rows = LogRows();
   ASSERT_EQ(rows.size(), 2U);
   EXPECT_EQ(Cell(rows[1], 5), "refused") << rows[1];
-  EXPECT_EQ(Cell(rows[1], 6), p.number) << rows[1];
+  EXPECT_EQ(Cell(rows[1], 6), std::to_string(p.number)) << rows[1];
   EXPECT_EQ(Cell(rows[1], 7).size(), 4U) << rows[1];
-  EXPECT_NE(StationErr().find(std::string("[") + p.number + "]"), std::string::npos) << StationErr();
-  EXPECT_NE(StationOut().find(File("ports/r1") + ": refused [" + p.number + "], serial number 4001"), std::string::npos)
+  EXPECT_NE(StationErr().find("[" + std::to_string(p.number) + "]"), std::string::npos) << StationErr();
+  EXPECT_NE(StationOut().find(File("ports/r1") + ": refused [" + std::to_string(p.number) + "], serial number 4001"),
+            std::string::npos)
       << StationOut();
   EXPECT_FALSE(HoldsData(locked.Unplug()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StationPasswords,
-    ::testing::Values(PasswordCase{"Overwrite", {"--overwrite-password", "1234"}, {}, "10815002"},
-                      PasswordCase{"ReadForTheBackup", {"--read-password", "4321"}, {"--backup", "."}, "10815001"}),
+    ::testing::Values(PasswordCase{"Overwrite", {"--overwrite-password", "1234"}, {}, msg::kNoOverwritePassword},
+                      PasswordCase{
+                          "ReadForTheBackup", {"--read-password", "4321"}, {"--backup", "."}, msg::kNoReadPassword}),
     [](const ::testing::TestParamInfo<PasswordCase>& p) { return std::string(p.param.name); });
 
 // A closed terminal or a dropped SSH connection (SIGHUP), or Ctrl+\ (SIGQUIT), ends the
@@ -353,7 +361,8 @@ TEST_P(StationSignals, ARadioInProgressIsFinishedAndLoggedWhenTheStationIsToldTo
   EXPECT_EQ(Cell(rows[1], 5), "written") << rows[1];
   // One radio in progress is one radio.
   const LangText t = Texts("qrt506M_en.lng");
-  EXPECT_NE(StationErr().find("note [10821005]: " + t.Text(msg::kStationStoppingOne)), std::string::npos)
+  EXPECT_NE(StationErr().find(Tagged("note", msg::kStationStoppingOne) + ": " + t.Text(msg::kStationStoppingOne)),
+            std::string::npos)
       << StationErr();
   EXPECT_TRUE(HoldsData(paced.Unplug()));
 }
@@ -377,7 +386,7 @@ TEST_P(StationSignals, AWriteToldToEndReleasesTheRadioAndSaysWhatItHolds) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
   const std::string err = Slurp(dir_ / "write.err");
   const LangText t = Texts("qrt506M_en.lng");
-  EXPECT_NE(err.find("error [10825001]"), std::string::npos) << err;
+  EXPECT_NE(err.find(Tagged("error", msg::kInterrupted)), std::string::npos) << err;
   EXPECT_NE(err.find(t.Text(msg::kPartlyWritten)), std::string::npos) << err;
   EXPECT_TRUE(WaitFor([&] { return paced.Events().find("abort") != std::string::npos; })) << paced.Events();
 }
@@ -392,7 +401,8 @@ TEST_F(Station, ALogDeletedUnderTheStationStopsItBeforeTheNextRadio) {
   PluggedRadio second(dir_, "r2", {"--serial", "6002", "--quiet"});
   EXPECT_EQ(StationExit(), 1) << StationErr();
   const LangText t = Texts("qrt506M_en.lng");
-  EXPECT_NE(StationErr().find("error [10821007]: " + FormatText(t.Text(msg::kStationLogReplaced), {File("log.csv")})),
+  EXPECT_NE(StationErr().find(Tagged("error", msg::kStationLogReplaced) + ": " +
+                              FormatText(t.Text(msg::kStationLogReplaced), {File("log.csv")})),
             std::string::npos)
       << StationErr();
   EXPECT_EQ(StationOut().find("r2"), std::string::npos) << StationOut();
@@ -422,7 +432,7 @@ TEST_F(Station, ALogRowThatCannotBeWrittenStopsTheStationAtOnce) {
   EXPECT_NE(err.find("r1: written, serial number 7001"), std::string::npos) << err;
   const LangText t = Texts("qrt506M_en.lng");
   // The part of a row that fitted is cut off again: the row did not fit, as on a full disk.
-  EXPECT_NE(err.find("error [10821006]: " +
+  EXPECT_NE(err.find(Tagged("error", msg::kStationLogStopped) + ": " +
                      FormatText(t.Text(msg::kStationLogStopped), {File("log.csv"), SystemErrorText(ENOSPC)})),
             std::string::npos)
       << err;
@@ -461,11 +471,11 @@ TEST_F(Station, TheSameRadioUnderTwoLinksIsWrittenOnceAndTheSecondLinkSaysSo) {
   int written = 0, second = 0;
   for (std::size_t i = 1; i < rows.size(); ++i) {
     if (Cell(rows[i], 5) == "written") ++written;
-    if (Cell(rows[i], 5) == "refused" && Cell(rows[i], 6) == "10821008") ++second;
+    if (Cell(rows[i], 5) == "refused" && Cell(rows[i], 6) == std::to_string(msg::kStationSameRadio)) ++second;
   }
   EXPECT_EQ(written, 1);
   EXPECT_EQ(second, 1);
-  EXPECT_NE(StationErr().find("error [10821008]"), std::string::npos) << StationErr();
+  EXPECT_NE(StationErr().find(Tagged("error", msg::kStationSameRadio)), std::string::npos) << StationErr();
   // Its first written block went over the line once.
   const std::string events = radio.Events();
   std::size_t firstBlock = 0;
@@ -486,9 +496,10 @@ TEST_F(Station, AReadBackThatFailsSaysTheDataWasWritten) {
   const std::vector<std::string> rows = LogRows();
   ASSERT_EQ(rows.size(), 2U);
   EXPECT_EQ(Cell(rows[1], 5), "failed");
-  EXPECT_EQ(Cell(rows[1], 6), "10821001");
+  EXPECT_EQ(Cell(rows[1], 6), std::to_string(msg::kWrittenNotVerified));
   const LangText t = Texts("qrt506M_en.lng");
-  EXPECT_NE(StationErr().find("error [10821001]: " + t.Text(msg::kWrittenNotVerified)), std::string::npos)
+  EXPECT_NE(StationErr().find(Tagged("error", msg::kWrittenNotVerified) + ": " + t.Text(msg::kWrittenNotVerified)),
+            std::string::npos)
       << StationErr();
   EXPECT_TRUE(HoldsData(radio.Unplug()));
 }

@@ -10,10 +10,17 @@
 #include "lang/format.h"
 #include "lang_test_util.h"
 
+#include "lang/msg_common.h"
+#include "lang/msg_help.h"
+#include "lang/msg_labels.h"
+#include "lang/msg_lang.h"
 #include "portable.h"
 
 namespace qrt {
 namespace {
+
+// A number no language file and no built-in text has.
+constexpr int kNoSuchNumber = qrt::msg::kHelpPageLast + 1;
 
 using testing::Header;
 using testing::ReadAll;
@@ -83,7 +90,7 @@ TEST(LangTextFormat, RecordAfterAContinuedOneIsStillSeparate) {
   ASSERT_TRUE(LoadBytes(dir, t, Header() + "^#20000001,a\nb\r\n^#20000002,c\r\n" + RequiredRecords(), h));
   EXPECT_EQ(t.Text(20000001), "a\nb");
   EXPECT_EQ(t.Text(20000002), "c");
-  EXPECT_EQ(t.Text(10000002), "R10000002");
+  EXPECT_EQ(t.Text(msg::kEmptyText), "R10000002");
 }
 
 TEST(LangTextFormat, RecordWithFewerTextsThanTheColumnIsEmpty) {
@@ -103,21 +110,22 @@ TEST(LangTextErrors, MissingRequiredNumberGivesCode3AndNamesIt) {
   LangText t;
   LangHeader h;
   // Written with seven digits, the number does not count.
-  const std::string body = Header() + RequiredRecords({10300001}) + "^#1030001,None\r\n";
+  const std::string body = Header() + RequiredRecords({msg::kNone}) + "^#1030001,None\r\n";
   EXPECT_FALSE(LoadBytes(dir, t, body, h));
   EXPECT_EQ(t.ErrorCode(), LangText::kMissingRequired);
-  EXPECT_EQ(t.MissingNumber(), 10300001);
-  EXPECT_NE(LoadErrorText(t, "test.lng").find("10300001"), std::string::npos);
+  EXPECT_EQ(t.MissingNumber(), msg::kNone);
+  EXPECT_NE(LoadErrorText(t, "test.lng").find(std::to_string(msg::kNone)), std::string::npos);
 }
 
 TEST(LangTextErrors, RequiredNumberOnAnUnfinishedLastLineIsMissing) {
   ScratchDir dir;
   LangText t;
   LangHeader h;
-  const std::string body = Header() + RequiredRecords({19000006}) + "^#19000006,Troubleshooting";
+  const std::string body =
+      Header() + RequiredRecords({msg::kHelpPageLast}) + "^#" + std::to_string(msg::kHelpPageLast) + ",Troubleshooting";
   EXPECT_FALSE(LoadBytes(dir, t, body, h));
   EXPECT_EQ(t.ErrorCode(), LangText::kMissingRequired);
-  EXPECT_EQ(t.MissingNumber(), 19000006);
+  EXPECT_EQ(t.MissingNumber(), msg::kHelpPageLast);
 }
 
 TEST(LangTextErrors, CodesForEachFailure) {
@@ -171,7 +179,7 @@ TEST(LangTextErrors, NotFoundAndCannotOpen) {
     EXPECT_FALSE(t.Load(dir.File("pipe.lng"), h));
     EXPECT_EQ(t.ErrorCode(), LangText::kCannotOpen);
   }
-  EXPECT_EQ(t.Text(10300001), "R10300001");
+  EXPECT_EQ(t.Text(msg::kNone), "R10300001");
   EXPECT_EQ(t.Columns(), std::vector<std::string>{"test.lng"});
 }
 
@@ -187,9 +195,11 @@ TEST(LangTextErrors, ALargerFileThanAnyLanguageFileIsNamedSoAndKeepsTheTexts) {
   std::filesystem::resize_file(dir.File("huge.lng"), 17u * 1024 * 1024);
   EXPECT_FALSE(t.Load("huge.lng", h));
   EXPECT_EQ(t.ErrorCode(), LangText::kTooLarge);
-  EXPECT_EQ(t.ErrorMessage(), 10800010);
-  EXPECT_EQ(LoadErrorText(t, "huge.lng"), FormatText(t.Text(10800010), {dir.File("huge.lng"), "17825792", "16777216"}));
-  EXPECT_EQ(t.Text(10300001), "R10300001") << "the texts in use stay";
+  EXPECT_EQ(t.ErrorMessage(), msg::kLangTooLarge);
+  EXPECT_EQ(LoadErrorText(t, "huge.lng"),
+            FormatText(t.Text(msg::kLangTooLarge),
+                       {dir.File("huge.lng"), std::to_string(17U << 20), std::to_string(16U << 20)}));
+  EXPECT_EQ(t.Text(msg::kNone), "R10300001") << "the texts in use stay";
 }
 
 TEST(LangTextErrors, SuccessfulLoadClearsAnEarlierError) {
@@ -291,13 +301,13 @@ TEST(LangTextColumns, SelectedByTheNameAsPassed) {
   t.SetSearchPath({dir.Path()});
   ASSERT_TRUE(t.Load("qrt506M_gr.lng", h));
   EXPECT_EQ(t.SelectedColumn(), 1);
-  EXPECT_EQ(t.Text(10300001), "GR 10300001");
+  EXPECT_EQ(t.Text(msg::kNone), "GR " + std::to_string(msg::kNone));
   EXPECT_EQ(t.Path(), dir.File("qrt506M_gr.lng"));
 
   // By its full path no label matches, so the first column is used.
   ASSERT_TRUE(t.Load(dir.File("qrt506M_gr.lng"), h));
   EXPECT_EQ(t.SelectedColumn(), 0);
-  EXPECT_EQ(t.Text(10300001), "EN 10300001");
+  EXPECT_EQ(t.Text(msg::kNone), "EN " + std::to_string(msg::kNone));
 }
 
 TEST(LangTextLookup, ZeroUnknownBuiltinAndDebug) {
@@ -305,20 +315,20 @@ TEST(LangTextLookup, ZeroUnknownBuiltinAndDebug) {
   LangHeader h;
   t.SetSearchPath({kData});
   ASSERT_TRUE(t.Load("mini.lng", h));
-  EXPECT_EQ(t.Text(0), "EN 10000001");
+  EXPECT_EQ(t.Text(0), "EN " + std::to_string(msg::kBlankText));
   EXPECT_TRUE(t.Has(0));
-  EXPECT_EQ(t.Text(12345678), "");
-  EXPECT_FALSE(t.Has(12345678));
+  EXPECT_EQ(t.Text(kNoSuchNumber), "");
+  EXPECT_FALSE(t.Has(kNoSuchNumber));
   // The file's own text of an added number wins over the built-in one.
-  EXPECT_EQ(t.Text(10800001), "Mini override");
-  EXPECT_EQ(t.Text(10800002), BuiltinText(10800002));
-  EXPECT_FALSE(t.Has(10800002));
-  EXPECT_EQ(t.Text(10899999), "");
+  EXPECT_EQ(t.Text(msg::kLangCannotRead), "Mini override");
+  EXPECT_EQ(t.Text(msg::kLangDamaged), BuiltinText(msg::kLangDamaged));
+  EXPECT_FALSE(t.Has(msg::kLangDamaged));
+  EXPECT_EQ(t.Text(msg::kAddedLast), "");
 
   t.SetDebug(true);
-  EXPECT_EQ(t.Text(10300001), "ID:10300001");
-  EXPECT_EQ(t.Text(0), "ID:10000001");
-  EXPECT_EQ(t.Text(12345678), "");
+  EXPECT_EQ(t.Text(msg::kNone), "ID:" + std::to_string(msg::kNone));
+  EXPECT_EQ(t.Text(0), "ID:" + std::to_string(msg::kBlankText));
+  EXPECT_EQ(t.Text(kNoSuchNumber), "");
 }
 
 TEST(LangTextSearch, BareNameSearchesFoldersThenTheRememberedOne) {
@@ -391,12 +401,15 @@ TEST(LangTextDebug, NoDumpWithoutDebugFlag) {
 TEST(LangTables, RequiredNumbersSortedDistinctAndComplete) {
   const auto req = RequiredNumbers();
   EXPECT_TRUE(std::adjacent_find(req.begin(), req.end(), std::greater_equal<>()) == req.end());
-  for (const std::int32_t n : {10000001, 10000002, 10003001, 10003005, 10003009, 10300001, 10604003, 10701001, 18900001,
-                               19000001, 19000003, 19000006}) {
+  for (const std::int32_t n :
+       {msg::kBlankText, msg::kEmptyText, msg::kButtonOk, msg::kButtonHelp, msg::kPageChannels, msg::kNone,
+        msg::kHelpIndexPage, msg::kHelpPageFirst, msg::kHelpSrgurnTopic, msg::kHelpPageLast}) {
     EXPECT_TRUE(std::binary_search(req.begin(), req.end(), n)) << n;
   }
   for (const std::int32_t n : req) {
-    EXPECT_TRUE((n >= 10000000 && n <= 10799999) || n == 18900001 || (n >= 19000001 && n <= 19000006)) << n;
+    EXPECT_TRUE((n >= msg::kShownFirst && n <= msg::kShownLast) || n == msg::kHelpIndexPage ||
+                (n >= msg::kHelpPageFirst && n <= msg::kHelpPageLast))
+        << n;
   }
 }
 
@@ -405,10 +418,10 @@ TEST(LangTables, BuiltinNumbersSortedDistinctAndHaveTexts) {
   ASSERT_FALSE(nums.empty());
   EXPECT_TRUE(std::adjacent_find(nums.begin(), nums.end(), std::greater_equal<>()) == nums.end());
   for (const std::int32_t n : nums) {
-    EXPECT_TRUE(n >= 10800000 && n <= 10899999) << n;
+    EXPECT_TRUE(n >= msg::kAddedFirst && n <= msg::kAddedLast) << n;
     ASSERT_NE(BuiltinText(n), nullptr) << n;
   }
-  EXPECT_EQ(BuiltinText(10300001), nullptr);
+  EXPECT_EQ(BuiltinText(msg::kNone), nullptr);
 }
 
 TEST(LangTables, BuiltinLanguageFileCodes) {

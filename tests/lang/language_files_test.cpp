@@ -7,6 +7,8 @@
 #include <string>
 
 #include "lang/lang_text.h"
+#include "lang/msg_common.h"
+#include "lang/msg_lang.h"
 #include "lang_test_util.h"
 
 namespace qrt {
@@ -57,7 +59,7 @@ TEST_P(ShippedLanguage, LoadsAndDefinesEveryNeededNumber) {
   EXPECT_EQ(t.Columns(), std::vector<std::string>{s.file});
   for (const std::int32_t n : RequiredNumbers()) {
     EXPECT_TRUE(t.Has(n)) << n;
-    if (n != 10000001 && n != 10000002) {
+    if (n != msg::kBlankText && n != msg::kEmptyText) {
       EXPECT_FALSE(t.Text(n).empty()) << n;
     }
   }
@@ -143,7 +145,7 @@ TEST(LanguageList, OnlyLoadableLngFilesAtMostTwenty) {
     body.replace(body.find("*DispLanguage,Test"), 18, "*DispLanguage,L" + std::to_string(i));
     dir.Write(name, body);
   }
-  dir.Write("aa_broken.lng", Header() + RequiredRecords({10000002}));
+  dir.Write("aa_broken.lng", Header() + RequiredRecords({msg::kEmptyText}));
   dir.Write("aa_text.txt", valid);
   dir.Write("aa_UPPER.LNG", valid);
   std::filesystem::create_directory(dir.File("aa_folder.lng"));

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "lang/lang_text.h"
+#include "lang/messages.h"
+#include "lang/msg_common.h"
+#include "lang/msg_lang.h"
 
 namespace qrt {
 namespace {
@@ -18,22 +21,22 @@ class MessageBoxTest : public ::testing::Test {
 };
 
 TEST_F(MessageBoxTest, InfoBoxCaptionIsProgramNameUnlessANumberIsGiven) {
-  const MessageBox plain = InfoBox(t_, 10401003);
+  const MessageBox plain = InfoBox(t_, msg::kReadDone);
   EXPECT_EQ(plain.caption, "QRT-506M");
-  EXPECT_EQ(plain.text, "EN 10401003");
-  EXPECT_EQ(plain.number, 10401003);
+  EXPECT_EQ(plain.text, "EN " + std::to_string(msg::kReadDone));
+  EXPECT_EQ(plain.number, msg::kReadDone);
   EXPECT_EQ(plain.icon, Icon::Information);
   EXPECT_EQ(plain.buttons, Buttons::Ok);
 
-  const MessageBox captioned = InfoBox(t_, 10401003, 10401005, "custom");
-  EXPECT_EQ(captioned.caption, "EN 10401005");
+  const MessageBox captioned = InfoBox(t_, msg::kReadDone, msg::kReadDoneCaption, "custom");
+  EXPECT_EQ(captioned.caption, "EN " + std::to_string(msg::kReadDoneCaption));
   EXPECT_EQ(captioned.text, "custom");
 }
 
 TEST_F(MessageBoxTest, ErrorBoxUsesTheErrorCaption) {
-  const MessageBox box = ErrorBox(t_, 10007003);
-  EXPECT_EQ(box.caption, "EN 10006001");
-  EXPECT_EQ(box.text, "EN 10007003");
+  const MessageBox box = ErrorBox(t_, msg::kCommunication);
+  EXPECT_EQ(box.caption, "EN " + std::to_string(msg::kErrorCaption));
+  EXPECT_EQ(box.text, "EN " + std::to_string(msg::kCommunication));
   EXPECT_EQ(box.icon, Icon::Error);
   EXPECT_EQ(box.buttons, Buttons::Ok);
   EXPECT_EQ(box.defaultAnswer, Answer::Ok);
@@ -48,12 +51,12 @@ TEST_F(MessageBoxTest, WarningDefaultsToTheSecondButton) {
       {Buttons::YesNoCancel, Answer::No}, {Buttons::RetryCancel, Answer::Cancel},
   };
   for (const auto& c : cases) {
-    const MessageBox box = WarningBox(t_, 10007013, c.buttons);
+    const MessageBox box = WarningBox(t_, msg::kNewDataSet, c.buttons);
     EXPECT_EQ(box.defaultAnswer, c.expected);
     EXPECT_EQ(box.buttons, c.buttons);
-    EXPECT_EQ(box.caption, "EN 10006002");
+    EXPECT_EQ(box.caption, "EN " + std::to_string(msg::kWarningCaption));
     EXPECT_EQ(box.icon, Icon::Warning);
-    EXPECT_EQ(box.text, "EN 10007013");
+    EXPECT_EQ(box.text, "EN " + std::to_string(msg::kNewDataSet));
   }
 }
 
@@ -65,7 +68,7 @@ TEST(LoadErrorBox, SaysWhichFileAndWhatIsWrong) {
   const MessageBox missing = LoadErrorBox(t, "qrt506M_fr.lng");
   EXPECT_EQ(missing.caption, "QRT-506M");
   EXPECT_EQ(missing.icon, Icon::Error);
-  EXPECT_EQ(missing.number, 10800001);
+  EXPECT_EQ(missing.number, msg::kLangCannotRead);
   EXPECT_EQ(missing.text.rfind("Can't read language file.  Please install this software again.", 0), 0u);
   EXPECT_NE(missing.text.find("qrt506M_fr.lng"), std::string::npos);
   EXPECT_NE(missing.text.find("/nonexistent/qrt"), std::string::npos);
@@ -73,9 +76,9 @@ TEST(LoadErrorBox, SaysWhichFileAndWhatIsWrong) {
   t.SetSearchPath({QRT_TEST_DATA_DIR "/fuzz/lang"});
   ASSERT_FALSE(t.Load("header_only.lng", h));
   const MessageBox damaged = LoadErrorBox(t, "header_only.lng");
-  EXPECT_EQ(damaged.number, 10800002);
+  EXPECT_EQ(damaged.number, msg::kLangDamaged);
   EXPECT_EQ(damaged.text.rfind("Language file has been damaged.  Please install this software again.", 0), 0u);
-  EXPECT_NE(damaged.text.find("10000002"), std::string::npos) << damaged.text;
+  EXPECT_NE(damaged.text.find(std::to_string(msg::kEmptyText)), std::string::npos) << damaged.text;
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ TEST_F(WholeFileReadTest, SaysWhyAFileWasNotReadAndReturnsNoPartOfIt) {
 
 TEST_F(WholeFileReadTest, ReadsAFileOfExactlyTheLimit) {
   std::string out;
-  EXPECT_EQ(ReadWholeFile(Write("full", "12345678"), 8, out), WholeFileRead::kOk);
-  EXPECT_EQ(out, "12345678");
+  EXPECT_EQ(ReadWholeFile(Write("full", "abcdefgh"), 8, out), WholeFileRead::kOk);
+  EXPECT_EQ(out, "abcdefgh");
 }
 
 }  // namespace
