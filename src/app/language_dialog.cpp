@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "lang/format.h"
-#include "tools/help_key.h"
 #include "ui/app_context.h"
+#include "ui/help_key.h"
 #include "ui/pictures.h"
 
 namespace qrt {

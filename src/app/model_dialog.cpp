@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "model/model_info.h"
-#include "tools/help_key.h"
 #include "ui/app_context.h"
+#include "ui/help_key.h"
 #include "ui/pictures.h"
 #include "ui/qt_prompt.h"
 

@@ -6,9 +6,9 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "editors/data_password_dialog.h"
 #include "editors/tone_player.h"
 #include "model/forms.h"
-#include "tools/data_password_dialog.h"
 
 namespace qrt {
 namespace {

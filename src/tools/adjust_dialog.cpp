@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "tools/help_key.h"
 #include "tools/off_thread.h"
+#include "ui/help_key.h"
 #include "ui/ui_prompt.h"
 
 namespace qrt {

@@ -10,7 +10,7 @@
 #include "lang/format.h"
 #include "lang/lang_text.h"
 #include "lang/messages.h"
-#include "tools/help_key.h"
+#include "ui/help_key.h"
 #include "ui/pictures.h"
 #include "ui/qt_text.h"
 

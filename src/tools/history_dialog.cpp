@@ -16,7 +16,7 @@
 #include "lang/format.h"
 #include "lang/msg_history.h"
 #include "tools/desktop_history.h"
-#include "tools/help_key.h"
+#include "ui/help_key.h"
 #include "ui/qt_prompt.h"
 #include "ui/qt_text.h"
 

@@ -10,7 +10,7 @@
 
 #include "lang/lang_text.h"
 #include "tools/busy_dialog.h"
-#include "tools/help_key.h"
+#include "ui/help_key.h"
 
 namespace qrt {
 namespace {

@@ -16,9 +16,9 @@
 #include "comm/support_report.h"
 #include "lang/format.h"
 #include "lang/msg_doctor.h"
-#include "tools/help_key.h"
 #include "tools/off_thread.h"
 #include "tools/radio_dialogs.h"
+#include "ui/help_key.h"
 
 namespace qrt {
 namespace {

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "lang/messages.h"
-#include "tools/help_key.h"
 #include "tools/radio_dialogs.h"
+#include "ui/help_key.h"
 
 namespace qrt {
 namespace {

@@ -18,9 +18,9 @@
 #include "lang/msg_srgurn.h"
 #include "model/adjust_items.h"
 #include "tools/busy_guard.h"
-#include "tools/help_key.h"
 #include "tools/off_thread.h"
 #include "tools/transfer_dialog.h"
+#include "ui/help_key.h"
 
 namespace qrt {
 namespace {

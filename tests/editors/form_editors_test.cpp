@@ -13,12 +13,12 @@
 #include <memory>
 
 #include "editors/chinfo_view.h"
+#include "editors/data_password_dialog.h"
 #include "editors/form_editors.h"
 #include "editors_test_support.h"
 #include "model/channels.h"
 #include "model/forms.h"
 #include "model/layout.h"
-#include "tools/data_password_dialog.h"
 #include "window_driver.h"
 
 using namespace qrt;

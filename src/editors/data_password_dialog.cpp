@@ -1,4 +1,4 @@
-#include "tools/data_password_dialog.h"
+#include "editors/data_password_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "model/data_password.h"
-#include "tools/help_key.h"
+#include "ui/help_key.h"
 
 namespace qrt {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/help_key.h"
+#include "ui/help_key.h"
 
 #include <QAbstractButton>
 #include <QKeySequence>
