@@ -5,16 +5,15 @@
 
 #include "lang/format.h"
 #include "lang/messages.h"
+#include "lang/msg_editors.h"
+#include "lang/msg_labels.h"
 #include "model/channels.h"
 #include "ui/commands.h"
 
 namespace qrt {
 namespace {
 
-constexpr int kNumberHeading = 10301001;
-constexpr int kViewHelp = 14050001;
-constexpr int kHelpTopic = 16000007;
-constexpr int kMenuTexts[] = {10004001, 10004002, 10004003};
+constexpr int kMenuTexts[] = {msg::kMenuCopy, msg::kMenuPaste, msg::kMenuDelete};
 
 }  // namespace
 
@@ -25,7 +24,14 @@ std::vector<TestEntry>& CTestFreqView::Clipboard() {
 
 CTestFreqView::CTestFreqView(MainServices& services, QWidget* parent)
     : CTableView(services, TestFrequencyTable(),
-                 {"testFrequencies", kNumberHeading, 60, {100, 100}, kViewHelp, 0, kHelpTopic}, parent) {
+                 {"testFrequencies",
+                  msg::kNumberHeading,
+                  60,
+                  {100, 100},
+                  msg::kHintTestFrequency,
+                  0,
+                  msg::kHelpTestFrequencyTopic},
+                 parent) {
   QStringList menu;
   for (int m : kMenuTexts) menu << Ctx().Tr(m);
   Grid()->SetMenu(CMSFlexGrid::MenuKind::Rows, menu);

@@ -9,6 +9,10 @@
 
 #include "lang/format.h"
 #include "lang/messages.h"
+#include "lang/msg_common.h"
+#include "lang/msg_editors.h"
+#include "lang/msg_help.h"
+#include "lang/msg_labels.h"
 #include "model/channels.h"
 #include "model/encoding.h"
 #include "ui/commands.h"
@@ -16,19 +20,12 @@
 namespace qrt {
 namespace {
 
-constexpr int kNumberHeading = 10301001;
-constexpr int kMenuTexts[] = {10004001, 10004002, 10004003, 10004004, 10004005};
-constexpr int kFiller = 10000002;
-// What a screen reader calls the zone controls, which show only the filler.
-constexpr int kZoneName = 10890002;
-constexpr int kZoneTypeName = 10890003;
-constexpr int kZoneUpName = 10890004;
-constexpr int kZoneDownName = 10890005;
-constexpr int kChannelEditName = 10890006;
+constexpr int kMenuTexts[] = {msg::kMenuCopy, msg::kMenuPaste, msg::kMenuDelete, msg::kMenuCopyRowsAsText,
+                              msg::kMenuCopyRowsWithHeadings};
 
 TableViewLayout ChannelLayout() {
-  TableViewLayout layout{"channelInformation", kNumberHeading, 40, {120, 90, 180, 110, 90}, 0};
-  layout.helpTopic = kChannelHelpTopic;
+  TableViewLayout layout{"channelInformation", msg::kNumberHeading, 40, {120, 90, 180, 110, 90}, 0};
+  layout.helpTopic = msg::kHelpChannelTopic;
   layout.gridName = "channelGrid";
   return layout;
 }
@@ -42,7 +39,7 @@ ChannelRowBuffer& CChInfoView::RowBuffer() {
 
 CChInfoView::CChInfoView(MainServices& services, QWidget* parent)
     : CTableView(services, ChannelTable(), ChannelLayout(), parent) {
-  const QString filler = Ctx().Tr(kFiller);
+  const QString filler = Ctx().Tr(msg::kEmptyText);
 
   // The zone controls: one zone only, so they show the filler text and take no input.
   zoneNumber_ = new QSpinBox(this);
@@ -53,11 +50,11 @@ CChInfoView::CChInfoView(MainServices& services, QWidget* parent)
   zoneUp_ = new QPushButton(filler, this);
   zoneDown_ = new QPushButton(filler, this);
   channelEdit_ = new QPushButton(filler, this);
-  zoneNumber_->setAccessibleName(Ctx().Tr(kZoneName));
-  zoneType_->setAccessibleName(Ctx().Tr(kZoneTypeName));
-  zoneUp_->setAccessibleName(Ctx().Tr(kZoneUpName));
-  zoneDown_->setAccessibleName(Ctx().Tr(kZoneDownName));
-  channelEdit_->setAccessibleName(Ctx().Tr(kChannelEditName));
+  zoneNumber_->setAccessibleName(Ctx().Tr(msg::kNameZone));
+  zoneType_->setAccessibleName(Ctx().Tr(msg::kNameZoneType));
+  zoneUp_->setAccessibleName(Ctx().Tr(msg::kNameZoneUp));
+  zoneDown_->setAccessibleName(Ctx().Tr(msg::kNameZoneDown));
+  channelEdit_->setAccessibleName(Ctx().Tr(msg::kNameChannelEdit));
   for (QWidget* w : std::initializer_list<QWidget*>{zoneNumber_, zoneType_, zoneUp_, zoneDown_, channelEdit_}) {
     w->setEnabled(false);
     w->setFocusPolicy(Qt::NoFocus);

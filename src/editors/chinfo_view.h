@@ -12,8 +12,6 @@ class QSpinBox;
 
 namespace qrt {
 
-inline constexpr int kChannelHelpTopic = 16000001;
-
 class CChInfoView : public CTableView {
   Q_OBJECT
  public:

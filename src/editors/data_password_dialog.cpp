@@ -8,21 +8,17 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "lang/messages.h"
+#include "lang/msg_common.h"
+#include "lang/msg_editors.h"
+#include "lang/msg_labels.h"
 #include "model/data_password.h"
 #include "ui/help_key.h"
 
 namespace qrt {
 namespace {
 
-constexpr int kTitle = 10306701;
-constexpr int kReadLabel = 10306702;
-constexpr int kOverwriteLabel = 10306703;
-constexpr int kConfirmationLabel = 10104002;
-constexpr int kOkText = 10002001;
-constexpr int kCancelText = 10002002;
-constexpr int kHelpText = 10002004;
 constexpr int kMaxDigits = 6;
-constexpr int kHelpTopic = 16000002;  // the optional features' page
 
 }  // namespace
 
@@ -30,7 +26,7 @@ CDataPasswordDialog::CDataPasswordDialog(MainServices& services, QWidget* parent
     : QDialog(parent), services_(services), prompt_(services, this) {
   AppContext& ctx = services.Context();
   setObjectName(QStringLiteral("dataPasswordDialog"));
-  setWindowTitle(ctx.Tr(kTitle));
+  setWindowTitle(ctx.Tr(msg::kDataPasswordTitle));
   auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), this);
   auto field = [&](const char* name, const std::string& text) {
     auto* edit = new QLineEdit(QString::fromStdString(text), this);
@@ -48,18 +44,18 @@ CDataPasswordDialog::CDataPasswordDialog(MainServices& services, QWidget* parent
   connect(overwrite_, &QLineEdit::textChanged, this, &CDataPasswordDialog::UpdateConfirmation);
 
   auto* form = new QFormLayout;
-  form->addRow(ctx.Tr(kReadLabel), read_);
-  form->addRow(ctx.Tr(kOverwriteLabel), overwrite_);
-  form->addRow(ctx.Tr(kConfirmationLabel), confirmation_);
+  form->addRow(ctx.Tr(msg::kReadPasswordLabel), read_);
+  form->addRow(ctx.Tr(msg::kOverwritePasswordLabel), overwrite_);
+  form->addRow(ctx.Tr(msg::kConfirmationCaption), confirmation_);
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(ctx.Tr(kOkText), QDialogButtonBox::AcceptRole);
+  QPushButton* ok = buttons->addButton(ctx.Tr(msg::kButtonOk), QDialogButtonBox::AcceptRole);
   ok->setObjectName(QStringLiteral("okButton"));
-  buttons->addButton(ctx.Tr(kCancelText), QDialogButtonBox::RejectRole);
-  QPushButton* help = buttons->addButton(ctx.Tr(kHelpText), QDialogButtonBox::HelpRole);
+  buttons->addButton(ctx.Tr(msg::kButtonCancel), QDialogButtonBox::RejectRole);
+  QPushButton* help = buttons->addButton(ctx.Tr(msg::kButtonHelp), QDialogButtonBox::HelpRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(help, &QPushButton::clicked, this,
-          [this] { services_.ShowHelpSection(kHelpTopic, QStringLiteral("password")); });
+          [this] { services_.ShowHelpSection(msg::kHelpFeaturesTopic, QStringLiteral("password")); });
   BindHelpKey(this, help);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);

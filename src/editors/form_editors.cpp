@@ -8,22 +8,18 @@
 
 #include "editors/data_password_dialog.h"
 #include "editors/tone_player.h"
+#include "lang/msg_editors.h"
+#include "lang/msg_help.h"
 #include "model/forms.h"
 
 namespace qrt {
 namespace {
 
-constexpr int kMsgToneOpenFailed = 10007083;
-constexpr int kMsgTonePlayFailed = 10007084;
-constexpr int kMsgToneStopFailed = 10007085;
-constexpr int kPlayName = 10890010;
-constexpr int kStopName = 10890011;
-
 FormViewSetup FeaturesSetup() {
   FormViewSetup s;
   s.objectName = "optionalFeatures";
-  s.helpTopic = 16000002;
-  s.otherHelpMessage = 14020001;
+  s.helpTopic = msg::kHelpFeaturesTopic;
+  s.otherHelpMessage = msg::kHintFeatures;
   s.firstColumnRows = 14;  // the general rows and the mode group; the battery group starts the second
   return s;
 }
@@ -31,16 +27,16 @@ FormViewSetup FeaturesSetup() {
 FormViewSetup ScanSetup() {
   FormViewSetup s;
   s.objectName = "scanInformation";
-  s.helpTopic = 16000004;
-  s.otherHelpMessage = 14040001;
+  s.helpTopic = msg::kHelpScanTopic;
+  s.otherHelpMessage = msg::kHintScan;
   return s;
 }
 
 FormViewSetup MessageSetup(const AppContext& ctx) {
   FormViewSetup s;
   s.objectName = "embeddedMessage";
-  s.helpTopic = 16000006;
-  s.otherHelpMessage = 14060001;
+  s.helpTopic = msg::kHelpMessageTopic;
+  s.otherHelpMessage = msg::kHintMessage;
   s.passCtrlTab = true;
   s.valueFont = ctx.fonts[3];
   s.hasValueFont = true;
@@ -69,7 +65,7 @@ void CFeatureView::ShowPlaying(bool playing) {
   playing_ = playing;
   play_->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
   // The icon's meaning in words, for a screen reader.
-  play_->setAccessibleName(Ctx().Tr(playing ? kStopName : kPlayName));
+  play_->setAccessibleName(Ctx().Tr(playing ? msg::kNameStop : msg::kNamePlay));
 }
 
 CFeatureView::~CFeatureView() = default;
@@ -77,7 +73,7 @@ CFeatureView::~CFeatureView() = default;
 void CFeatureView::PlayOrStop() {
   if (playing_) {
     if (player_ != nullptr && !player_->Stop()) {
-      Prompter().Show(ErrorBox(Ctx().texts, kMsgToneStopFailed));
+      Prompter().Show(ErrorBox(Ctx().texts, msg::kToneStopFailed));
       return;
     }
     ShowPlaying(false);
@@ -85,12 +81,12 @@ void CFeatureView::PlayOrStop() {
   }
   const QString file = ToneFile();
   if (!QFileInfo(file).isReadable()) {
-    Prompter().Show(ErrorBox(Ctx().texts, kMsgToneOpenFailed));
+    Prompter().Show(ErrorBox(Ctx().texts, msg::kToneOpenFailed));
     return;
   }
   if (player_ == nullptr) player_ = MakeTonePlayer(nullptr, audioCheck_);
   if (player_ == nullptr) {
-    Prompter().Show(ErrorBox(Ctx().texts, kMsgTonePlayFailed));
+    Prompter().Show(ErrorBox(Ctx().texts, msg::kTonePlayFailed));
     return;
   }
   ShowPlaying(true);
@@ -98,11 +94,11 @@ void CFeatureView::PlayOrStop() {
   const ToneStart start = player_->Play(file.toStdString(), [view = QPointer<CFeatureView>(this)](bool played) {
     if (view == nullptr || !view->playing_) return;
     view->ShowPlaying(false);
-    if (!played) view->Prompter().Show(ErrorBox(view->Ctx().texts, kMsgTonePlayFailed));
+    if (!played) view->Prompter().Show(ErrorBox(view->Ctx().texts, msg::kTonePlayFailed));
   });
   if (start == ToneStart::kNoDevice) {
     ShowPlaying(false);
-    Prompter().Show(ErrorBox(Ctx().texts, kMsgTonePlayFailed));
+    Prompter().Show(ErrorBox(Ctx().texts, msg::kTonePlayFailed));
   }
 }
 

@@ -22,6 +22,8 @@
 #include <algorithm>
 
 #include "editors/editor_buttons.h"
+#include "lang/msg_buttons.h"
+#include "lang/msg_common.h"
 #include "ui/qt_text.h"
 
 namespace qrt {
@@ -39,8 +41,6 @@ class AsciiLineValidator : public QValidator {
   }
 };
 
-constexpr int kCloseText = 10002003;
-constexpr int kHelpText = 10002004;
 constexpr int kColumnsPerBlock = 3;  // label, value, the editor's own widgets
 
 bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
@@ -146,7 +146,7 @@ CFormView::CFormView(MainServices& services, const FormPage& page, const FormVie
     Refresh();
     return;
   }
-  const EditorButtons buttons = MakeEditorButtons(this, Ctx().Tr(kCloseText), Ctx().Tr(kHelpText),
+  const EditorButtons buttons = MakeEditorButtons(this, Ctx().Tr(msg::kButtonClose), Ctx().Tr(msg::kButtonHelp),
                                                   [this] { services_.ShowHelp(setup_.helpTopic); });
   close_ = buttons.close;
   help_ = buttons.help;

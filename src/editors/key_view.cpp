@@ -10,6 +10,9 @@
 #include <QVBoxLayout>
 
 #include "editors/form_view.h"
+#include "lang/msg_editors.h"
+#include "lang/msg_labels.h"
+#include "lang/msg_lang.h"
 #include "model/key_assignment.h"
 #include "model/model_info.h"
 #include "ui/commands.h"
@@ -18,11 +21,6 @@
 namespace qrt {
 namespace {
 
-constexpr int kFunctionHeading = 10000001;
-constexpr int kRowLabel = 10307104;
-constexpr int kViewHelp = 14030001;
-constexpr int kHelpTopic = 16000003;
-constexpr int kImageTitle = 10307000;
 // "0.04" and "5.0" both fit; the core clamps to the limits.
 constexpr int kHoldTimeTextMax = 4;
 
@@ -40,8 +38,8 @@ std::size_t SwitchRow(int index) {
 FormViewSetup SwitchesSetup() {
   FormViewSetup s;
   s.objectName = "keySwitches";
-  s.helpTopic = kHelpTopic;
-  s.otherHelpMessage = kViewHelp;
+  s.helpTopic = msg::kHelpKeyAssignmentTopic;
+  s.otherHelpMessage = msg::kHintKeyAssignment;
   s.passCtrlTab = true;
   s.buttons = false;
   return s;
@@ -51,7 +49,14 @@ FormViewSetup SwitchesSetup() {
 
 CKeyView::CKeyView(MainServices& services, QWidget* parent)
     : CTableView(services, KeyTable(),
-                 {"keyAssignment", kFunctionHeading, 60, {210, 210, 170}, kViewHelp, kRowLabel, kHelpTopic}, parent) {
+                 {"keyAssignment",
+                  msg::kBlankText,
+                  60,
+                  {210, 210, 170},
+                  msg::kHintKeyAssignment,
+                  msg::kPfKeyHeading,
+                  msg::kHelpKeyAssignmentTopic},
+                 parent) {
   setWindowTitle(Ctx().Tr(KeyPage().titleMessage));
   // The switches are rows of the key page: Enter moves on from them, their help shows, and
   // a change refreshes what depends on it, as in every form.
@@ -122,7 +127,7 @@ int KeyPictureFor(const RadioImage& image) {
 
 CKeyImageView::CKeyImageView(MainServices& services, QWidget* parent) : QWidget(parent), services_(services) {
   setObjectName(QStringLiteral("keyImage"));
-  setWindowTitle(services_.Context().Tr(kImageTitle));
+  setWindowTitle(services_.Context().Tr(msg::kPageKeyAssignment));
   label_ = new QLabel(this);
   label_->setObjectName(QStringLiteral("picture"));
   label_->setAlignment(Qt::AlignCenter);

@@ -3,18 +3,18 @@
 #include <QComboBox>
 #include <QKeyEvent>
 
+#include "lang/msg_editors.h"
+#include "lang/msg_help.h"
+#include "lang/msg_labels.h"
 #include "model/tone_table.h"
 
 namespace qrt {
 namespace {
 
-constexpr int kNumberHeading = 10301001;
-constexpr int kViewHelp = 14070001;
 constexpr int kTypedMax = 99;
-constexpr int kHelpTopic = 16000005;
 
 TableViewLayout Layout() {
-  TableViewLayout layout{"qtDqtTable", kNumberHeading, 40, {90}, kViewHelp, 0, kHelpTopic};
+  TableViewLayout layout{"qtDqtTable", msg::kNumberHeading, 40, {90}, msg::kHintToneTable, 0, msg::kHelpToneTableTopic};
   // In this grid F1 is the status-bar help; the Help button opens the page.
   layout.f1StatusHelp = true;
   return layout;

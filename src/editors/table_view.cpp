@@ -12,15 +12,11 @@
 
 #include "editors/editor_buttons.h"
 #include "lang/messages.h"
+#include "lang/msg_buttons.h"
+#include "lang/msg_common.h"
 #include "ui/qt_text.h"
 
 namespace qrt {
-namespace {
-
-constexpr int kCloseText = 10002003;
-constexpr int kHelpText = 10002004;
-
-}  // namespace
 
 CTableView::CTableView(MainServices& services, const TablePage& page, TableViewLayout layout, QWidget* parent)
     : QWidget(parent), services_(services), prompt_(services, this), page_(page), layout_(std::move(layout)) {
@@ -60,7 +56,7 @@ CTableView::CTableView(MainServices& services, const TablePage& page, TableViewL
   });
 
   const EditorButtons buttons =
-      MakeEditorButtons(this, Ctx().Tr(kCloseText), Ctx().Tr(kHelpText), [this] { ShowHelp(); });
+      MakeEditorButtons(this, Ctx().Tr(msg::kButtonClose), Ctx().Tr(msg::kButtonHelp), [this] { ShowHelp(); });
   close_ = buttons.close;
   help_ = buttons.help;
   bottom_ = buttons.row;

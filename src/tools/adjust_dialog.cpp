@@ -13,19 +13,15 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "lang/msg_buttons.h"
+#include "lang/msg_common.h"
+#include "lang/msg_service.h"
 #include "tools/off_thread.h"
 #include "ui/help_key.h"
 #include "ui/ui_prompt.h"
 
 namespace qrt {
 namespace {
-
-constexpr int kTitle = 10870201, kAutoTitle = 10870202;
-constexpr int kAppliedText = 10870203, kCurrentText = 10870204, kApplyText = 10870205, kTxText = 10870206;
-constexpr int kVolumeText = 10870207, kBandPassText = 10870208, kSineText = 10870209, kAutoText = 10870210;
-constexpr int kStartText = 10870211, kStopText = 10870212, kVcoText = 10870213, kStoreText = 10870214;
-constexpr int kReferenceText = 10870215, kStoredText = 10870216, kAutoDoneText = 10870217;
-constexpr int kClose = 10002003, kHelp = 10002004;
 
 QString ItemText(const AppContext& c, const AdjustItem& item) {
   QString text = c.Tr(item.name);
@@ -45,7 +41,7 @@ CAdjustDialog::CAdjustDialog(MainServices& services, const AdjustModel& model, c
       volumeValue_(std::clamp(receiveVolume, 0, kReceiveVolumeMax)) {
   const AppContext& c = services_.Context();
   setObjectName(automatic_ ? QStringLiteral("adjustDialog337") : QStringLiteral("adjustDialog242"));
-  setWindowTitle(c.Tr(automatic_ ? kAutoTitle : kTitle));
+  setWindowTitle(c.Tr(automatic_ ? msg::kAdjustAutoTitle : msg::kAdjustTitle));
 
   groupItems_.resize(model_.groups.size());
   for (const AdjustItem& item : model_.items) groupItems_[static_cast<std::size_t>(item.group)].push_back(&item);
@@ -74,17 +70,17 @@ CAdjustDialog::CAdjustDialog(MainServices& services, const AdjustModel& model, c
   track_->setTickInterval(16);
   // A slider has no label of its own: a screen reader names it by the value it sets, and
   // tells which item that is (ShowItem).
-  track_->setAccessibleName(c.Tr(kAppliedText));
+  track_->setAccessibleName(c.Tr(msg::kAdjustApplied));
   appliedLabel_ = new QLabel(this);
   appliedLabel_->setObjectName(QStringLiteral("appliedValue"));
   currentLabel_ = new QLabel(this);
   currentLabel_->setObjectName(QStringLiteral("currentValue"));
-  apply_ = new QPushButton(c.Tr(kApplyText), this);
+  apply_ = new QPushButton(c.Tr(msg::kAdjustApply), this);
   apply_->setObjectName(QStringLiteral("applyButton"));
-  tx_ = new QPushButton(c.Tr(kTxText), this);
+  tx_ = new QPushButton(c.Tr(msg::kAdjustTx), this);
   tx_->setObjectName(QStringLiteral("txButton"));
   tx_->setCheckable(true);
-  store_ = new QPushButton(c.Tr(kStoreText), this);
+  store_ = new QPushButton(c.Tr(msg::kAdjustStore), this);
   store_->setObjectName(QStringLiteral("storeButton"));
   auto* valueBox = new QGroupBox(this);
   auto* vg = new QGridLayout(valueBox);
@@ -103,12 +99,12 @@ CAdjustDialog::CAdjustDialog(MainServices& services, const AdjustModel& model, c
   volume_->setObjectName(QStringLiteral("volumeBar"));
   volume_->setRange(0, kReceiveVolumeMax);
   volume_->setValue(volumeValue_);
-  volumeLabel_ = new QLabel(c.Tr(kVolumeText), this);
+  volumeLabel_ = new QLabel(c.Tr(msg::kAdjustVolume), this);
   volumeLabel_->setBuddy(volume_);
-  bandPass_ = new QPushButton(c.Tr(kBandPassText), this);
+  bandPass_ = new QPushButton(c.Tr(msg::kAdjustBandPassTone), this);
   bandPass_->setObjectName(QStringLiteral("bandPassButton"));
   bandPass_->setCheckable(true);
-  sine_ = new QPushButton(c.Tr(kSineText), this);
+  sine_ = new QPushButton(c.Tr(msg::kAdjustSineTone), this);
   sine_->setObjectName(QStringLiteral("sineButton"));
   sine_->setCheckable(true);
   auto* audio = new QGridLayout;
@@ -123,10 +119,10 @@ CAdjustDialog::CAdjustDialog(MainServices& services, const AdjustModel& model, c
   layout->addLayout(audio);
 
   if (automatic_) {
-    auto* autoBox = new QGroupBox(c.Tr(kAutoText), this);
-    autoStart_ = new QPushButton(c.Tr(kStartText), autoBox);
+    auto* autoBox = new QGroupBox(c.Tr(msg::kAdjustAuto), this);
+    autoStart_ = new QPushButton(c.Tr(msg::kAdjustStart), autoBox);
     autoStart_->setObjectName(QStringLiteral("autoStartButton"));
-    autoStop_ = new QPushButton(c.Tr(kStopText), autoBox);
+    autoStop_ = new QPushButton(c.Tr(msg::kAdjustStop), autoBox);
     autoStop_->setObjectName(QStringLiteral("autoStopButton"));
     vco_ = new QProgressBar(autoBox);
     vco_->setObjectName(QStringLiteral("vcoBar"));
@@ -138,7 +134,7 @@ CAdjustDialog::CAdjustDialog(MainServices& services, const AdjustModel& model, c
     auto* ag = new QGridLayout(autoBox);
     ag->addWidget(autoStart_, 0, 0);
     ag->addWidget(autoStop_, 0, 1);
-    ag->addWidget(new QLabel(c.Tr(kVcoText), autoBox), 1, 0);
+    ag->addWidget(new QLabel(c.Tr(msg::kAdjustVco), autoBox), 1, 0);
     ag->addWidget(vco_, 1, 1, 1, 2);
     layout->addWidget(autoBox);
     connect(autoStart_, &QPushButton::clicked, this, [this] {
@@ -156,8 +152,8 @@ CAdjustDialog::CAdjustDialog(MainServices& services, const AdjustModel& model, c
   statusLine_->setObjectName(QStringLiteral("statusLine"));
   layout->addWidget(statusLine_);
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* close = buttons->addButton(c.Tr(kClose), QDialogButtonBox::RejectRole);
-  QPushButton* help = buttons->addButton(c.Tr(kHelp), QDialogButtonBox::HelpRole);
+  QPushButton* close = buttons->addButton(c.Tr(msg::kButtonClose), QDialogButtonBox::RejectRole);
+  QPushButton* help = buttons->addButton(c.Tr(msg::kButtonHelp), QDialogButtonBox::HelpRole);
   for (QPushButton* b : {apply_, tx_, store_, bandPass_, sine_, close, help}) b->setAutoDefault(false);
   if (autoStart_ != nullptr)
     for (QPushButton* b : {autoStart_, autoStop_}) b->setAutoDefault(false);
@@ -283,17 +279,17 @@ void CAdjustDialog::ShowItem() {
   QString reference;
   const int stored = have && item_->reference >= 0 ? state_.reference[static_cast<std::size_t>(item_->reference)] : -1;
   if (have && stored >= item_->minimum && stored <= item_->maximum)
-    reference = c.Tr(kReferenceText) + QStringLiteral(": %1").arg(SrgurnDisplayValue(stored));
+    reference = c.Tr(msg::kAdjustReference) + QStringLiteral(": %1").arg(SrgurnDisplayValue(stored));
   referenceLabel_->setText(reference);
   track_->setAccessibleDescription(have ? ItemText(c, *item_) : QString());
   statusLine_->clear();  // what was stored or found was another item's
-  currentLabel_->setText(c.Tr(kCurrentText) + QStringLiteral(": "));
+  currentLabel_->setText(c.Tr(msg::kAdjustCurrent) + QStringLiteral(": "));
   ShowApplied();
 }
 
 void CAdjustDialog::ShowApplied() {
   const AppContext& c = services_.Context();
-  appliedLabel_->setText(c.Tr(kAppliedText) + QStringLiteral(": ") +
+  appliedLabel_->setText(c.Tr(msg::kAdjustApplied) + QStringLiteral(": ") +
                          (applied_ > 0 ? QString::number(applied_) : QString()));
   if (applied_ > 0) {
     track_->blockSignals(true);
@@ -317,7 +313,7 @@ void CAdjustDialog::Poll() {
   if (!Run([this, &raw] { return Session().ReadAdjustValues(raw, sizeof raw); })) return;
   const AdjustValues v = DecodeAdjustValues(raw);
   const AppContext& c = services_.Context();
-  currentLabel_->setText(c.Tr(kCurrentText) + QStringLiteral(": ") +
+  currentLabel_->setText(c.Tr(msg::kAdjustCurrent) + QStringLiteral(": ") +
                          (v.activeCode == item_->code ? QString::number(SrgurnDisplayValue(v.current)) : QString()));
   if (automatic_) {
     std::uint8_t m[2];
@@ -335,7 +331,7 @@ void CAdjustDialog::Poll() {
         applied_ = value + 1;
         SetAuto(false);
         ShowApplied();
-        statusLine_->setText(c.Tr(kAutoDoneText));
+        statusLine_->setText(c.Tr(msg::kAdjustAutoDone));
       }
     }
   }
@@ -401,7 +397,7 @@ void CAdjustDialog::Store() {
   if (!Run([this] { return Session().StoreAdjustments(); })) return;
   // The radio notes the day of its alignment.
   if (!Run([this] { return SendTodayDateStamp(Session(), state_.model); })) return;
-  statusLine_->setText(services_.Context().Tr(kStoredText));
+  statusLine_->setText(services_.Context().Tr(msg::kAdjustStored));
 }
 
 void CAdjustDialog::done(int result) {

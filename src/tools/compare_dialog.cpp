@@ -10,16 +10,13 @@
 #include "lang/format.h"
 #include "lang/lang_text.h"
 #include "lang/messages.h"
+#include "lang/msg_buttons.h"
+#include "lang/msg_common.h"
 #include "ui/help_key.h"
 #include "ui/pictures.h"
 #include "ui/qt_text.h"
 
 namespace qrt {
-namespace {
-
-constexpr int kCloseText = 10002003, kHelpText = 10002004;
-
-}  // namespace
 
 CompareDialog::CompareDialog(const std::vector<ItemDifference>& differences, const LangText& t, const QString& other,
                              QWidget* parent)
@@ -49,8 +46,8 @@ CompareDialog::CompareDialog(const std::vector<ItemDifference>& differences, con
   table_->resizeColumnsToContents();
   table_->horizontalHeader()->setStretchLastSection(true);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::Help, this);
-  buttons->button(QDialogButtonBox::Close)->setText(ToQString(t.Text(kCloseText)));
-  buttons->button(QDialogButtonBox::Help)->setText(ToQString(t.Text(kHelpText)));
+  buttons->button(QDialogButtonBox::Close)->setText(ToQString(t.Text(msg::kButtonClose)));
+  buttons->button(QDialogButtonBox::Help)->setText(ToQString(t.Text(msg::kButtonHelp)));
   // The desktop theme may have no picture for a help button: the program's own stands in.
   buttons->button(QDialogButtonBox::Help)->setIcon(HelpIcon());
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -14,6 +14,8 @@
 #include "history/history_flows.h"
 #include "history/history_setting.h"
 #include "lang/format.h"
+#include "lang/msg_buttons.h"
+#include "lang/msg_common.h"
 #include "lang/msg_history.h"
 #include "tools/desktop_history.h"
 #include "ui/help_key.h"
@@ -22,8 +24,6 @@
 
 namespace qrt {
 namespace {
-
-constexpr int kCloseText = 10002003, kHelpText = 10002004;
 
 int KindText(HistoryKind kind) {
   switch (kind) {
@@ -94,8 +94,8 @@ CRadioHistoryDialog::CRadioHistoryDialog(MainServices& services, std::string roo
   write_ = new QPushButton(c.Tr(msg::kHistoryWriteBack), this);
   write_->setObjectName(QStringLiteral("historyWrite"));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::Help, this);
-  buttons->button(QDialogButtonBox::Close)->setText(c.Tr(kCloseText));
-  buttons->button(QDialogButtonBox::Help)->setText(c.Tr(kHelpText));
+  buttons->button(QDialogButtonBox::Close)->setText(c.Tr(msg::kButtonClose));
+  buttons->button(QDialogButtonBox::Help)->setText(c.Tr(msg::kButtonHelp));
   buttons->button(QDialogButtonBox::Help)->setObjectName(QStringLiteral("helpButton"));
   buttons->addButton(open_, QDialogButtonBox::ActionRole);
   buttons->addButton(write_, QDialogButtonBox::ActionRole);

@@ -9,17 +9,13 @@
 #include <QVBoxLayout>
 
 #include "lang/lang_text.h"
+#include "lang/msg_common.h"
+#include "lang/msg_tools.h"
 #include "tools/busy_dialog.h"
 #include "ui/help_key.h"
 
 namespace qrt {
 namespace {
-
-constexpr int kOk = 10002001;
-constexpr int kCancel = 10002002;
-constexpr int kHelp = 10002004;
-constexpr int kPrompt = 10840301;
-constexpr int kMessageLabel = 10840302;
 
 QString Tr(const LangText& t, int n) { return QString::fromStdString(t.Text(n)); }
 
@@ -32,7 +28,7 @@ CPasswordDialog::CPasswordDialog(const LangText& texts, int titleMessage, const 
   setWindowTitle(Tr(texts, titleMessage));
   auto* layout = new QVBoxLayout(this);
   if (!line1.empty() || !line2.empty()) {
-    layout->addWidget(new QLabel(Tr(texts, kMessageLabel), this));
+    layout->addWidget(new QLabel(Tr(texts, msg::kPasswordRadioMessage), this));
     // The radio's two 32-character lines, as its display shows them.
     auto* message = new QLabel(QString::fromStdString(line1) + "\n" + QString::fromStdString(line2), this);
     message->setObjectName(QStringLiteral("embeddedMessage"));
@@ -41,7 +37,7 @@ CPasswordDialog::CPasswordDialog(const LangText& texts, int titleMessage, const 
     message->setFrameShape(QFrame::StyledPanel);
     layout->addWidget(message);
   }
-  auto* prompt = new QLabel(Tr(texts, kPrompt), this);
+  auto* prompt = new QLabel(Tr(texts, msg::kPasswordDigitsLabel), this);
   layout->addWidget(prompt);
   field_ = new QLineEdit(this);
   field_->setObjectName(QStringLiteral("passwordField"));
@@ -51,9 +47,9 @@ CPasswordDialog::CPasswordDialog(const LangText& texts, int titleMessage, const 
   prompt->setBuddy(field_);
   layout->addWidget(field_);
   auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(Tr(texts, kOk), QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(Tr(texts, kCancel), QDialogButtonBox::RejectRole);
-  QPushButton* help = buttons->addButton(Tr(texts, kHelp), QDialogButtonBox::HelpRole);
+  buttons->addButton(Tr(texts, msg::kButtonOk), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(Tr(texts, msg::kButtonCancel), QDialogButtonBox::RejectRole);
+  QPushButton* help = buttons->addButton(Tr(texts, msg::kButtonHelp), QDialogButtonBox::HelpRole);
   help->setAutoDefault(false);
   connect(help, &QPushButton::clicked, this, &CPasswordDialog::HelpRequested);
   BindHelpKey(this, help);

@@ -15,22 +15,15 @@
 #include "comm/port_doctor.h"
 #include "comm/support_report.h"
 #include "lang/format.h"
+#include "lang/msg_common.h"
 #include "lang/msg_doctor.h"
+#include "lang/msg_help.h"
+#include "lang/msg_tools.h"
 #include "tools/off_thread.h"
 #include "tools/radio_dialogs.h"
 #include "ui/help_key.h"
 
 namespace qrt {
-namespace {
-
-constexpr int kTitle = 10601001;
-constexpr int kListLabel = 10601002;
-constexpr int kNone = 10300001;
-constexpr int kOk = 10002001, kCancel = 10002002, kHelp = 10002004;
-constexpr int kPathLabel = 10840201;
-constexpr int kBadPath = 10840202;
-
-}  // namespace
 
 QString PortEntryText(const PortInfo& port, const LangText& t) {
   QString path = QString::fromStdString(port.path);
@@ -53,7 +46,7 @@ CPortDialog::CPortDialog(MainServices& services, const std::vector<PortInfo>& po
     : QDialog(parent), services_(services), prompt_(services, this) {
   const AppContext& c = services_.Context();
   setObjectName(QStringLiteral("portDialog"));
-  setWindowTitle(c.Tr(kTitle));
+  setWindowTitle(c.Tr(msg::kPortTitle));
 
   list_ = new QComboBox(this);
   list_->setObjectName(QStringLiteral("portList"));
@@ -82,10 +75,10 @@ CPortDialog::CPortDialog(MainServices& services, const std::vector<PortInfo>& po
   });
 
   auto* form = new QFormLayout;
-  auto* listLabel = new QLabel(c.Tr(kListLabel), this);
+  auto* listLabel = new QLabel(c.Tr(msg::kPortListLabel), this);
   listLabel->setBuddy(list_);
   form->addRow(listLabel, list_);
-  auto* pathLabel = new QLabel(c.Tr(kPathLabel), this);
+  auto* pathLabel = new QLabel(c.Tr(msg::kPortPathLabel), this);
   pathLabel->setBuddy(path_);
   form->addRow(pathLabel, path_);
 
@@ -101,12 +94,12 @@ CPortDialog::CPortDialog(MainServices& services, const std::vector<PortInfo>& po
   finding_->hide();
 
   auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(c.Tr(kOk), QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(c.Tr(kCancel), QDialogButtonBox::RejectRole);
-  QPushButton* help = buttons->addButton(c.Tr(kHelp), QDialogButtonBox::HelpRole);
+  buttons->addButton(c.Tr(msg::kButtonOk), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(c.Tr(msg::kButtonCancel), QDialogButtonBox::RejectRole);
+  QPushButton* help = buttons->addButton(c.Tr(msg::kButtonHelp), QDialogButtonBox::HelpRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &CPortDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(help, &QPushButton::clicked, this, [this] { services_.ShowHelp(kPortHelpTopic); });
+  connect(help, &QPushButton::clicked, this, [this] { services_.ShowHelp(msg::kHelpPortTopic); });
   BindHelpKey(this, help);
 
   auto* layout = new QVBoxLayout(this);
@@ -122,7 +115,7 @@ QString CPortDialog::Path() const { return path_->text().trimmed(); }
 void CPortDialog::SetPorts(const std::vector<PortInfo>& ports) {
   const QSignalBlocker block(list_);
   list_->clear();
-  if (ports.empty()) list_->addItem(services_.Context().Tr(kNone), QString());
+  if (ports.empty()) list_->addItem(services_.Context().Tr(msg::kNone), QString());
   for (const PortInfo& p : ports)
     list_->addItem(PortEntryText(p, services_.Context().texts), QString::fromStdString(p.path));
   list_->setCurrentIndex(Path().isEmpty() ? -1 : list_->findData(Path()));
@@ -158,7 +151,7 @@ void CPortDialog::Check() {
   const QString path = Path();
   AppContext& c = services_.Context();
   if (!IsUsablePortPath(path)) {
-    prompt_.Show(ErrorBox(c.texts, kBadPath));
+    prompt_.Show(ErrorBox(c.texts, msg::kPortBadPath));
     path_->setFocus();
     return;
   }
@@ -180,7 +173,7 @@ void CPortDialog::Check() {
 void CPortDialog::accept() {
   const QString path = Path();
   if (!IsUsablePortPath(path)) {
-    prompt_.Show(ErrorBox(services_.Context().texts, kBadPath));
+    prompt_.Show(ErrorBox(services_.Context().texts, msg::kPortBadPath));
     path_->setFocus();
     path_->selectAll();
     return;

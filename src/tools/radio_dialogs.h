@@ -9,11 +9,6 @@
 
 namespace qrt {
 
-inline constexpr int kReadHelpTopic = 15010001;
-inline constexpr int kWriteHelpTopic = 15020001;
-inline constexpr int kPortHelpTopic = 17000002;
-inline constexpr int kRadioInfoHelpTopic = 18000001;
-
 // Read Data from Radio. True when the read succeeded: image.transfer holds the radio's
 // memory (the caller closes the editors and calls FinishRead).
 bool RunReadDialog(MainServices& services, QWidget* parent);

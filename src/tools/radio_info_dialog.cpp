@@ -8,15 +8,18 @@
 #include <QVBoxLayout>
 
 #include "lang/messages.h"
+#include "lang/msg_buttons.h"
+#include "lang/msg_common.h"
+#include "lang/msg_help.h"
+#include "lang/msg_tools.h"
 #include "tools/radio_dialogs.h"
 #include "ui/help_key.h"
 
 namespace qrt {
 namespace {
 
-constexpr int kTitle = 10502000;
-constexpr int kClose = 10002003, kHelp = 10002004, kPrint = 10002007;
-constexpr int kRowLabels[] = {10840101, 10840102, 10840103, 10840104, 10840105};
+constexpr int kRowLabels[] = {msg::kRadioInfoModelType, msg::kRadioInfoFrequency, msg::kRadioInfoSerialNumber,
+                              msg::kRadioInfoFirmware, msg::kRadioInfoChecksum};
 
 }  // namespace
 
@@ -24,7 +27,7 @@ CRadioInfoDialog::CRadioInfoDialog(MainServices& services, const RadioInfoRows& 
     : QDialog(parent), services_(services) {
   const AppContext& c = services_.Context();
   setObjectName(QStringLiteral("radioInfoDialog"));
-  setWindowTitle(c.Tr(kTitle));
+  setWindowTitle(c.Tr(msg::kRadioInfoTitle));
   for (int n : kRowLabels) labels_ << c.Tr(n);
   for (const std::string* v : {&rows.modelType, &rows.frequency, &rows.serialNumber, &rows.firmware, &rows.checksum})
     values_ << QString::fromStdString(*v);
@@ -44,11 +47,11 @@ CRadioInfoDialog::CRadioInfoDialog(MainServices& services, const RadioInfoRows& 
   }
 
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* close = buttons->addButton(c.Tr(kClose), QDialogButtonBox::RejectRole);
+  QPushButton* close = buttons->addButton(c.Tr(msg::kButtonClose), QDialogButtonBox::RejectRole);
   close->setDefault(true);
-  QPushButton* print = buttons->addButton(c.Tr(kPrint), QDialogButtonBox::ActionRole);
+  QPushButton* print = buttons->addButton(c.Tr(msg::kButtonPrint), QDialogButtonBox::ActionRole);
   print->setObjectName(QStringLiteral("printButton"));
-  QPushButton* help = buttons->addButton(c.Tr(kHelp), QDialogButtonBox::HelpRole);
+  QPushButton* help = buttons->addButton(c.Tr(msg::kButtonHelp), QDialogButtonBox::HelpRole);
   // Enter closes the dialog. A button that takes the focus would become the default
   // button (Print opened the print dialog on Enter), so only Close has the focus and
   // the others never take the default on the way.
@@ -56,7 +59,7 @@ CRadioInfoDialog::CRadioInfoDialog(MainServices& services, const RadioInfoRows& 
   close->setFocus();
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   connect(print, &QPushButton::clicked, this, &CRadioInfoDialog::Print);
-  connect(help, &QPushButton::clicked, this, [this] { services_.ShowHelp(kRadioInfoHelpTopic); });
+  connect(help, &QPushButton::clicked, this, [this] { services_.ShowHelp(msg::kHelpRadioInfoTopic); });
   BindHelpKey(this, help);
 
   auto* layout = new QVBoxLayout(this);

@@ -17,6 +17,9 @@
 #include <cstdlib>
 #include <functional>
 
+#include "lang/msg_buttons.h"
+#include "lang/msg_common.h"
+#include "lang/msg_service.h"
 #include "model/encoding.h"
 #include "model/layout.h"
 #include "model/model_info.h"
@@ -29,15 +32,7 @@
 namespace qrt {
 namespace {
 
-constexpr int kTitle = 10870001;
-constexpr int kChannelLabel = 10870002, kRxLabel = 10870003, kTxLabel = 10870004, kSignallingLabel = 10870005;
-constexpr int kTransmitText = 10870006, kRxLamp = 10870007, kTxLamp = 10870008;
-constexpr int kSpacingLabel = 10870009, kMskLabel = 10870010, kBeatLabel = 10870011, kCompanderLabel = 10870012;
-constexpr int kPowerLabel = 10870013, kSquelchLabel = 10870014, kAdjustLabel = 10870015;
-constexpr int kSpacingTexts[] = {10870021, 10870022, 10870023};
-constexpr int kMsk1200 = 10870024, kMsk2400 = 10870025, kOff = 10870026, kOn = 10870027;
-constexpr int kLow = 10870028, kHigh = 10870029;
-constexpr int kClose = 10002003, kHelp = 10002004;
+constexpr int kSpacingTexts[] = {msg::kTestSpacing12k5, msg::kTestSpacing25k, msg::kTestSpacing20k};
 
 void Lamp(QLabel* lamp, bool lit) {
   lamp->setProperty("lit", lit);
@@ -74,7 +69,7 @@ CTestModeDialog::CTestModeDialog(MainServices& services, const TestModeState& st
     : QDialog(parent), services_(services), state_(state), model_(AdjustModelFor(state.model)) {
   const AppContext& c = services_.Context();
   setObjectName(QStringLiteral("testModeDialog"));
-  setWindowTitle(c.Tr(kTitle));
+  setWindowTitle(c.Tr(msg::kTestModeTitle));
   channel_ = state_.channel;
 
   auto label = [&](int number, QWidget* buddy) {
@@ -108,23 +103,23 @@ CTestModeDialog::CTestModeDialog(MainServices& services, const TestModeState& st
   }
   auto* channelBox = new QGroupBox(this);
   auto* cg = new QGridLayout(channelBox);
-  cg->addWidget(label(kChannelLabel, channelField_), 0, 0);
+  cg->addWidget(label(msg::kTestChannelLabel, channelField_), 0, 0);
   cg->addWidget(channelField_, 0, 1);
-  cg->addWidget(label(kRxLabel, nullptr), 0, 2);
+  cg->addWidget(label(msg::kTestRxFrequencyLabel, nullptr), 0, 2);
   cg->addWidget(rxFreq_, 0, 3);
-  cg->addWidget(label(kSignallingLabel, signallingField_), 1, 0);
+  cg->addWidget(label(msg::kTestSignallingLabel, signallingField_), 1, 0);
   cg->addWidget(signallingField_, 1, 1);
-  cg->addWidget(label(kTxLabel, nullptr), 1, 2);
+  cg->addWidget(label(msg::kTestTxFrequencyLabel, nullptr), 1, 2);
   cg->addWidget(txFreq_, 1, 3);
 
   // Transmit with its two indicators.
-  transmit_ = new QPushButton(c.Tr(kTransmitText), this);
+  transmit_ = new QPushButton(c.Tr(msg::kTestTransmit), this);
   transmit_->setObjectName(QStringLiteral("transmitButton"));
   transmit_->setCheckable(true);
   transmit_->setAutoDefault(false);
-  rxLamp_ = new QLabel(c.Tr(kRxLamp), this);
+  rxLamp_ = new QLabel(c.Tr(msg::kTestRxLamp), this);
   rxLamp_->setObjectName(QStringLiteral("rxIndicator"));
-  txLamp_ = new QLabel(c.Tr(kTxLamp), this);
+  txLamp_ = new QLabel(c.Tr(msg::kTestTxLamp), this);
   txLamp_->setObjectName(QStringLiteral("txIndicator"));
   for (QLabel* l : {rxLamp_, txLamp_}) {
     l->setAlignment(Qt::AlignCenter);
@@ -138,10 +133,10 @@ CTestModeDialog::CTestModeDialog(MainServices& services, const TestModeState& st
 
   // The switches.
   spacing_ = combo("spacingList", {{kSpacingTexts[0], 0}, {kSpacingTexts[1], 1}, {kSpacingTexts[2], 2}});
-  msk_ = combo("mskList", {{kMsk1200, 0}, {kMsk2400, 1}});
-  beat_ = combo("beatShiftList", {{kOff, 0}, {kOn, 1}});
-  compander_ = combo("companderList", {{kOff, 0}, {kOn, 1}});
-  power_ = combo("powerList", {{kHigh, 1}, {kLow, 0}});
+  msk_ = combo("mskList", {{msg::kTestMsk1200, 0}, {msg::kTestMsk2400, 1}});
+  beat_ = combo("beatShiftList", {{msg::kTestOff, 0}, {msg::kTestOn, 1}});
+  compander_ = combo("companderList", {{msg::kTestOff, 0}, {msg::kTestOn, 1}});
+  power_ = combo("powerList", {{msg::kTestPowerHigh, 1}, {msg::kTestPowerLow, 0}});
   squelchField_ = new QSpinBox(this);
   squelchField_->setObjectName(QStringLiteral("squelchField"));
   const SquelchRange sq = SquelchRangeOf(state_.model);
@@ -153,12 +148,12 @@ CTestModeDialog::CTestModeDialog(MainServices& services, const TestModeState& st
   auto* switches = new QGroupBox(this);
   auto* sg = new QGridLayout(switches);
   int row = 0;
-  for (auto [text, w] : {std::pair<int, QWidget*>{kSpacingLabel, spacing_},
-                         {kMskLabel, msk_},
-                         {kBeatLabel, beat_},
-                         {kCompanderLabel, compander_},
-                         {kPowerLabel, power_},
-                         {kSquelchLabel, squelchField_}}) {
+  for (auto [text, w] : {std::pair<int, QWidget*>{msg::kTestSpacingLabel, spacing_},
+                         {msg::kTestMskLabel, msk_},
+                         {msg::kTestBeatShiftLabel, beat_},
+                         {msg::kTestCompanderLabel, compander_},
+                         {msg::kTestPowerLabel, power_},
+                         {msg::kTestSquelchLabel, squelchField_}}) {
     sg->addWidget(label(text, w), row, 0);
     sg->addWidget(w, row++, 1);
   }
@@ -171,14 +166,15 @@ CTestModeDialog::CTestModeDialog(MainServices& services, const TestModeState& st
   adjustList_->setEnabled(model_ != nullptr);
   if (adjustList_->count() > 0) adjustList_->setCurrentRow(0);
   auto* adjustBox = new QVBoxLayout;
-  adjustBox->addWidget(label(kAdjustLabel, adjustList_));
-  adjustList_->setAccessibleName(c.Tr(kAdjustLabel).remove(QLatin1Char('&')));  // a list takes no name from its label
+  adjustBox->addWidget(label(msg::kTestAdjustLabel, adjustList_));
+  adjustList_->setAccessibleName(
+      c.Tr(msg::kTestAdjustLabel).remove(QLatin1Char('&')));  // a list takes no name from its label
   adjustBox->addWidget(adjustList_);
 
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* close = buttons->addButton(c.Tr(kClose), QDialogButtonBox::RejectRole);
+  QPushButton* close = buttons->addButton(c.Tr(msg::kButtonClose), QDialogButtonBox::RejectRole);
   close->setObjectName(QStringLiteral("closeButton"));
-  QPushButton* help = buttons->addButton(c.Tr(kHelp), QDialogButtonBox::HelpRole);
+  QPushButton* help = buttons->addButton(c.Tr(msg::kButtonHelp), QDialogButtonBox::HelpRole);
   help->setObjectName(QStringLiteral("helpButton"));
   for (QPushButton* b : {close, help}) b->setAutoDefault(false);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -365,13 +361,13 @@ void CTestModeDialog::OpenAdjustment(int group) {
 
 int CTestModeDialog::HelpTopicForFocus() const {
   const QWidget* w = lastFocus_;
-  if (w == channelField_ || (w && channelField_->isAncestorOf(w))) return kTestChannelHelpTopic;
-  if (w == signallingField_ || (w && signallingField_->isAncestorOf(w))) return kTestSignallingHelpTopic;
-  if (w == squelchField_ || (w && squelchField_->isAncestorOf(w))) return kTestSquelchHelpTopic;
-  if (w == transmit_) return kTestTransmitHelpTopic;
+  if (w == channelField_ || (w && channelField_->isAncestorOf(w))) return msg::kHelpTestChannelTopic;
+  if (w == signallingField_ || (w && signallingField_->isAncestorOf(w))) return msg::kHelpTestSignallingTopic;
+  if (w == squelchField_ || (w && squelchField_->isAncestorOf(w))) return msg::kHelpTestSquelchTopic;
+  if (w == transmit_) return msg::kHelpTestTransmitTopic;
   if (adjustList_ != nullptr && w == adjustList_ && model_ != nullptr && adjustList_->currentRow() >= 0)
     return model_->groups[static_cast<std::size_t>(adjustList_->currentRow())].helpTopic;
-  return kTestModeHelpTopic;
+  return msg::kHelpTestModeTopic;
 }
 
 void CTestModeDialog::keyPressEvent(QKeyEvent* event) {

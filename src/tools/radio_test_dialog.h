@@ -20,12 +20,6 @@ class QSpinBox;
 
 namespace qrt {
 
-inline constexpr int kTestModeHelpTopic = 15030001;
-inline constexpr int kTestChannelHelpTopic = 15030002;
-inline constexpr int kTestSignallingHelpTopic = 15030003;
-inline constexpr int kTestSquelchHelpTopic = 15030004;
-inline constexpr int kTestTransmitHelpTopic = 15030005;
-
 class CTestModeDialog : public QDialog {
   Q_OBJECT
  public:

@@ -15,7 +15,12 @@
 
 #include "lang/format.h"
 #include "lang/messages.h"
+#include "lang/msg_buttons.h"
+#include "lang/msg_common.h"
+#include "lang/msg_help.h"
+#include "lang/msg_service.h"
 #include "lang/msg_srgurn.h"
+#include "lang/msg_tools.h"
 #include "model/adjust_items.h"
 #include "tools/busy_guard.h"
 #include "tools/off_thread.h"
@@ -24,12 +29,6 @@
 
 namespace qrt {
 namespace {
-
-constexpr int kReadText = 10002005, kWriteText = 10002006, kClose = 10002003, kHelp = 10002004;
-constexpr int kReadBusyTitle = 10401002, kWriteBusyTitle = 10402002;
-constexpr int kGroupHeading = 10870301, kPointHeading = 10870302, kValueHeading = 10870303, kItemHeading = 10870310;
-constexpr int kRestoreText = 10870304, kOpenText = 10870305, kSaveText = 10870306, kSaveAsText = 10870307;
-constexpr int kFileLabel = 10870308, kRestoreBusyTitle = 10870309, kSerialLabel = 10840103;
 
 std::string lastPath;  // the srgurn file name used last in this run
 
@@ -64,7 +63,8 @@ CSrgurnDialog::CSrgurnDialog(MainServices& services, FileUi& files, const std::s
   grid_ = new QTableWidget(kSrgurnItemCount, kValueColumn + 1, this);
   grid_->setObjectName(QStringLiteral("srgurnGrid"));
   grid_->setAccessibleName(windowTitle());
-  grid_->setHorizontalHeaderLabels({c.Tr(kGroupHeading), c.Tr(kItemHeading), c.Tr(kPointHeading), c.Tr(kValueHeading)});
+  grid_->setHorizontalHeaderLabels({c.Tr(msg::kSrgurnGroupHeading), c.Tr(msg::kSrgurnItemHeading),
+                                    c.Tr(msg::kSrgurnPointHeading), c.Tr(msg::kSrgurnValueHeading)});
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
   grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
@@ -102,8 +102,8 @@ CSrgurnDialog::CSrgurnDialog(MainServices& services, FileUi& files, const std::s
   bar_->setTextVisible(false);
   bar_->setVisible(false);  // only while the radio is written
   auto* fields = new QGridLayout;
-  auto* fileLabel = new QLabel(c.Tr(kFileLabel), this);
-  auto* serialLabel = new QLabel(c.Tr(kSerialLabel), this);
+  auto* fileLabel = new QLabel(c.Tr(msg::kSrgurnFileLabel), this);
+  auto* serialLabel = new QLabel(c.Tr(msg::kRadioInfoSerialNumber), this);
   fileLabel->setBuddy(file_);
   serialLabel->setBuddy(serial_);
   fields->addWidget(fileLabel, 0, 0);
@@ -121,18 +121,18 @@ CSrgurnDialog::CSrgurnDialog(MainServices& services, FileUi& files, const std::s
     if (slot != nullptr) connect(b, &QPushButton::clicked, this, slot);
     return b;
   };
-  button("readButton", kReadText, &CSrgurnDialog::Read);
-  button("writeButton", kWriteText, &CSrgurnDialog::Write);
-  button("restoreButton", kRestoreText, &CSrgurnDialog::Restore);
+  button("readButton", msg::kButtonRead, &CSrgurnDialog::Read);
+  button("writeButton", msg::kButtonWrite, &CSrgurnDialog::Write);
+  button("restoreButton", msg::kSrgurnRestore, &CSrgurnDialog::Restore);
   side->addSpacing(12);
-  button("openButton", kOpenText, &CSrgurnDialog::OpenFile);
-  button("saveButton", kSaveText, &CSrgurnDialog::Save);
-  button("saveAsButton", kSaveAsText, &CSrgurnDialog::SaveAs);
+  button("openButton", msg::kSrgurnOpen, &CSrgurnDialog::OpenFile);
+  button("saveButton", msg::kSrgurnSave, &CSrgurnDialog::Save);
+  button("saveAsButton", msg::kSrgurnSaveAs, &CSrgurnDialog::SaveAs);
   side->addStretch(1);
-  QPushButton* close = button("closeButton", kClose, nullptr);
-  QPushButton* help = button("helpButton", kHelp, nullptr);
+  QPushButton* close = button("closeButton", msg::kButtonClose, nullptr);
+  QPushButton* help = button("helpButton", msg::kButtonHelp, nullptr);
   connect(close, &QPushButton::clicked, this, &CSrgurnDialog::reject);
-  connect(help, &QPushButton::clicked, this, [this] { services_.ShowHelp(kSrgurnHelpTopic); });
+  connect(help, &QPushButton::clicked, this, [this] { services_.ShowHelp(msg::kHelpSrgurnTopic); });
   BindHelpKey(this, help);
 
   auto* main = new QVBoxLayout;
@@ -257,7 +257,7 @@ void CSrgurnDialog::Read() {
   if (PromptSaveTuningChanges(doc_, c.texts, files_)) return;
   SrgurnData read;
   const OpResult r =
-      Transfer(kReadBusyTitle, [&](OperationUi& ui) { return ReadSrgurnFromRadio(c.session, c.texts, ui, read); });
+      Transfer(msg::kReadBusyTitle, [&](OperationUi& ui) { return ReadSrgurnFromRadio(c.session, c.texts, ui, read); });
   if (!r.ok()) return;
   doc_.data.values = read.values;
   doc_.data.identity = read.identity;
@@ -272,7 +272,7 @@ void CSrgurnDialog::Write() {
   SrgurnData outgoing;
   outgoing.values = doc_.data.values;
   outgoing.identity = doc_.data.identity;
-  Transfer(kWriteBusyTitle, [&](OperationUi& ui) { return WriteSrgurnToRadio(c.session, c.texts, ui, outgoing); });
+  Transfer(msg::kWriteBusyTitle, [&](OperationUi& ui) { return WriteSrgurnToRadio(c.session, c.texts, ui, outgoing); });
 }
 
 void CSrgurnDialog::Restore() {
@@ -281,7 +281,7 @@ void CSrgurnDialog::Restore() {
   // The list shows what the radio holds once it restored, in place of the values now here.
   if (PromptSaveTuningChanges(doc_, c.texts, files_)) return;
   SrgurnData restored;
-  const OpResult r = Transfer(kRestoreBusyTitle,
+  const OpResult r = Transfer(msg::kSrgurnRestoreBusyTitle,
                               [&](OperationUi& ui) { return RestoreSrgurnOnRadio(c.session, c.texts, ui, &restored); });
   if (r.code == msg::kSrgurnRestoredNotRead) {
     // The values shown are no longer the radio's, and which they are is not known.

@@ -19,8 +19,6 @@ class QTableWidgetItem;
 
 namespace qrt {
 
-inline constexpr int kSrgurnHelpTopic = 19000005;
-
 class CSrgurnDialog : public BusyDialog {
   Q_OBJECT
  public:

@@ -20,6 +20,9 @@
 #include "files/file_flows.h"
 #include "lang/format.h"
 #include "lang/messages.h"
+#include "lang/msg_buttons.h"
+#include "lang/msg_common.h"
+#include "lang/msg_help.h"
 #include "model/forms.h"
 #include "model/model_info.h"
 #include "tools/desktop_history.h"
@@ -33,7 +36,6 @@
 namespace qrt {
 namespace {
 
-constexpr int kCloseText = 10002003, kHelpText = 10002004;
 constexpr int kMaxCount = 9999;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -174,11 +176,11 @@ void CStationWindow::BuildLayout() {
   start_ = buttons->addButton(c.Tr(msg::kStationStart), QDialogButtonBox::ActionRole);
   start_->setObjectName(QStringLiteral("stationStart"));
   start_->setDefault(true);
-  close_ = buttons->addButton(c.Tr(kCloseText), QDialogButtonBox::RejectRole);
-  QPushButton* help = buttons->addButton(c.Tr(kHelpText), QDialogButtonBox::HelpRole);
+  close_ = buttons->addButton(c.Tr(msg::kButtonClose), QDialogButtonBox::RejectRole);
+  QPushButton* help = buttons->addButton(c.Tr(msg::kButtonHelp), QDialogButtonBox::HelpRole);
   connect(start_, &QPushButton::clicked, this, &CStationWindow::StartOrStop);
   connect(buttons, &QDialogButtonBox::rejected, this, &CStationWindow::reject);
-  connect(help, &QPushButton::clicked, this, [this] { services_.ShowHelp(kStationHelpTopic); });
+  connect(help, &QPushButton::clicked, this, [this] { services_.ShowHelp(msg::kHelpStationTopic); });
   BindHelpKey(this, help);
 
   auto* layout = new QVBoxLayout(this);

@@ -26,8 +26,6 @@ namespace qrt {
 class CStationFrontEnd;
 class CStationRows;
 
-// The help page of the window.
-inline constexpr int kStationHelpTopic = 15040001;
 // Names a folder to watch for ports instead of the system's USB adapters (a folder of
 // udev-made links such as /dev/serial/by-id, or of virtual radios).
 inline constexpr const char* kStationWatchVariable = "QRT506M_STATION_WATCH";

@@ -14,7 +14,11 @@
 
 #include "lang/format.h"
 #include "lang/messages.h"
+#include "lang/msg_buttons.h"
+#include "lang/msg_common.h"
+#include "lang/msg_help.h"
 #include "lang/msg_history.h"
+#include "lang/msg_tools.h"
 #include "model/model_info.h"
 #include "tools/busy_dialog.h"
 #include "tools/busy_guard.h"
@@ -31,27 +35,23 @@ namespace qrt {
 namespace {
 
 constexpr int kTotal = 128;
-constexpr int kBlockWord = 10401004;
-constexpr int kReadTitle = 10401001, kReadBusyTitle = 10401002;
-constexpr int kWriteTitle = 10402001, kWriteBusyTitle = 10402002;
-constexpr int kReadText = 10002005, kWriteText = 10002006, kCancelText = 10002002, kHelpText = 10002004;
 
 int IdleTitle(CTransferDialog::Kind kind) {
   switch (kind) {
-    case CTransferDialog::Kind::Read: return kReadTitle;
-    case CTransferDialog::Kind::Write: return kWriteTitle;
+    case CTransferDialog::Kind::Read: return msg::kReadTitle;
+    case CTransferDialog::Kind::Write: return msg::kWriteTitle;
     case CTransferDialog::Kind::Compare: return msg::kCompareWithRadio;
   }
-  return kReadTitle;
+  return msg::kReadTitle;
 }
 
 int BusyTitle(CTransferDialog::Kind kind) {
   switch (kind) {
-    case CTransferDialog::Kind::Read: return kReadBusyTitle;
-    case CTransferDialog::Kind::Write: return kWriteBusyTitle;
+    case CTransferDialog::Kind::Read: return msg::kReadBusyTitle;
+    case CTransferDialog::Kind::Write: return msg::kWriteBusyTitle;
     case CTransferDialog::Kind::Compare: return msg::kCompareReadingTitle;
   }
-  return kReadBusyTitle;
+  return msg::kReadBusyTitle;
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ void DialogOperationUi::Progress(int done, int total) {
 std::optional<std::string> DialogOperationUi::AskPassword(int titleMessage, const std::string& line1,
                                                           const std::string& line2) {
   CPasswordDialog dialog(services_.Context().texts, titleMessage, line1, line2, parent_);
-  const int topic = titleMessage == msg::kReadPasswordLabel ? kReadHelpTopic : kWriteHelpTopic;
+  const int topic = titleMessage == msg::kReadPasswordLabel ? msg::kHelpReadTopic : msg::kHelpWriteTopic;
   QObject::connect(&dialog, &CPasswordDialog::HelpRequested, [this, topic] { services_.ShowHelp(topic); });
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   std::string digits = dialog.Password().toStdString();
@@ -110,12 +110,15 @@ CTransferDialog::CTransferDialog(MainServices& services, Kind kind, QWidget* par
   bar_->setTextVisible(true);
   bar_->setAlignment(Qt::AlignCenter);
   bar_->setMinimumWidth(320);
-  start_ = new QPushButton(c.Tr(kind_ == Kind::Compare ? msg::kCompareTitle : read ? kReadText : kWriteText), this);
+  start_ = new QPushButton(c.Tr(kind_ == Kind::Compare ? msg::kCompareTitle
+                                : read                 ? msg::kButtonRead
+                                                       : msg::kButtonWrite),
+                           this);
   start_->setObjectName(QStringLiteral("startButton"));
   start_->setDefault(true);
-  cancel_ = new QPushButton(c.Tr(kCancelText), this);
+  cancel_ = new QPushButton(c.Tr(msg::kButtonCancel), this);
   cancel_->setObjectName(QStringLiteral("cancelButton"));
-  help_ = new QPushButton(c.Tr(kHelpText), this);
+  help_ = new QPushButton(c.Tr(msg::kButtonHelp), this);
   help_->setObjectName(QStringLiteral("helpButton"));
   help_->setAutoDefault(false);
   connect(start_, &QPushButton::clicked, this, &CTransferDialog::Start);
@@ -124,7 +127,7 @@ CTransferDialog::CTransferDialog(MainServices& services, Kind kind, QWidget* par
     if (kind_ == Kind::Compare)
       services_.ShowHelpSection(0, QStringLiteral("compare"));
     else
-      services_.ShowHelp(read ? kReadHelpTopic : kWriteHelpTopic);
+      services_.ShowHelp(read ? msg::kHelpReadTopic : msg::kHelpWriteTopic);
   });
   BindHelpKey(this, help_);
 
@@ -199,7 +202,7 @@ bool CTransferDialog::Announces(const MessageBox& box) const {
 
 void CTransferDialog::SetProgress(int done, int total) {
   const AppContext& c = services_.Context();
-  const int word = verifying_ ? msg::kVerifyingWord : kBlockWord;
+  const int word = verifying_ ? msg::kVerifyingWord : msg::kBlockWord;
   label_->setText(QString::fromStdString(
       FormatText("%s %d / %d", {c.texts.Text(word), std::to_string(done), std::to_string(total)})));
   bar_->setMaximum(total);

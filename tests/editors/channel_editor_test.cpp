@@ -12,6 +12,11 @@
 
 #include "editors/chinfo_view.h"
 #include "editors_test_support.h"
+#include "lang/messages.h"
+#include "lang/msg_common.h"
+#include "lang/msg_editors.h"
+#include "lang/msg_help.h"
+#include "lang/msg_labels.h"
 #include "model/channels.h"
 #include "model/encoding.h"
 #include "model/layout.h"
@@ -96,7 +101,8 @@ void EditorsTest::freshDataSetShowsSixteenNumberedRows() {
   QCOMPARE(grid->rowCount(), 16);
   QCOMPARE(grid->columnCount(), 6);
   const int widths[] = {40, 120, 90, 180, 110, 90};
-  const int headings[] = {10301001, 10305001, 10305002, 10305003, 10305004, 10305005};
+  const int headings[] = {msg::kNumberHeading,      msg::kRxFrequencyHeading, msg::kToneHeading,
+                          msg::kBusyLockoutHeading, msg::kScanAddHeading,     msg::kVoxHeading};
   for (int c = 0; c < 6; ++c) {
     QCOMPARE(grid->columnWidth(c), widths[c]);
     QCOMPARE(grid->horizontalHeaderItem(c)->text(), services->ctx.Tr(headings[c]));
@@ -172,7 +178,7 @@ void EditorsTest::refusedFrequencyKeepsTheOldValue() {
   QTest::keyClick(editor, Qt::Key_Return);
   QCoreApplication::processEvents();
   // Our own message: not stored, the band of the model in force, an example, and Esc.
-  QCOMPARE(services->prompt.Numbers(), std::vector<int>{10840003});
+  QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kFrequencyRefused});
   QCOMPARE(services->prompt.boxes[0].icon, Icon::Error);
   const QString text = QString::fromStdString(services->prompt.boxes[0].text);
   for (const QString& part :
@@ -198,7 +204,7 @@ void EditorsTest::refusedValueKeepsTheWindowOpen() {
   QVERIFY(editor != nullptr);
   QVERIFY(!view->close());
   QVERIFY(view->isVisible());
-  QVERIFY(services->prompt.Saw(10840003));
+  QVERIFY(services->prompt.Saw(msg::kFrequencyRefused));
   // A good value then commits, and the window closes.
   auto* combo = qobject_cast<QComboBox*>(editor);
   combo->setEditText("446.0125");
@@ -386,7 +392,8 @@ void EditorsTest::pasteIsDisabledWhileTheBufferIsEmpty() {
   std::unique_ptr<QMenu> menu(grid->BuildContextMenu());
   QList<QAction*> actions = menu->actions();
   QCOMPARE(actions.size(), 6);
-  const int texts[] = {10004001, 10004002, 10004003, 0, 10004004, 10004005};
+  const int texts[] = {
+      msg::kMenuCopy, msg::kMenuPaste, msg::kMenuDelete, 0, msg::kMenuCopyRowsAsText, msg::kMenuCopyRowsWithHeadings};
   for (int i = 0; i < 6; ++i) {
     if (texts[i] == 0) {
       QVERIFY(actions[i]->isSeparator());
@@ -519,7 +526,7 @@ void EditorsTest::clickOpensTheEditorAndClickingAwayCommits() {
   QTRY_COMPARE(grid->OpenEditor(), static_cast<QWidget*>(combo));
   QTRY_VERIFY(combo->hasFocus());
   QCOMPARE(grid->currentRow(), 3);
-  QCOMPARE(services->prompt.Numbers(), std::vector<int>{10840003});  // reported once
+  QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kFrequencyRefused});  // reported once
   QCOMPARE(Cell(3, 1), QString("(--) 446.10000"));
   QTest::keyClick(combo, Qt::Key_Escape);
   QVERIFY(grid->OpenEditor() == nullptr);
@@ -581,7 +588,7 @@ void EditorsTest::zoneControlsAreInert() {
   for (QPushButton* b : view->findChildren<QPushButton*>()) {
     if (b->objectName() == "closeButton" || b->objectName() == "helpButton") continue;
     QVERIFY(!b->isEnabled());
-    QCOMPARE(b->text(), services->ctx.Tr(10000002));
+    QCOMPARE(b->text(), services->ctx.Tr(msg::kEmptyText));
     ++inert;
   }
   QCOMPARE(inert, 3);  // Zone Up, Zone Down, Channel Edit
@@ -627,7 +634,7 @@ void EditorsTest::textsFitTheirColumnsInEveryLanguage() {
 void EditorsTest::helpOpensTheEditorTopic() {
   view->findChild<QPushButton*>("helpButton")->click();
   QTest::keyClick(view->Grid(), Qt::Key_F1);
-  QCOMPARE(services->helpTopics, (std::vector<int>{kChannelHelpTopic, kChannelHelpTopic}));
+  QCOMPARE(services->helpTopics, (std::vector<int>{msg::kHelpChannelTopic, msg::kHelpChannelTopic}));
 }
 
 QTEST_MAIN(EditorsTest)

@@ -10,6 +10,7 @@
 #include "app_test_support.h"
 #include "editors/form_editors.h"
 #include "editors_test_support.h"
+#include "lang/msg_labels.h"
 #include "model/channels.h"
 #include "model/forms.h"
 #include "window_driver.h"
@@ -44,9 +45,9 @@ class FormEditorsFrameTest : public QObject {
 void FormEditorsFrameTest::eachFormEditorOpensFromTheEditMenuOnce_data() {
   QTest::addColumn<int>("command");
   QTest::addColumn<int>("title");
-  QTest::newRow("features") << cmd::kFeatures << 10306000;
-  QTest::newRow("scan") << cmd::kScanInfo << 10308000;
-  QTest::newRow("message") << cmd::kEmbMessage << 10403002;
+  QTest::newRow("features") << cmd::kFeatures << msg::kPageFeatures;
+  QTest::newRow("scan") << cmd::kScanInfo << msg::kPageScan;
+  QTest::newRow("message") << cmd::kEmbMessage << msg::kPageMessage;
 }
 
 void FormEditorsFrameTest::eachFormEditorOpensFromTheEditMenuOnce() {

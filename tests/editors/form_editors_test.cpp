@@ -16,6 +16,11 @@
 #include "editors/data_password_dialog.h"
 #include "editors/form_editors.h"
 #include "editors_test_support.h"
+#include "lang/messages.h"
+#include "lang/msg_common.h"
+#include "lang/msg_editors.h"
+#include "lang/msg_help.h"
+#include "lang/msg_labels.h"
 #include "model/channels.h"
 #include "model/forms.h"
 #include "model/layout.h"
@@ -134,7 +139,7 @@ void FormEditorsTest::spinUpFromTheMaximumGivesOffThenTheMinimum() {
   QWidget* field = Field("features.tot-pre-alert");
   field->setFocus();
   QTest::keyClick(field, Qt::Key_Up);
-  QCOMPARE(FieldText(field), Tr(10300003));
+  QCOMPARE(FieldText(field), Tr(msg::kOff));
   QCOMPARE(StoredValue(Image(), preAlert), 0);
   QCOMPARE(field->focusProxy() ? field->focusProxy() : field, QApplication::focusWidget());
   QTest::keyClick(field, Qt::Key_Up);
@@ -146,16 +151,16 @@ void FormEditorsTest::enterMovesOnAndTheStatusBarShowsTheRowHelp() {
   Open<CFeatureView>();
   QWidget* tot = Field("features.time-out-timer");
   tot->setFocus();
-  QCOMPARE(services->status, Tr(14020002));
+  QCOMPARE(services->status, Tr(msg::kHintTimeOutTimer));
   QTest::keyClick(tot, Qt::Key_Return);
   QCOMPARE(QApplication::focusWidget(), Field("features.tot-pre-alert"));
-  QCOMPARE(services->status, Tr(14020003));
+  QCOMPARE(services->status, Tr(msg::kHintTimeOutWarning));
   // The play button belongs to the calling alert tone's row.
   auto* v = static_cast<CFeatureView*>(view.get());
   v->PlayButton()->setFocus();
-  QCOMPARE(services->status, Tr(14020008));
+  QCOMPARE(services->status, Tr(msg::kHintCallingAlert));
   v->findChild<QPushButton*>(QStringLiteral("closeButton"))->setFocus();
-  QCOMPARE(services->status, Tr(14020001));
+  QCOMPARE(services->status, Tr(msg::kHintFeatures));
   SaveShot(v, "features_editor.png");
 }
 
@@ -203,11 +208,11 @@ void FormEditorsTest::batteryWarningOffGreysItsToneWithoutChangingIt() {
   QVERIFY(list->isVisible());
   QCOMPARE(list->geometry(), warning->geometry());
   QCOMPARE(QApplication::focusWidget(), list);
-  QCOMPARE(services->status, Tr(14020015));
-  QCOMPARE(list->currentText(), Tr(10306504));
+  QCOMPARE(services->status, Tr(msg::kHintBatteryWarning));
+  QCOMPARE(list->currentText(), Tr(msg::kVoxLevel1));
   QTest::keyClick(list, Qt::Key_Home);  // the first entry: Off
   QCOMPARE(StoredValue(Image(), Item("features.battery-warning")), 255);
-  QCOMPARE(FieldText(warning), Tr(10300003));
+  QCOMPARE(FieldText(warning), Tr(msg::kOff));
   auto* tone = qobject_cast<QCheckBox*>(Field("features.battery-warning-tone"));
   QVERIFY(!tone->isEnabled());
   QVERIFY(tone->isChecked());
@@ -227,11 +232,11 @@ void FormEditorsTest::scanPriorityNoneCorrectsTheRevertChannelAndGreysItsRows() 
   QVERIFY(Field("scan.lookback-time-a")->isEnabled());
   QWidget* priority = Field("scan.priority");
   priority->setFocus();
-  QCOMPARE(services->status, Tr(14040002));
+  QCOMPARE(services->status, Tr(msg::kHintPriorityChannel));
   QTest::keyClick(v->SharedList(), Qt::Key_Home);  // None
   QCOMPARE(StoredValue(Image(), Item("scan.priority")), scan_option::kPriorityNone);
   QCOMPARE(StoredValue(Image(), Item("scan.revert-channel")), scan_option::kRevertLastUsed);
-  QCOMPARE(FieldText(Field("scan.revert-channel")), Tr(10308504));
+  QCOMPARE(FieldText(Field("scan.revert-channel")), Tr(msg::kPriorityLastUsed));
   QVERIFY(!Field("scan.priority-channel")->isEnabled());
   QVERIFY(!Field("scan.lookback-time-a")->isEnabled());
   QVERIFY(!Field("scan.lookback-time-b")->isEnabled());
@@ -247,19 +252,19 @@ void FormEditorsTest::scanChannelNotProgrammedIsRefused() {
   QVERIFY(fixed != nullptr && fixed->isEnabled());
   fixed->setFocus();
   // The list holds none and the programmed channels only.
-  QCOMPARE(fixed->itemText(0), Tr(10300001));
+  QCOMPARE(fixed->itemText(0), Tr(msg::kNone));
   QCOMPARE(fixed->findText(QStringLiteral("15")), -1);
   QVERIFY(fixed->findText(QStringLiteral("14")) > 0);
   // 16 is beyond the fixed channels: it becomes 15, which is not programmed.
   TypeAndLeave(fixed, QStringLiteral("16"));
-  QVERIFY(services->prompt.Saw(10007049));
+  QVERIFY(services->prompt.Saw(msg::kChannelNotProgrammed));
   QCOMPARE(StoredValue(Image(), Item("scan.fixed-channel")), 3);
   QCOMPARE(fixed->currentText(), QStringLiteral("3"));
   TypeAndLeave(fixed, QStringLiteral("14"));
   QCOMPARE(StoredValue(Image(), Item("scan.fixed-channel")), 14);
   TypeAndLeave(fixed, QString());
   QCOMPARE(StoredValue(Image(), Item("scan.fixed-channel")), 255);
-  QCOMPARE(fixed->currentText(), Tr(10300001));
+  QCOMPARE(fixed->currentText(), Tr(msg::kNone));
 }
 
 void FormEditorsTest::priorityChannelChosenFromItsListIsStored() {
@@ -386,7 +391,7 @@ void FormEditorsTest::missingToneFileIsReported() {
   services->ctx.resourceDir = QDir::tempPath().toStdString() + "/no-such-folder/";
   auto* v = Open<CFeatureView>();
   QTest::mouseClick(v->PlayButton(), Qt::LeftButton);
-  QVERIFY(services->prompt.Saw(10007083));
+  QVERIFY(services->prompt.Saw(msg::kToneOpenFailed));
   QVERIFY(v->ToneFile().endsWith(QStringLiteral("/sounds/Call Tone ") +
                                  FieldText(Field("features.calling-alert-tone")) + QStringLiteral(".wav")));
 }
@@ -411,13 +416,13 @@ void FormEditorsTest::playWithoutASoundOutputSaysSo() {
   auto* v = Open<CFeatureView>();
   v->SetAudioOutputCheck([] { return false; });
   QTest::mouseClick(v->PlayButton(), Qt::LeftButton);
-  QVERIFY(services->prompt.Saw(10007084));
+  QVERIFY(services->prompt.Saw(msg::kTonePlayFailed));
   QVERIFY(!v->Playing());
-  QCOMPARE(v->PlayButton()->accessibleName(), Tr(10890010));
+  QCOMPARE(v->PlayButton()->accessibleName(), Tr(msg::kNamePlay));
   // Each press asks again rather than keeping a stale answer.
   services->prompt.boxes.clear();
   QTest::mouseClick(v->PlayButton(), Qt::LeftButton);
-  QVERIFY(services->prompt.Saw(10007084));
+  QVERIFY(services->prompt.Saw(msg::kTonePlayFailed));
   QVERIFY(!v->Playing());
 }
 
@@ -426,7 +431,7 @@ void FormEditorsTest::dataPasswordButtonOpensTheDialog() {
   auto* button = qobject_cast<QPushButton*>(v->ValueWidget(features_row::kDataPassword));
   QVERIFY(button != nullptr);
   button->setFocus();
-  QCOMPARE(services->status, Tr(14021001));
+  QCOMPARE(services->status, Tr(msg::kHintPasswords));
   bool opened = false;
   QTimer::singleShot(0, this, [&] {
     auto* dialog = qobject_cast<CDataPasswordDialog*>(QApplication::activeModalWidget());
@@ -481,12 +486,14 @@ void FormEditorsTest::f1InAFieldOpensTheEditorsHelpTopic() {
   const struct {
     const char* key;
     int topic;
-  } cases[] = {{"features.time-out-timer", 16000002}, {"scan.priority", 16000004}, {"message.line1", 16000006}};
+  } cases[] = {{"features.time-out-timer", msg::kHelpFeaturesTopic},
+               {"scan.priority", msg::kHelpScanTopic},
+               {"message.line1", msg::kHelpMessageTopic}};
   for (const auto& c : cases) {
     services->helpTopics.clear();
-    if (c.topic == 16000002) Open<CFeatureView>();
-    if (c.topic == 16000004) Open<CScanView>();
-    if (c.topic == 16000006) Open<CEmbView>();
+    if (c.topic == msg::kHelpFeaturesTopic) Open<CFeatureView>();
+    if (c.topic == msg::kHelpScanTopic) Open<CScanView>();
+    if (c.topic == msg::kHelpMessageTopic) Open<CEmbView>();
     QWidget* field = Field(c.key);
     QVERIFY2(field != nullptr, c.key);
     field->setFocus();

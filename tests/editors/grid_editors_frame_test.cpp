@@ -11,6 +11,8 @@
 #include "editors/bench_freq_view.h"
 #include "editors/key_view.h"
 #include "editors/qtdqt_table_view.h"
+#include "lang/msg_common.h"
+#include "lang/msg_help.h"
 #include "model/key_assignment.h"
 #include "model/tone_table.h"
 #include "window_driver.h"
@@ -120,7 +122,7 @@ void GridEditorsFrameTest::keyEditorStaysInFrontOfItsPicture() {
   QVERIFY(key != nullptr);
   key->Grid()->setFocus();
   key->Grid()->setCurrentCell(0, 3);
-  QTRY_COMPARE(f->statusBar()->currentMessage(), app->Context().Tr(14030007));
+  QTRY_COMPARE(f->statusBar()->currentMessage(), app->Context().Tr(msg::kHintHoldTime));
 }
 
 void GridEditorsFrameTest::gridEditorsReloadWhenTheDataIsReplaced() {
@@ -132,7 +134,7 @@ void GridEditorsFrameTest::gridEditorsReloadWhenTheDataIsReplaced() {
   auto* key = qobject_cast<CKeyView*>(f->FindEditor(cmd::kKeyAssign)->Editor());
   QVERIFY(tones && tests && key);
   RadioImage& image = app->Context().image;
-  const std::string none = app->Context().texts.Text(10300001);
+  const std::string none = app->Context().texts.Text(msg::kNone);
   CommitToneEntry(image, 1, none, app->Context().texts);
   DeleteTestEntries(image, 0, 0);
   const bool hold = KeyHoldChecked(image);

@@ -16,6 +16,11 @@
 #include "editors/key_view.h"
 #include "editors/qtdqt_table_view.h"
 #include "editors_test_support.h"
+#include "lang/messages.h"
+#include "lang/msg_common.h"
+#include "lang/msg_editors.h"
+#include "lang/msg_help.h"
+#include "lang/msg_labels.h"
 #include "model/bench_frequencies.h"
 #include "model/channels.h"
 #include "model/encoding.h"
@@ -28,14 +33,6 @@
 using namespace qrt;
 
 namespace {
-
-constexpr int kMsgNoFunction = 10307501;
-constexpr int kMsgFunction3 = 10307503;
-constexpr int kMsgFunction4 = 10307504;
-constexpr int kMsgFunction5 = 10307505;
-constexpr int kMsgScanFunction = 10307506;
-constexpr int kMsgFunction7 = 10307507;
-constexpr int kMsgFunction9 = 10307508;
 
 // Shows `w` and gives it the focus, as the main window does for a new editor.
 void ShowActive(QWidget* w) {
@@ -156,7 +153,7 @@ void GridEditorsTest::toneTypedIntoTheTableChangesTheChannelsThatUseIt() {
 void GridEditorsTest::toneChosenFromTheListIsStoredAndShown() {
   CQtDqtTableView tones(*services);
   ShowActive(&tones);
-  const QString none = services->ctx.Tr(10300001);
+  const QString none = services->ctx.Tr(msg::kNone);
   QVERIFY(Choose(tones.Grid(), 4, 1, none));
   QCOMPARE(tones.Grid()->TextMatrix(4, 1), none);
   QCOMPARE(ToneEntry(services->ctx.image, 5), kNoTone);
@@ -173,7 +170,7 @@ void GridEditorsTest::testFrequencyOutsideTheBandIsRefusedWithTheBand() {
     int column;
     const char* typed;
     int message;
-  } cases[] = {{1, "447", 10840003}, {2, "460", 10840004}};
+  } cases[] = {{1, "447", msg::kFrequencyRefused}, {2, "460", msg::kTransmitFrequencyRefused}};
   for (const auto& c : cases) {
     services->prompt.boxes.clear();
     QVERIFY(!TypeInto(grid, 0, c.column, c.typed));
@@ -328,8 +325,9 @@ void GridEditorsTest::contextMenuOnlyWhereTheEditorHasOne() {
   CKeyView keys(*services);
   CTestFreqView freqs(*services);
   // The entries carry their keys as shortcuts, not in the label a screen reader speaks.
-  const QStringList rowsMenu{WithoutShortcut(services->ctx.Tr(10004001)), WithoutShortcut(services->ctx.Tr(10004002)),
-                             WithoutShortcut(services->ctx.Tr(10004003))};
+  const QStringList rowsMenu{WithoutShortcut(services->ctx.Tr(msg::kMenuCopy)),
+                             WithoutShortcut(services->ctx.Tr(msg::kMenuPaste)),
+                             WithoutShortcut(services->ctx.Tr(msg::kMenuDelete))};
   const std::pair<CTableView*, QStringList> cases[] = {{&tones, {}}, {&keys, {}}, {&freqs, rowsMenu}};
   for (const auto& [view, entries] : cases) {
     ShowActive(view);
@@ -358,31 +356,31 @@ void GridEditorsTest::choosingAFirstFunctionResetsTheSecond() {
   CMSFlexGrid* grid = view.Grid();
   QCOMPARE(grid->rowCount(), 1);
   QCOMPARE(grid->columnCount(), 4);
-  QCOMPARE(grid->TextMatrix(0, 0), services->ctx.Tr(10307104));
+  QCOMPARE(grid->TextMatrix(0, 0), services->ctx.Tr(msg::kPfKeyHeading));
   if (!view.HoldBox()->isChecked()) QTest::mouseClick(view.HoldBox(), Qt::LeftButton, {}, QPoint(5, 5));
   QVERIFY(view.HoldBox()->isChecked());
   QVERIFY(KeyHoldChecked(services->ctx.image));
 
   // A short press that leaves the held press free, a held-press function and a hold time
   // of their own, then a new short press.
-  QVERIFY(Choose(grid, 0, 1, services->ctx.Tr(kMsgFunction4)));
+  QVERIFY(Choose(grid, 0, 1, services->ctx.Tr(msg::kKeyFunctionLamp)));
   const QStringList second = OfferedIn(grid, 0, 2);
-  QVERIFY(second.contains(services->ctx.Tr(kMsgFunction3)));   // held press only
-  QVERIFY(!second.contains(services->ctx.Tr(kMsgFunction5)));  // short press only
-  const QString held = services->ctx.Tr(kMsgFunction7);
+  QVERIFY(second.contains(services->ctx.Tr(msg::kKeyFunctionKeyLock)));      // held press only
+  QVERIFY(!second.contains(services->ctx.Tr(msg::kKeyFunctionSquelchOff)));  // short press only
+  const QString held = services->ctx.Tr(msg::kKeyFunctionMonitor);
   QVERIFY(Choose(grid, 0, 2, held));
   QCOMPARE(grid->TextMatrix(0, 2), held);
   QVERIFY(TypeInto(grid, 0, 3, "2.5"));
   QCOMPARE(grid->TextMatrix(0, 3), QString("2.5"));
 
-  const QString shortPress = services->ctx.Tr(kMsgFunction9);
+  const QString shortPress = services->ctx.Tr(msg::kKeyFunctionVox);
   QVERIFY(Choose(grid, 0, 1, shortPress));
   QCOMPARE(grid->TextMatrix(0, 1), shortPress);
-  QCOMPARE(grid->TextMatrix(0, 2), services->ctx.Tr(kMsgNoFunction));
+  QCOMPARE(grid->TextMatrix(0, 2), services->ctx.Tr(msg::kKeyFunctionNone));
   QCOMPARE(grid->TextMatrix(0, 3), QString("1.0"));
 
   // A momentary short press leaves nothing for the held press.
-  QVERIFY(Choose(grid, 0, 1, services->ctx.Tr(kMsgFunction5)));
+  QVERIFY(Choose(grid, 0, 1, services->ctx.Tr(msg::kKeyFunctionSquelchOff)));
   grid->setCurrentCell(0, 2);
   QVERIFY(!grid->EditCurrent(false));
   QVERIFY(test::Paints(&view));
@@ -488,7 +486,7 @@ void GridEditorsTest::readOnlyCellsLookDisabledAndListCellsShowTheirArrow() {
 
   QTest::mouseClick(view.HoldBox(), Qt::LeftButton, {}, QPoint(5, 5));
   QVERIFY(KeyHoldChecked(services->ctx.image));
-  QVERIFY(Choose(grid, 0, 1, services->ctx.Tr(kMsgFunction4)));  // leaves the held press free
+  QVERIFY(Choose(grid, 0, 1, services->ctx.Tr(msg::kKeyFunctionLamp)));  // leaves the held press free
   const auto [heldTextOn, heldArrowOn] = look(2);
   const auto [timeTextOn, timeArrowOn] = look(3);
   QVERIFY2(heldTextOn < 100 && heldArrowOn < 100, qPrintable(QString("%1 %2").arg(heldTextOn).arg(heldArrowOn)));
@@ -507,25 +505,25 @@ void GridEditorsTest::keyEditorEnterActsAsTabAndTheHelpFollowsTheFocus() {
   QVERIFY(!KeyHoldChecked(statusServices.ctx.image));
   const auto tr = [&](int m) { return statusServices.ctx.Tr(m); };
   view.HoldBox()->setFocus();
-  QCOMPARE(statusServices.status, tr(14030003));
+  QCOMPARE(statusServices.status, tr(msg::kHintSecondFunction));
   QTest::keyClick(view.HoldBox(), Qt::Key_Return);
   QCOMPARE(QApplication::focusWidget(), view.ScanSelectorBox());
-  QCOMPARE(statusServices.status, tr(14030004));
+  QCOMPARE(statusServices.status, tr(msg::kHintSelectorScan));
   QVERIFY(!KeyHoldChecked(statusServices.ctx.image));  // Enter moved on, it did not toggle
   QTest::keyClick(view.ScanSelectorBox(), Qt::Key_Return);
   CMSFlexGrid* grid = view.Grid();
   QCOMPARE(QApplication::focusWidget(), grid);
   grid->setCurrentCell(0, 1);
-  QCOMPARE(statusServices.status, tr(14030005));
+  QCOMPARE(statusServices.status, tr(msg::kHintShortPress));
   // With Hold off the short press is the row's last editable cell: Enter leaves the grid.
   QTest::keyClick(grid, Qt::Key_Return);
   QWidget* close = view.findChild<QPushButton*>(QStringLiteral("closeButton"));
   QCOMPARE(QApplication::focusWidget(), close);
-  QCOMPARE(statusServices.status, tr(14030001));
+  QCOMPARE(statusServices.status, tr(msg::kHintKeyAssignment));
   statusServices.status.clear();
   QTest::keyClick(close, Qt::Key_Tab);
   QCOMPARE(QApplication::focusWidget(), view.findChild<QPushButton*>(QStringLiteral("helpButton")));
-  QCOMPARE(statusServices.status, tr(14030001));
+  QCOMPARE(statusServices.status, tr(msg::kHintKeyAssignment));
 }
 
 void GridEditorsTest::tabPassesOverReadOnlyCells() {
@@ -568,7 +566,7 @@ void GridEditorsTest::checkingScanSelectorRemovesTheScanFunctionAndRefreshesTheO
   ShowActive(&view);
   if (view.ScanSelectorBox()->isChecked()) QTest::mouseClick(view.ScanSelectorBox(), Qt::LeftButton, {}, QPoint(5, 5));
   QVERIFY(!KeyScanSelectorChecked(services->ctx.image));
-  const QString scan = services->ctx.Tr(kMsgScanFunction);
+  const QString scan = services->ctx.Tr(msg::kKeyFunctionScan);
   QVERIFY(Choose(view.Grid(), 0, 1, scan));
   QVERIFY(KeyHasFunction(services->ctx.image, key_function::kScan));
 
@@ -576,7 +574,7 @@ void GridEditorsTest::checkingScanSelectorRemovesTheScanFunctionAndRefreshesTheO
   QTest::mouseClick(view.ScanSelectorBox(), Qt::LeftButton, {}, QPoint(5, 5));
   QVERIFY(KeyScanSelectorChecked(services->ctx.image));
   QVERIFY(!KeyHasFunction(services->ctx.image, key_function::kScan));
-  QCOMPARE(view.Grid()->TextMatrix(0, 1), services->ctx.Tr(kMsgNoFunction));
+  QCOMPARE(view.Grid()->TextMatrix(0, 1), services->ctx.Tr(msg::kKeyFunctionNone));
   // The scan and channel editors read the image again.
   QVERIFY(services->refreshes > refreshes);
   // Scan is no longer offered while the knob scans.
@@ -601,10 +599,11 @@ void GridEditorsTest::f1AndHelpOpenEachGridEditorsTopic() {
   CQtDqtTableView tones(*services);
   CTestFreqView tests(*services);
   // F1 then the Help button; in the QT/DQT table F1 is the status-bar help only.
-  const std::pair<CTableView*, std::vector<int>> cases[] = {{&channels, {16000001, 16000001}},
-                                                            {&keys, {16000003, 16000003}},
-                                                            {&tones, {16000005}},
-                                                            {&tests, {16000007, 16000007}}};
+  const std::pair<CTableView*, std::vector<int>> cases[] = {
+      {&channels, {msg::kHelpChannelTopic, msg::kHelpChannelTopic}},
+      {&keys, {msg::kHelpKeyAssignmentTopic, msg::kHelpKeyAssignmentTopic}},
+      {&tones, {msg::kHelpToneTableTopic}},
+      {&tests, {msg::kHelpTestFrequencyTopic, msg::kHelpTestFrequencyTopic}}};
   for (const auto& [view, topics] : cases) {
     services->helpTopics.clear();
     ShowActive(view);

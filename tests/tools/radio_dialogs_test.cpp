@@ -31,9 +31,11 @@
 #include "history/history_flows.h"
 #include "history/history_store.h"
 #include "lang/messages.h"
+#include "lang/msg_buttons.h"
 #include "lang/msg_doctor.h"
 #include "lang/msg_history.h"
 #include "lang/msg_station.h"
+#include "lang/msg_tools.h"
 #include "model/channels.h"
 #include "model/item_access.h"
 #include "model/layout.h"
@@ -150,7 +152,7 @@ void RadioDialogsTest::readThroughTheDialogFillsTheTransferImage() {
         during.startOff = !d->StartButton()->isEnabled();
         during.cancelOff = !d->findChild<QPushButton*>("cancelButton")->isEnabled();
         during.noCloseBox = !(d->windowHandle()->flags() & Qt::WindowCloseButtonHint);
-        during.title = d->windowTitle() == services->ctx.Tr(10401002);
+        during.title = d->windowTitle() == services->ctx.Tr(msg::kReadBusyTitle);
         during.bar = d->Bar()->value();
         d->close();
         d->reject();
@@ -168,9 +170,9 @@ void RadioDialogsTest::readThroughTheDialogFillsTheTransferImage() {
         during.stayedPut = QTest::qWaitFor([&] { return d->pos() == during.origin; }, 2000);
       }
     });
-    QCOMPARE(d->windowTitle(), services->ctx.Tr(10401001));
+    QCOMPARE(d->windowTitle(), services->ctx.Tr(msg::kReadTitle));
     QCOMPARE(d->ProgressLabel()->text(), QString("Block 0 / 128"));
-    QCOMPARE(d->StartButton()->text(), services->ctx.Tr(10002005));
+    QCOMPARE(d->StartButton()->text(), services->ctx.Tr(msg::kButtonRead));
     d->StartButton()->click();
   });
   QVERIFY(RunReadDialog(*services, nullptr));
@@ -195,7 +197,7 @@ void RadioDialogsTest::readThroughTheDialogFillsTheTransferImage() {
   QCOMPARE(progress.at(progress.size() - 2), QString("Block 117 / 128"));
   QVERIFY(!progress.contains("Block 118 / 128"));
 
-  QVERIFY(services->prompt.Saw(10401003));
+  QVERIFY(services->prompt.Saw(msg::kReadDone));
   // The read landed in the transfer image only.
   QVERIFY(services->ctx.image.working == workingBefore);
   const ImageBytes radioNow = Radio().Memory();
@@ -240,8 +242,8 @@ void RadioDialogsTest::readAsksForThePasswordAndAllowsRetries() {
   QVERIFY(masked);
   QVERIFY(messages.at(0).startsWith("PROPERTY OF ACME RENTALS"));
   QVERIFY(messages.at(0).contains("\nCALL 555 0100"));
-  QVERIFY(services->prompt.Saw(10007009));  // the first try was wrong
-  QVERIFY(services->prompt.Saw(10401003));
+  QVERIFY(services->prompt.Saw(msg::kWrongPassword));  // the first try was wrong
+  QVERIFY(services->prompt.Saw(msg::kReadDone));
 }
 
 void RadioDialogsTest::readFailureLeavesTheDataAlone() {
@@ -253,8 +255,8 @@ void RadioDialogsTest::readFailureLeavesTheDataAlone() {
   dialog.Start();
   QCOMPARE(dialog.result(), int(QDialog::Rejected));
   QVERIFY(!dialog.Result().ok());
-  QVERIFY(services->prompt.Saw(10007002));
-  QCOMPARE(dialog.windowTitle(), services->ctx.Tr(10401001));
+  QVERIFY(services->prompt.Saw(msg::kCannotOpenPort));
+  QCOMPARE(dialog.windowTitle(), services->ctx.Tr(msg::kReadTitle));
   QVERIFY(!dialog.Busy());
   QVERIFY(dialog.StartButton()->isEnabled());
   QVERIFY(services->ctx.image.working == before);
@@ -273,12 +275,12 @@ void RadioDialogsTest::writeThroughTheDialogProgramsTheRadio() {
   QVERIFY(SetChannelValue(c.image, 4, kChTone, "(00) x", c.texts).Stored());
 
   ModalWatcher<CTransferDialog> watch([&](CTransferDialog* d) {
-    QCOMPARE(d->windowTitle(), c.Tr(10402001));
-    QCOMPARE(d->StartButton()->text(), c.Tr(10002006));
+    QCOMPARE(d->windowTitle(), c.Tr(msg::kWriteTitle));
+    QCOMPARE(d->StartButton()->text(), c.Tr(msg::kButtonWrite));
     test::PressStart(d);
   });
   QVERIFY(RunWriteDialog(*services, nullptr));
-  QVERIFY(services->prompt.Saw(10402003));
+  QVERIFY(services->prompt.Saw(msg::kWriteDone));
   const ImageBytes radio = Radio().Memory();
   QVERIFY(std::memcmp(radio.data() + area::ChannelRecords.offset, c.image.At(area::ChannelRecords.offset),
                       area::ChannelRecords.size) == 0);
@@ -330,7 +332,7 @@ void RadioDialogsTest::writeVerifiesWhenTheBoxIsTickedAndRemembersIt() {
   QVERIFY(offered);
   QVERIFY(!wasTicked);
   QVERIFY(services->prompt.Saw(msg::kVerifyMismatch));
-  QVERIFY(!services->prompt.Saw(10402003));
+  QVERIFY(!services->prompt.Saw(msg::kWriteDone));
   char address[8];
   std::snprintf(address, sizeof address, "0x%03X", static_cast<unsigned>(changed));
   QVERIFY(services->prompt.boxes.back().text.find(std::string("address ") + address) != std::string::npos);
@@ -442,7 +444,7 @@ void RadioDialogsTest::writeListsWhatWillChangeAndCancelSendsNothing() {
   QCOMPARE(watch.seen, 1);
   // The radio was read; the dialog stayed open with the one change in Compare's words.
   QVERIFY(seen.open);
-  QCOMPARE(seen.title, PlainMenuText(c.Tr(10402001)));
+  QCOMPARE(seen.title, PlainMenuText(c.Tr(msg::kWriteTitle)));
   QCOMPARE(seen.summary, c.Tr(msg::kOneValueWillChange));
   QCOMPARE(seen.rows, QStringList{QString::fromStdString(ItemLabel(ref, c.texts) + ": " + radioSquelch + " -> " +
                                                          GetItemText(c.image, ref, c.texts))});
@@ -451,7 +453,7 @@ void RadioDialogsTest::writeListsWhatWillChangeAndCancelSendsNothing() {
   QVERIFY(seen.tableShown);
   QCOMPARE(seen.tableName, seen.summary);
   QVERIFY(seen.startOn);
-  QCOMPARE(seen.startText, c.Tr(10002006));
+  QCOMPARE(seen.startText, c.Tr(msg::kButtonWrite));
   // Cancel: not one block written, no message; the copy of what the radio held is kept.
   QVERIFY(Radio().Log().writtenBlocks.empty());
   QVERIFY(Radio().Memory() == radioBefore);
@@ -524,7 +526,7 @@ void RadioDialogsTest::aCopyThatCannotBeKeptIsWarnedOfAfterTheTransfer() {
   ModalWatcher<CTransferDialog> read([](CTransferDialog* d) { test::PressStart(d); });
   QVERIFY(RunReadDialog(*services, nullptr));
   // The read's own message first, then the warning.
-  QCOMPARE(services->prompt.Numbers(), (std::vector<int>{10401003, msg::kHistoryNotKept}));
+  QCOMPARE(services->prompt.Numbers(), (std::vector<int>{msg::kReadDone, msg::kHistoryNotKept}));
   QVERIFY(services->prompt.boxes.back().text.find(DefaultHistoryRoot()) != std::string::npos);
 
   services->prompt.boxes.clear();
@@ -533,7 +535,7 @@ void RadioDialogsTest::aCopyThatCannotBeKeptIsWarnedOfAfterTheTransfer() {
   QVERIFY(SetChannelValue(c.image, 5, kChRxFrequency, "446.11875", c.texts).Stored());
   QVERIFY(RunWriteDialog(*services, nullptr));
   // Neither copy around the write was kept: said once, after the write's message.
-  QCOMPARE(services->prompt.Numbers(), (std::vector<int>{10402003, msg::kHistoryNotKept}));
+  QCOMPARE(services->prompt.Numbers(), (std::vector<int>{msg::kWriteDone, msg::kHistoryNotKept}));
   QVERIFY(!Radio().Log().writtenBlocks.empty());
   QVERIFY(QFile::remove(root));
 }
@@ -546,9 +548,9 @@ void RadioDialogsTest::writeRefusesInconsistentScanSettingsBeforeShowing() {
   QVERIFY(!RunWriteDialog(*services, nullptr));
   QCoreApplication::processEvents();
   QCOMPARE(watch.seen, 0);
-  QCOMPARE(services->prompt.Numbers(), std::vector<int>{10007054});
+  QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kScanSettings});
   const std::string& text = services->prompt.boxes.at(0).text;
-  QVERIFY(text.find(services->ctx.texts.Text(10308102)) != std::string::npos);
+  QVERIFY(text.find(services->ctx.texts.Text(msg::kScanPriorityItem)) != std::string::npos);
   QVERIFY(Radio().Log().writtenBlocks.empty());
 }
 
@@ -559,7 +561,7 @@ void RadioDialogsTest::portDialogListsPortsAndTakesAnyDevicePath() {
                                     {"/dev/ttyS0", "", false}};
   c.session.SetPort("/dev/ttyUSB0");
   CPortDialog dialog(*services, ports, nullptr);
-  QCOMPARE(dialog.windowTitle(), c.Tr(10601001));
+  QCOMPARE(dialog.windowTitle(), c.Tr(msg::kPortTitle));
   QComboBox* list = dialog.List();
   QCOMPARE(list->count(), 3);
   QCOMPARE(list->itemText(0), QString("Virtual radio"));
@@ -578,7 +580,7 @@ void RadioDialogsTest::portDialogListsPortsAndTakesAnyDevicePath() {
   dialog.PathField()->setText("ttyUSB1");
   dialog.accept();
   QVERIFY(dialog.isVisible());
-  QVERIFY(services->prompt.Saw(10840202));
+  QVERIFY(services->prompt.Saw(msg::kPortBadPath));
   QCOMPARE(QString::fromStdString(c.session.Port()), QString("/dev/ttyUSB0"));
 
   dialog.PathField()->clear();
@@ -712,7 +714,7 @@ void RadioDialogsTest::failedReadOffersCheckCableWithTheSameVerdict() {
   QVERIFY(!RunReadDialog(*services, nullptr));
   SetCableCheck({});
   QVERIFY(checkAsked);
-  QCOMPARE(text, services->ctx.Tr(10007003));
+  QCOMPARE(text, services->ctx.Tr(msg::kCommunication));
   QVERIFY2(detail.contains("Line: stopped at identify"), qPrintable(detail));
 
   // The check the button leads to, as the main window opens it once the read is over.
@@ -740,7 +742,7 @@ void RadioDialogsTest::saveSupportReportHoldsTheTracesWithPasswordsMasked() {
   });
   ModalWatcher<CTransferDialog> transfer([](CTransferDialog* d) { d->StartButton()->click(); });
   QVERIFY(!RunReadDialog(*services, nullptr));
-  QVERIFY(services->prompt.Saw(10007003));
+  QVERIFY(services->prompt.Saw(msg::kCommunication));
 
   const QString path = home->path() + "/report.txt";
   ModalWatcher<QFileDialog> chooser([&](QFileDialog* d) {
@@ -774,11 +776,11 @@ void RadioDialogsTest::radioInformationShowsTheFiveRows() {
   ModalWatcher<CRadioInfoDialog> watch([&](CRadioInfoDialog* d) {
     labels = d->Labels();
     values = d->Values();
-    QCOMPARE(d->windowTitle(), services->ctx.Tr(10502000));
+    QCOMPARE(d->windowTitle(), services->ctx.Tr(msg::kRadioInfoTitle));
     test::SaveShot(d, "radio_info_dialog.png");
     // Print hands the rows to the main window's printer.
     for (QPushButton* b : d->findChildren<QPushButton*>())
-      if (b->text() == services->ctx.Tr(10002007)) b->click();
+      if (b->text() == services->ctx.Tr(msg::kButtonPrint)) b->click();
     d->accept();
   });
   RunRadioInfoDialog(*services, nullptr);
@@ -813,7 +815,7 @@ void RadioDialogsTest::radioInformationFailureShowsNoDialog() {
   RunRadioInfoDialog(*services, nullptr);
   QCoreApplication::processEvents();
   QCOMPARE(watch.seen, 0);
-  QCOMPARE(services->prompt.Numbers(), std::vector<int>{10007002});
+  QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kCannotOpenPort});
 }
 
 void RadioDialogsTest::radioInformationClosesOnEnter() {
@@ -886,7 +888,7 @@ void RadioDialogsTest::portsAndTransferTitlesSpeakTheLanguageInForce() {
     d->StartButton()->click();
   });
   QVERIFY(RunReadDialog(*services, nullptr));
-  QCOMPARE(title, c.Tr(10401002));
+  QCOMPARE(title, c.Tr(msg::kReadBusyTitle));
   QVERIFY2(width >= WholeTitleWidth(title), qPrintable(QString("%1 < %2").arg(width).arg(WholeTitleWidth(title))));
 }
 
@@ -894,7 +896,7 @@ void RadioDialogsTest::passwordDialogShowsItsWholeTitle_data() {
   QTest::addColumn<QString>("language");
   QTest::addColumn<int>("title");
   for (const char* file : {"qrt506M_en.lng", "qrt506M_gr.lng"})
-    for (int title : {10306702, 10306703})
+    for (int title : {msg::kReadPasswordLabel, msg::kOverwritePasswordLabel})
       QTest::newRow(qPrintable(QString("%1 %2").arg(file).arg(title))) << QString(file) << title;
 }
 

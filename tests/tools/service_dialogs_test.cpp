@@ -25,6 +25,9 @@
 #include "editors_test_support.h"
 #include "files/tuning_file.h"
 #include "lang/messages.h"
+#include "lang/msg_help.h"
+#include "lang/msg_labels.h"
+#include "lang/msg_service.h"
 #include "lang/msg_srgurn.h"
 #include "model/adjust_items.h"
 #include "model/layout.h"
@@ -202,12 +205,10 @@ void ServiceDialogsTest::eachControlSendsItsCommand() {
         lampsSwapped = d->TxIndicator()->property("lit").toBool() && !d->RxIndicator()->property("lit").toBool();
     }
     // Help on a control opens its topic.
-    const std::pair<QWidget*, int> help[] = {{d->ChannelField(), kTestChannelHelpTopic},
-                                             {d->SignallingField(), kTestSignallingHelpTopic},
-                                             {d->SquelchField(), kTestSquelchHelpTopic},
-                                             {d->TransmitButton(), kTestTransmitHelpTopic},
-                                             {d->AdjustList(), 15030101},
-                                             {d->Spacing(), kTestModeHelpTopic}};
+    const std::pair<QWidget*, int> help[] = {
+        {d->ChannelField(), msg::kHelpTestChannelTopic}, {d->SignallingField(), msg::kHelpTestSignallingTopic},
+        {d->SquelchField(), msg::kHelpTestSquelchTopic}, {d->TransmitButton(), msg::kHelpTestTransmitTopic},
+        {d->AdjustList(), msg::kHelpAdjustTopic},        {d->Spacing(), msg::kHelpTestModeTopic}};
     for (const auto& [control, topic] : help) {
       control->setFocus();
       QTest::keyClick(control, Qt::Key_F1);
@@ -377,7 +378,7 @@ void ServiceDialogsTest::adjustmentStepsAppliesAndStoresAnItem() {
   QVERIFY(seen.automatic);  // firmware 2.00
   QCOMPARE(seen.applied, stored + 1);
   QVERIFY(seen.txEnabled);
-  QCOMPARE(seen.sliderName, services->ctx.Tr(10870203));
+  QCOMPARE(seen.sliderName, services->ctx.Tr(msg::kAdjustApplied));
   QVERIFY2(seen.sliderDescription.startsWith(services->ctx.Tr(first.name)), qPrintable(seen.sliderDescription));
   const QString code = QString("0x%1").arg(first.code, 2, 16, QChar('0')).toUpper().replace("0X", "0x");
   QCOMPARE(seen.steps, (QStringList{"item " + code + " up", "item " + code + " down 3", "item " + code + " set 199",
@@ -440,12 +441,12 @@ void ServiceDialogsTest::automaticSrgurnEndsOnAValueTheItemTakes() {
   QCOMPARE(adjust.seen, 1);
   const AppContext& c = services->ctx;
   // An erased reference byte is no value to go back to.
-  QCOMPARE(seen.reference, erased ? QString() : c.Tr(10870215) + ": " + QString::number(factory + 1));
-  QCOMPARE(seen.afterStore, c.Tr(10870216));
+  QCOMPARE(seen.reference, erased ? QString() : c.Tr(msg::kAdjustReference) + ": " + QString::number(factory + 1));
+  QCOMPARE(seen.afterStore, c.Tr(msg::kAdjustStored));
   QCOMPARE(seen.afterStart, QString());
   QVERIFY2(seen.finished, "automatic srgurn kept running");
   QCOMPARE(seen.applied, found);
-  QCOMPARE(seen.afterSearch, c.Tr(10870217));
+  QCOMPARE(seen.afterSearch, c.Tr(msg::kAdjustAutoDone));
   QCOMPARE(seen.afterStep, QString());  // the stored line went with the value it spoke of
   QCOMPARE(seen.afterTab, QString());
   QVERIFY(!Radio().Bench().autoSrgurn);
@@ -708,12 +709,12 @@ void ServiceDialogsTest::srgurnGridNamesEveryRowAndTakesTheAdjustmentsRange() {
         QCOMPARE(files.savePaths.size(), std::size_t(1));
         QVERIFY(!QFile::exists(QString::fromStdString(zeros)));
         // Each row says what it is: its group, its function and its point.
-        const QString sensitivity = services->ctx.Tr(10408503);
+        const QString sensitivity = services->ctx.Tr(msg::kAdjustRxSensitivity);
         for (int row : {2, 5, 7}) QCOMPARE(cell(d, row, 0), sensitivity);
-        QCOMPARE(cell(d, 2, 1), services->ctx.Tr(10870103));
-        QCOMPARE(cell(d, 5, 1), services->ctx.Tr(10870104));
-        QCOMPARE(cell(d, 5, 2), services->ctx.Tr(10408005));
-        QCOMPARE(cell(d, 53, 0), services->ctx.Tr(10408507));
+        QCOMPARE(cell(d, 2, 1), services->ctx.Tr(msg::kAdjustBandPass));
+        QCOMPARE(cell(d, 5, 1), services->ctx.Tr(msg::kAdjustImageRejection));
+        QCOMPARE(cell(d, 5, 2), services->ctx.Tr(msg::kAdjustLevelLow));
+        QCOMPARE(cell(d, 53, 0), services->ctx.Tr(msg::kAdjustTxPower));
         files.openPaths = {path};
         QTest::mouseClick(d->Button("openButton"), Qt::LeftButton);
         QVERIFY(d->Button("saveAsButton")->isEnabled());
