@@ -16,9 +16,8 @@
 #include "lang/msg_buttons.h"
 #include "lang/msg_common.h"
 #include "lang/msg_service.h"
-#include "tools/off_thread.h"
+#include "tools/test_exchange.h"
 #include "ui/help_key.h"
-#include "ui/ui_prompt.h"
 
 namespace qrt {
 namespace {
@@ -221,16 +220,8 @@ bool CAdjustDialog::Run(const std::function<SessionResult()>& action) {
   // No reading of the timer may start while an exchange (or its Retry box) runs.
   const bool polling = timer_.isActive();
   timer_.stop();
-  ServicesPrompt prompt(services_, this);
   exchanging_ = true;
-  const bool done = RunTestAction(
-      services_.Context().texts, prompt,
-      [&action] {
-        SessionResult result = SessionResult::kFailed;
-        RunOffUiThread([&] { result = action(); });
-        return result;
-      },
-      &Session().Watch());
+  const bool done = RunTestExchange(services_, this, action);
   exchanging_ = false;
   if (!done) {
     gaveUp_ = true;

@@ -25,9 +25,8 @@
 #include "model/model_info.h"
 #include "tools/adjust_dialog.h"
 #include "tools/busy_guard.h"
-#include "tools/off_thread.h"
+#include "tools/test_exchange.h"
 #include "tools/wait_cursor_ui.h"
-#include "ui/ui_prompt.h"
 
 namespace qrt {
 namespace {
@@ -273,15 +272,7 @@ bool CTestModeDialog::Run(const std::function<SessionResult()>& action) {
   // a second time; that second request is dropped rather than stacked as a second box.
   if (shutDown_ || givingUp_ || exchanging_) return false;
   exchanging_ = true;
-  ServicesPrompt prompt(services_, this);
-  const bool done = RunTestAction(
-      services_.Context().texts, prompt,
-      [&action] {
-        SessionResult result = SessionResult::kFailed;
-        RunOffUiThread([&] { result = action(); });
-        return result;
-      },
-      &services_.Context().session.Watch());
+  const bool done = RunTestExchange(services_, this, action);
   exchanging_ = false;
   if (done && !unsent_.isEmpty()) QMetaObject::invokeMethod(this, &CTestModeDialog::SendUnsent, Qt::QueuedConnection);
   if (done) return true;
