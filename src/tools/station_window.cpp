@@ -30,6 +30,7 @@
 #include "tools/station_rows.h"
 #include "ui/help_key.h"
 #include "ui/qt_prompt.h"
+#include "ui/qt_text.h"
 #include "ui/settings_store.h"
 #include "util/file_read.h"
 
@@ -37,8 +38,6 @@ namespace qrt {
 namespace {
 
 constexpr int kMaxCount = 9999;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // Watching the system, only USB serial adapters are radios: an on-board port is no cable
 // that gets plugged in.
@@ -85,14 +84,14 @@ void CStationWindow::BuildLayout() {
 
   dataName_ = new QLabel(this);
   dataName_->setObjectName(QStringLiteral("stationData"));
-  dataName_->setText(QFileInfo(Q(c.filePath)).fileName() + QStringLiteral("  \u2013  ") +
-                     Q(ModelDisplayName(data_.Model())));
-  dataName_->setToolTip(Q(c.filePath));
+  dataName_->setText(QFileInfo(ToQString(c.filePath)).fileName() + QStringLiteral("  \u2013  ") +
+                     ToQString(ModelDisplayName(data_.Model())));
+  dataName_->setToolTip(ToQString(c.filePath));
   dataName_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   dataName_->setFocusPolicy(Qt::NoFocus);
 
   SettingsStore settings;
-  logPath_ = new QLineEdit(Q(settings.String(kKeyStationLog)), this);
+  logPath_ = new QLineEdit(ToQString(settings.String(kKeyStationLog)), this);
   logPath_->setObjectName(QStringLiteral("stationLog"));
   logPath_->setMinimumWidth(320);
   chooseLog_ = new QPushButton(c.Tr(msg::kStationChooseLog), this);
@@ -105,7 +104,7 @@ void CStationWindow::BuildLayout() {
   verify_->setChecked(settings.Int(kKeyVerifyAfterWrite, 0) != 0);
 
   backup_ = new QCheckBox(c.Tr(msg::kStationBackup), this);
-  backupDir_ = new QLineEdit(Q(settings.String(kKeyStationBackupDir)), this);
+  backupDir_ = new QLineEdit(ToQString(settings.String(kKeyStationBackupDir)), this);
   backupDir_->setObjectName(QStringLiteral("stationBackupDir"));
   nameAfter(backupDir_, backup_);
   chooseBackup_ = new QPushButton(c.Tr(msg::kStationChooseFolder), this);
@@ -199,7 +198,7 @@ void CStationWindow::ShowError(int number, const std::string& text) {
 bool CStationWindow::ChooseLog() {
   const AppContext& c = services_.Context();
   QString start = logPath_->text().trimmed();
-  if (start.isEmpty()) start = Q(c.dataDir) + QStringLiteral("station-log.csv");
+  if (start.isEmpty()) start = ToQString(c.dataDir) + QStringLiteral("station-log.csv");
   // An existing log is continued, not replaced: no question about overwriting it.
   const QString path =
       QFileDialog::getSaveFileName(this, c.Tr(msg::kStationLogDialog), start, c.Tr(msg::kStationLogFilter), nullptr,
@@ -389,16 +388,16 @@ void CStationWindow::Finish() {
 
 void CStationWindow::UpdateStatus() {
   const AppContext& c = services_.Context();
-  counters_->setText(Q(FormatText(c.texts.Text(msg::kStationCounters),
-                                  {std::to_string(rows_->Done()), std::to_string(rows_->Failed())})));
+  counters_->setText(ToQString(FormatText(c.texts.Text(msg::kStationCounters),
+                                          {std::to_string(rows_->Done()), std::to_string(rows_->Failed())})));
   QString text;
   if (!station_) {
     text = c.Tr(msg::kStationIdle);
   } else if (station_->Taking()) {
     const std::string where = watchFolder_.empty() ? c.texts.Text(msg::kStationUsbPorts) : watchFolder_;
-    text = Q(FormatText(c.texts.Text(msg::kStationWatching), {where}));
+    text = ToQString(FormatText(c.texts.Text(msg::kStationWatching), {where}));
   } else {
-    text = Q(FormatText(c.texts.Text(msg::kStationFinishing), {std::to_string(station_->Running())}));
+    text = ToQString(FormatText(c.texts.Text(msg::kStationFinishing), {std::to_string(station_->Running())}));
     start_->setEnabled(false);
   }
   status_->setText(text);
