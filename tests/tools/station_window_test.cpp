@@ -80,6 +80,40 @@ bool ShowsWhole(QTableView* table, int row, int column) {
   return table->rowHeight(row) >= needed.height();
 }
 
+// The log the technician chose before.
+bool ChooseLog(const QString& path) {
+  SettingsStore().SetString(kKeyStationLog, path.toStdString());
+  return true;
+}
+
+// A station's bench in a temporary folder: the folder its radios appear in, its log (chosen
+// before, so that the window continues it without asking), the program's services in
+// `language`, and data a new radio does not hold already (message line 1 reads `line1`).
+struct Bench {
+  explicit Bench(const char* line1, const char* language = "qrt506M_en.lng") : services(language) {
+    ItemRef line;
+    ready = ready && services.loaded && FindItemRef("message.line1", line) &&
+            SetItemText(services.ctx.image, line, line1, services.ctx.texts).Stored();
+    data = services.ctx.image.working;
+  }
+  // True when `memory` holds the bench's data.
+  bool Holds(const ImageBytes& memory) const {
+    for (const Area& r : kWriteRanges) {
+      if (r.offset == area::ModelRecord.offset) continue;  // the radio keeps its own model
+      for (int i = r.offset; i < r.offset + r.size; ++i)
+        if (memory[i] != data[i]) return false;
+    }
+    return true;
+  }
+
+  QTemporaryDir dir;
+  const QString ports = dir.path() + "/ports";
+  const QString logPath = dir.path() + "/log.csv";
+  bool ready = dir.isValid() && QDir().mkdir(ports) && ChooseLog(logPath);
+  test::TestServices services;
+  ImageBytes data{};
+};
+
 std::vector<QString> LogLines(const QString& path) {
   QFile log(path);
   if (!log.open(QIODevice::ReadOnly)) return {};
@@ -97,40 +131,14 @@ class StationWindowTest : public QObject {
   void aWrongPasswordIsAskedAgainAndARefusedRadioIsTakenAgainOnceTheRightOneIsGiven();
   void aLogDeletedUnderTheStationStopsItAtOnce();
   void eachRadioIsKeptInTheHistoryAndACopyNotKeptIsSaidOnceAndInItsRow();
-
- private:
-  bool HoldsData(const ImageBytes& memory) const;
-  ImageBytes data_{};
 };
 
-bool StationWindowTest::HoldsData(const ImageBytes& memory) const {
-  for (const Area& r : kWriteRanges) {
-    if (r.offset == area::ModelRecord.offset) continue;  // the radio keeps its own model
-    for (int i = r.offset; i < r.offset + r.size; ++i)
-      if (memory[i] != data_[i]) return false;
-  }
-  return true;
-}
-
 void StationWindowTest::radiosPluggedInTurnAreWrittenLoggedAndCountedAndClosingWaitsForTheOneInProgress() {
-  QTemporaryDir dir;
-  QVERIFY(dir.isValid());
-  const QString ports = dir.path() + "/ports";
-  QVERIFY(QDir().mkdir(ports));
-  const QString logPath = dir.path() + "/log.csv";
-  // The log was chosen before: the window continues it without asking.
-  SettingsStore().SetString(kKeyStationLog, logPath.toStdString());
+  Bench b("FLEET 7");
+  QVERIFY(b.ready);
+  AppContext& c = b.services.ctx;
 
-  test::TestServices services;
-  QVERIFY(services.loaded);
-  AppContext& c = services.ctx;
-  // Data that a new radio does not hold already.
-  ItemRef line;
-  QVERIFY(FindItemRef("message.line1", line));
-  QVERIFY(SetItemText(c.image, line, "FLEET 7", c.texts).Stored());
-  data_ = c.image.working;
-
-  CStationWindow window(services, ports.toStdString(), nullptr);
+  CStationWindow window(b.services, b.ports.toStdString(), nullptr);
   CStationRows* rows = window.Rows();
   std::unique_ptr<PluggedRadio> first, other, second;
   QStringList countersSeen;
@@ -142,7 +150,7 @@ void StationWindowTest::radiosPluggedInTurnAreWrittenLoggedAndCountedAndClosingW
         QCOMPARE(w->StartButton()->text(), c.Tr(msg::kStationStop));
       },
       [&](CStationWindow*) {
-        first = std::make_unique<PluggedRadio>(ports + "/r1", Radio("1001"));
+        first = std::make_unique<PluggedRadio>(b.ports + "/r1", Radio("1001"));
         QVERIFY(first->Started());
         // Its row comes at once, and goes through the stages to verified.
         QTRY_COMPARE_WITH_TIMEOUT(rows->rowCount(), 1, 5000);
@@ -156,7 +164,7 @@ void StationWindowTest::radiosPluggedInTurnAreWrittenLoggedAndCountedAndClosingW
         // The other model variant: write would refuse it, and so does the station, saying why.
         VirtualRadioConfig config = Radio("2001");
         config.model = ModelRecordForIndex(0);
-        other = std::make_unique<PluggedRadio>(ports + "/r2", config);
+        other = std::make_unique<PluggedRadio>(b.ports + "/r2", config);
         QVERIFY(other->Started());
         QTRY_COMPARE_WITH_TIMEOUT(rows->Failed(), 1, 20000);
         QCOMPARE(Cell(rows, 1, CStationRows::kState), c.Tr(msg::kStationFailed));
@@ -170,12 +178,12 @@ void StationWindowTest::radiosPluggedInTurnAreWrittenLoggedAndCountedAndClosingW
       },
       [&](CStationWindow* w) {
         // A radio on a real wire's timing: the window is closed while it is written.
-        second = std::make_unique<PluggedRadio>(ports + "/r3", Radio("1003", true));
+        second = std::make_unique<PluggedRadio>(b.ports + "/r3", Radio("1003", true));
         QVERIFY(second->Started());
         QTRY_COMPARE_WITH_TIMEOUT(Cell(rows, 2, CStationRows::kState), c.Tr(msg::kStationWriting), 20000);
-        QVERIFY(!services.prompt.Saw(msg::kStationCloseQuestion));
+        QVERIFY(!b.services.prompt.Saw(msg::kStationCloseQuestion));
         w->close();
-        QVERIFY(services.prompt.Saw(msg::kStationCloseQuestion));  // answered Yes
+        QVERIFY(b.services.prompt.Saw(msg::kStationCloseQuestion));  // answered Yes
         QVERIFY2(w->isVisible(), "the window closed before its radio was finished");
         QCOMPARE(w->Table()->model()->rowCount(), 3);
       },
@@ -189,16 +197,16 @@ void StationWindowTest::radiosPluggedInTurnAreWrittenLoggedAndCountedAndClosingW
   QCOMPARE(countersSeen.value(0), QString("Radios done: 1    Failed: 1"));
   QCOMPARE(window.Counters()->text(), QString("Radios done: 2    Failed: 1"));
   QCOMPARE(Cell(rows, 2, CStationRows::kResult), c.Tr(msg::kStationVerified));
-  QVERIFY(HoldsData(first->Memory()));
-  QVERIFY(HoldsData(second->Memory()));
-  QVERIFY(!HoldsData(other->Memory()));
+  QVERIFY(b.Holds(first->Memory()));
+  QVERIFY(b.Holds(second->Memory()));
+  QVERIFY(!b.Holds(other->Memory()));
 
-  QFile log(logPath);
+  QFile log(b.logPath);
   QVERIFY(log.open(QIODevice::ReadOnly));
   const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
   QCOMPARE(lines.size(), 4);
   QCOMPARE(lines[0], QString("time,port,serial,model,firmware,result,message,checksum"));
-  QCOMPARE(lines[1].section(',', 1, 2), ports + "/r1,1001");
+  QCOMPARE(lines[1].section(',', 1, 2), b.ports + "/r1,1001");
   QCOMPARE(lines[1].section(',', 5, 6), QString("verified,"));
   QCOMPARE(lines[2].section(',', 2, 2), QString("2001"));
   QCOMPARE(lines[2].section(',', 5, 6), QString("refused,%1").arg(msg::kStationOtherModel));
@@ -214,26 +222,16 @@ void StationWindowTest::aWrongPasswordIsAskedAgainAndARefusedRadioIsTakenAgainOn
 
 void StationWindowTest::aWrongPasswordIsAskedAgainAndARefusedRadioIsTakenAgainOnceTheRightOneIsGiven() {
   QFETCH(QString, language);
-  QTemporaryDir dir;
-  QVERIFY(dir.isValid());
-  const QString ports = dir.path() + "/ports";
-  QVERIFY(QDir().mkdir(ports));
-  const QString logPath = dir.path() + "/log.csv";
-  SettingsStore().SetString(kKeyStationLog, logPath.toStdString());
-  test::TestServices services(language.toUtf8().constData());
-  QVERIFY(services.loaded);
-  AppContext& c = services.ctx;
-  ItemRef line;
-  QVERIFY(FindItemRef("message.line1", line));
-  QVERIFY(SetItemText(c.image, line, "FLEET 9", c.texts).Stored());
-  data_ = c.image.working;
+  Bench b("FLEET 9", language.toUtf8().constData());
+  QVERIFY(b.ready);
+  AppContext& c = b.services.ctx;
 
   const auto locked = [](const std::string& serial) {
     VirtualRadioConfig config = Radio(serial);
     config.overwritePassword = "1234";
     return config;
   };
-  CStationWindow window(services, ports.toStdString(), nullptr);
+  CStationWindow window(b.services, b.ports.toStdString(), nullptr);
   CStationRows* rows = window.Rows();
   // What the technician types at each password dialog, in turn.
   QStringList typed{"1111", "2222", "3333", "1234"};
@@ -251,12 +249,12 @@ void StationWindowTest::aWrongPasswordIsAskedAgainAndARefusedRadioIsTakenAgainOn
         QTest::mouseClick(w->StartButton(), Qt::LeftButton);
       },
       [&](CStationWindow* w) {
-        first = std::make_unique<PluggedRadio>(ports + "/r1", locked("1001"));
+        first = std::make_unique<PluggedRadio>(b.ports + "/r1", locked("1001"));
         QVERIFY(first->Started());
         // Three tries, as Write Data to Radio gives; each try after a wrong one is told so.
         QTRY_COMPARE_WITH_TIMEOUT(rows->Failed(), 1, 20000);
         QCOMPARE(answer.seen, 3);
-        const std::vector<int> shown = services.prompt.Numbers();
+        const std::vector<int> shown = b.services.prompt.Numbers();
         QCOMPARE(std::count(shown.begin(), shown.end(), msg::kWrongPassword), 2);
         // The row says what the station does about the radio, not to type the password again.
         const QString reason = QString::fromStdString(
@@ -267,21 +265,21 @@ void StationWindowTest::aWrongPasswordIsAskedAgainAndARefusedRadioIsTakenAgainOn
       [&](CStationWindow* w) {
         // The next radio is asked for a password, not given the refused one; the right one
         // takes it, and the radio refused before is taken again without a question.
-        second = std::make_unique<PluggedRadio>(ports + "/r2", locked("1002"));
+        second = std::make_unique<PluggedRadio>(b.ports + "/r2", locked("1002"));
         QVERIFY(second->Started());
         QTRY_COMPARE_WITH_TIMEOUT(rows->Done(), 2, 30000);
         QCOMPARE(answer.seen, 4);
         QCOMPARE(rows->rowCount(), 3);
-        QCOMPARE(Cell(rows, 2, CStationRows::kPort), ports + "/r1");
+        QCOMPARE(Cell(rows, 2, CStationRows::kPort), b.ports + "/r1");
         QCOMPARE(Cell(rows, 2, CStationRows::kResult), c.Tr(msg::kStationWritten));
         w->close();
       },
   });
   window.exec();
   QVERIFY(script.Finished());
-  QVERIFY(HoldsData(first->Memory()));
-  QVERIFY(HoldsData(second->Memory()));
-  const std::vector<QString> lines = LogLines(logPath);
+  QVERIFY(b.Holds(first->Memory()));
+  QVERIFY(b.Holds(second->Memory()));
+  const std::vector<QString> lines = LogLines(b.logPath);
   QCOMPARE(lines.size(), std::size_t{4});
   QCOMPARE(lines[1].section(',', 5, 6), QString("refused,%1").arg(msg::kWrongPassword));
   const QSet<QString> written{lines[2].section(',', 2, 2) + "," + lines[2].section(',', 5, 5),
@@ -290,36 +288,26 @@ void StationWindowTest::aWrongPasswordIsAskedAgainAndARefusedRadioIsTakenAgainOn
 }
 
 void StationWindowTest::aLogDeletedUnderTheStationStopsItAtOnce() {
-  QTemporaryDir dir;
-  QVERIFY(dir.isValid());
-  const QString ports = dir.path() + "/ports";
-  QVERIFY(QDir().mkdir(ports));
-  const QString logPath = dir.path() + "/log.csv";
-  SettingsStore().SetString(kKeyStationLog, logPath.toStdString());
-  test::TestServices services;
-  QVERIFY(services.loaded);
-  AppContext& c = services.ctx;
-  ItemRef line;
-  QVERIFY(FindItemRef("message.line1", line));
-  QVERIFY(SetItemText(c.image, line, "FLEET 8", c.texts).Stored());
-  data_ = c.image.working;
+  Bench b("FLEET 8");
+  QVERIFY(b.ready);
+  AppContext& c = b.services.ctx;
 
-  CStationWindow window(services, ports.toStdString(), nullptr);
+  CStationWindow window(b.services, b.ports.toStdString(), nullptr);
   CStationRows* rows = window.Rows();
   std::unique_ptr<PluggedRadio> first, second;
   ModalScript<CStationWindow> script({
       [&](CStationWindow* w) { QTest::mouseClick(w->StartButton(), Qt::LeftButton); },
       [&](CStationWindow*) {
-        first = std::make_unique<PluggedRadio>(ports + "/r1", Radio("1001"));
+        first = std::make_unique<PluggedRadio>(b.ports + "/r1", Radio("1001"));
         QVERIFY(first->Started());
         QTRY_COMPARE_WITH_TIMEOUT(rows->Done(), 1, 20000);
       },
       [&](CStationWindow* w) {
-        QVERIFY(QFile::remove(logPath));
-        second = std::make_unique<PluggedRadio>(ports + "/r2", Radio("1002"));
+        QVERIFY(QFile::remove(b.logPath));
+        second = std::make_unique<PluggedRadio>(b.ports + "/r2", Radio("1002"));
         QVERIFY(second->Started());
         // Said when the radio came, and the station takes no more.
-        QTRY_VERIFY_WITH_TIMEOUT(services.prompt.Saw(msg::kStationLogReplaced), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(b.services.prompt.Saw(msg::kStationLogReplaced), 20000);
         QVERIFY(!w->Running());
         QCOMPARE(rows->rowCount(), 1);
         w->close();
@@ -327,32 +315,23 @@ void StationWindowTest::aLogDeletedUnderTheStationStopsItAtOnce() {
   });
   window.exec();
   QVERIFY(script.Finished());
-  QCOMPARE(services.prompt.boxes.back().text,
-           FormatText(c.texts.Text(msg::kStationLogReplaced), {logPath.toStdString()}));
-  QVERIFY(HoldsData(first->Memory()));
-  QVERIFY(!HoldsData(second->Memory()));
+  QCOMPARE(b.services.prompt.boxes.back().text,
+           FormatText(c.texts.Text(msg::kStationLogReplaced), {b.logPath.toStdString()}));
+  QVERIFY(b.Holds(first->Memory()));
+  QVERIFY(!b.Holds(second->Memory()));
 }
 
 void StationWindowTest::eachRadioIsKeptInTheHistoryAndACopyNotKeptIsSaidOnceAndInItsRow() {
-  QTemporaryDir dir;
-  QVERIFY(dir.isValid());
+  Bench b("FLEET 9");
+  QVERIFY(b.ready);
+  AppContext& c = b.services.ctx;
   // The history of this test's own.
   const QByteArray oldData = qgetenv("XDG_DATA_HOME");
-  qputenv("XDG_DATA_HOME", (dir.path() + "/data").toUtf8());
+  qputenv("XDG_DATA_HOME", (b.dir.path() + "/data").toUtf8());
   const QString root = QString::fromStdString(DefaultHistoryRoot());
-  QVERIFY(root.startsWith(dir.path()));
-  const QString ports = dir.path() + "/ports";
-  QVERIFY(QDir().mkdir(ports));
-  SettingsStore().SetString(kKeyStationLog, (dir.path() + "/log.csv").toStdString());
-  test::TestServices services;
-  QVERIFY(services.loaded);
-  AppContext& c = services.ctx;
-  ItemRef line;
-  QVERIFY(FindItemRef("message.line1", line));
-  QVERIFY(SetItemText(c.image, line, "FLEET 9", c.texts).Stored());
-  data_ = c.image.working;
+  QVERIFY(root.startsWith(b.dir.path()));
 
-  CStationWindow window(services, ports.toStdString(), nullptr);
+  CStationWindow window(b.services, b.ports.toStdString(), nullptr);
   CStationRows* rows = window.Rows();
   std::unique_ptr<PluggedRadio> first, second, third;
   ImageBytes firstBefore{};
@@ -360,7 +339,7 @@ void StationWindowTest::eachRadioIsKeptInTheHistoryAndACopyNotKeptIsSaidOnceAndI
   ModalScript<CStationWindow> script({
       [&](CStationWindow* w) { QTest::mouseClick(w->StartButton(), Qt::LeftButton); },
       [&](CStationWindow*) {
-        first = std::make_unique<PluggedRadio>(ports + "/r1", Radio("3001"));
+        first = std::make_unique<PluggedRadio>(b.ports + "/r1", Radio("3001"));
         QVERIFY(first->Started());
         firstBefore = first->Memory();
         QTRY_COMPARE_WITH_TIMEOUT(rows->Done(), 1, 20000);
@@ -377,11 +356,11 @@ void StationWindowTest::eachRadioIsKeptInTheHistoryAndACopyNotKeptIsSaidOnceAndI
         QVERIFY(QDir(root).removeRecursively());
         QFile blocker(root);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
-        second = std::make_unique<PluggedRadio>(ports + "/r2", Radio("3002"));
+        second = std::make_unique<PluggedRadio>(b.ports + "/r2", Radio("3002"));
         QVERIFY(second->Started());
         QTRY_COMPARE_WITH_TIMEOUT(rows->Done(), 2, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(services.prompt.Saw(msg::kHistoryNotKept), 5000);
-        third = std::make_unique<PluggedRadio>(ports + "/r3", Radio("3003"));
+        QTRY_VERIFY_WITH_TIMEOUT(b.services.prompt.Saw(msg::kHistoryNotKept), 5000);
+        third = std::make_unique<PluggedRadio>(b.ports + "/r3", Radio("3003"));
         QVERIFY(third->Started());
         QTRY_COMPARE_WITH_TIMEOUT(rows->Done(), 3, 20000);
       },
@@ -392,10 +371,10 @@ void StationWindowTest::eachRadioIsKeptInTheHistoryAndACopyNotKeptIsSaidOnceAndI
   QVERIFY(script.Finished());
   QVERIFY(firstKept);
   // Each radio was written all the same; the box came once, the rows say it each.
-  QVERIFY(HoldsData(second->Memory()));
-  QVERIFY(HoldsData(third->Memory()));
+  QVERIFY(b.Holds(second->Memory()));
+  QVERIFY(b.Holds(third->Memory()));
   int boxes = 0;
-  for (const MessageBox& b : services.prompt.boxes) boxes += b.number == msg::kHistoryNotKept ? 1 : 0;
+  for (const MessageBox& box : b.services.prompt.boxes) boxes += box.number == msg::kHistoryNotKept ? 1 : 0;
   QCOMPARE(boxes, 1);
   for (int row : {1, 2}) {
     const QString result = Cell(rows, row, CStationRows::kResult);
