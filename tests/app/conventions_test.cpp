@@ -30,6 +30,7 @@
 #include "app_test_support.h"
 #include "lang/format.h"
 #include "lang/messages.h"
+#include "started_program.h"
 #include "tools/compare_dialog.h"
 #include "tools/port_dialog.h"
 #include "tools/transfer_dialog.h"
@@ -59,7 +60,7 @@ QAbstractButton* HelpButtonOf(QDialog* d) {
 
 }  // namespace
 
-class ConventionsTest : public QObject {
+class ConventionsTest : public QObject, private StartedProgram {
   Q_OBJECT
 
  private slots:
@@ -78,41 +79,11 @@ class ConventionsTest : public QObject {
   void ctrlQAsksToQuit();
   void maximisedChannelEditorStretchesItsColumnsAndKeepsItsZoneControlsTogether();
   void statusBarSaysWhereThePrintWentAndDropsStaleText();
-
- private:
-  CMainFrame* Frame() const { return app->MainFrame(); }
-  AppContext& Ctx() const { return app->Context(); }
-  void ChooseLanguage(const QString& displayName);
-
-  std::unique_ptr<ScriptedUi> ui;
-  std::unique_ptr<CRadioApp> app;
 };
 
-void ConventionsTest::init() {
-  ClearSettings();
-  ui = std::make_unique<ScriptedUi>();
-  app = std::make_unique<CRadioApp>();
-  QVERIFY(StartUp(*app));
-  Frame()->SetUi(ui.get());
-  // The in-process virtual radio, whatever the machine's ports are.
-  Ctx().session.SetPort(kVirtualPort);
-}
+void ConventionsTest::init() { QVERIFY(Start()); }
 
-void ConventionsTest::cleanup() {
-  app.reset();
-  ui.reset();
-}
-
-void ConventionsTest::ChooseLanguage(const QString& displayName) {
-  ModalWatcher<CLanguageDlg> watch([&](CLanguageDlg* d) {
-    const QList<QListWidgetItem*> found = d->List()->findItems(displayName, Qt::MatchExactly);
-    QCOMPARE(found.size(), 1);
-    QTest::mouseClick(d->List()->viewport(), Qt::LeftButton, {}, d->List()->visualItemRect(found[0]).center());
-    QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
-  });
-  QVERIFY(ChooseMenuItem(Frame(), cmd::kLanguage));
-  QCOMPARE(watch.seen, 1);
-}
+void ConventionsTest::cleanup() { Stop(); }
 
 void ConventionsTest::qtButtonsAndFileDialogsSpeakTheChosenLanguage() {
   CMainFrame* f = Frame();

@@ -33,6 +33,7 @@
 #include "editors/form_editors.h"
 #include "lang/messages.h"
 #include "model/forms.h"
+#include "started_program.h"
 #include "tools/adjust_dialog.h"
 #include "tools/compare_dialog.h"
 #include "tools/password_dialog.h"
@@ -105,7 +106,7 @@ QStringList MenuProblems(QMenu* menu) {
 
 }  // namespace
 
-class KeyboardTest : public QObject {
+class KeyboardTest : public QObject, private StartedProgram {
   Q_OBJECT
 
  private slots:
@@ -121,41 +122,14 @@ class KeyboardTest : public QObject {
   void shiftF10AndTheMenuKeyOpenTheGridsMenu();
 
  private:
-  CMainFrame* Frame() const { return app->MainFrame(); }
-  AppContext& Ctx() const { return app->Context(); }
-  void ChooseLanguage(const QString& displayName);
   // Every window and dialog of the program, opened as a user opens it.
   QStringList WalkEveryWindow(std::map<QString, bool>& marks);
   CFormView* OpenForm(int command);
-
-  std::unique_ptr<ScriptedUi> ui;
-  std::unique_ptr<CRadioApp> app;
 };
 
-void KeyboardTest::init() {
-  ClearSettings();
-  ui = std::make_unique<ScriptedUi>();
-  app = std::make_unique<CRadioApp>();
-  QVERIFY(StartUp(*app));
-  Frame()->SetUi(ui.get());
-  Ctx().session.SetPort(kVirtualPort);
-}
+void KeyboardTest::init() { QVERIFY(Start()); }
 
-void KeyboardTest::cleanup() {
-  app.reset();
-  ui.reset();
-}
-
-void KeyboardTest::ChooseLanguage(const QString& displayName) {
-  ModalWatcher<CLanguageDlg> watch([&](CLanguageDlg* d) {
-    const QList<QListWidgetItem*> found = d->List()->findItems(displayName, Qt::MatchExactly);
-    QCOMPARE(found.size(), 1);
-    d->List()->setCurrentItem(found[0]);
-    d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-  });
-  Frame()->RunCommand(cmd::kLanguage);
-  QCOMPARE(watch.seen, 1);
-}
+void KeyboardTest::cleanup() { Stop(); }
 
 CFormView* KeyboardTest::OpenForm(int command) {
   Frame()->RunCommand(command);
