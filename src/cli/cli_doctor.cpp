@@ -3,11 +3,11 @@
 #include <span>
 #include <string>
 
-#include "cli/arg_parser.h"
 #include "cli/cli_output.h"
 #include "cli/commands.h"
 #include "cli/radio_run.h"
-#include "cli/terminal_text.h"
+#include "cmdline/arg_parser.h"
+#include "cmdline/terminal_text.h"
 #include "comm/port_doctor.h"
 #include "comm/support_report.h"
 #include "files/atomic_file.h"
@@ -19,6 +19,10 @@ const char* CoreVersion();
 }  // namespace qrt
 
 namespace qrt::cli {
+using cmdline::OptionSpec;
+using cmdline::ParseArgs;
+using cmdline::ParsedArgs;
+using cmdline::TerminalText;
 namespace {
 
 constexpr OptionSpec kDoctorOptions[] = {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/arg_parser.h"
 #include "cli/cli_history.h"
 #include "cli/cli_output.h"
 #include "cli/cli_terminal.h"
 #include "cli/commands.h"
 #include "cli/password_source.h"
+#include "cmdline/arg_parser.h"
 #include "comm/operations.h"
 #include "comm/program_session.h"
 #include "files/atomic_file.h"
@@ -32,6 +32,9 @@
 #include "sim/virtual_port.h"
 
 namespace qrt::cli {
+using cmdline::OptionSpec;
+using cmdline::ParseArgs;
+using cmdline::ParsedArgs;
 namespace {
 
 std::span<const std::uint8_t> AsBytes(const std::string& s) {

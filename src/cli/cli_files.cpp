@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "cli/arg_parser.h"
 #include "cli/cli_output.h"
 #include "cli/commands.h"
-#include "cli/terminal_text.h"
+#include "cmdline/arg_parser.h"
+#include "cmdline/terminal_text.h"
 #include "files/atomic_file.h"
 #include "files/data_file.h"
 #include "files/file_flows.h"
@@ -23,6 +23,10 @@
 #include "model/report.h"
 
 namespace qrt::cli {
+using cmdline::OptionSpec;
+using cmdline::ParseArgs;
+using cmdline::ParsedArgs;
+using cmdline::TerminalText;
 namespace {
 
 class CliFileUi : public FileUi {

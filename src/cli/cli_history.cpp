@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "cli/arg_parser.h"
 #include "cli/password_source.h"
+#include "cmdline/arg_parser.h"
 #include "comm/operations.h"
 #include "lang/format.h"
 #include "lang/messages.h"
@@ -15,6 +15,9 @@
 #include "model/model_info.h"
 
 namespace qrt::cli {
+using cmdline::OptionSpec;
+using cmdline::ParseArgs;
+using cmdline::ParsedArgs;
 
 std::unique_ptr<HistoryStore> OpenHistory(const Context& c) {
   if (c.noHistory) return nullptr;

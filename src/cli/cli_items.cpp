@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/arg_parser.h"
 #include "cli/cli_output.h"
 #include "cli/cli_terminal.h"
 #include "cli/commands.h"
+#include "cmdline/arg_parser.h"
 #include "files/atomic_file.h"
 #include "files/data_file.h"
 #include "files/file_flows.h"
@@ -23,6 +23,9 @@
 #include "model/value_form.h"
 
 namespace qrt::cli {
+using cmdline::OptionSpec;
+using cmdline::ParseArgs;
+using cmdline::ParsedArgs;
 namespace {
 
 constexpr OptionSpec kGetOptions[] = {

@@ -7,7 +7,6 @@
 #include <span>
 #include <string>
 
-#include "cli/arg_parser.h"
 #include "cli/cli_batch.h"
 #include "cli/cli_history.h"
 #include "cli/cli_output.h"
@@ -16,7 +15,8 @@
 #include "cli/output_target.h"
 #include "cli/password_source.h"
 #include "cli/radio_run.h"
-#include "cli/terminal_text.h"
+#include "cmdline/arg_parser.h"
+#include "cmdline/terminal_text.h"
 #include "comm/operations.h"
 #include "comm/program_session.h"
 #include "files/data_file.h"
@@ -28,6 +28,10 @@
 #include "util/sys.h"
 
 namespace qrt::cli {
+using cmdline::OptionSpec;
+using cmdline::ParseArgs;
+using cmdline::ParsedArgs;
+using cmdline::TerminalText;
 namespace {
 
 constexpr OptionSpec kPort{"--port", {}, true};

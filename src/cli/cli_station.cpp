@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "cli/arg_parser.h"
 #include "cli/cli_history.h"
 #include "cli/cli_output.h"
 #include "cli/cli_terminal.h"
@@ -15,6 +14,7 @@
 #include "cli/console.h"
 #include "cli/password_source.h"
 #include "cli/radio_run.h"
+#include "cmdline/arg_parser.h"
 #include "comm/operations.h"
 #include "comm/port_watcher.h"
 #include "files/atomic_file.h"
@@ -26,6 +26,9 @@
 #include "station/station.h"
 
 namespace qrt::cli {
+using cmdline::OptionSpec;
+using cmdline::ParseArgs;
+using cmdline::ParsedArgs;
 namespace {
 
 constexpr OptionSpec kStationOptions[] = {

@@ -6,13 +6,16 @@
 #include <cstring>
 
 #include "cli/console.h"
-#include "cli/terminal_text.h"
+#include "cmdline/terminal_text.h"
 #include "lang/format.h"
 #include "lang/messages.h"
 #include "lang/msg_common.h"
 #include "model/data_password.h"
 
 namespace qrt::cli {
+using cmdline::OneLine;
+using cmdline::TerminalText;
+
 void PrintNumbered(const char* kind, int number, const std::string& text) {
   std::fprintf(stderr, "%s [%08d]: %s\n", kind, number, OneLine(text).c_str());
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The verbs of qrt506m-cli. main.cpp parses the global options and dispatches through
-// kCommands; each verb parses its own arguments (both with cli/arg_parser.h).
+// kCommands; each verb parses its own arguments (both with cmdline/arg_parser.h).
 #include <cstdio>
 #include <string>
 #include <string_view>

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/arg_parser.h"
 #include "cli/cli_output.h"
 #include "cli/commands.h"
 #include "cli/console.h"
-#include "cli/terminal_text.h"
+#include "cmdline/arg_parser.h"
+#include "cmdline/terminal_text.h"
 #include "history/history_setting.h"
 #include "lang/format.h"
 #include "lang/lang_text.h"
@@ -20,6 +20,11 @@ const char* CoreVersion();
 }
 
 namespace qrt::cli {
+using cmdline::OneLine;
+using cmdline::OptionSpec;
+using cmdline::ParseArgs;
+using cmdline::ParsedArgs;
+using cmdline::TerminalText;
 namespace {
 
 constexpr const char* kProgram = "qrt506m-cli";

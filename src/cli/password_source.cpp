@@ -11,6 +11,7 @@
 #include <cstring>
 
 namespace qrt::cli {
+using cmdline::ParsedArgs;
 namespace {
 
 // A first line longer than this is no password, whatever else it is.

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/arg_parser.h"
+#include "cmdline/arg_parser.h"
 
 namespace qrt::cli {
 
@@ -24,6 +24,7 @@ int ReadPasswordLine(const std::string& path, std::string& out);
 // The password an option or the environment gives (options first); nullopt when none
 // does, and the terminal prompt asks. A problem goes to `problem` as a usage message,
 // which never holds the password.
-std::optional<std::string> GivenPassword(const ParsedArgs& p, const PasswordSources& from, std::string& problem);
+std::optional<std::string> GivenPassword(const cmdline::ParsedArgs& p, const PasswordSources& from,
+                                         std::string& problem);
 
 }  // namespace qrt::cli

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/arg_parser.h"
-#include "cli/terminal_text.h"
+#include "cmdline/arg_parser.h"
+#include "cmdline/terminal_text.h"
 #include "lang/format.h"
 #include "lang/lang_text.h"
 #include "lang/messages.h"
@@ -47,9 +47,9 @@ bool Digits(const std::string& s, std::size_t max) {
   return true;
 }
 
-// The options, read by the command-line tool's parser: "--name value" and "--name=value"
+// The options, read by the command line's parser: "--name value" and "--name=value"
 // alike, and a problem names an option without repeating its value (it may be a password).
-constexpr qrt::cli::OptionSpec kOptions[] = {
+constexpr qrt::cmdline::OptionSpec kOptions[] = {
     {"--help", "-h"},
     {"--memory", {}, true, "a file name"},
     {"--baud", {}, true, "a speed"},
@@ -84,19 +84,20 @@ bool ParseAddress(const std::string& v, long& out) {
 int main(int argc, char** argv) {
   qrt::LangText texts;  // built-in English texts; the radio has no language file of its own
   auto say = [&](int number, std::initializer_list<std::string_view> args = {}) {
-    std::cerr << qrt::cli::OneLine(FormatText(texts.Text(number), args)) << '\n';
+    std::cerr << qrt::cmdline::OneLine(FormatText(texts.Text(number), args)) << '\n';
   };
   auto usage = [&] { std::cerr << texts.Text(qrt::msg::kRadioUsage) << '\n'; };
 
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const qrt::cli::ParsedArgs p = qrt::cli::ParseArgs(args, kOptions);
+  const qrt::cmdline::ParsedArgs p = qrt::cmdline::ParseArgs(args, kOptions);
   if (p.Has("--help")) {
     std::cout << texts.Text(qrt::msg::kRadioUsage) << '\n';
     return 0;
   }
   if (!p.problem.empty() || !p.positional.empty()) {
     // A stray argument is not repeated either: it may be a password that lost its option.
-    std::cerr << "qrt506m-radio: " << qrt::cli::OneLine(p.problem.empty() ? "unexpected argument" : p.problem) << '\n';
+    std::cerr << "qrt506m-radio: " << qrt::cmdline::OneLine(p.problem.empty() ? "unexpected argument" : p.problem)
+              << '\n';
     usage();
     return 2;
   }

@@ -12,6 +12,8 @@
 #include "portable.h"
 
 namespace qrt::cli {
+using cmdline::OptionSpec;
+using cmdline::ParseArgs;
 namespace {
 
 namespace fs = std::filesystem;

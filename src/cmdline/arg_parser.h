@@ -1,8 +1,9 @@
 #pragma once
-// The one argument parser of qrt506m-cli: the global options before the verb and every
-// verb's own arguments go through it, so that all of them take "--name value",
-// "--name=value", "--" and flags alike and report a problem the same way. A problem text
-// names an option but never repeats a value: a value may be a password.
+// The one argument parser of the programs' command lines: qrt506m-cli's global options
+// before the verb, every verb's own arguments and qrt506m-radio's options go through it, so
+// that all of them take "--name value", "--name=value", "--" and flags alike and report a
+// problem the same way. A problem text names an option but never repeats a value: a value
+// may be a password.
 #include <map>
 #include <set>
 #include <span>
@@ -10,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qrt::cli {
+namespace qrt::cmdline {
 
 struct OptionSpec {
   std::string_view name;     // "--port", "-o"
@@ -42,4 +43,4 @@ struct ParsedArgs {
 ParsedArgs ParseArgs(const std::vector<std::string>& args, std::span<const OptionSpec> options,
                      bool stopAtPositional = false);
 
-}  // namespace qrt::cli
+}  // namespace qrt::cmdline

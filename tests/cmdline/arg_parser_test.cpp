@@ -1,9 +1,9 @@
-// The command-line tool's one argument parser.
-#include "cli/arg_parser.h"
+// The command lines' one argument parser.
+#include "cmdline/arg_parser.h"
 
 #include <gtest/gtest.h>
 
-namespace qrt::cli {
+namespace qrt::cmdline {
 namespace {
 
 constexpr OptionSpec kOptions[] = {
@@ -81,4 +81,4 @@ TEST(ArgParser, GlobalOptionsEndAtTheVerb) {
 }
 
 }  // namespace
-}  // namespace qrt::cli
+}  // namespace qrt::cmdline

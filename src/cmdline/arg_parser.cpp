@@ -1,8 +1,8 @@
-#include "cli/arg_parser.h"
+#include "cmdline/arg_parser.h"
 
 #include "lang/format.h"
 
-namespace qrt::cli {
+namespace qrt::cmdline {
 namespace {
 
 const OptionSpec* Find(std::span<const OptionSpec> options, std::string_view name) {
@@ -79,4 +79,4 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, std::span<const Optio
   return p;
 }
 
-}  // namespace qrt::cli
+}  // namespace qrt::cmdline

@@ -1,9 +1,9 @@
 // Texts from outside the program on their way to a terminal.
-#include "cli/terminal_text.h"
+#include "cmdline/terminal_text.h"
 
 #include <gtest/gtest.h>
 
-namespace qrt::cli {
+namespace qrt::cmdline {
 namespace {
 
 TEST(TerminalText, ControlCodesAreShownAndTextIsKept) {
@@ -50,4 +50,4 @@ TEST(TerminalText, OneLineJoinsLinesAndStillEscapes) {
 }
 
 }  // namespace
-}  // namespace qrt::cli
+}  // namespace qrt::cmdline

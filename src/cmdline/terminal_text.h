@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace qrt::cli {
+namespace qrt::cmdline {
 
 // `text` with every control character shown as "\xNN": C0 codes, DEL, and C1 codes both
 // as single bytes and UTF-8 encoded (U+0080-U+009F). Valid UTF-8 text is kept as it is,
@@ -18,4 +18,4 @@ std::string TerminalText(std::string_view text, bool keepLayout = false);
 // TerminalText shows them.
 std::string OneLine(std::string_view text);
 
-}  // namespace qrt::cli
+}  // namespace qrt::cmdline

@@ -1,9 +1,9 @@
-#include "cli/terminal_text.h"
+#include "cmdline/terminal_text.h"
 
 #include <cstdint>
 #include <cstdio>
 
-namespace qrt::cli {
+namespace qrt::cmdline {
 namespace {
 
 void Escape(std::string& out, std::uint8_t b) {
@@ -90,4 +90,4 @@ std::string OneLine(std::string_view text) {
   return TerminalText(line);
 }
 
-}  // namespace qrt::cli
+}  // namespace qrt::cmdline
