@@ -137,7 +137,7 @@ void BM_StationEightAgainstOne(benchmark::State& state) {
     config.pace = true;
     config.serialDigits = std::to_string(1000 + i);
     radios.push_back(std::make_unique<VirtualRadio>(config));
-    if (radios.back()->Start() != VirtualRadio::kStarted) {
+    if (radios.back()->Start() != RadioStart::kStarted) {
       state.SkipWithError(("virtual radio: " + radios.back()->StartError()).c_str());
       return;
     }

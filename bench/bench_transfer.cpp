@@ -97,7 +97,7 @@ void BM_Transfer(benchmark::State& state, Transfer which, int latencyMs) {
   config.entryBaud = kEntryBaud;
   config.adapterLatencyMs = latencyMs;
   VirtualRadio radio(config);
-  if (radio.Start() != VirtualRadio::kStarted) {
+  if (radio.Start() != RadioStart::kStarted) {
     state.SkipWithError(("virtual radio: " + radio.StartError()).c_str());
     return;
   }
@@ -167,7 +167,7 @@ void BM_WriteSeveralAtOnce(benchmark::State& state) {
     config.pace = true;
     config.entryBaud = kEntryBaud;
     radios.push_back(std::make_unique<VirtualRadio>(config));
-    if (radios.back()->Start() != VirtualRadio::kStarted) {
+    if (radios.back()->Start() != RadioStart::kStarted) {
       state.SkipWithError(("virtual radio: " + radios.back()->StartError()).c_str());
       return;
     }

@@ -20,9 +20,9 @@ constexpr double kCharMs = 11.0 * 1000.0 / 19200.0;
 
 struct Bench {
   explicit Bench(bool pace) : radio(Config(pace)) {
-    radio.Start();
+    const bool started = radio.Start() == RadioStart::kStarted;
     session.SetPort(radio.SlavePath());
-    ok = session.Open() == PortResult::kOk && session.EnterProgramMode() == SessionResult::kOk &&
+    ok = started && session.Open() == PortResult::kOk && session.EnterProgramMode() == SessionResult::kOk &&
          session.Identify(model) == SessionResult::kOk;
   }
   ~Bench() {

@@ -15,25 +15,25 @@ struct KindName {
   const char* name;
 };
 constexpr KindName kKinds[] = {
-    {FaultKind::Silence, "silence"},    {FaultKind::Nak, "nak"},
-    {FaultKind::NoAnswer, "no-answer"}, {FaultKind::NoiseBeforeAck, "noise"},
-    {FaultKind::BadSum, "bad-sum"},     {FaultKind::WrongChallengeReply, "wrong-challenge"},
+    {FaultKind::kSilence, "silence"},    {FaultKind::kNak, "nak"},
+    {FaultKind::kNoAnswer, "no-answer"}, {FaultKind::kNoiseBeforeAck, "noise"},
+    {FaultKind::kBadSum, "bad-sum"},     {FaultKind::kWrongChallengeReply, "wrong-challenge"},
 };
 struct StepName {
   FaultStep step;
   const char* name;
 };
 constexpr StepName kSteps[] = {
-    {FaultStep::Entry, "entry"},
-    {FaultStep::Identify, "identify"},
-    {FaultStep::Product, "product"},
-    {FaultStep::Serial, "serial"},
-    {FaultStep::Password, "password"},
-    {FaultStep::ReadBlock, "read-block"},
-    {FaultStep::WriteBlock, "write-block"},
-    {FaultStep::Checksum, "checksum"},
-    {FaultStep::End, "end"},
-    {FaultStep::Test, "test"},
+    {FaultStep::kEntry, "entry"},
+    {FaultStep::kIdentify, "identify"},
+    {FaultStep::kProduct, "product"},
+    {FaultStep::kSerial, "serial"},
+    {FaultStep::kPassword, "password"},
+    {FaultStep::kReadBlock, "read-block"},
+    {FaultStep::kWriteBlock, "write-block"},
+    {FaultStep::kChecksum, "checksum"},
+    {FaultStep::kEnd, "end"},
+    {FaultStep::kTest, "test"},
 };
 
 std::string Lower(std::string s) {
@@ -44,8 +44,8 @@ std::string Lower(std::string s) {
 // Which kinds mean something at which step.
 bool KindFitsStep(FaultKind k, FaultStep s) {
   switch (k) {
-    case FaultKind::BadSum: return s == FaultStep::Serial || s == FaultStep::Identify || s == FaultStep::Checksum;
-    case FaultKind::WrongChallengeReply: return s == FaultStep::Identify;
+    case FaultKind::kBadSum: return s == FaultStep::kSerial || s == FaultStep::kIdentify || s == FaultStep::kChecksum;
+    case FaultKind::kWrongChallengeReply: return s == FaultStep::kIdentify;
     default: return true;
   }
 }
@@ -75,28 +75,28 @@ bool ParseFault(const std::string& text, Fault& out) {
   bool kindOk = false, stepOk = false;
   for (const auto& e : kKinds)
     if (kind == e.name) f.kind = e.kind, kindOk = true;
-  // Accept the enum spellings too ("NoiseBeforeAck", "WrongChallengeReply").
+  // Accept the names run together too ("NoiseBeforeAck", "WrongChallengeReply").
   if (!kindOk) {
     if (kind == "noisebeforeack")
-      f.kind = FaultKind::NoiseBeforeAck, kindOk = true;
+      f.kind = FaultKind::kNoiseBeforeAck, kindOk = true;
     else if (kind == "noanswer")
-      f.kind = FaultKind::NoAnswer, kindOk = true;
+      f.kind = FaultKind::kNoAnswer, kindOk = true;
     else if (kind == "badsum")
-      f.kind = FaultKind::BadSum, kindOk = true;
+      f.kind = FaultKind::kBadSum, kindOk = true;
     else if (kind == "wrongchallengereply")
-      f.kind = FaultKind::WrongChallengeReply, kindOk = true;
+      f.kind = FaultKind::kWrongChallengeReply, kindOk = true;
   }
   for (const auto& e : kSteps)
     if (step == e.name) f.step = e.step, stepOk = true;
   if (!kindOk || !stepOk || !KindFitsStep(f.kind, f.step)) return false;
   if (c2 != std::string::npos) {
-    if (f.step != FaultStep::ReadBlock && f.step != FaultStep::WriteBlock && f.step != FaultStep::Test) return false;
+    if (f.step != FaultStep::kReadBlock && f.step != FaultStep::kWriteBlock && f.step != FaultStep::kTest) return false;
     const std::string a = t.substr(c2 + 1);
     if (a.empty() || a.size() > 8) return false;
     char* end = nullptr;
     errno = 0;
     const unsigned long v = std::strtoul(a.c_str(), &end, 0);
-    const unsigned long limit = f.step == FaultStep::Test ? 256 : kImageSize;
+    const unsigned long limit = f.step == FaultStep::kTest ? 256 : kImageSize;
     if (errno != 0 || end == a.c_str() || *end != '\0' || v >= limit) return false;
     f.address = static_cast<std::uint16_t>(v);
   }

@@ -10,22 +10,33 @@
 namespace qrt {
 
 enum class FaultKind {
-  Silence,              // no answer at the step, and the radio drops out of the session
-  Nak,                  // NAK where the acknowledgement belongs
-  NoAnswer,             // the acknowledgement of the step is left out; the session goes on
-  NoiseBeforeAck,       // a few stray bytes, then the acknowledgement
-  BadSum,               // serial number: wrong sum byte; identify: the radio keys the link wrongly;
-                        // checksum: a checksum that is not the memory's
-  WrongChallengeReply,  // identify: the challenge is answered by its echo instead of ACK
+  kSilence,              // no answer at the step, and the radio drops out of the session
+  kNak,                  // NAK where the acknowledgement belongs
+  kNoAnswer,             // the acknowledgement of the step is left out; the session goes on
+  kNoiseBeforeAck,       // a few stray bytes, then the acknowledgement
+  kBadSum,               // serial number: wrong sum byte; identify: the radio keys the link wrongly;
+                         // checksum: a checksum that is not the memory's
+  kWrongChallengeReply,  // identify: the challenge is answered by its echo instead of ACK
 };
 
 // Test: any test-mode command other than identify, product, serial and end (which have
 // their own steps); its address, when given, is the command's first byte.
-enum class FaultStep { Entry, Identify, Product, Serial, Password, ReadBlock, WriteBlock, Checksum, End, Test };
+enum class FaultStep {
+  kEntry,
+  kIdentify,
+  kProduct,
+  kSerial,
+  kPassword,
+  kReadBlock,
+  kWriteBlock,
+  kChecksum,
+  kEnd,
+  kTest
+};
 
 struct Fault {
-  FaultKind kind = FaultKind::Nak;
-  FaultStep step = FaultStep::Entry;
+  FaultKind kind = FaultKind::kNak;
+  FaultStep step = FaultStep::kEntry;
   // read-block / write-block: only the block at this address; test: only this command
   std::optional<std::uint16_t> address;
   int times = 0;  // how often it strikes; 0 = every time

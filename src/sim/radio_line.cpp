@@ -112,37 +112,37 @@ RadioLine::Got RadioLine::Next(std::uint8_t& b, Clock::time_point deadline) {
   bool garbageRun = false;
   for (;;) {
     if (in_.empty()) {
-      if (!Fill(deadline)) return StopRequested() ? Got::Stop : Got::Timeout;
+      if (!Fill(deadline)) return StopRequested() ? Got::kStop : Got::kTimeout;
       continue;
     }
-    if (EntryMatch() != kNoEntry) return Got::Reentry;
+    if (EntryMatch() != kNoEntry) return Got::kReentry;
     if (EntryPrefixPending() && in_.front().baud != sessionBaud_) {
       // Perhaps the program starts over: give the rest of the entry string a moment.
       const std::size_t had = in_.size();
       Fill(std::min(deadline, Clock::now() + std::chrono::milliseconds(50)));
-      if (StopRequested()) return Got::Stop;
+      if (StopRequested()) return Got::kStop;
       if (in_.size() != had) continue;
     }
     const InByte x = in_.front();
     in_.pop_front();
     if (x.baud != sessionBaud_) {
       if (!garbageRun) {
-        violate_(Violation::WrongBaud, "bytes at " + std::to_string(x.baud) + " baud during a " +
-                                           std::to_string(sessionBaud_) + " baud session");
+        violate_(Violation::kWrongBaud, "bytes at " + std::to_string(x.baud) + " baud during a " +
+                                            std::to_string(sessionBaud_) + " baud session");
       }
       garbageRun = true;
       continue;
     }
     if (!x.twoStop && !oneStopReported_) {
       oneStopReported_ = true;
-      violate_(Violation::OneStopBit, "command bytes sent with 1 stop bit");
+      violate_(Violation::kOneStopBit, "command bytes sent with 1 stop bit");
     }
     if (!x.framingOk && !framingReported_) {
       framingReported_ = true;
-      violate_(Violation::BadFraming, "command bytes not sent as 8 data bits without parity");
+      violate_(Violation::kBadFraming, "command bytes not sent as 8 data bits without parity");
     }
     b = static_cast<std::uint8_t>(x.raw ^ key_);
-    return Got::Byte;
+    return Got::kByte;
   }
 }
 

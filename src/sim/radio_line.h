@@ -29,7 +29,7 @@ class RadioLine {
  public:
   using Clock = std::chrono::steady_clock;
   using ViolationFn = std::function<void(Violation, std::string)>;
-  enum class Got { Byte, Timeout, Reentry, Stop };
+  enum class Got { kByte, kTimeout, kReentry, kStop };
   // The entry strings at the entry speed.
   enum Entry : int { kNoEntry = 0, kProgramEntry = 1, kTestEntry = 2 };
 
@@ -69,7 +69,7 @@ class RadioLine {
   // Out of a session: waits for an entry string, dropping everything else as line noise.
   // kNoEntry once stopping.
   Entry WaitForEntry();
-  // After Next returned Got::Reentry: which entry string it was, taken off the line.
+  // After Next returned Got::kReentry: which entry string it was, taken off the line.
   Entry TakeEntry();
   // The next session byte, unkeyed; Reentry when an entry string is waiting instead.
   Got Next(std::uint8_t& b, Clock::time_point deadline);

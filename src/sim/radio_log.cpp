@@ -6,15 +6,15 @@ namespace qrt {
 
 const char* ViolationName(Violation v) {
   switch (v) {
-    case Violation::WrongBaud: return "wrong-baud";
-    case Violation::OneStopBit: return "one-stop-bit";
-    case Violation::BadFraming: return "bad-framing";
-    case Violation::NoLineSwitch: return "no-line-switch";
-    case Violation::UnexpectedByte: return "unexpected-byte";
-    case Violation::IncompleteCommand: return "incomplete-command";
-    case Violation::MissingAck: return "missing-ack";
-    case Violation::Refused: return "refused";
-    case Violation::TooEarly: return "too-early";
+    case Violation::kWrongBaud: return "wrong-baud";
+    case Violation::kOneStopBit: return "one-stop-bit";
+    case Violation::kBadFraming: return "bad-framing";
+    case Violation::kNoLineSwitch: return "no-line-switch";
+    case Violation::kUnexpectedByte: return "unexpected-byte";
+    case Violation::kIncompleteCommand: return "incomplete-command";
+    case Violation::kMissingAck: return "missing-ack";
+    case Violation::kRefused: return "refused";
+    case Violation::kTooEarly: return "too-early";
   }
   return "?";
 }

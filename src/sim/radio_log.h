@@ -8,15 +8,15 @@
 namespace qrt {
 
 enum class Violation {
-  WrongBaud,          // bytes at a speed other than the session's (ignored as garbage)
-  OneStopBit,         // the line lacks the 2 stop bits
-  BadFraming,         // not 8 data bits without parity
-  NoLineSwitch,       // after SYN the line never reached the session's settings
-  UnexpectedByte,     // a byte that is no command, or not the ACK the radio waited for
-  IncompleteCommand,  // a command whose remaining bytes never came
-  MissingAck,         // the program did not acknowledge a reply
-  Refused,            // a block the radio refused (password not given, outside memory, factory data)
-  TooEarly,           // the program did not keep a pause the radio needs
+  kWrongBaud,          // bytes at a speed other than the session's (ignored as garbage)
+  kOneStopBit,         // the line lacks the 2 stop bits
+  kBadFraming,         // not 8 data bits without parity
+  kNoLineSwitch,       // after SYN the line never reached the session's settings
+  kUnexpectedByte,     // a byte that is no command, or not the ACK the radio waited for
+  kIncompleteCommand,  // a command whose remaining bytes never came
+  kMissingAck,         // the program did not acknowledge a reply
+  kRefused,            // a block the radio refused (password not given, outside memory, factory data)
+  kTooEarly,           // the program did not keep a pause the radio needs
 };
 const char* ViolationName(Violation v);
 

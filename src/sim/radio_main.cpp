@@ -232,9 +232,9 @@ int main(int argc, char** argv) {
   const std::string memoryFile = config.memoryFile;
   const int entryBaud = config.entryBaud;
   qrt::VirtualRadio radio(std::move(config));
-  if (const int started = radio.Start(); started != qrt::VirtualRadio::kStarted) {
+  if (const qrt::RadioStart started = radio.Start(); started != qrt::RadioStart::kStarted) {
     // A memory file in use is a second radio on the same memory, not a fault of this one.
-    const std::string why = started == qrt::VirtualRadio::kMemoryInUse
+    const std::string why = started == qrt::RadioStart::kMemoryInUse
                                 ? FormatText(texts.Text(qrt::msg::kVirtualMemoryInUse), {memoryFile})
                                 : radio.StartError();
     say(qrt::msg::kRadioCannotStart, {why});

@@ -31,13 +31,13 @@ class VirtualPortDevice final : public SerialDevice {
     VirtualRadioHost& host = VirtualRadioHost::Instance();
     const std::string slave = host.SlavePath();
     if (slave.empty()) {
-      error_ = host.ErrorCode() == VirtualRadio::kMemoryInUse ? EBUSY : EIO;
+      error_ = host.ErrorCode() == RadioStart::kMemoryInUse ? EBUSY : EIO;
       errorText_ = host.Error();
       return false;
     }
     std::string why;
-    if (const int r = host.Claim(kClaimWait, &why); r != VirtualRadio::kStarted) {
-      error_ = r == VirtualRadio::kMemoryInUse ? EBUSY : EIO;
+    if (const RadioStart r = host.Claim(kClaimWait, &why); r != RadioStart::kStarted) {
+      error_ = r == RadioStart::kMemoryInUse ? EBUSY : EIO;
       errorText_ = why;
       return false;
     }
@@ -103,19 +103,19 @@ std::string VirtualRadioHost::SlavePath() {
     // The memory is taken around each connection (Claim), not for the program's life.
     c.claimWhileRunning = false;
     auto radio = std::make_unique<VirtualRadio>(std::move(c));
-    if (const int r = radio->Start(); r != VirtualRadio::kStarted) {
+    if (const RadioStart r = radio->Start(); r != RadioStart::kStarted) {
       error_ = radio->StartError();
       errorCode_ = r;
       return {};
     }
     error_.clear();
-    errorCode_ = VirtualRadio::kStarted;
+    errorCode_ = RadioStart::kStarted;
     radio_ = std::move(radio);
   }
   return radio_->SlavePath();
 }
 
-int VirtualRadioHost::ErrorCode() const {
+RadioStart VirtualRadioHost::ErrorCode() const {
   std::lock_guard lk(mu_);
   return errorCode_;
 }
@@ -135,11 +135,11 @@ VirtualRadio* VirtualRadioHost::Radio() {
   return radio_.get();
 }
 
-int VirtualRadioHost::Claim(std::chrono::milliseconds wait, std::string* why) {
+RadioStart VirtualRadioHost::Claim(std::chrono::milliseconds wait, std::string* why) {
   std::lock_guard lk(mu_);
-  if (!radio_) return VirtualRadio::kBadConfig;
-  const int r = radio_->Claim(wait);
-  if (r != VirtualRadio::kStarted && why != nullptr) *why = radio_->StartError();
+  if (!radio_) return RadioStart::kBadConfig;
+  const RadioStart r = radio_->Claim(wait);
+  if (r != RadioStart::kStarted && why != nullptr) *why = radio_->StartError();
   return r;
 }
 

@@ -29,7 +29,7 @@ class VirtualRadioHost {
   // The slave path, starting the radio on first use; empty when it cannot start (Error()).
   std::string SlavePath();
   std::string Error() const;
-  int ErrorCode() const;  // the VirtualRadio::StartResult of the last failed start
+  RadioStart ErrorCode() const;  // how the last start went
   // A device that reaches the running radio (started by SlavePath) once opened with its
   // SlavePath; nullptr when it is not running.
   std::unique_ptr<SerialDevice> Connect();
@@ -38,8 +38,8 @@ class VirtualRadioHost {
   // Stops the radio and saves its memory; the next SlavePath starts it again.
   void Shutdown();
   // Takes the radio's memory for one connection and gives it back (VirtualRadio::Claim,
-  // Release). Claim returns VirtualRadio::kStarted or the reason, with *why set.
-  int Claim(std::chrono::milliseconds wait, std::string* why);
+  // Release). Claim returns kStarted or the reason, with *why set.
+  RadioStart Claim(std::chrono::milliseconds wait, std::string* why);
   void Release();
   VirtualRadioHost(const VirtualRadioHost&) = delete;
   VirtualRadioHost& operator=(const VirtualRadioHost&) = delete;
@@ -51,7 +51,7 @@ class VirtualRadioHost {
   VirtualRadioConfig config_;
   std::unique_ptr<VirtualRadio> radio_;
   std::string error_;
-  int errorCode_ = 0;
+  RadioStart errorCode_ = RadioStart::kStarted;
 };
 
 // A device factory for SerialPort::SetDeviceFactory: "virtual" reaches the in-process

@@ -1,6 +1,7 @@
-// The virtual radio's factory memory, life cycle and thread-safe views. Its parts are in
-// radio_line.cpp, memory_file.cpp and faults.cpp; the protocol it speaks is in
-// radio_protocol.cpp and radio_test_mode.cpp.
+// The virtual radio's life cycle, its memory file and the thread-safe views. Its parts are
+// in radio_line.cpp, memory_file.cpp, faults.cpp and radio_state.cpp; the protocols it
+// speaks are in program_protocol.cpp and test_mode_protocol.cpp, and its thread in
+// radio_serve.cpp.
 #include "sim/virtual_radio.h"
 
 #include <algorithm>
@@ -18,39 +19,16 @@ namespace {
 // How long a start or a save waits for another process's use of the memory file.
 constexpr std::chrono::milliseconds kMemoryWait{5000};
 
-int StartResultOf(MemoryClaim claim) {
-  switch (claim) {
-    case MemoryClaim::kClaimed: return VirtualRadio::kStarted;
-    case MemoryClaim::kInUse: return VirtualRadio::kMemoryInUse;
-    case MemoryClaim::kBad: return VirtualRadio::kBadMemoryFile;
-  }
-  return VirtualRadio::kBadMemoryFile;
-}
-
-}  // namespace
-
-// ---- Memory contents -----------------------------------------------------------------
-
-ModelRecord ModelRecordForIndex(int nameIndex) {
-  ModelRecord r = DefaultModelRecord();
-  const char* name = ModelName(nameIndex == 0 ? 0 : 1);
-  for (std::size_t i = 0; i < model::Name.size && name && name[i]; ++i) r[i] = static_cast<std::uint8_t>(name[i]);
-  return r;
-}
-
-std::array<std::uint8_t, 32> MakeSerialBlock(const ModelRecord& model, const std::string& digits) {
-  std::array<std::uint8_t, 32> s{};
-  s.fill(0xFF);
-  for (std::size_t i = 0; i < model::Name.size; ++i) s[i] = model[i];
-  const char* variant = ModelNameIndex(model) == 0 ? "V1" : "V2";
-  for (std::size_t i = 0; variant[i]; ++i) s[12 + i] = static_cast<std::uint8_t>(variant[i]);
-  for (std::size_t i = 0; i < digits.size() && i < 12; ++i) s[16 + i] = static_cast<std::uint8_t>(digits[i]);
-  return s;
-}
-
-namespace {
-
 constexpr const char* kDefaultSerial = "2204060157";
+
+RadioStart StartOf(MemoryClaim claim) {
+  switch (claim) {
+    case MemoryClaim::kClaimed: return RadioStart::kStarted;
+    case MemoryClaim::kInUse: return RadioStart::kMemoryInUse;
+    case MemoryClaim::kBad: return RadioStart::kBadMemoryFile;
+  }
+  return RadioStart::kBadMemoryFile;
+}
 
 bool ValidDigits(const std::string& s, std::size_t maxLen) {
   return s.size() <= maxLen && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -58,72 +36,52 @@ bool ValidDigits(const std::string& s, std::size_t maxLen) {
 
 }  // namespace
 
-ImageBytes MakeFactoryMemory(const ModelRecord& model, const std::string& serialDigits) {
-  RadioImage image;
-  image.ClearImage();
-  image.SetModel(model);
-  image.InitDefaults(false);
-  ImageBytes m = image.working;
-
-  static constexpr char kIdentity[] = "QRT-506M";
-  std::copy(kIdentity, kIdentity + 8, m.begin() + area::Identity.offset);
-
-  // Alignment values of a radio fresh from the factory: near mid-scale, each a little off.
-  std::array<std::uint8_t, 64> srgurn{};
-  for (std::size_t i = 0; i < srgurn.size(); ++i) srgurn[i] = static_cast<std::uint8_t>(0x68 + (i * 37) % 61);
-  std::copy(srgurn.begin(), srgurn.end(), m.begin() + area::Srgurn.offset);
-  std::copy(srgurn.begin(), srgurn.end(), m.begin() + kFactorySrgurnCopy.offset);
-
-  const auto serial = MakeSerialBlock(model, serialDigits);
-  std::copy(serial.begin(), serial.end(), m.begin() + kSerialBlock.offset);
-  return m;
-}
-
 // ---- Life cycle ----------------------------------------------------------------------
 
 VirtualRadio::VirtualRadio(VirtualRadioConfig config)
     : config_(std::move(config)),
+      state_(config_.onEvent),
       line_(config_.entryBaud, config_.adapterLatencyMs,
-            [this](Violation v, std::string detail) { Violate(v, std::move(detail)); }),
+            [this](Violation v, std::string detail) { state_.Violate(v, std::move(detail)); }),
+      program_(config_, line_, state_, [this] { return KeepMemory(); }),
+      testMode_(line_, state_, program_),
       memoryFile_(config_.memoryFile) {
   line_.SetPacing(config_.pace);
   SetFaults(config_.faults);
-  // Challenge bytes differ between radios and runs.
-  seed_ ^= static_cast<std::uint32_t>(Clock::now().time_since_epoch().count());
 }
 
 VirtualRadio::~VirtualRadio() { Stop(); }
 
-int VirtualRadio::Start() {
-  if (Running()) return kAlreadyRunning;
+RadioStart VirtualRadio::Start() {
+  if (Running()) return RadioStart::kAlreadyRunning;
   startError_.clear();
   if (config_.entryBaud <= 0 || (config_.serialDigits && !ValidDigits(*config_.serialDigits, 12)) ||
       (config_.readPassword && !ValidDigits(*config_.readPassword, 6)) ||
       (config_.overwritePassword && !ValidDigits(*config_.overwritePassword, 6)) || config_.firmware.size() > 7 ||
       config_.entryAckDelayMs < 0 || config_.adapterLatencyMs < 0 || config_.adapterLatencyMs > 1000) {
     startError_ = "bad configuration";
-    return kBadConfig;
+    return RadioStart::kBadConfig;
   }
   std::unique_lock fileLock(fileMu_, std::defer_lock);
   if (!config_.memoryFile.empty()) {
     // Another process may be writing the memory this moment: wait for it as for a port.
     fileLock.lock();
-    const int locked = StartResultOf(memoryFile_.Lock(kMemoryWait, &startError_));
-    if (locked != kStarted) return locked;
+    const RadioStart locked = StartOf(memoryFile_.Lock(kMemoryWait, &startError_));
+    if (locked != RadioStart::kStarted) return locked;
   }
   bool fromFile = false;
   if (!LoadOrCreateMemory(fromFile)) {
     memoryFile_.Unlock();
-    return kBadMemoryFile;
+    return RadioStart::kBadMemoryFile;
   }
   const ImageBytes loaded = Memory();
   ApplyConfigToMemory();
   if (!line_.Open(startError_)) {
     memoryFile_.Unlock();
-    return kNoPty;
+    return RadioStart::kNoLine;
   }
   line_.ClearStop();
-  dirty_.store(false);
+  (void)state_.TakeChanged();
   if (!config_.memoryFile.empty()) {
     // Only what this start changed is written: saving an unchanged copy could undo what
     // another process wrote since.
@@ -137,7 +95,7 @@ int VirtualRadio::Start() {
     sys::UseFineTimers();
     Serve();
   });
-  return kStarted;
+  return RadioStart::kStarted;
 }
 
 bool VirtualRadio::Stop() {
@@ -147,34 +105,31 @@ bool VirtualRadio::Stop() {
   line_.Close();
   if (config_.memoryFile.empty()) return true;
   bool saved = true;
-  if (dirty_.exchange(false)) saved = SaveMemory();
+  if (state_.TakeChanged()) saved = SaveMemory();
   std::lock_guard lk(fileMu_);
   memoryFile_.Unlock();
   return saved;
 }
 
-int VirtualRadio::Claim(std::chrono::milliseconds wait) {
-  if (config_.memoryFile.empty() || config_.claimWhileRunning) return kStarted;
+RadioStart VirtualRadio::Claim(std::chrono::milliseconds wait) {
+  if (config_.memoryFile.empty() || config_.claimWhileRunning) return RadioStart::kStarted;
   std::lock_guard lk(fileMu_);
-  const int locked = StartResultOf(memoryFile_.Lock(wait, &startError_));
-  if (locked != kStarted) return locked;
+  const RadioStart locked = StartOf(memoryFile_.Lock(wait, &startError_));
+  if (locked != RadioStart::kStarted) return locked;
   ImageBytes m{};
   bool exists = false;
   if (!memoryFile_.Load(m, exists, &startError_)) {
     memoryFile_.Unlock();
-    return kBadMemoryFile;
+    return RadioStart::kBadMemoryFile;
   }
-  if (exists) {
-    std::lock_guard mk(mu_);
-    memory_ = m;
-  }
-  return kStarted;
+  if (exists) state_.SetMemory(m);
+  return RadioStart::kStarted;
 }
 
 void VirtualRadio::Release() {
   if (config_.memoryFile.empty() || config_.claimWhileRunning) return;
   std::lock_guard lk(fileMu_);
-  if (dirty_.exchange(false) && !SaveLocked()) dirty_.store(true);
+  if (state_.TakeChanged() && !SaveLocked()) state_.MarkChanged();
   memoryFile_.Unlock();
 }
 
@@ -184,14 +139,13 @@ bool VirtualRadio::LoadOrCreateMemory(bool& fromFile) {
   ImageBytes m{};
   fromFile = false;
   if (memoryFile_.Configured() && !memoryFile_.Load(m, fromFile, &startError_)) return false;
-  std::lock_guard lk(mu_);
-  memory_ = fromFile ? m : MakeFactoryMemory(model, serial);
+  state_.SetMemory(fromFile ? m : MakeFactoryMemory(model, serial));
   return true;
 }
 
 void VirtualRadio::ApplyConfigToMemory() {
-  std::lock_guard lk(mu_);
-  auto* m = memory_.data();
+  const auto held = state_.Hold();
+  auto* m = held->memory.data();
   if (config_.model) std::copy(config_.model->begin(), config_.model->end(), m + area::ModelRecord.offset);
   if (config_.serialDigits) {
     ModelRecord model;
@@ -214,32 +168,12 @@ void VirtualRadio::ApplyConfigToMemory() {
 
 // ---- Thread-safe views ---------------------------------------------------------------
 
-ImageBytes VirtualRadio::Memory() const {
-  std::lock_guard lk(mu_);
-  return memory_;
-}
-
 void VirtualRadio::SetMemory(const ImageBytes& m) {
-  {
-    std::lock_guard lk(mu_);
-    memory_ = m;
-  }
+  state_.SetMemory(m);
   // The memory file is the radio's memory for every process: what is set here must be
   // there, or the next connection's claim would load the old contents again.
   if (!config_.memoryFile.empty()) SaveMemory();
 }
-
-RadioLog VirtualRadio::Log() const {
-  std::lock_guard lk(mu_);
-  return log_;
-}
-
-void VirtualRadio::ClearLog() {
-  std::lock_guard lk(mu_);
-  log_ = RadioLog{};
-}
-
-void VirtualRadio::SetFaults(const std::vector<Fault>& faults) { faults_.Set(faults); }
 
 bool VirtualRadio::SaveMemory() {
   if (config_.memoryFile.empty()) return false;
@@ -254,40 +188,12 @@ bool VirtualRadio::SaveMemory() {
 bool VirtualRadio::SaveLocked() {
   const ImageBytes m = Memory();
   if (!memoryFile_.Save(m)) return false;
-  std::lock_guard lk(mu_);
-  ++log_.saves;
+  ++state_.Hold()->log.saves;
   return true;
 }
 
 std::array<std::uint8_t, 14> VirtualRadio::ProductInfo() const {
-  std::array<std::uint8_t, 14> p{};
-  p.fill(0xFF);
-  std::string fw = config_.firmware;
-  if (fw.empty()) {
-    ModelRecord model;
-    {
-      std::lock_guard lk(mu_);
-      std::copy(memory_.begin() + area::ModelRecord.offset, memory_.begin() + area::ModelRecord.end(), model.begin());
-    }
-    fw = ModelNameIndex(model) == 0 ? "1.40" : "2.00";
-  }
-  for (std::size_t i = 0; i < 7; ++i) p[i] = i < fw.size() ? static_cast<std::uint8_t>(fw[i]) : 0x20;
-  p[10] = config_.productFlags;
-  return p;
-}
-
-// ---- Recording -----------------------------------------------------------------------
-
-void VirtualRadio::Violate(Violation v, std::string detail) {
-  if (config_.onEvent) config_.onEvent(std::string("violation ") + ViolationName(v) + ": " + detail);
-  std::lock_guard lk(mu_);
-  log_.violations.push_back({v, std::move(detail)});
-}
-
-void VirtualRadio::Served(std::string what) {
-  if (config_.onEvent) config_.onEvent(what);
-  std::lock_guard lk(mu_);
-  log_.commands.push_back(std::move(what));
+  return MakeProductInfo(config_.firmware, config_.productFlags, state_.Model());
 }
 
 }  // namespace qrt

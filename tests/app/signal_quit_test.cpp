@@ -107,7 +107,7 @@ void SignalQuitTest::aSignalWhileKeyedDropsTheCarrierAndEndsTestMode() {
   QCOMPARE(dialog.seen, 1);
   QVERIFY(keyed);
   QCOMPARE(quitOnSignal.Received(), signo);
-  QTRY_COMPARE(Radio().CurrentMode(), VirtualRadio::Mode::Idle);
+  QTRY_COMPARE(Radio().CurrentMode(), VirtualRadio::Mode::kIdle);
   const QStringList served = Served();
   const QString off = inAdjustment ? "transmit test off" : "transmit off";
   const auto offAt = std::find_if(served.begin(), served.end(), [&](const QString& s) { return s.endsWith(off); });

@@ -221,7 +221,7 @@ TEST(Loopback, CountsEachFaultOfTheVirtualPlug) {
     config.loop = true;
     config.loopFault = c.fault;
     VirtualRadio plug(config);
-    ASSERT_EQ(plug.Start(), VirtualRadio::kStarted);
+    ASSERT_EQ(plug.Start(), RadioStart::kStarted);
     ProgramSession s;
     const DoctorReport r = LoopbackTest(s, plug.SlavePath(), texts);
     plug.Stop();

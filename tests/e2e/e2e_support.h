@@ -72,8 +72,8 @@ class ScriptedUi : public OperationUi {
 class LiveRadio {
  public:
   explicit LiveRadio(VirtualRadioConfig config) : radio_(std::move(config)) {
-    const int rc = radio_.Start();
-    EXPECT_EQ(rc, VirtualRadio::kStarted) << radio_.StartError();
+    const RadioStart rc = radio_.Start();
+    EXPECT_EQ(rc, RadioStart::kStarted) << radio_.StartError();
   }
   VirtualRadio& operator*() { return radio_; }
   VirtualRadio* operator->() { return &radio_; }
@@ -82,7 +82,7 @@ class LiveRadio {
   // switches, so give its thread a moment).
   bool BackToIdle() {
     for (int i = 0; i < 100; ++i) {
-      if (radio_.CurrentMode() == VirtualRadio::Mode::Idle) return true;
+      if (radio_.CurrentMode() == VirtualRadio::Mode::kIdle) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;

@@ -177,7 +177,7 @@ struct TestModeRow {
 void PrintTo(const TestModeRow& row, std::ostream* os) { *os << row.name; }
 
 std::function<void(VirtualRadioConfig&)> Refuses(FaultStep step, std::optional<std::uint16_t> command = {}) {
-  return [step, command](VirtualRadioConfig& c) { c.faults.push_back({FaultKind::Nak, step, command, 0}); };
+  return [step, command](VirtualRadioConfig& c) { c.faults.push_back({FaultKind::kNak, step, command, 0}); };
 }
 
 // Every way the start-up can end: each step refused, each check failing, and the start.
@@ -185,8 +185,8 @@ const TestModeRow kTestModeRows[] = {
     {"Starts", {}, {}, 0, 0, false},
     {"FirstUsedTestChannelSelected", {}, [](ImageBytes& d) { std::fill_n(d.begin() + 0x620, 16, 0xFF); }, 0, 2, false},
     {"PortCannotOpen", {}, {}, msg::kCannotOpenPort, 0, false, true},
-    {"EntryRefused", Refuses(FaultStep::Entry), {}, msg::kCommunication, 0, false},
-    {"IdentifyRefused", Refuses(FaultStep::Identify), {}, msg::kCommunication, 0, true},
+    {"EntryRefused", Refuses(FaultStep::kEntry), {}, msg::kCommunication, 0, false},
+    {"IdentifyRefused", Refuses(FaultStep::kIdentify), {}, msg::kCommunication, 0, true},
     {"UnknownModel",
      [](VirtualRadioConfig& c) {
        ModelRecord vhf = ModelRecordForIndex(1);
@@ -200,14 +200,14 @@ const TestModeRow kTestModeRows[] = {
     {"ModelInformationDiffers", [](VirtualRadioConfig& c) { c.model = ModelRecordForIndex(0); },
      [](ImageBytes& d) { std::copy_n(ModelRecordForIndex(1).begin(), 16, d.begin() + 0x750); }, msg::kModelInfoMismatch,
      0, true},
-    {"ProductInformationRefused", Refuses(FaultStep::Product), {}, msg::kCommunication, 0, true},
-    {"TestChannelRefused", Refuses(FaultStep::Test, 0x10), {}, msg::kCommunication, 0, true},
+    {"ProductInformationRefused", Refuses(FaultStep::kProduct), {}, msg::kCommunication, 0, true},
+    {"TestChannelRefused", Refuses(FaultStep::kTest, 0x10), {}, msg::kCommunication, 0, true},
     {"TestFrequencyDiffers", {}, [](ImageBytes& d) { d[0x620 + 8 * 5 + 1] ^= 0x10; }, msg::kTestFreqMismatch, 0, true},
-    {"BandLimitsRefused", Refuses(FaultStep::Test, 0x42), {}, msg::kCommunication, 0, true},
+    {"BandLimitsRefused", Refuses(FaultStep::kTest, 0x42), {}, msg::kCommunication, 0, true},
     {"BandLimitsDiffer", {}, [](ImageBytes& d) { d[0x790 + 20] ^= 0x01; }, msg::kBandLimitMismatch, 0, true},
-    {"ReferenceDataRefused", Refuses(FaultStep::Test, 0x05), {}, msg::kCommunication, 0, true},
-    {"DefaultSpacingRefused", Refuses(FaultStep::Test, 0x47), {}, msg::kCommunication, 0, true},
-    {"DefaultSignallingRefused", Refuses(FaultStep::Test, 0x11), {}, msg::kCommunication, 0, true},
+    {"ReferenceDataRefused", Refuses(FaultStep::kTest, 0x05), {}, msg::kCommunication, 0, true},
+    {"DefaultSpacingRefused", Refuses(FaultStep::kTest, 0x47), {}, msg::kCommunication, 0, true},
+    {"DefaultSignallingRefused", Refuses(FaultStep::kTest, 0x11), {}, msg::kCommunication, 0, true},
 };
 
 class TestModeStartUp : public ::testing::TestWithParam<TestModeRow> {};
@@ -236,7 +236,7 @@ TEST_P(TestModeStartUp, ChecksTheRadioAgainstTheData) {
   if (row.code == 0) {
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_TRUE(session.IsOpen());
-    EXPECT_EQ(radio->CurrentMode(), VirtualRadio::Mode::Test);
+    EXPECT_EQ(radio->CurrentMode(), VirtualRadio::Mode::kTest);
     EXPECT_EQ(state.channel, row.channel);
     EXPECT_EQ(session.Baud(), 9600);
     EXPECT_EQ(SendTodayDateStamp(session, image.Model()), kOk);

@@ -87,8 +87,8 @@ const Row kRows[] = {
      .radio =
          [](VirtualRadioConfig& c) {
            Fault f;
-           f.kind = FaultKind::Nak;
-           f.step = FaultStep::ReadBlock;
+           f.kind = FaultKind::kNak;
+           f.step = FaultStep::kReadBlock;
            f.address = 0x300;
            c.faults.push_back(f);
          },
@@ -99,8 +99,8 @@ const Row kRows[] = {
      .radio =
          [](VirtualRadioConfig& c) {
            Fault f;
-           f.kind = FaultKind::NoAnswer;
-           f.step = FaultStep::Password;
+           f.kind = FaultKind::kNoAnswer;
+           f.step = FaultStep::kPassword;
            c.faults.push_back(f);
          },
      .data = WithReadPassword("4711"),

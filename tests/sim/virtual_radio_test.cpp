@@ -33,7 +33,7 @@ TEST_F(SimTest, AnswersTheEntryStringOnlyAtItsEntrySpeed) {
     EXPECT_EQ(pc->Byte(150), -1);
   }
   EXPECT_TRUE(Enter(*pc, 4800));
-  EXPECT_EQ(radio_->CurrentMode(), VirtualRadio::Mode::Program);
+  EXPECT_EQ(radio_->CurrentMode(), VirtualRadio::Mode::kProgram);
   EXPECT_EQ(radio_->Log().programSessions, 1);
 }
 
@@ -45,7 +45,7 @@ TEST_F(SimTest, TheEntryAckComesAFixedTimeAfterSynAndIsGarbledOnALineNotSwitched
     Violation recorded;
   };
   const Case cases[] = {
-      {9600, 2, Violation::NoLineSwitch}, {19200, 1, Violation::OneStopBit}, {38400, 2, Violation::WrongBaud}};
+      {9600, 2, Violation::kNoLineSwitch}, {19200, 1, Violation::kOneStopBit}, {38400, 2, Violation::kWrongBaud}};
   Start();
   for (const Case& c : cases) {
     radio_->ClearLog();
@@ -56,7 +56,7 @@ TEST_F(SimTest, TheEntryAckComesAFixedTimeAfterSynAndIsGarbledOnALineNotSwitched
     pc->Set(c.baud, c.stopBits);
     EXPECT_EQ(pc->Byte(1000), 0xF8) << c.baud;
     EXPECT_TRUE(radio_->Log().Has(c.recorded)) << c.baud;
-    EXPECT_EQ(radio_->CurrentMode(), VirtualRadio::Mode::Idle);
+    EXPECT_EQ(radio_->CurrentMode(), VirtualRadio::Mode::kIdle);
   }
   auto pc = Connect();
   pc->Set(9600);
@@ -79,7 +79,7 @@ TEST_F(SimTest, AProgramThatSkipsAPrescribedPauseIsRecorded) {
   ASSERT_EQ(id.size(), 48u);
   pc->Send({Sum8(id, 32, 44), kAck});
   ASSERT_EQ(pc->Byte(), kAck);
-  EXPECT_TRUE(radio_->Log().Has(Violation::TooEarly));
+  EXPECT_TRUE(radio_->Log().Has(Violation::kTooEarly));
 
   radio_->ClearLog();
   pc->Send({0x50});
@@ -87,12 +87,12 @@ TEST_F(SimTest, AProgramThatSkipsAPrescribedPauseIsRecorded) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   pc->Send({kAck});
   ASSERT_EQ(pc->Byte(), kAck);
-  EXPECT_FALSE(radio_->Log().Has(Violation::TooEarly)) << "200 ms kept";
+  EXPECT_FALSE(radio_->Log().Has(Violation::kTooEarly)) << "200 ms kept";
   pc->Send({0x50});
   ASSERT_EQ(pc->Read(14).size(), 14u);
   pc->Send({kAck});
   ASSERT_EQ(pc->Byte(), kAck);
-  EXPECT_TRUE(radio_->Log().Has(Violation::TooEarly));
+  EXPECT_TRUE(radio_->Log().Has(Violation::kTooEarly));
 }
 
 TEST_F(SimTest, TestModeEntryStaysAt9600) {
@@ -100,7 +100,7 @@ TEST_F(SimTest, TestModeEntryStaysAt9600) {
   Start();
   auto pc = Connect();
   EXPECT_TRUE(Enter(*pc, 38400, /*test=*/true));
-  EXPECT_EQ(radio_->CurrentMode(), VirtualRadio::Mode::Test);
+  EXPECT_EQ(radio_->CurrentMode(), VirtualRadio::Mode::kTest);
   EXPECT_EQ(radio_->Log().testSessions, 1);
 }
 
@@ -111,7 +111,7 @@ TEST_F(SimTest, BytesAtTheWrongSpeedDuringASessionAreIgnoredAndRecorded) {
   pc->Set(9600);
   pc->Send({0x50});
   EXPECT_EQ(pc->Byte(200), -1);
-  EXPECT_TRUE(radio_->Log().Has(Violation::WrongBaud));
+  EXPECT_TRUE(radio_->Log().Has(Violation::kWrongBaud));
   pc->Set(19200);
   pc->Send({0x50});
   EXPECT_EQ(pc->Read(14).size(), 14u);
@@ -214,7 +214,7 @@ TEST_F(SimTest, RefusesBlocksOutsideItsMemoryAndItsFactoryData) {
   EXPECT_EQ(WriteBlock(*pc, 0x770, Bytes(16, 0)), kNak) << "serial number";
   EXPECT_EQ(WriteBlock(*pc, kFactorySrgurnCopy.offset, Bytes(16, 0)), kNak) << "factory srgurn copy";
   EXPECT_EQ(radio_->Memory(), before);
-  EXPECT_TRUE(radio_->Log().Has(Violation::Refused));
+  EXPECT_TRUE(radio_->Log().Has(Violation::kRefused));
 }
 
 TEST_F(SimTest, PasswordsGuardTheUserDataButNotTheEmbeddedMessage) {
@@ -473,7 +473,7 @@ TEST_F(SimTest, TestModeRefusesAndRecordsWhatARadioWouldNotTake) {
     EXPECT_EQ(pc->Byte(1000), kNak);
     const RadioLog log = radio_->Log();
     ASSERT_EQ(log.violations.size(), 1u);
-    EXPECT_EQ(log.violations[0].kind, Violation::Refused) << log.violations[0].detail;
+    EXPECT_EQ(log.violations[0].kind, Violation::kRefused) << log.violations[0].detail;
     const BenchState after = radio_->Bench();
     EXPECT_EQ(after.activeItem, bench.activeItem);
     EXPECT_EQ(after.transmitTest, bench.transmitTest);
@@ -568,7 +568,7 @@ const FaultCase kFaultCases[] = {
        ASSERT_FALSE(b.empty());
        EXPECT_NE(b.front(), kAck);
        EXPECT_EQ(b.back(), kAck) << "the program skips the noise and finds the ACK";
-       EXPECT_EQ(r.CurrentMode(), VirtualRadio::Mode::Program);
+       EXPECT_EQ(r.CurrentMode(), VirtualRadio::Mode::kProgram);
      }},
     {"wrong-challenge:identify",
      [](SimTest&, PcLine& pc, VirtualRadio&) {
@@ -592,7 +592,7 @@ const FaultCase kFaultCases[] = {
        const auto p = pc.Read(14, 300);
        EXPECT_FALSE(p.size() == 14 && std::string(p.begin(), p.begin() + 4) == "2.00")
            << "the radio keyed the link the program did not";
-       EXPECT_TRUE(r.Log().Has(Violation::UnexpectedByte));
+       EXPECT_TRUE(r.Log().Has(Violation::kUnexpectedByte));
      }},
     {"no-answer:product",
      [](SimTest&, PcLine& pc, VirtualRadio&) {
@@ -633,7 +633,7 @@ const FaultCase kFaultCases[] = {
        ASSERT_TRUE(SimTest::EnterAndIdentify(pc));
        pc.Send({0x53, 0x00, 0x10, 0x10});
        EXPECT_EQ(pc.Read(20, 300).size(), 0u);
-       EXPECT_EQ(r.CurrentMode(), VirtualRadio::Mode::Idle) << "dropped out of the session";
+       EXPECT_EQ(r.CurrentMode(), VirtualRadio::Mode::kIdle) << "dropped out of the session";
      }},
     {"no-answer:read-block",
      [](SimTest&, PcLine& pc, VirtualRadio&) {
@@ -679,20 +679,20 @@ const FaultCase kFaultCases[] = {
        pc.Send({0x42});
        EXPECT_EQ(pc.Byte(), kNak);
        EXPECT_EQ(pc.Byte(100), -1) << "no band limits after the NAK";
-       EXPECT_EQ(r.CurrentMode(), VirtualRadio::Mode::Test);
+       EXPECT_EQ(r.CurrentMode(), VirtualRadio::Mode::kTest);
      }},
     {"silence:test",
      [](SimTest&, PcLine& pc, VirtualRadio& r) {
        ASSERT_TRUE(SimTest::Enter(pc, 9600, /*test=*/true));
        pc.Send({0x08, 0x0D});
        EXPECT_EQ(pc.Byte(300), -1);
-       EXPECT_EQ(r.CurrentMode(), VirtualRadio::Mode::Idle) << "dropped out of test mode";
+       EXPECT_EQ(r.CurrentMode(), VirtualRadio::Mode::kIdle) << "dropped out of test mode";
      }},
     {"nak:end",
      [](SimTest&, PcLine& pc, VirtualRadio& r) {
        ASSERT_TRUE(SimTest::EnterAndIdentify(pc));
        EXPECT_EQ(SimTest::End(pc), kNak);
-       EXPECT_EQ(r.CurrentMode(), VirtualRadio::Mode::Program);
+       EXPECT_EQ(r.CurrentMode(), VirtualRadio::Mode::kProgram);
      }},
 };
 
@@ -713,7 +713,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FaultTest, ::testing::ValuesIn(kFaultCases), [](
 });
 
 TEST_F(SimTest, AFaultStrikesOnlyAsOftenAsAsked) {
-  config_.faults = {Fault{FaultKind::Nak, FaultStep::WriteBlock, std::nullopt, 1}};
+  config_.faults = {Fault{FaultKind::kNak, FaultStep::kWriteBlock, std::nullopt, 1}};
   Start();
   auto pc = Connect();
   ASSERT_TRUE(EnterAndIdentify(*pc));
@@ -739,8 +739,8 @@ TEST(ParseFault, AcceptsKindStepAndAddressOnlyWhereTheyMeanSomething) {
   }
   Fault f;
   ASSERT_TRUE(ParseFault("nak:write-block:0x320", f));
-  EXPECT_EQ(f.kind, FaultKind::Nak);
-  EXPECT_EQ(f.step, FaultStep::WriteBlock);
+  EXPECT_EQ(f.kind, FaultKind::kNak);
+  EXPECT_EQ(f.step, FaultStep::kWriteBlock);
   EXPECT_EQ(f.address, std::optional<std::uint16_t>(0x320));
   EXPECT_EQ(FaultText(f), "nak:write-block:0x320");
 }
@@ -773,7 +773,7 @@ TEST_F(SimTest, AMemoryFileOfAnotherSizeIsLeftAlone) {
     f << "not a radio";
   }
   VirtualRadio radio(config_);
-  EXPECT_EQ(radio.Start(), VirtualRadio::kBadMemoryFile);
+  EXPECT_EQ(radio.Start(), RadioStart::kBadMemoryFile);
   EXPECT_NE(radio.StartError().find(config_.memoryFile), std::string::npos);
   EXPECT_EQ(ReadFileBytes(config_.memoryFile).size(), 11u);
 }

@@ -353,8 +353,8 @@ void RadioDialogsTest::writeWhoseVerifyIsCutOffSaysTheDataWasWritten() {
   // Every block goes in; then the radio is gone (it answers no read-back).
   VirtualRadioConfig config;
   Fault unplugged;
-  unplugged.kind = FaultKind::Silence;
-  unplugged.step = FaultStep::ReadBlock;
+  unplugged.kind = FaultKind::kSilence;
+  unplugged.step = FaultStep::kReadBlock;
   unplugged.address = 0x300;
   config.faults.push_back(unplugged);
 
@@ -674,8 +674,8 @@ void RadioDialogsTest::portCheckShowsTheVerdictAndKeepsIt() {
     VirtualRadioConfig config;
     if (k.stops) {
       Fault f;
-      f.kind = FaultKind::Silence;
-      f.step = FaultStep::Identify;
+      f.kind = FaultKind::kSilence;
+      f.step = FaultStep::kIdentify;
       config.faults.push_back(f);
     }
     StartRadio(config);
@@ -696,8 +696,8 @@ void RadioDialogsTest::portCheckShowsTheVerdictAndKeepsIt() {
 void RadioDialogsTest::failedReadOffersCheckCableWithTheSameVerdict() {
   VirtualRadioConfig config;
   Fault f;
-  f.kind = FaultKind::Silence;
-  f.step = FaultStep::Identify;
+  f.kind = FaultKind::kSilence;
+  f.step = FaultStep::kIdentify;
   config.faults.push_back(f);
   StartRadio(config);
   services->realBoxes = true;
@@ -731,8 +731,8 @@ void RadioDialogsTest::saveSupportReportHoldsTheTracesWithPasswordsMasked() {
   VirtualRadioConfig config;
   config.readPassword = "135790";
   Fault f;
-  f.kind = FaultKind::Silence;
-  f.step = FaultStep::ReadBlock;
+  f.kind = FaultKind::kSilence;
+  f.step = FaultStep::kReadBlock;
   f.address = 0x5A0;
   config.faults.push_back(f);
   StartRadio(config);

@@ -41,8 +41,7 @@ namespace {
 class PluggedRadio {
  public:
   PluggedRadio(const QString& link, VirtualRadioConfig config) : radio_(std::move(config)), link_(link) {
-    started_ =
-        radio_.Start() == VirtualRadio::kStarted && QFile::link(QString::fromStdString(radio_.SlavePath()), link_);
+    started_ = radio_.Start() == RadioStart::kStarted && QFile::link(QString::fromStdString(radio_.SlavePath()), link_);
   }
   ~PluggedRadio() {
     QFile::remove(link_);
