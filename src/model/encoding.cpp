@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 
+#include "model/frequency.h"
 #include "util/text.h"
 
 namespace qrt {
@@ -41,8 +42,6 @@ constexpr const char* kExcludedReplacement = "D002N";
 
 constexpr int kQtMinTenths = 670;
 constexpr int kQtMaxTenths = 2541;
-// The highest value eight packed digits of 10 Hz units can hold, in hertz.
-constexpr long long kMaxFrequencyHz = 999999990LL;
 
 // Leading-number parse in the manner of atof: the longest decimal prefix counts, no
 // number at all gives 0, and NaN becomes 0 so that no caller converts it to an integer.
@@ -162,26 +161,14 @@ bool ParseDecimal(std::string_view text, double& value) {
 }
 
 int EncodeFrequency(std::string_view mhz, std::uint8_t out[4]) {
-  mhz = Trim(mhz);
-  if (mhz.empty()) return -1;
-  double v = 0.0;
-  if (!ParseDecimal(mhz, v)) return kStepNotFrequency;
-  if (v == 0.0) return -1;
-  if (v < 0.0 || v * 1e6 + 0.5 > static_cast<double>(kMaxFrequencyHz) + 5000.0) return kStepNotFrequency;
-  // NOLINTNEXTLINE(bugprone-incorrect-roundings): the encoding truncates v + 0.5; v is never negative here
-  long long hz = static_cast<long long>(v * 1e6 + 0.5);
-  int step = 0;
-  if (hz % 6250 == 0) {
-    step = kStep6250;
-  } else if (hz % 5000 == 0) {
-    step = kStep5000;
-  } else {
-    hz -= hz % 5000;
-    step = hz % 6250 == 0 ? kStep6250 : kStep5000;
+  Frequency frequency;
+  switch (ParseFrequency(mhz, frequency)) {
+    case FrequencyParse::kParsed: break;
+    case FrequencyParse::kEmpty: return -1;
+    case FrequencyParse::kNotFrequency: return kStepNotFrequency;
   }
-  if (hz > kMaxFrequencyHz) return kStepNotFrequency;
-  PackFrequencyUnits(static_cast<std::uint32_t>(hz / 10), out);
-  return step;
+  WriteFrequency(frequency, out);
+  return static_cast<int>(frequency.step);
 }
 
 std::uint32_t FrequencyBytesValue(const std::uint8_t in[4]) {
@@ -198,7 +185,12 @@ bool IsNoFrequency(const std::uint8_t in[4]) {
 }
 
 std::string DecodeFrequency(const std::uint8_t in[4]) {
-  if (IsNoFrequency(in)) return {};
+  Frequency frequency;
+  switch (ReadFrequency(in, frequency)) {
+    case FrequencyRead::kRead: return FormatFrequency(frequency);
+    case FrequencyRead::kNone: return {};
+    case FrequencyRead::kCorrupt: break;
+  }
   static constexpr char kDigits[] = "0123456789ABCDEF";
   // A damaged byte shows its hexadecimal digit rather than a plausible wrong number.
   std::string s;
@@ -226,6 +218,11 @@ bool FrequencyFarOutsideBand(std::string_view text, const BandState& band) {
   double v = 0.0;
   if (Trim(typed).empty() || !ParseDecimal(typed, v)) return false;
   return v > OuterUpper(band) || v < OuterLower(band);
+}
+
+bool FrequencyInBand(const Frequency& frequency, const BandState& band) {
+  const double mhz = static_cast<double>(frequency.units) / 1e5;
+  return mhz <= OuterUpper(band) && mhz >= OuterLower(band) && mhz >= band.min && mhz <= band.max;
 }
 
 int CheckFrequency(std::string& text, const BandState& band) {

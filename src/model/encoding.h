@@ -8,13 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "model/frequency.h"
 #include "model/radio_image.h"
 
 namespace qrt {
 
 inline constexpr std::uint16_t kNoTone = 0xFFFF;
-inline constexpr int kStep6250 = 2;
-inline constexpr int kStep5000 = 1;
+inline constexpr int kStep6250 = static_cast<int>(StepCode::k6250);
+inline constexpr int kStep5000 = static_cast<int>(StepCode::k5000);
 // Returned by EncodeFrequency for a text that is not a frequency (nothing written); its
 // low nibble, 0x0F, is the "none" step code kept in the test-step area.
 inline constexpr int kStepNotFrequency = 255;
@@ -36,6 +37,8 @@ void FrequencyBytesFromValue(std::uint32_t value, std::uint8_t out[4]);
 void PackFrequencyUnits(std::uint32_t units, std::uint8_t out[4]);
 // 1 when inside the band (or empty), else 0; the text is normalised to "%.6f".
 int CheckFrequency(std::string& text, const BandState& band);
+// CheckFrequency's judgement of a frequency value: true when inside the band.
+bool FrequencyInBand(const Frequency& frequency, const BandState& band);
 // True for a frequency so far outside the band that CheckFrequency pulls it to the band's
 // edge: no value of the band can have been meant.
 bool FrequencyFarOutsideBand(std::string_view text, const BandState& band);
