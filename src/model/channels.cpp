@@ -319,7 +319,17 @@ bool RxText(const RadioImage& image, int ch, int, const LangText&, std::string& 
   return true;
 }
 
-StoreResult RxSet(RadioImage& image, int ch, int, std::string_view text, const LangText&) {
+// The band judges what is stored, after the step rounding of the parse.
+StoreResult RxSetFrequency(RadioImage& image, int ch, int, const Frequency& frequency) {
+  if (!ValidIndex(ch)) return NotEditable();
+  if (!FrequencyInBand(frequency, image.band)) return Refused(kMsgBadFrequency);
+  std::uint8_t freq[4];
+  WriteFrequency(frequency, freq);
+  StoreReceiveFrequency(image, ch, freq);
+  return Stored();
+}
+
+StoreResult RxSet(RadioImage& image, int ch, int code, std::string_view text, const LangText&) {
   if (!ValidIndex(ch)) return NotEditable();
   if (Trim(text).empty()) {
     DeleteChannel(image, ch);
@@ -327,14 +337,9 @@ StoreResult RxSet(RadioImage& image, int ch, int, std::string_view text, const L
   }
   std::string_view freqText;
   SplitNumbered(text, freqText);  // a fixed-channel list entry "(nn) f" or a cell text "(--) f"
-  std::uint8_t freq[4];
-  const int step = EncodeFrequency(freqText, freq);
-  if (step != kStep6250 && step != kStep5000) return Refused(kMsgBadFrequency);
-  // The band check judges what is stored, after the step rounding of the encoder.
-  std::string stored = DecodeFrequency(freq);
-  if (!CheckFrequency(stored, image.band)) return Refused(kMsgBadFrequency);
-  StoreReceiveFrequency(image, ch, freq);
-  return Stored();
+  Frequency frequency;
+  if (ParseFrequency(freqText, frequency) != FrequencyParse::kParsed) return Refused(kMsgBadFrequency);
+  return RxSetFrequency(image, ch, code, frequency);
 }
 
 std::uint32_t RxRaw(const RadioImage& image, int ch, int) {
@@ -531,6 +536,7 @@ const TableColumn kChannelColumns[] = {
      .choices = RxChoices,
      .kind = CellKind::kFrequency,
      .frequency = RxBytes,
+     .setFrequency = RxSetFrequency,
      .typedOrChosen = true,
      .chars = CellChars::kDecimal,
      .maxLength = kFrequencyTextMax,

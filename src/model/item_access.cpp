@@ -145,21 +145,22 @@ std::string PlainValue(const RadioImage& image, const ItemRef& ref, bool showSec
   return {};
 }
 
-// Typing or choosing `text`, or a raw value; no guard for a value held already. With
+// Typing or choosing `text`, or a raw value; no guard for a value held already. `value` is
+// `text` trimmed (TrimValue), which every form but a form row's text is read from. With
 // `ignoreGreying` a value greyed or not offered because of another setting is stored as
 // given: a listing brings back what was set before that setting changed.
-StoreResult StoreValue(RadioImage& image, const ItemRef& ref, std::string_view text, const LangText& t,
-                       bool ignoreGreying) {
+StoreResult StoreValue(RadioImage& image, const ItemRef& ref, std::string_view text, std::string_view value,
+                       const LangText& t, bool ignoreGreying) {
   if (HasRawText(ref)) {
     const Area area = ref.item->store.area;
     std::vector<std::uint8_t> bytes(area.size);
-    if (ParseRawBytes(text, area.size, bytes.data())) {
+    if (ParseRawBytes(value, area.size, bytes.data())) {
       std::copy(bytes.begin(), bytes.end(), image.At(area.offset));
       return Stored();
     }
   }
   std::uint32_t raw = 0;
-  if (ParseRawValue(text, raw))
+  if (ParseRawValue(value, raw))
     return HasRaw(ref) && StoreRaw(image, ref, raw) ? Stored() : Refused(msg::kItemBadValue);
   if (ref.item != nullptr) {
     FormItem item = *ref.item;
@@ -178,11 +179,11 @@ StoreResult StoreValue(RadioImage& image, const ItemRef& ref, std::string_view t
     // A greyed cell of a listing stores its value alone where its description says how.
     TableColumn cell = column;
     if (!editable && column.setGreyed != nullptr) cell.set = column.setGreyed;
-    r = SetCellFromValue(image, ref.row, cell, text, t);
+    r = SetCellFromValue(image, ref.row, cell, value, t);
   }
   if (r.Stored() || !ignoreGreying || column.kind != CellKind::kOption || column.storeRaw == nullptr) return r;
   for (const ItemOption& o : column.options)
-    if (OptionMatches(o, text) && column.storeRaw(image, ref.row, column.code, static_cast<std::uint32_t>(o.value)))
+    if (OptionMatches(o, value) && column.storeRaw(image, ref.row, column.code, static_cast<std::uint32_t>(o.value)))
       return Stored();
   return r;
 }
@@ -198,7 +199,8 @@ std::string GetItemValue(const RadioImage& image, const ItemRef& ref, bool showS
   if (HasRawText(ref)) {
     const Area area = ref.item->store.area;
     RadioImage copy = image;
-    if (StoreValue(copy, ref, value, NoTexts(), true).Stored() && SameBytes(copy, image, area)) return value;
+    if (StoreValue(copy, ref, value, TrimValue(value), NoTexts(), true).Stored() && SameBytes(copy, image, area))
+      return value;
     return RawBytesValue(image.At(area.offset), area.size);
   }
   if (!HasRaw(ref)) return value;
@@ -216,7 +218,8 @@ std::string GetItemValue(const RadioImage& image, const ItemRef& ref, bool showS
   // value greyed where the grid refuses it) or nothing at all, as the raw value.
   if (!value.empty()) {
     RadioImage copy = image;
-    if (StoreValue(copy, ref, value, NoTexts(), true).Stored() && ReadRaw(copy, ref) == ReadRaw(image, ref))
+    if (StoreValue(copy, ref, value, TrimValue(value), NoTexts(), true).Stored() &&
+        ReadRaw(copy, ref) == ReadRaw(image, ref))
       return value;
   }
   return RawValue(ReadRaw(image, ref), RawDigits(ref));
@@ -240,7 +243,7 @@ StoreResult SetItemText(RadioImage& image, const ItemRef& ref, std::string_view 
   if (held && (chosen || !cellEditable)) return Stored();
 
   const ImageBytes before = image.working;
-  StoreResult r = StoreValue(image, ref, text, t, ignoreGreying);
+  StoreResult r = StoreValue(image, ref, text, wanted, t, ignoreGreying);
   if (!r.Stored() && r.message == 0) r = Refused(msg::kItemBadValue);
   // A refused value changes nothing, whatever a description did on its way to refusing; nor
   // does a form row's value that reads as the one held before (a number clamped back onto

@@ -1,8 +1,8 @@
 #include "model/table_item.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 
 #include "lang/lang_text.h"
 #include "lang/messages.h"
@@ -46,34 +46,34 @@ StoreResult SetTableTone(RadioImage& image, int row, const TableColumn& column, 
   return column.set(image, row, column.code, Numbered(position, FormatTone(code, noTone)), t);
 }
 
-bool SameFrequency(std::string_view a, std::string_view b) {
-  std::uint8_t fa[4], fb[4];
-  const int stepA = EncodeFrequency(a, fa);
-  return (stepA == kStep6250 || stepA == kStep5000) && stepA == EncodeFrequency(b, fb) &&
-         std::memcmp(fa, fb, sizeof fa) == 0;
-}
-
 // A frequency in MHz, empty or off for none, or an entry of the cell's drop-down as the
 // grid shows it ("(05) 446.05625"), which must still hold the frequency named with it: a
 // listing applied to a data set whose fixed channels differ must not quietly take another.
 // Anything else is no value here; the cell's own rule (a typed text that is no frequency
-// empties it) is the editor's, not the command line's.
+// empties it) is the editor's, not the command line's. The frequency is parsed here once.
 StoreResult SetFrequencyCell(RadioImage& image, int row, const TableColumn& column, std::string_view value,
                              const LangText& t) {
   if (value.empty() || SameValue(value, kOffValue)) return column.set(image, row, column.code, "", t);
-  std::string_view frequency;
-  const int number = SplitNumbered(value, frequency);
-  std::uint8_t bytes[4];
-  const int step = IsNumberValue(frequency) ? EncodeFrequency(frequency, bytes) : kStepNotFrequency;
-  if (step != kStep6250 && step != kStep5000) return Refused(msg::kItemBadValue);
-  if (number < 0) return column.set(image, row, column.code, frequency, t);
-  if (column.choices == nullptr) return Refused(msg::kFrequencyNotEntry);
-  for (const std::string& choice : column.choices(image, row, column.code, t)) {
-    std::string_view held;
-    if (SplitNumbered(choice, held) == number && SameFrequency(held, frequency))
-      return column.set(image, row, column.code, choice, t);
+  std::string_view text;
+  const int number = SplitNumbered(value, text);
+  Frequency frequency;
+  if (!IsNumberValue(text) || ParseFrequency(text, frequency) != FrequencyParse::kParsed)
+    return Refused(msg::kItemBadValue);
+  if (number >= 0) {
+    if (column.choices == nullptr) return Refused(msg::kFrequencyNotEntry);
+    const std::vector<std::string> choices = column.choices(image, row, column.code, t);
+    const auto entry = std::find_if(choices.begin(), choices.end(), [&](const std::string& choice) {
+      std::string_view held;
+      Frequency heldFrequency;
+      return SplitNumbered(choice, held) == number && ParseFrequency(held, heldFrequency) == FrequencyParse::kParsed &&
+             heldFrequency == frequency;
+    });
+    if (entry == choices.end()) return Refused(msg::kFrequencyNotEntry);
+    if (column.setFrequency == nullptr) return column.set(image, row, column.code, *entry, t);
+  } else if (column.setFrequency == nullptr) {
+    return column.set(image, row, column.code, text, t);
   }
-  return Refused(msg::kFrequencyNotEntry);
+  return column.setFrequency(image, row, column.code, frequency);
 }
 
 }  // namespace
@@ -126,9 +126,8 @@ std::string CellValue(const RadioImage& image, int row, const TableColumn& colum
   return {};
 }
 
-StoreResult SetCellFromValue(RadioImage& image, int row, const TableColumn& column, std::string_view text,
+StoreResult SetCellFromValue(RadioImage& image, int row, const TableColumn& column, std::string_view value,
                              const LangText& t) {
-  const std::string_view value = TrimValue(text);
   switch (column.kind) {
     case CellKind::kTableTone: return SetTableTone(image, row, column, value, t);
     case CellKind::kTone: {
@@ -148,7 +147,7 @@ StoreResult SetCellFromValue(RadioImage& image, int row, const TableColumn& colu
     case CellKind::kFrequency: return SetFrequencyCell(image, row, column, value, t);
     case CellKind::kText: break;
   }
-  return column.set(image, row, column.code, text, t);
+  return column.set(image, row, column.code, value, t);
 }
 
 std::span<const TablePage* const> TablePages() {

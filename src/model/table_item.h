@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/form_item.h"
+#include "model/frequency.h"
 #include "model/radio_image.h"
 #include "model/store_result.h"
 
@@ -55,6 +56,9 @@ struct TableColumn {
   int (*stored)(const RadioImage& image, int row, int code) = nullptr;
   // kFrequency: the cell's four frequency bytes; nullptr when the row has no value here.
   const std::uint8_t* (*frequency)(const RadioImage& image, int row, int code) = nullptr;
+  // kFrequency: `set` for a frequency parsed already, so that a value given as text is
+  // parsed once (nullptr: the text goes to `set`).
+  StoreResult (*setFrequency)(RadioImage& image, int row, int code, const Frequency& frequency) = nullptr;
   // kTableTone: the QT/DQT table entry (1-38) the row refers to, else 0. A table may hold a
   // tone twice; a value naming the tone of this entry keeps it.
   int (*tableEntry)(const RadioImage& image, int row, int code) = nullptr;
@@ -98,10 +102,10 @@ std::string CellText(const RadioImage& image, const TablePage& page, int row, co
 
 // The language-free form of the cell's value (empty when the row has none there).
 std::string CellValue(const RadioImage& image, int row, const TableColumn& column);
-// Takes a value form, or what the cell shows in the language in force, as the column's
-// `set` does (its result). A tone that is no entry of the QT/DQT table is refused with
-// msg::kToneNotInTable, anything else no editor could produce with msg::kItemBadValue.
-StoreResult SetCellFromValue(RadioImage& image, int row, const TableColumn& column, std::string_view text,
+// Takes a value form, or what the cell shows in the language in force, without blanks at
+// either end (TrimValue), as the column's `set` does (its result). A tone that is no entry of the QT/DQT table is
+// refused with msg::kToneNotInTable, anything else no editor could produce with msg::kItemBadValue.
+StoreResult SetCellFromValue(RadioImage& image, int row, const TableColumn& column, std::string_view value,
                              const LangText& t);
 
 // The channel grid.

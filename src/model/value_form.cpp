@@ -100,7 +100,6 @@ std::string RawValue(std::uint32_t value, int digits) {
 }
 
 bool ParseRawValue(std::string_view text, std::uint32_t& value) {
-  text = TrimValue(text);
   if (text.size() < 5 || text.size() > 12 || !SameValue(text.substr(0, 4), "raw:")) return false;
   value = 0;
   for (const char c : text.substr(4)) {
@@ -120,7 +119,6 @@ std::string RawBytesValue(const std::uint8_t* bytes, std::size_t size) {
 }
 
 bool ParseRawBytes(std::string_view text, std::size_t size, std::uint8_t* out) {
-  text = TrimValue(text);
   if (text.size() != 4 + 2 * size || !SameValue(text.substr(0, 4), "raw:")) return false;
   for (std::size_t i = 0; i < size; ++i) {
     std::uint32_t byte = 0;

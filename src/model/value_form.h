@@ -49,11 +49,12 @@ bool ParseTableToneValue(std::string_view text, int& entry, std::uint16_t& code)
 // The value as the radio stores it, where no other form rebuilds the same bytes (corrupt
 // frequency digits, a number outside the editor's range, an option no list holds):
 // "raw:" and `digits` hexadecimal digits, "raw:00", "raw:44F57500". ParseRawValue takes
-// any case and 1 to 8 digits.
+// any case and 1 to 8 digits, and a text without blanks at either end (TrimValue): it is
+// one of the forms a value given to set is tried in, trimmed once for all of them.
 std::string RawValue(std::uint32_t value, int digits);
 bool ParseRawValue(std::string_view text, std::uint32_t& value);
 // The same for a run of bytes (a message line), two digits each; ParseRawBytes wants
-// exactly `size` bytes.
+// exactly `size` bytes, and a text trimmed as ParseRawValue does.
 std::string RawBytesValue(const std::uint8_t* bytes, std::size_t size);
 bool ParseRawBytes(std::string_view text, std::size_t size, std::uint8_t* out);
 
