@@ -12,6 +12,7 @@
 #include "lang/msg_values.h"
 #include "model/channels.h"
 #include "model/encoding.h"
+#include "model/frequency.h"
 #include "model/item_access.h"
 #include "model/table_item.h"
 #include "model/tone_table.h"
@@ -175,12 +176,10 @@ class Importer {
     row.named = !field("Name").empty();
 
     row.frequency = field("Frequency");
-    double mhz = 0;
-    std::uint8_t packed[4];
-    const int step = EncodeFrequency(row.frequency, packed);
-    if (!ParseDecimal(row.frequency, mhz) || (step != kStep6250 && step != kStep5000)) {
+    Frequency frequency;
+    if (ParseFrequency(row.frequency, frequency) != FrequencyParse::kParsed) {
       reasons.push_back(FormatText(t_.Text(msg::kCsvNoFrequency), {EchoedInput(row.frequency)}));
-    } else if (std::string stored = DecodeFrequency(packed); CheckFrequency(stored, image_.band) != 1) {
+    } else if (!FrequencyInBand(frequency, image_.band)) {
       const BandState& band = image_.band;
       reasons.push_back(
           FormatText(t_.Text(msg::kCsvOutOfBand),
@@ -203,8 +202,11 @@ class Importer {
     const std::string offsetText = field("Offset");
     double offset = 0;
     const bool hasOffset = ParseDecimal(offsetText, offset);
+    // A split names the transmit frequency as typed, before any rounding onto the raster.
+    double mhz = 0;
+    const bool split = duplex == "split" && hasOffset && ParseDecimal(row.frequency, mhz);
     const bool simplex = duplex.empty() || ((duplex == "+" || duplex == "-") && (!hasOffset || offset == 0.0)) ||
-                         (duplex == "split" && hasOffset && std::fabs(offset - mhz) < 1e-7);
+                         (split && std::fabs(offset - mhz) < 1e-7);
     if (!simplex)
       reasons.push_back(FormatText(t_.Text(msg::kCsvDuplex), {EchoedInput(duplex), EchoedInput(offsetText)}));
     const std::string mode = field("Mode");
@@ -374,13 +376,15 @@ std::string ExportChannelsCsv(const RadioImage& image, [[maybe_unused]] const La
   for (std::size_t i = 0; i < kColumns.size(); ++i) out += (i > 0 ? "," : "") + std::string(kColumns[i]);
   out += "\r\n";
   const std::string noTone(kOffValue);
+  const TableColumn& rx = *Column("rx-frequency");
+  const TableColumn& scan = *Column("scan-add");
   for (int ch = 0; ch < static_cast<int>(kChannelCount); ++ch) {
     if (!ChannelExists(image, ch)) continue;
-    const std::string freqText = Cell(image, ch, "rx-frequency");
-    double mhz = 0;
-    ParseDecimal(freqText, mhz);
-    std::uint8_t packed[4];
-    const bool raster6250 = EncodeFrequency(freqText, packed) == kStep6250;
+    // None, corrupt digits and 0 are no frequency, whose raster is 5 kHz.
+    Frequency frequency;
+    const bool read = ReadFrequency(rx.frequency(image, ch, rx.code), frequency) == FrequencyRead::kRead;
+    if (!read) frequency = Frequency{};
+    const bool raster6250 = read && frequency.units != 0 && frequency.step == StepCode::k6250;
 
     std::string tone, rTone = "88.5", cTone = "88.5", dtcs = "023", polarity = "NN";
     std::uint16_t code = kNoTone;
@@ -402,7 +406,7 @@ std::string ExportChannelsCsv(const RadioImage& image, [[maybe_unused]] const La
     }
     const std::vector<std::string> row{std::to_string(ch + 1),
                                        "",
-                                       FormatFixed(mhz, 6),
+                                       FormatMhz(frequency, 6),
                                        "",
                                        "0.000000",
                                        tone,
@@ -414,7 +418,7 @@ std::string ExportChannelsCsv(const RadioImage& image, [[maybe_unused]] const La
                                        "Tone->Tone",
                                        "NFM",
                                        raster6250 ? "6.25" : "5.00",
-                                       Cell(image, ch, "scan-add") == "yes" ? "" : "S",
+                                       scan.stored(image, ch, scan.code) == 1 ? "" : "S",
                                        "",
                                        comment,
                                        "",

@@ -102,6 +102,30 @@ TEST(ChirpCsv, ExportWritesChirpsColumnsAndValues) {
   EXPECT_EQ(lines[9].substr(0, 2), "10");
 }
 
+// Bytes a data file from the field may hold: the frequency column writes the stored value
+// and the raster the editors would put it on; digits that are no frequency are written as
+// none, including those whose hexadecimal digits read as an exponent ("446.00E12").
+TEST(ChirpCsv, ExportWritesStoredFrequenciesAsTheyStandAndCorruptDigitsAsNone) {
+  struct Case {
+    const char* raw;
+    const char* columns;  // Frequency .. TStep
+  };
+  const Case cases[] = {
+      {"raw:26066044", "446.006260,,0.000000,TSQL,94.8,94.8,023,NN,023,Tone->Tone,NFM,5.00"},
+      {"raw:01250000", "0.025010,,0.000000,TSQL,94.8,94.8,023,NN,023,Tone->Tone,NFM,6.25"},
+      {"raw:00000000", "0.000000,,0.000000,TSQL,94.8,94.8,023,NN,023,Tone->Tone,NFM,5.00"},
+      {"raw:120E6044", "0.000000,,0.000000,TSQL,94.8,94.8,023,NN,023,Tone->Tone,NFM,5.00"},
+  };
+  for (const Case& c : cases) {
+    RadioImage image = NewDataSet();
+    Set(image, "channels.1.rx-frequency", c.raw);
+    const std::string csv = ExportChannelsCsv(image, testing::ShippedEnglish());
+    const std::size_t row = csv.find("\r\n1,,");
+    ASSERT_NE(row, std::string::npos) << c.raw;
+    EXPECT_EQ(csv.substr(row + 5, std::string_view(c.columns).size()), c.columns) << c.raw;
+  }
+}
+
 TEST(ChirpCsv, ProblemRowsAreReportedWithTheirLinesAndTheOthersTaken) {
   const RadioImage before = NewDataSet();
   const CsvImport r = ImportChannelsCsv(before, Fixture("chirp_problem_rows.csv"), testing::ShippedEnglish());
