@@ -9,6 +9,7 @@
 #include "lang/format.h"
 #include "lang/messages.h"
 #include "lang/msg_desktop.h"
+#include "lang/msg_menus.h"
 #include "lang/msg_values.h"
 #include "model/channels.h"
 #include "model/compare.h"
@@ -22,7 +23,6 @@
 namespace qrt {
 namespace {
 
-constexpr int kMsgPrint = 10003105, kMsgPrintPreview = 10003106;
 constexpr std::size_t kMaxCsvSize = 1u << 20;
 
 // Passes questions and file dialogs on, but not the notifications of a replaced data set:
@@ -192,13 +192,13 @@ bool RunExchangeCommand(CMainFrame& frame, int command) {
       // What the status bar said before is not about this report.
       frame.ShowStatusMessage({});
       QString printer;
-      if (PrintWithDialog(&frame, CurrentReport(ctx), ctx.texts, PlainMenuText(ctx.Tr(kMsgPrint)), &printer,
+      if (PrintWithDialog(&frame, CurrentReport(ctx), ctx.texts, PlainMenuText(ctx.Tr(msg::kMenuPrint)), &printer,
                           ToQString(ReportPdfPath(ctx))))
         frame.ShowStatusMessage(ToQString(FormatText(ctx.texts.Text(msg::kReportPrinted), {printer.toStdString()})));
       break;
     }
     case cmd::kPrintPreview:
-      PreviewReport(&frame, CurrentReport(ctx), ctx.texts, PlainMenuText(ctx.Tr(kMsgPrintPreview)));
+      PreviewReport(&frame, CurrentReport(ctx), ctx.texts, PlainMenuText(ctx.Tr(msg::kMenuPrintPreview)));
       break;
     case cmd::kExportPdf: ExportPdf(frame); break;
     case cmd::kExportChannels: ExportChannels(frame); break;

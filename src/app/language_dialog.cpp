@@ -8,6 +8,9 @@
 #include <QVBoxLayout>
 
 #include "lang/format.h"
+#include "lang/msg_app.h"
+#include "lang/msg_common.h"
+#include "lang/msg_lang.h"
 #include "ui/app_context.h"
 #include "ui/help_key.h"
 #include "ui/pictures.h"
@@ -24,7 +27,7 @@ bool SamePath(const std::string& a, const std::string& b) {
 CLanguageDlg::CLanguageDlg(const AppContext& ctx, QWidget* parent)
     : QDialog(parent), ctx_(ctx), languages_(ListLanguageFiles(ctx.languageDir)) {
   setObjectName(QStringLiteral("languageDialog"));
-  setWindowTitle(ctx_.Tr(10602001));
+  setWindowTitle(ctx_.Tr(msg::kLanguageDialogTitle));
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("languageList"));
   for (std::size_t i = 0; i < languages_.size(); ++i) {
@@ -37,15 +40,15 @@ CLanguageDlg::CLanguageDlg(const AppContext& ctx, QWidget* parent)
   }
   if (languages_.empty()) {
     auto* none = new QListWidgetItem(
-        QString::fromUtf8(FormatText(ctx_.texts.Text(10800009), {ctx_.languageDir}).c_str()), list_);
+        QString::fromUtf8(FormatText(ctx_.texts.Text(msg::kLangNoneFound), {ctx_.languageDir}).c_str()), list_);
     none->setFlags(Qt::NoItemFlags);
   }
   if (preselected_ >= 0) list_->setCurrentRow(preselected_);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(ctx_.Tr(10002001));
-  buttons->button(QDialogButtonBox::Cancel)->setText(ctx_.Tr(10002002));
-  buttons->button(QDialogButtonBox::Help)->setText(ctx_.Tr(10002004));
+  buttons->button(QDialogButtonBox::Ok)->setText(ctx_.Tr(msg::kButtonOk));
+  buttons->button(QDialogButtonBox::Cancel)->setText(ctx_.Tr(msg::kButtonCancel));
+  buttons->button(QDialogButtonBox::Help)->setText(ctx_.Tr(msg::kButtonHelp));
   buttons->button(QDialogButtonBox::Help)->setIcon(HelpIcon());
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -54,7 +57,7 @@ CLanguageDlg::CLanguageDlg(const AppContext& ctx, QWidget* parent)
   connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 
   auto* layout = new QVBoxLayout(this);
-  auto* prompt = new QLabel(ctx_.Tr(10602002), this);
+  auto* prompt = new QLabel(ctx_.Tr(msg::kLanguageLabel), this);
   prompt->setBuddy(list_);
   list_->setAccessibleName(prompt->text().remove(QLatin1Char('&')));  // a list takes no name from its label
   layout->addWidget(prompt);

@@ -22,6 +22,7 @@
 #include "app/qt_translations.h"
 #include "comm/operations.h"
 #include "lang/format.h"
+#include "lang/msg_menus.h"
 #include "ui/commands.h"
 #include "ui/qt_prompt.h"
 
@@ -289,7 +290,7 @@ void CMainFrame::OnModelInfo() {
     StoreDoc(doc);
     RefreshAllEditors();
   }
-  ctx_.history.Record(ctx_.image.working, PlainMenuText(ctx_.Tr(10003201)).toStdString());
+  ctx_.history.Record(ctx_.image.working, PlainMenuText(ctx_.Tr(msg::kMenuModelInfo)).toStdString());
   UpdateTitle();
   RebuildTree();
 }

@@ -26,6 +26,8 @@
 #include "files/atomic_file.h"
 #include "lang/format.h"
 #include "lang/messages.h"
+#include "lang/msg_app.h"
+#include "lang/msg_common.h"
 #include "lang/msg_doctor.h"
 #include "model/model_info.h"
 #include "print/report_printer.h"
@@ -131,7 +133,8 @@ void CMainFrame::ShowHelpSection(int topicNumber, const QString& section) {
   const QString folder = HelpFolder(root, ToQString(ctx_.header.helpFile), ToQString(ctx_.languageFile));
   const QString page = HelpPage(root, folder, topicNumber);
   if (page.isEmpty()) {
-    Ui().Show(ErrorBox(ctx_.texts, 10830010, FormatText(ctx_.texts.Text(10830010), {folder.toStdString()})));
+    Ui().Show(ErrorBox(ctx_.texts, msg::kNoHelpPages,
+                       FormatText(ctx_.texts.Text(msg::kNoHelpPages), {folder.toStdString()})));
     return;
   }
   if (!help_) help_ = new CHelpWindow(this);
@@ -168,7 +171,7 @@ void CMainFrame::CloseHelpWindows() {
 QString CMainFrame::TitleText() const {
   // "[*]" is where the window system's title shows that the data has unsaved changes.
   const std::string title = FormatText("%s  [ %s ] [ %s: %s[*] ]", {kAppCaption, ModelDisplayName(ctx_.image.Model()),
-                                                                    ctx_.texts.Text(10100002), Doc().title});
+                                                                    ctx_.texts.Text(msg::kTitleDataFile), Doc().title});
   return ToQString(title);
 }
 
@@ -445,9 +448,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     return;
   }
   MessageBox ask;
-  ask.number = 10104001;
-  ask.text = ctx_.texts.Text(10104001);
-  ask.caption = ctx_.texts.Text(10104002);
+  ask.number = msg::kAskExit;
+  ask.text = ctx_.texts.Text(msg::kAskExit);
+  ask.caption = ctx_.texts.Text(msg::kConfirmationCaption);
   ask.icon = Icon::Question;
   ask.buttons = Buttons::OkCancel;
   ask.defaultAnswer = Answer::Ok;

@@ -14,6 +14,7 @@
 #include "app/main_frame.h"
 #include "lang/format.h"
 #include "lang/messages.h"
+#include "lang/msg_menus.h"
 #include "model/layout.h"
 #include "ui/commands.h"
 #include "ui/pictures.h"
@@ -21,10 +22,6 @@
 
 namespace qrt {
 namespace {
-
-constexpr int kMenuBarName = 10890001;
-constexpr int kToolBarName = 10003702;
-constexpr int kStatusBarName = 10003703;
 
 struct KeyBinding {
   int command;
@@ -160,9 +157,9 @@ void CMainFrame::RebuildMenus() {
   for (const cmd::MenuItem& b : cmd::kToolBarButtons)
     if (b.command != cmd::kSeparator) actions_[b.command]->setToolTip(ctx_.Tr(b.text));
   // The bars' names, as a screen reader announces them.
-  menuBar()->setAccessibleName(ctx_.Tr(kMenuBarName));
-  toolBar_->setWindowTitle(SpokenLabel(ctx_.Tr(kToolBarName)));
-  statusBar()->setAccessibleName(SpokenLabel(ctx_.Tr(kStatusBarName)));
+  menuBar()->setAccessibleName(ctx_.Tr(msg::kMenuBarName));
+  toolBar_->setWindowTitle(SpokenLabel(ctx_.Tr(msg::kMenuToolBar)));
+  statusBar()->setAccessibleName(SpokenLabel(ctx_.Tr(msg::kMenuStatusBar)));
   FillRecentFiles();
   UpdateCommandStates();
 }
@@ -192,8 +189,8 @@ void CMainFrame::UpdateUndoTexts() {
   const auto text = [this](int plain, int named, const std::string& label) {
     return label.empty() ? ctx_.Tr(plain) : ToQString(FormatText(ctx_.texts.Text(named), {label}));
   };
-  const QString undo = text(10853001, msg::kUndoNamed, ctx_.history.UndoLabel());
-  const QString redo = text(10853002, msg::kRedoNamed, ctx_.history.RedoLabel());
+  const QString undo = text(msg::kMenuUndo, msg::kUndoNamed, ctx_.history.UndoLabel());
+  const QString redo = text(msg::kMenuRedo, msg::kRedoNamed, ctx_.history.RedoLabel());
   if (actions_[cmd::kUndo]->text() != undo) actions_[cmd::kUndo]->setText(undo);
   if (actions_[cmd::kRedo]->text() != redo) actions_[cmd::kRedo]->setText(redo);
 }

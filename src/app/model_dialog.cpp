@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "lang/msg_common.h"
+#include "lang/msg_labels.h"
+#include "lang/msg_menus.h"
 #include "model/model_info.h"
 #include "ui/app_context.h"
 #include "ui/help_key.h"
@@ -18,7 +21,7 @@ namespace qrt {
 CModelInfoDlg::CModelInfoDlg(AppContext& ctx, Prompt& prompt, QWidget* parent)
     : QDialog(parent), ctx_(ctx), prompt_(prompt) {
   setObjectName(QStringLiteral("modelInfoDialog"));
-  setWindowTitle(PlainMenuText(ctx_.Tr(10003201)));
+  setWindowTitle(PlainMenuText(ctx_.Tr(msg::kMenuModelInfo)));
   model_ = new QComboBox(this);
   model_->setObjectName(QStringLiteral("modelType"));
   frequency_ = new QComboBox(this);
@@ -40,12 +43,12 @@ CModelInfoDlg::CModelInfoDlg(AppContext& ctx, Prompt& prompt, QWidget* parent)
   });
 
   auto* form = new QFormLayout;
-  form->addRow(ctx_.Tr(10200003), model_);
-  form->addRow(ctx_.Tr(10200004), frequency_);
+  form->addRow(ctx_.Tr(msg::kModelTypeLabel), model_);
+  form->addRow(ctx_.Tr(msg::kFrequencyBandLabel), frequency_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(ctx_.Tr(10002001));
-  buttons->button(QDialogButtonBox::Cancel)->setText(ctx_.Tr(10002002));
-  buttons->button(QDialogButtonBox::Help)->setText(ctx_.Tr(10002004));
+  buttons->button(QDialogButtonBox::Ok)->setText(ctx_.Tr(msg::kButtonOk));
+  buttons->button(QDialogButtonBox::Cancel)->setText(ctx_.Tr(msg::kButtonCancel));
+  buttons->button(QDialogButtonBox::Help)->setText(ctx_.Tr(msg::kButtonHelp));
   buttons->button(QDialogButtonBox::Help)->setIcon(HelpIcon());
   connect(buttons, &QDialogButtonBox::helpRequested, this, &CModelInfoDlg::HelpRequested);
   BindHelpKey(this, buttons->button(QDialogButtonBox::Help));

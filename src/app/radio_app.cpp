@@ -17,6 +17,7 @@
 #include "app/splash.h"
 #include "comm/serial_port.h"
 #include "files/file_flows.h"
+#include "lang/msg_app.h"
 #include "model/model_info.h"
 #include "sim/virtual_port.h"
 #include "ui/commands.h"
@@ -26,12 +27,6 @@
 #include "ui/settings_store.h"
 
 namespace qrt {
-namespace {
-
-constexpr int kSplashSubtitle = 10001003;
-constexpr int kSplashVersion = 10001002;
-
-}  // namespace
 
 CRadioApp::CRadioApp() : ctx_(std::make_unique<AppContext>()) {}
 
@@ -150,8 +145,8 @@ bool CRadioApp::InitInstance(const QStringList& arguments) {
   frame_ = std::make_unique<CMainFrame>(*ctx_);
   if (portWatcher_) frame_->WatchPorts(std::move(portWatcher_));
   SplashTexts words;
-  words.subtitle = ctx_->Tr(kSplashSubtitle);
-  words.version = ctx_->Tr(kSplashVersion);
+  words.subtitle = ctx_->Tr(msg::kSplashSubtitle);
+  words.version = ctx_->Tr(msg::kSplashVersion);
   splash_ = new CSplashWnd(colourDepth_ >= 16, words, frame_.get());
   splash_->show();
   frame_->SetCommandGate([this] {

@@ -4,6 +4,13 @@
 #include <array>
 #include <span>
 
+#include "lang/messages.h"
+#include "lang/msg_doctor.h"
+#include "lang/msg_help.h"
+#include "lang/msg_history.h"
+#include "lang/msg_labels.h"
+#include "lang/msg_menus.h"
+
 namespace qrt::cmd {
 
 // File
@@ -87,50 +94,79 @@ struct Menu {
   bool windowMenu;  // shown only while an editor is open
 };
 
-inline constexpr MenuItem kFileMenu[] = {
-    {kNew, 10003101}, {kOpen, 10003102},           {kSave, 10003103},           {kSaveAs, 10003104},
-    {kSeparator, 0},  {kPrint, 10003105},          {kPrintPreview, 10003106},   {kExportPdf, 10863001},
-    {kSeparator, 0},  {kExportChannels, 10863002}, {kImportChannels, 10863003}, {kSeparator, 0},
-    {kExit, 10003108}};
-inline constexpr MenuItem kModelMenu[] = {{kModelInfo, 10003201}};
-inline constexpr MenuItem kEditMenu[] = {{kUndo, 10853001},        {kRedo, 10853002},       {kSeparator, 0},
-                                         {kChannelInfo, 10003303}, {kFeatures, 10003304},   {kKeyAssign, 10003305},
-                                         {kScanInfo, 10003306},    {kQtDqtTable, 10003308}, {kSeparator, 0},
-                                         {kTestFreq, 10003301},    {kEmbMessage, 10003302}};
-inline constexpr MenuItem kProgramMenu[] = {{kRead, 10003401},         {kWrite, 10003402}, {kStation, 10880101},
-                                            {kRadioHistory, 10833020}, {kSeparator, 0},    {kTestMode, 10003403},
-                                            {kSrgurn, 10003404}};
-inline constexpr MenuItem kToolMenu[] = {
-    {kRadioInfo, 10003501}, {kSeparator, 0}, {kCompareFile, 10862004}, {kCompareRadio, 10862005}};
-inline constexpr MenuItem kSetupMenu[] = {{kCommPort, 10003601}, {kLanguage, 10003602}};
-inline constexpr MenuItem kViewMenu[] = {{kTreeView, 10003701}, {kToolBar, 10003702}, {kStatusBar, 10003703}};
-inline constexpr MenuItem kWindowMenu[] = {{kCascade, 10003801}, {kTileHorz, 10003802}, {kTileVert, 10003803},
-                                           {kArrange, 10003804}, {kSeparator, 0},       {kCloseAll, 10003805}};
-inline constexpr MenuItem kHelpMenu[] = {
-    {kHelpTopics, 10003901}, {kSupportReport, 10832033}, {kSeparator, 0}, {kAbout, 10003902}};
+inline constexpr MenuItem kFileMenu[] = {{kNew, msg::kMenuNew},
+                                         {kOpen, msg::kMenuOpen},
+                                         {kSave, msg::kMenuSave},
+                                         {kSaveAs, msg::kMenuSaveAs},
+                                         {kSeparator, 0},
+                                         {kPrint, msg::kMenuPrint},
+                                         {kPrintPreview, msg::kMenuPrintPreview},
+                                         {kExportPdf, msg::kMenuExportPdf},
+                                         {kSeparator, 0},
+                                         {kExportChannels, msg::kMenuExportChannels},
+                                         {kImportChannels, msg::kMenuImportChannels},
+                                         {kSeparator, 0},
+                                         {kExit, msg::kMenuExit}};
+inline constexpr MenuItem kModelMenu[] = {{kModelInfo, msg::kMenuModelInfo}};
+inline constexpr MenuItem kEditMenu[] = {{kUndo, msg::kMenuUndo},
+                                         {kRedo, msg::kMenuRedo},
+                                         {kSeparator, 0},
+                                         {kChannelInfo, msg::kMenuChannels},
+                                         {kFeatures, msg::kMenuFeatures},
+                                         {kKeyAssign, msg::kMenuKeyAssignment},
+                                         {kScanInfo, msg::kMenuScan},
+                                         {kQtDqtTable, msg::kMenuToneTable},
+                                         {kSeparator, 0},
+                                         {kTestFreq, msg::kMenuTestFrequency},
+                                         {kEmbMessage, msg::kMenuMessage}};
+inline constexpr MenuItem kProgramMenu[] = {{kRead, msg::kMenuRead},
+                                            {kWrite, msg::kMenuWrite},
+                                            {kStation, msg::kMenuStation},
+                                            {kRadioHistory, msg::kMenuRadioHistory},
+                                            {kSeparator, 0},
+                                            {kTestMode, msg::kMenuTestMode},
+                                            {kSrgurn, msg::kMenuSrgurn}};
+inline constexpr MenuItem kToolMenu[] = {{kRadioInfo, msg::kMenuRadioInfo},
+                                         {kSeparator, 0},
+                                         {kCompareFile, msg::kCompareWithFile},
+                                         {kCompareRadio, msg::kCompareWithRadio}};
+inline constexpr MenuItem kSetupMenu[] = {{kCommPort, msg::kMenuCommPort}, {kLanguage, msg::kMenuLanguage}};
+inline constexpr MenuItem kViewMenu[] = {
+    {kTreeView, msg::kMenuTreeView}, {kToolBar, msg::kMenuToolBar}, {kStatusBar, msg::kMenuStatusBar}};
+inline constexpr MenuItem kWindowMenu[] = {{kCascade, msg::kMenuCascade},
+                                           {kTileHorz, msg::kMenuTileHorizontally},
+                                           {kTileVert, msg::kMenuTileVertically},
+                                           {kArrange, msg::kMenuArrangeIcons},
+                                           {kSeparator, 0},
+                                           {kCloseAll, msg::kMenuCloseAll}};
+inline constexpr MenuItem kHelpMenu[] = {{kHelpTopics, msg::kMenuHelpTopics},
+                                         {kSupportReport, msg::kSaveSupportReportMenu},
+                                         {kSeparator, 0},
+                                         {kAbout, msg::kMenuAbout}};
 
 inline constexpr std::array<Menu, 9> kMenuBar{{
-    {10003001, kFileMenu, false},
-    {10003002, kModelMenu, false},
-    {10003003, kEditMenu, false},
-    {10003004, kProgramMenu, false},
-    {10003005, kToolMenu, false},
-    {10003006, kSetupMenu, false},
-    {10003007, kViewMenu, false},
-    {10003008, kWindowMenu, true},
-    {10003009, kHelpMenu, false},
+    {msg::kMenuFile, kFileMenu, false},
+    {msg::kMenuModel, kModelMenu, false},
+    {msg::kMenuEdit, kEditMenu, false},
+    {msg::kMenuProgram, kProgramMenu, false},
+    {msg::kMenuTool, kToolMenu, false},
+    {msg::kMenuSetup, kSetupMenu, false},
+    {msg::kMenuView, kViewMenu, false},
+    {msg::kMenuWindow, kWindowMenu, true},
+    {msg::kMenuHelp, kHelpMenu, false},
 }};
 
 // Toolbar: command and tooltip message (kSeparator for a gap).
 inline constexpr MenuItem kToolBarButtons[] = {
-    {kNew, 10005001}, {kOpen, 10005002}, {kSave, 10005003},  {kSeparator, 0}, {kPrint, 10005004},
-    {kSeparator, 0},  {kRead, 10005005}, {kWrite, 10005006}, {kSeparator, 0}, {kAbout, 10001008}};
+    {kNew, msg::kTipNew}, {kOpen, msg::kTipOpen}, {kSave, msg::kTipSave},   {kSeparator, 0}, {kPrint, msg::kTipPrint},
+    {kSeparator, 0},      {kRead, msg::kTipRead}, {kWrite, msg::kTipWrite}, {kSeparator, 0}, {kAbout, msg::kTipAbout}};
 
 // The tree of editors under the model's name: text message and command.
-inline constexpr MenuItem kTreeItems[] = {{kChannelInfo, 10305000}, {kFeatures, 10306000}, {kKeyAssign, 10307000},
-                                          {kScanInfo, 10308000},    {kTestFreq, 10301000}, {kEmbMessage, 10403002},
-                                          {kQtDqtTable, 10303200}};
-inline constexpr int kTreeTitle = 10701001;
+inline constexpr MenuItem kTreeItems[] = {{kChannelInfo, msg::kPageChannels},    {kFeatures, msg::kPageFeatures},
+                                          {kKeyAssign, msg::kPageKeyAssignment}, {kScanInfo, msg::kPageScan},
+                                          {kTestFreq, msg::kPageTestFrequency},  {kEmbMessage, msg::kPageMessage},
+                                          {kQtDqtTable, msg::kPageToneTable}};
+inline constexpr int kTreeTitle = msg::kTreeTitle;
 
 // Commands that open an editor window (each at most once).
 inline constexpr int kEditorOpenCommands[] = {kChannelInfo, kFeatures,   kKeyAssign,  kScanInfo,
@@ -158,6 +194,6 @@ inline constexpr bool ReadsData(int command) {
 
 // Help topics the shell opens.
 inline constexpr int kHelpIndexTopic = 0;
-inline constexpr int kHelpPortTopic = 17000002;
+inline constexpr int kHelpPortTopic = msg::kHelpPortTopic;
 
 }  // namespace qrt::cmd

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include "lang/lang_text.h"
+#include "lang/msg_menus.h"
 #include "ui/qt_text.h"
 
 namespace qrt {
@@ -102,7 +103,7 @@ QString PlainMenuText(const QString& text) {
 }
 
 std::optional<std::string> QtFileUi::ChooseOpenPath(const std::string& dir, const std::string& filter) {
-  QFileDialog dlg(parent_, PlainMenuText(ToQString(texts_.Text(10003102))), ToQString(dir), ToQString(filter));
+  QFileDialog dlg(parent_, PlainMenuText(ToQString(texts_.Text(msg::kMenuOpen))), ToQString(dir), ToQString(filter));
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::ExistingFile);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
@@ -111,7 +112,7 @@ std::optional<std::string> QtFileUi::ChooseOpenPath(const std::string& dir, cons
 
 std::optional<std::string> QtFileUi::ChooseOpenPathWithOption(const std::string& dir, const std::string& filter,
                                                               const std::string& option, bool& checked) {
-  QFileDialog dlg(parent_, PlainMenuText(ToQString(texts_.Text(10003102))), ToQString(dir), ToQString(filter));
+  QFileDialog dlg(parent_, PlainMenuText(ToQString(texts_.Text(msg::kMenuOpen))), ToQString(dir), ToQString(filter));
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::ExistingFile);
   // The platform's own dialog takes no widget of ours: Qt's dialog carries the box.
@@ -127,7 +128,8 @@ std::optional<std::string> QtFileUi::ChooseOpenPathWithOption(const std::string&
 
 std::optional<std::string> QtFileUi::ChooseSavePath(const std::string& startPath, const std::string& filter,
                                                     const std::string& defaultExt) {
-  QFileDialog dlg(parent_, PlainMenuText(ToQString(texts_.Text(10003104))), ToQString(startPath), ToQString(filter));
+  QFileDialog dlg(parent_, PlainMenuText(ToQString(texts_.Text(msg::kMenuSaveAs))), ToQString(startPath),
+                  ToQString(filter));
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   dlg.setFileMode(QFileDialog::AnyFile);
   dlg.setDefaultSuffix(ToQString(defaultExt));

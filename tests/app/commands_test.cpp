@@ -29,6 +29,9 @@
 #include "app_test_support.h"
 #include "files/data_file.h"
 #include "files/tuning_file.h"
+#include "lang/messages.h"
+#include "lang/msg_app.h"
+#include "lang/msg_desktop.h"
 #include "model/channels.h"
 #include "model/model_info.h"
 #include "sim/virtual_port.h"
@@ -199,9 +202,9 @@ void CommandsTest::newAndOpenAskToSaveChanges() {
 
   // The prompt names the data file.
   const MessageBox& prompt = ui->shown.at(command == cmd::kNew ? 1 : 0);
-  QCOMPARE(prompt.number, 10007010);
+  QCOMPARE(prompt.number, msg::kSaveChanges);
   QCOMPARE(prompt.buttons, Buttons::YesNoCancel);
-  QCOMPARE(ToQString(prompt.text), QString("%1 \"%2\"?").arg(Ctx().Tr(10007010), docPath));
+  QCOMPARE(ToQString(prompt.text), QString("%1 \"%2\"?").arg(Ctx().Tr(msg::kSaveChanges), docPath));
   QVERIFY(docPath.endsWith("/qrt506M.dat"));
 
   QCOMPARE(QFile::exists(ToQString(savePath)), saveChosen);
@@ -223,13 +226,13 @@ void CommandsTest::newAndOpenAskToSaveChanges() {
     QVERIFY(Ctx().image.working == fresh.working);
     QCOMPARE(Cell(3, 1), QString("(06) 446.06875"));
     QCOMPARE(f->windowTitle(), QString("QRT-506M  [ %1 ] [ %2: qrt506M.dat[*] ]")
-                                   .arg(ToQString(ModelDisplayName(programModel)), Ctx().Tr(10100002)));
+                                   .arg(ToQString(ModelDisplayName(programModel)), Ctx().Tr(msg::kTitleDataFile)));
   } else {
     QVERIFY(Ctx().image.working == OpenedImage(otherPath));
     QCOMPARE(Cell(0, 1), QString("(--) 446.01250"));
     // Title and tree name the file's model; the editor was opened anew.
     QCOMPARE(f->windowTitle(), QString("QRT-506M  [ %1 ] [ %2: other.dat[*] ]")
-                                   .arg(ToQString(ModelDisplayName(other.Model())), Ctx().Tr(10100002)));
+                                   .arg(ToQString(ModelDisplayName(other.Model())), Ctx().Tr(msg::kTitleDataFile)));
     QCOMPARE(TreeRoot(), ToQString(ModelDisplayName(other.Model())));
     QVERIFY(editor.isNull());
   }
@@ -269,7 +272,7 @@ void CommandsTest::savedFileOpensWithTheSameData() {
   QVERIFY(TypeIntoCell(View(), 7, 1, "446.0125"));
   ui->answers = {Answer::Cancel};
   QTest::keyClick(View()->Grid(), Qt::Key_S, Qt::ControlModifier);
-  QCOMPARE(ui->shown.back().number, 10007011);
+  QCOMPARE(ui->shown.back().number, msg::kFileExists);
   QVERIFY(FileImage(path) == mine);
   QVERIFY(Ctx().image.IsModified());
   ui->answers = {Answer::Ok};
@@ -293,7 +296,7 @@ void CommandsTest::saveTakesTheValueStillBeingTypedAndSaysWhereItWent() {
   ui->answers = {Answer::Ok};
   QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
-  QCOMPARE(ui->shown.back().number, 10840003);
+  QCOMPARE(ui->shown.back().number, msg::kFrequencyRefused);
   QVERIFY(!QFile::exists(ToQString(path)));
   QTRY_COMPARE(grid->OpenEditor(), editor);
   QTest::keyClick(editor, Qt::Key_Escape);
@@ -395,7 +398,7 @@ void CommandsTest::recentFilesReopenByTheirNumberInTheFileMenu() {
   ui->answers = {Answer::No};  // the change is not kept
   QVERIFY(choose(Qt::Key_3));
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
-  QCOMPARE(ui->shown.back().number, 10007010);
+  QCOMPARE(ui->shown.back().number, msg::kSaveChanges);
   QCOMPARE(ToQString(Ctx().filePath), ToQString(InHome("c.dat")));
   QVERIFY(Ctx().image.working == OpenedImage(InHome("c.dat")));
   QCOMPARE(f->RecentFiles().first(), ToQString(InHome("c.dat")));
@@ -407,7 +410,7 @@ void CommandsTest::recentFilesReopenByTheirNumberInTheFileMenu() {
   ui->answers = {Answer::Ok};
   QVERIFY(choose(Qt::Key_3));
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
-  QCOMPARE(ui->shown.back().number, 10823007);
+  QCOMPARE(ui->shown.back().number, msg::kRecentFileMissing);
   QVERIFY(ToQString(ui->shown.back().text).contains(ToQString(InHome("d.dat"))));
   QVERIFY(Ctx().image.working == before);
   QCOMPARE(f->RecentFiles().size(), 3);
@@ -441,7 +444,7 @@ void CommandsTest::droppedFilesOpenAsTheirCommandsOpenThem() {
   ui->answers = {Answer::Cancel};
   QVERIFY(drop(InHome("dropped.dat")));
   QTRY_VERIFY(ui->AllUsed());
-  QCOMPARE(ui->shown.back().number, 10007010);
+  QCOMPARE(ui->shown.back().number, msg::kSaveChanges);
   QVERIFY(Ctx().image.working == changed);
   ui->answers = {Answer::No};
   QVERIFY(drop(InHome("dropped.dat")));
@@ -515,7 +518,7 @@ void CommandsTest::openAndReadKeepTheTreeAsTheUserLeftIt() {
   QVERIFY(ChooseMenuItem(f, cmd::kRead));
   QTRY_COMPARE(reading.seen, 1);
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
-  QCOMPARE(ui->shown.back().number, 10401003);
+  QCOMPARE(ui->shown.back().number, msg::kReadDone);
   QTRY_VERIFY(f->FindEditor(cmd::kChannelInfo) != nullptr);
   QVERIFY(f->TreeBar()->isVisible());
 
@@ -530,13 +533,13 @@ void CommandsTest::openAndReadKeepTheTreeAsTheUserLeftIt() {
 void CommandsTest::failedOpenChangesNothing_data() {
   QTest::addColumn<QByteArray>("content");  // empty: no file at all
   QTest::addColumn<int>("message");
-  QTest::newRow("missing") << QByteArray() << 10007001;
-  QTest::newRow("not a data file") << QByteArray("PK\x03\x04 some archive, not radio data") << 10007026;
+  QTest::newRow("missing") << QByteArray() << msg::kCannotOpenFile;
+  QTest::newRow("not a data file") << QByteArray("PK\x03\x04 some archive, not radio data") << msg::kNotOurFile;
   QByteArray cut(64, char(0xFF));
   cut.replace(0, 7, "QRT506M");
   cut.replace(10, 5, "V2.00");
   cut[32] = 0x44;
-  QTest::newRow("data marker but no model") << cut << 10007014;
+  QTest::newRow("data marker but no model") << cut << msg::kNotValid;
 }
 
 void CommandsTest::failedOpenChangesNothing() {
@@ -624,8 +627,8 @@ void CommandsTest::readAndWriteTheVirtualRadioThroughTheMenus() {
   QCOMPARE(readWatch->seen, 1);
   readWatch.reset();
   QCOMPARE(reading.kind, QString("readDialog"));
-  QCOMPARE(ui->shown.front().number, 10007010);
-  QCOMPARE(ui->shown.back().number, 10401003);
+  QCOMPARE(ui->shown.front().number, msg::kSaveChanges);
+  QCOMPARE(ui->shown.back().number, msg::kReadDone);
   QVERIFY2(reading.Moved(), qPrintable(QString("bar values %1").arg(reading.bar.size())));
   QCOMPARE(reading.label, QString("Block 60 / 128"));
   QVERIFY(reading.busyAtShot);
@@ -662,7 +665,7 @@ void CommandsTest::readAndWriteTheVirtualRadioThroughTheMenus() {
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QCOMPARE(writeWatch.seen, 1);
   QCOMPARE(writing.kind, QString("writeDialog"));
-  QCOMPARE(ui->shown.back().number, 10402003);
+  QCOMPARE(ui->shown.back().number, msg::kWriteDone);
   QVERIFY2(writing.Moved(), qPrintable(QString("bar values %1").arg(writing.bar.size())));
 
   const ImageBytes written = radio.Memory();
@@ -684,7 +687,7 @@ void CommandsTest::failedReadKeepsTheEditorAndTheData() {
   QTest::keyClick(View()->Grid(), Qt::Key_R, Qt::ControlModifier);
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QCOMPARE(watch.seen, 1);
-  QCOMPARE(ui->shown.back().number, 10007002);
+  QCOMPARE(ui->shown.back().number, msg::kCannotOpenPort);
   QCOMPARE(f->FindEditor(cmd::kChannelInfo), editor.data());
   QVERIFY(!editor.isNull());
   QVERIFY(Ctx().image.working == before);

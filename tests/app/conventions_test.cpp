@@ -30,6 +30,10 @@
 #include "app_test_support.h"
 #include "lang/format.h"
 #include "lang/messages.h"
+#include "lang/msg_app.h"
+#include "lang/msg_common.h"
+#include "lang/msg_help.h"
+#include "lang/msg_menus.h"
 #include "started_program.h"
 #include "tools/compare_dialog.h"
 #include "tools/port_dialog.h"
@@ -136,14 +140,14 @@ void ConventionsTest::qtButtonsAndFileDialogsSpeakTheChosenLanguage() {
 void ConventionsTest::f1InADialogOpensItsHelpInFrontOfIt_data() {
   QTest::addColumn<int>("command");
   QTest::addColumn<QString>("page");  // the page's file name, with its section
-  QTest::newRow("read") << cmd::kRead << "15010001.html";
-  QTest::newRow("write") << cmd::kWrite << "15020001.html";
-  QTest::newRow("communication port") << cmd::kCommPort << "17000002.html";
+  QTest::newRow("read") << cmd::kRead << HelpPageName(msg::kHelpReadTopic);
+  QTest::newRow("write") << cmd::kWrite << HelpPageName(msg::kHelpWriteTopic);
+  QTest::newRow("communication port") << cmd::kCommPort << HelpPageName(msg::kHelpPortTopic);
   QTest::newRow("model information") << cmd::kModelInfo << "index.html#model";
   QTest::newRow("language file setup") << cmd::kLanguage << "index.html";
-  QTest::newRow("srgurn data") << cmd::kSrgurn << "19000005.html";
-  QTest::newRow("radio information") << cmd::kRadioInfo << "18000001.html";
-  QTest::newRow("programming station") << cmd::kStation << "15040001.html";
+  QTest::newRow("srgurn data") << cmd::kSrgurn << HelpPageName(msg::kHelpSrgurnTopic);
+  QTest::newRow("radio information") << cmd::kRadioInfo << HelpPageName(msg::kHelpRadioInfoTopic);
+  QTest::newRow("programming station") << cmd::kStation << HelpPageName(msg::kHelpStationTopic);
 }
 
 void ConventionsTest::f1InADialogOpensItsHelpInFrontOfIt() {
@@ -196,7 +200,8 @@ void ConventionsTest::helpOpenedBeforeAModalDialogComesInFrontWithIt() {
     seen.active = QTest::qWaitFor([&] { return QApplication::activeWindow() == help; }, 2000);
     // Its links work: the window takes input.
     auto* browser = help->findChild<QTextBrowser*>();
-    browser->setSource(QUrl::fromLocalFile(QFileInfo(browser->source().toLocalFile()).dir().filePath("17000002.html")));
+    browser->setSource(QUrl::fromLocalFile(
+        QFileInfo(browser->source().toLocalFile()).dir().filePath(HelpPageName(msg::kHelpPortTopic))));
     QTest::keyClick(browser, Qt::Key_Left, Qt::AltModifier);
     seen.clickable = browser->source().toString().endsWith("index.html");
     d->reject();
@@ -213,7 +218,7 @@ void ConventionsTest::helpOpenedBeforeAModalDialogComesInFrontWithIt() {
 
 void ConventionsTest::helpWindowButtonsSayWhatTheyDoAndContentsLeadsToTheContents() {
   CMainFrame* f = Frame();
-  f->ShowHelp(17000002);
+  f->ShowHelp(msg::kHelpPortTopic);
   CHelpWindow* help = f->HelpWindow();
   QTRY_VERIFY(help && help->isVisible());
   const LangText& t = Ctx().texts;
@@ -224,11 +229,11 @@ void ConventionsTest::helpWindowButtonsSayWhatTheyDoAndContentsLeadsToTheContent
     QVERIFY2(b, name);
     QCOMPARE(b->toolTip(), ToQString(t.Text(text)));
   }
-  QVERIFY(help->CurrentPage().endsWith("17000002.html"));
+  QVERIFY(help->CurrentPage().endsWith(HelpPageName(msg::kHelpPortTopic)));
   QTest::mouseClick(help->findChild<QPushButton*>(QStringLiteral("helpContents")), Qt::LeftButton);
   QVERIFY2(help->CurrentPage().endsWith("/index.html"), qPrintable(help->CurrentPage()));
   QTest::mouseClick(help->findChild<QPushButton*>(QStringLiteral("helpBack")), Qt::LeftButton);
-  QVERIFY(help->CurrentPage().endsWith("17000002.html"));
+  QVERIFY(help->CurrentPage().endsWith(HelpPageName(msg::kHelpPortTopic)));
 }
 
 void ConventionsTest::verifiedWriteAndCompareWithTheRadioSayWhatTheyDo() {
@@ -253,7 +258,7 @@ void ConventionsTest::verifiedWriteAndCompareWithTheRadioSayWhatTheyDo() {
     QVERIFY(ChooseMenuItem(f, cmd::kWrite));
     QCOMPARE(watch.seen, 1);
   }
-  QCOMPARE(labels, QStringList({ToQString(t.Text(10401004)), ToQString(t.Text(msg::kVerifyingWord))}));
+  QCOMPARE(labels, QStringList({ToQString(t.Text(msg::kBlockWord)), ToQString(t.Text(msg::kVerifyingWord))}));
   QVERIFY2(titles.contains(ToQString(t.Text(msg::kVerifyingTitle))), qPrintable(titles.join('|')));
   QCOMPARE(ui->shown.size(), std::size_t{1});
   QCOMPARE(ui->shown.back().number, msg::kWriteVerifiedDone);
@@ -329,7 +334,7 @@ void ConventionsTest::editorWindowsCascadeInsideTheWorkAreaAndTheWindowMenuLists
   SaveShot(f, "conventions_cascade.png");
 
   // The Window menu lists every open editor, the active one checked; choosing one brings it.
-  QMenu* window = MenuTitled(f, Ctx().Tr(10003008));
+  QMenu* window = MenuTitled(f, Ctx().Tr(msg::kMenuWindow));
   QVERIFY(window);
   QMenuBar* bar = f->menuBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(window->menuAction()).center());
@@ -375,7 +380,7 @@ void ConventionsTest::ctrlQAsksToQuit() {
   ui->answers = {Answer::Cancel};
   QTest::keyClick(f, Qt::Key_Q, Qt::ControlModifier);
   QCOMPARE(ui->shown.size(), std::size_t{1});
-  QCOMPARE(ui->shown.front().number, 10104001);
+  QCOMPARE(ui->shown.front().number, msg::kAskExit);
   QVERIFY(f->isVisible());
 }
 

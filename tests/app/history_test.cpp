@@ -17,6 +17,7 @@
 #include "history/history_setting.h"
 #include "history/history_store.h"
 #include "lang/format.h"
+#include "lang/messages.h"
 #include "lang/msg_history.h"
 #include "model/item_access.h"
 #include "sim/virtual_port.h"
@@ -200,7 +201,7 @@ void HistoryTest::aCopyOpensAsADataSetOnlyAfterTheUnsavedChangesQuestion() {
   ui->answers = {Answer::Cancel};
   QVERIFY(openCopy());
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
-  QCOMPARE(ui->shown.back().number, 10007010);
+  QCOMPARE(ui->shown.back().number, msg::kSaveChanges);
   QVERIFY(Ctx().image.working == edited);
   QVERIFY(Ctx().image.IsModified());
 
@@ -260,7 +261,7 @@ void HistoryTest::aCopyWrittenBackPutsTheRadioBackByteForByte() {
   QCOMPARE(rows, 2);
   QCOMPARE(writeBack.seen, 1);
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
-  QCOMPARE(ui->shown.back().number, 10402003);
+  QCOMPARE(ui->shown.back().number, msg::kWriteDone);
   // The list said what the undo changes: the radio's value back to the one before.
   ItemRef squelch;
   QVERIFY(FindItemRef("features.squelch-level", squelch));

@@ -26,6 +26,12 @@
 #include "app/language_dialog.h"
 #include "app_test_support.h"
 #include "files/data_file.h"
+#include "lang/messages.h"
+#include "lang/msg_app.h"
+#include "lang/msg_common.h"
+#include "lang/msg_help.h"
+#include "lang/msg_labels.h"
+#include "lang/msg_menus.h"
 #include "model/channels.h"
 #include "model/model_info.h"
 #include "tools/transfer_dialog.h"
@@ -207,9 +213,10 @@ void MainFrameTest::treeBarIsHiddenAtStartAndToggles() {
   QVERIFY(f->TreeBar()->isVisible());
   QVERIFY(treeView->isChecked());
   QCOMPARE(f->TreeBar()->windowTitle(), Ctx().Tr(cmd::kTreeTitle));
-  QCOMPARE(TreeTexts(f), (QStringList{ToQString(ModelDisplayName(Ctx().image.Model())), Ctx().Tr(10305000),
-                                      Ctx().Tr(10306000), Ctx().Tr(10307000), Ctx().Tr(10308000), Ctx().Tr(10301000),
-                                      Ctx().Tr(10403002), Ctx().Tr(10303200)}));
+  QCOMPARE(TreeTexts(f), (QStringList{ToQString(ModelDisplayName(Ctx().image.Model())), Ctx().Tr(msg::kPageChannels),
+                                      Ctx().Tr(msg::kPageFeatures), Ctx().Tr(msg::kPageKeyAssignment),
+                                      Ctx().Tr(msg::kPageScan), Ctx().Tr(msg::kPageTestFrequency),
+                                      Ctx().Tr(msg::kPageMessage), Ctx().Tr(msg::kPageToneTable)}));
   QVERIFY(f->Tree()->topLevelItem(0)->isExpanded());
 
   // The keys work wherever the focus is: in the tree it has just taken, in the grid.
@@ -340,7 +347,7 @@ void MainFrameTest::acceleratorKeysRunTheirCommands() {
   switch (effect) {
     case Effect::NewQuestion:
       QCOMPARE(ui->shown.size(), std::size_t{1});
-      QCOMPARE(ui->shown[0].number, 10007013);
+      QCOMPARE(ui->shown[0].number, msg::kNewDataSet);
       break;
     case Effect::OpenDialog: QVERIFY(ui->openPaths.empty()); break;
     case Effect::SaveFile: {
@@ -354,7 +361,7 @@ void MainFrameTest::acceleratorKeysRunTheirCommands() {
     case Effect::WriteDialog: QCOMPARE(dialogs, QStringList{"writeDialog"}); break;
     case Effect::TestModeStart:
       QCOMPARE(ui->shown.size(), std::size_t{1});
-      QCOMPARE(ui->shown[0].number, 10007002);
+      QCOMPARE(ui->shown[0].number, msg::kCannotOpenPort);
       break;
     case Effect::TreeBar:
       QVERIFY(f->TreeBar()->isVisible());
@@ -398,7 +405,7 @@ void MainFrameTest::acceleratorKeysRunTheirCommands() {
 
 void MainFrameTest::closeAllLeavesNoEditorAndTheTreeReopensOne() {
   CMainFrame* f = Frame();
-  const QString windowTitle = Ctx().Tr(10003008);
+  const QString windowTitle = Ctx().Tr(msg::kMenuWindow);
   QVERIFY(f->HasWindowMenu());
   QVERIFY(MenuTitles(f).contains(windowTitle));
   QVERIFY(f->Action(cmd::kCloseAll)->isEnabled());
@@ -550,13 +557,13 @@ void MainFrameTest::closeQuestion() {
   QVERIFY(ChooseMenuItem(f, cmd::kExit));
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
 
-  QCOMPARE(ui->shown.at(0).number, 10104001);
-  QCOMPARE(ToQString(ui->shown[0].text), Ctx().Tr(10104001));
-  QCOMPARE(ToQString(ui->shown[0].caption), Ctx().Tr(10104002));
+  QCOMPARE(ui->shown.at(0).number, msg::kAskExit);
+  QCOMPARE(ToQString(ui->shown[0].text), Ctx().Tr(msg::kAskExit));
+  QCOMPARE(ToQString(ui->shown[0].caption), Ctx().Tr(msg::kConfirmationCaption));
   QCOMPARE(ui->shown[0].buttons, Buttons::OkCancel);
   QCOMPARE(ui->shown[0].icon, Icon::Question);
   QCOMPARE(ui->shown.size(), std::size_t(saveAnswer >= 0 ? 2 : 1));
-  if (saveAnswer >= 0) QCOMPARE(ui->shown[1].number, 10007010);
+  if (saveAnswer >= 0) QCOMPARE(ui->shown[1].number, msg::kSaveChanges);
 
   QCOMPARE(f->isVisible(), !closes);
   QCOMPARE(SettingsHas("LastWinPos"), closes);
@@ -671,7 +678,8 @@ void MainFrameTest::languageSwitchRebuildsTheTexts() {
     return out;
   };
   const auto menuTitles = [&](const LangText& t) {
-    return texts(t, {10003001, 10003002, 10003003, 10003004, 10003005, 10003006, 10003007, 10003008, 10003009});
+    return texts(t, {msg::kMenuFile, msg::kMenuModel, msg::kMenuEdit, msg::kMenuProgram, msg::kMenuTool,
+                     msg::kMenuSetup, msg::kMenuView, msg::kMenuWindow, msg::kMenuHelp});
   };
   QCOMPARE(MenuTitles(f), menuTitles(en));
   QVERIFY(menuTitles(de) != menuTitles(en));
@@ -701,17 +709,20 @@ void MainFrameTest::languageSwitchRebuildsTheTexts() {
   QCOMPARE(MenuTitles(f), menuTitles(de));
   QCOMPARE(MenuTitles(f).first(), QString("&Datei"));
   QCOMPARE(ToQString(c.languageFile), ToQString(german.path));
-  QCOMPARE(f->Action(cmd::kLanguage)->text(), ToQString(de.Text(10003602)));
-  QCOMPARE(f->Action(cmd::kNew)->toolTip(), ToQString(de.Text(10005001)));
-  QCOMPARE(f->windowTitle(), QString("QRT-506M  [ %1 ] [ %2: qrt506M.dat[*] ]")
-                                 .arg(ToQString(ModelDisplayName(c.image.Model())), ToQString(de.Text(10100002))));
-  QCOMPARE(TreeTexts(f).mid(1), texts(de, {10305000, 10306000, 10307000, 10308000, 10301000, 10403002, 10303200}));
+  QCOMPARE(f->Action(cmd::kLanguage)->text(), ToQString(de.Text(msg::kMenuLanguage)));
+  QCOMPARE(f->Action(cmd::kNew)->toolTip(), ToQString(de.Text(msg::kTipNew)));
+  QCOMPARE(f->windowTitle(),
+           QString("QRT-506M  [ %1 ] [ %2: qrt506M.dat[*] ]")
+               .arg(ToQString(ModelDisplayName(c.image.Model())), ToQString(de.Text(msg::kTitleDataFile))));
+  QCOMPARE(TreeTexts(f).mid(1),
+           texts(de, {msg::kPageChannels, msg::kPageFeatures, msg::kPageKeyAssignment, msg::kPageScan,
+                      msg::kPageTestFrequency, msg::kPageMessage, msg::kPageToneTable}));
   QCOMPARE(f->TreeBar()->windowTitle(), ToQString(de.Text(cmd::kTreeTitle)));
   // The editors were closed and the channel editor opened again in the new language.
   QTRY_VERIFY(editor.isNull());
   CChInfoView* view = ChannelView(f);
   QVERIFY(view);
-  QCOMPARE(view->Grid()->horizontalHeaderItem(1)->text(), ToQString(de.Text(10305001)));
+  QCOMPARE(view->Grid()->horizontalHeaderItem(1)->text(), ToQString(de.Text(msg::kRxFrequencyHeading)));
   QCOMPARE(f->Editors().size(), 1);
   QVERIFY(Paints(f));
   SaveShot(f, "main_frame_german.png");
@@ -724,8 +735,8 @@ void MainFrameTest::languageSwitchRebuildsTheTexts() {
   QCOMPARE(MenuTitles(f), menuTitles(en));
   QCOMPARE(ToQString(c.languageFile), ToQString(english.path));
   QCOMPARE(f->windowTitle(), f->TitleText());
-  QVERIFY(f->windowTitle().contains(ToQString(en.Text(10100002))));
-  QCOMPARE(ChannelView(f)->Grid()->horizontalHeaderItem(1)->text(), ToQString(en.Text(10305001)));
+  QVERIFY(f->windowTitle().contains(ToQString(en.Text(msg::kTitleDataFile))));
+  QCOMPARE(ChannelView(f)->Grid()->horizontalHeaderItem(1)->text(), ToQString(en.Text(msg::kRxFrequencyHeading)));
   QCOMPARE(QLocale().formattedDataSize(2110), QString("2.06 KiB"));
   QVERIFY(ui->unexpected.empty());
 }
@@ -846,7 +857,7 @@ void MainFrameTest::portPaneGreysAPortPulledOutUntilItIsBack() {
   Ctx().session.SetPort(cable.toStdString());
   f->UpdatePortPane();
   QCOMPARE(f->PortPane()->foregroundRole(), QPalette::PlaceholderText);
-  QCOMPARE(f->PortPane()->accessibleDescription(), QString::fromStdString(Ctx().texts.Text(10880009)));
+  QCOMPARE(f->PortPane()->accessibleDescription(), QString::fromStdString(Ctx().texts.Text(msg::kPortUnplugged)));
 
   QVERIFY(QFile::link("/dev/null", cable));
   QTRY_COMPARE_WITH_TIMEOUT(f->PortPane()->foregroundRole(), QPalette::WindowText, 5000);
@@ -888,7 +899,7 @@ void MainFrameTest::helpFromAModalDialogIsUsableWhileTheDialogIsUp() {
   QVERIFY(seen.dialogStays);
   QTRY_VERIFY(f->HelpWindow() != nullptr && f->HelpWindow()->isVisible());
   QCOMPARE(f->HelpWindow()->parentWidget(), static_cast<QWidget*>(f));
-  QVERIFY(f->HelpWindow()->CurrentPage().endsWith("17000002.html"));
+  QVERIFY(f->HelpWindow()->CurrentPage().endsWith(HelpPageName(msg::kHelpPortTopic)));
   // Ctrl+W in the help window closes it and never starts a write.
   f->HelpWindow()->activateWindow();
   QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(f->HelpWindow()));

@@ -11,6 +11,7 @@
 
 #include "app/model_dialog.h"
 #include "app_test_support.h"
+#include "lang/messages.h"
 #include "model/model_info.h"
 #include "window_driver.h"
 
@@ -83,7 +84,7 @@ void ModelDialogTest::changingTheModelAsksAndResetsWhatItSaid() {
   QCOMPARE(ui->shown.size(), std::size_t{2});
   QCOMPARE(ui->shown[0].icon, Icon::Warning);
   QCOMPARE(ui->shown[0].buttons, Buttons::OkCancel);
-  QVERIFY(ui->shown[0].text.find(Ctx().texts.Text(10007017)) != std::string::npos);
+  QVERIFY(ui->shown[0].text.find(Ctx().texts.Text(msg::kModelChangeResetsData)) != std::string::npos);
   QCOMPARE(ModelNameIndex(Ctx().image.Model()), 0);
   QCOMPARE(FixedChannelCount(Ctx().image.Model()), 8);
   QVERIFY(Cell(3, 1) != editedCell);  // the editor shows the reset channel
@@ -95,7 +96,7 @@ void ModelDialogTest::changingTheModelAsksAndResetsWhatItSaid() {
   ui->shown.clear();
   QCOMPARE(ChooseModel(1, {Answer::Ok}), (QList<bool>{false}));
   QCOMPARE(ui->shown.size(), std::size_t{1});
-  QVERIFY(ui->shown[0].text.find(Ctx().texts.Text(10007022)) != std::string::npos);
+  QVERIFY(ui->shown[0].text.find(Ctx().texts.Text(msg::kModelChangeResetsFixedTable)) != std::string::npos);
   QCOMPARE(ModelNameIndex(Ctx().image.Model()), 1);
   QCOMPARE(Cell(3, 1), editedCell);
   QCOMPARE(FixedChannelCount(Ctx().image.Model()), 16);

@@ -17,6 +17,8 @@
 #include "app_test_support.h"
 #include "comm/serial_port.h"
 #include "files/data_file.h"
+#include "lang/msg_app.h"
+#include "lang/msg_menus.h"
 #include "model/channels.h"
 #include "model/layout.h"
 #include "model/model_info.h"
@@ -51,7 +53,7 @@ class StartupTest : public QObject {
 
     QCOMPARE(ToQString(c.languageFile), QStringLiteral("qrt506M_en.lng"));
     QVERIFY(ToQString(c.texts.Path()).endsWith(QStringLiteral("/lang/qrt506M_en.lng")));
-    QCOMPARE(MenuTitles(f).first(), ToQString(c.texts.Text(10003001)));
+    QCOMPARE(MenuTitles(f).first(), ToQString(c.texts.Text(msg::kMenuFile)));
 
     QCOMPARE(ToQString(c.session.Port()), ToQString(ExpectedFirstRunPort()));
     QCOMPARE(f->PortPane()->text(), ToQString(PortShortName(ExpectedFirstRunPort())));
@@ -69,7 +71,7 @@ class StartupTest : public QObject {
     QVERIFY(f->isMaximized());
     QVERIFY(!f->TreeBar()->isVisible());
     QCOMPARE(f->windowTitle(), QStringLiteral("QRT-506M  [ %1 ] [ %2: qrt506M.dat[*] ]")
-                                   .arg(ToQString(ModelDisplayName(DefaultModelRecord())), c.Tr(10100002)));
+                                   .arg(ToQString(ModelDisplayName(DefaultModelRecord())), c.Tr(msg::kTitleDataFile)));
 
     // The channel editor is open, and choosing it again only brings it forward.
     QCOMPARE(f->Editors().size(), 1);
@@ -187,7 +189,7 @@ class StartupTest : public QObject {
     const bool started = StartUp(app, {QStringLiteral("qrt506m"), QStringLiteral("_DB")});
     QDir::setCurrent(before);
     QVERIFY(started);
-    QCOMPARE(MenuTitles(app.MainFrame()).first(), QStringLiteral("ID:10003001"));
+    QCOMPARE(MenuTitles(app.MainFrame()).first(), QStringLiteral("ID:") + QString::number(msg::kMenuFile));
     QVERIFY(QFileInfo::exists(cwd.path() + "/LanguageAnalys.dump"));
   }
 
@@ -291,7 +293,7 @@ class StartupTest : public QObject {
     QVERIFY(ToQString(c.texts.Path()).endsWith(QStringLiteral("/lang/qrt506M_gr.lng")));
     QCOMPARE(app.Splash()->accessibleName(),
              QString::fromUtf8("Programmiersoftware für die Handfunkgeräte QRT-506M (446 MHz)"));
-    QVERIFY(app.Splash()->accessibleDescription().startsWith(c.Tr(10001002) + QLatin1Char(' ')));
+    QVERIFY(app.Splash()->accessibleDescription().startsWith(c.Tr(msg::kSplashVersion) + QLatin1Char(' ')));
   }
 
   void SplashTakesTheFirstMouseClick() {

@@ -20,6 +20,9 @@
 
 namespace qrt::test {
 
+// The file name of a help topic's page.
+inline QString HelpPageName(int topic) { return QString::number(topic) + QStringLiteral(".html"); }
+
 // Every test program runs offscreen in a fresh home folder of its own, so nothing lands in
 // the user's settings or documents and no run sees the settings of the one before.
 inline void PrepareEnvironment() {

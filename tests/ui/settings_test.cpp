@@ -6,11 +6,18 @@
 
 #include "app/help_window.h"
 #include "app_test_support.h"
+#include "lang/msg_help.h"
 #include "model/model_info.h"
 #include "ui/data_paths.h"
 #include "ui/settings_format.h"
 
 using namespace qrt;
+using qrt::test::HelpPageName;
+
+namespace {
+// A topic beside the read page that the help has no page for.
+constexpr int kTopicWithoutPage = msg::kHelpReadTopic + 1;
+}  // namespace
 
 class SettingsTest : public QObject {
   Q_OBJECT
@@ -129,19 +136,24 @@ class SettingsTest : public QObject {
     QTest::addColumn<int>("topic");
     QTest::addColumn<QString>("page");
     QTest::newRow("read, English") << "help/en"
-                                   << "qrt506M_en.lng" << 15010001 << "help/en/15010001.html";
+                                   << "qrt506M_en.lng" << msg::kHelpReadTopic
+                                   << QStringLiteral("help/en/") + HelpPageName(msg::kHelpReadTopic);
     QTest::newRow("port, German") << "help/de"
-                                  << "qrt506M_gr.lng" << 17000002 << "help/de/17000002.html";
+                                  << "qrt506M_gr.lng" << msg::kHelpPortTopic
+                                  << QStringLiteral("help/de/") + HelpPageName(msg::kHelpPortTopic);
     QTest::newRow("unknown topic") << "help/en"
-                                   << "qrt506M_en.lng" << 15990009 << "help/en/index.html";
+                                   << "qrt506M_en.lng" << kTopicWithoutPage << "help/en/index.html";
     QTest::newRow("topic 0") << "help/de"
                              << "qrt506M_gr.lng" << 0 << "help/de/index.html";
     QTest::newRow("folder from the file name") << ""
-                                               << "/x/qrt506M_gr.lng" << 15020001 << "help/de/15020001.html";
-    QTest::newRow("entry outside the data folder") << "../etc"
-                                                   << "qrt506M_en.lng" << 15020001 << "help/en/15020001.html";
-    QTest::newRow("language without pages") << ""
-                                            << "qrt506M_fr.lng" << 15010001 << "help/en/15010001.html";
+                                               << "/x/qrt506M_gr.lng" << msg::kHelpWriteTopic
+                                               << QStringLiteral("help/de/") + HelpPageName(msg::kHelpWriteTopic);
+    QTest::newRow("entry outside the data folder")
+        << "../etc"
+        << "qrt506M_en.lng" << msg::kHelpWriteTopic << QStringLiteral("help/en/") + HelpPageName(msg::kHelpWriteTopic);
+    QTest::newRow("language without pages")
+        << ""
+        << "qrt506M_fr.lng" << msg::kHelpReadTopic << QStringLiteral("help/en/") + HelpPageName(msg::kHelpReadTopic);
   }
   void HelpTopicFindsItsPageOrTheIndex() {
     QFETCH(QString, entry);
@@ -159,8 +171,8 @@ class SettingsTest : public QObject {
     const QStringList de = QDir(root + "de").entryList({"*.html"}, QDir::Files);
     QVERIFY(en.contains("index.html"));
     QCOMPARE(de, en);
-    for (const char* topic : {"15010001.html", "15020001.html", "16000001.html", "17000002.html"})
-      QVERIFY2(en.contains(topic), qPrintable(topic));
+    for (int topic : {msg::kHelpReadTopic, msg::kHelpWriteTopic, msg::kHelpChannelTopic, msg::kHelpPortTopic})
+      QVERIFY2(en.contains(HelpPageName(topic)), qPrintable(HelpPageName(topic)));
   }
 };
 
