@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSettings>
@@ -20,9 +24,13 @@
 #include <algorithm>
 
 #include "app/accessibility.h"
+#include "app/command_dispatcher.h"
+#include "app/dropped_file.h"
 #include "app/editor_frames.h"
 #include "app/exchange_commands.h"
 #include "app/help_window.h"
+#include "app/menu_builder.h"
+#include "app/recent_files.h"
 #include "files/atomic_file.h"
 #include "lang/format.h"
 #include "lang/messages.h"
@@ -41,8 +49,6 @@
 
 namespace qrt {
 
-namespace {}  // namespace
-
 CMainFrame::CMainFrame(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx) {
   setObjectName(QStringLiteral("mainFrame"));
   InstallAccessibleInterfaces();
@@ -50,6 +56,15 @@ CMainFrame::CMainFrame(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
   qtUi_ = std::make_unique<QtFileUi>(this, ctx_.texts);
   qtUi_->onImageReplaced = [this] { RefreshAllEditors(); };
   qtUi_->onDocumentChanged = [this] { UpdateTitle(); };
+  commands_ = std::make_unique<CCommandDispatcher>(*this, ctx_);
+  menus_ = std::make_unique<CMenuBuilder>(
+      *this, ctx_,
+      [this](int command) {
+        if (Allowed()) RunCommand(command);
+      },
+      [this](const QString& file) {
+        if (Allowed()) commands_->OpenRecentFile(file);
+      });
 
   mdi_ = new QMdiArea(this);
   mdi_->setObjectName(QStringLiteral("mdiArea"));
@@ -61,8 +76,7 @@ CMainFrame::CMainFrame(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
   // Modal dialogs coming and going take the help window with them (RehomeHelpWindow).
   qApp->installEventFilter(this);
 
-  CreateActions();
-  CreateToolBar();
+  menus_->Create();
   CreateStatusBar();
   CreateTreeBar();
   ApplyFonts();
@@ -71,7 +85,7 @@ CMainFrame::CMainFrame(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
   RebuildTree();
   UpdatePortPane();
   ctx_.history.Reset(ctx_.image.working);
-  SetCableCheck({ctx_.Tr(msg::kCheckCableButton), [this] { CheckCableWhenFree(); }});
+  SetCableCheck({ctx_.Tr(msg::kCheckCableButton), [this] { commands_->CheckCableWhenFree(); }});
 
   stateTimer_.setInterval(1000);
   connect(&stateTimer_, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
@@ -96,6 +110,20 @@ CMainFrame::~CMainFrame() {
 }
 
 FileUi& CMainFrame::Ui() { return ui_ ? *ui_ : *qtUi_; }
+
+// ---- Commands: built by the menu builder, run by the dispatcher -----------------------
+
+void CMainFrame::RunCommand(int command) { commands_->Run(command); }
+QAction* CMainFrame::Action(int command) const { return menus_->Action(command); }
+void CMainFrame::RebuildMenus() { menus_->Rebuild(); }
+void CMainFrame::UpdateCommandStates() { menus_->UpdateStates(); }
+void CMainFrame::UpdateWindowMenu() { menus_->UpdateWindowMenu(); }
+void CMainFrame::FillRecentFiles() { menus_->FillRecentFiles(); }
+QToolBar* CMainFrame::MainToolBar() const { return menus_->ToolBar(); }
+bool CMainFrame::HasWindowMenu() const { return menus_->WindowMenuShown(); }
+QList<QAction*> CMainFrame::RecentFileActions() const { return menus_->RecentFileActions(); }
+QStringList CMainFrame::RecentFiles() const { return StoredRecentFiles(); }
+void CMainFrame::OpenDataPath(const std::string& path) { commands_->OpenDataPath(path); }
 
 // ---- Services for editors and dialogs -------------------------------------------------
 
@@ -170,13 +198,14 @@ void CMainFrame::CloseHelpWindows() {
 
 QString CMainFrame::TitleText() const {
   // "[*]" is where the window system's title shows that the data has unsaved changes.
+  const std::string file = QFileInfo(ToQString(ctx_.filePath)).fileName().toStdString();
   const std::string title = FormatText("%s  [ %s ] [ %s: %s[*] ]", {kAppCaption, ModelDisplayName(ctx_.image.Model()),
-                                                                    ctx_.texts.Text(msg::kTitleDataFile), Doc().title});
+                                                                    ctx_.texts.Text(msg::kTitleDataFile), file});
   return ToQString(title);
 }
 
 QString CMainFrame::ChangeLabel() const {
-  if (!commandLabel_.isEmpty()) return commandLabel_;
+  if (QString running = commands_->CommandLabel(); !running.isEmpty()) return running;
   auto* frame = qobject_cast<CChildFrame*>(mdi_->activeSubWindow());
   return frame != nullptr ? frame->windowTitle() : QString();
 }
@@ -307,6 +336,26 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (KindOf(DroppedFile(event->mimeData())) != DroppedKind::kNone)
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  const QString file = DroppedFile(event->mimeData());
+  if (KindOf(file) == DroppedKind::kNone) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  // The flows ask questions in dialogs of their own: they run once the drop has ended, not
+  // inside the window system's drag.
+  QMetaObject::invokeMethod(
+      this, [this, file] { commands_->OpenDroppedFile(file); }, Qt::QueuedConnection);
+}
+
 void CMainFrame::ApplyFonts() { tree_->setFont(ctx_.fonts[1]); }
 
 // ---- Editor windows ----------------------------------------------------------------
@@ -388,6 +437,68 @@ void CMainFrame::CloseAllEditors(bool hideTree) {
   UpdateCommandStates();
 }
 
+void CMainFrame::AfterWholeImageChange(bool closeEditors) {
+  if (closeEditors) CloseAllEditors();
+  // What the status bar said was about the data set that is gone.
+  statusBar()->clearMessage();
+  RebuildMenus();
+  UpdateTitle();
+  RebuildTree();
+  OpenEditor(cmd::kChannelInfo);
+}
+
+bool CMainFrame::CommitEditors() {
+  for (CChildFrame* f : Editors()) {
+    auto* target = dynamic_cast<CommandTarget*>(f->Editor());
+    if (target == nullptr || target->CommitEdits()) continue;
+    mdi_->setActiveSubWindow(f);  // the refused value is where the user looks next
+    return false;
+  }
+  return true;
+}
+
+void CMainFrame::FocusActiveEditor() {
+  activateWindow();
+  if (QMdiSubWindow* frame = mdi_->activeSubWindow(); frame != nullptr && frame->widget() != nullptr)
+    frame->widget()->setFocus(Qt::OtherFocusReason);
+}
+
+void CMainFrame::ArrangeWindows(int command) {
+  QList<QMdiSubWindow*> normal;
+  QList<QMdiSubWindow*> minimized;
+  for (QMdiSubWindow* w : mdi_->subWindowList()) (w->isMinimized() ? minimized : normal).append(w);
+  const QRect area = mdi_->viewport()->rect();
+  switch (command) {
+    case cmd::kCascade: mdi_->cascadeSubWindows(); break;
+    case cmd::kTileHorz:
+    case cmd::kTileVert: {
+      if (normal.isEmpty()) break;
+      const int n = static_cast<int>(normal.size());
+      for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* w = normal[i];
+        if (w->isMaximized()) w->showNormal();
+        if (command == cmd::kTileHorz) {
+          const int h = area.height() / n;
+          w->setGeometry(0, i * h, area.width(), h);
+        } else {
+          const int wd = area.width() / n;
+          w->setGeometry(i * wd, 0, wd, area.height());
+        }
+      }
+      break;
+    }
+    case cmd::kArrange: {
+      int x = 0;
+      for (QMdiSubWindow* w : minimized) {
+        const QSize s = w->size();
+        w->move(x, area.height() - s.height());
+        x += s.width();
+      }
+      break;
+    }
+  }
+}
+
 // ---- Placement and closing ------------------------------------------------------------
 
 WindowPlacement CMainFrame::CurrentPlacement() const {
@@ -442,26 +553,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  // Whatever the save question below offers to save includes a value still being typed.
-  if (!CommitEditors()) {
-    event->ignore();
-    return;
-  }
-  MessageBox ask;
-  ask.number = msg::kAskExit;
-  ask.text = ctx_.texts.Text(msg::kAskExit);
-  ask.caption = ctx_.texts.Text(msg::kConfirmationCaption);
-  ask.icon = Icon::Question;
-  ask.buttons = Buttons::OkCancel;
-  ask.defaultAnswer = Answer::Ok;
-  if (Ui().Show(ask) != Answer::Ok) {
-    event->ignore();
-    return;
-  }
-  Document doc = Doc();
-  const bool stop = PromptSaveChanges(ctx_.image, doc, ctx_.texts, Ui());
-  StoreDoc(doc);
-  if (stop) {
+  if (!commands_->ConfirmExit()) {
     event->ignore();
     return;
   }

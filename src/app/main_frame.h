@@ -1,8 +1,8 @@
 #pragma once
-// The main window: menus, toolbar, status bar with the port, the tree of editors and the
-// area in which the editor windows open. It dispatches every command of the program.
+// The main window: the layout of its bars, the status bar with the port, the tree of editors
+// and the area in which the editor windows open. Its menus and toolbar are built by
+// CMenuBuilder; what its commands do is CCommandDispatcher's.
 #include <QMainWindow>
-#include <QMap>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -31,6 +31,8 @@ class QTreeWidgetItem;
 namespace qrt {
 
 class CChildFrame;
+class CCommandDispatcher;
+class CMenuBuilder;
 class QtFileUi;
 
 class CMainFrame : public QMainWindow, public MainServices {
@@ -54,7 +56,7 @@ class CMainFrame : public QMainWindow, public MainServices {
 
   // Runs a command as its menu item would.
   void RunCommand(int command);
-  QAction* Action(int command) const { return actions_.value(command); }
+  QAction* Action(int command) const;
 
   // The rebuilds that follow language, file and model changes.
   void RebuildMenus();
@@ -63,6 +65,9 @@ class CMainFrame : public QMainWindow, public MainServices {
   void UpdatePortPane();
   void UpdateCommandStates();
   void ApplyFonts();
+  void FillRecentFiles();
+  // The steps after the working image was replaced as a whole (open, read, language).
+  void AfterWholeImageChange(bool closeEditors);
 
   // Editor windows: each exists at most once.
   CChildFrame* OpenEditor(int command);
@@ -72,6 +77,16 @@ class CMainFrame : public QMainWindow, public MainServices {
   // whole data set (open, read, language) keeps it as the user left it.
   void CloseAllEditors(bool hideTree = false);
   QMdiArea* MdiArea() const { return mdi_; }
+  // Cascade, Tile Horizontally, Tile Vertically or Arrange Icons.
+  void ArrangeWindows(int command);
+  // Commits the open edit of every editor; false when one was refused (that editor comes
+  // forward with its edit still open).
+  bool CommitEditors();
+  // After a dialog over the main window: the keys go to the editor in front again.
+  void FocusActiveEditor();
+  // What an edit reported now changed, for the Undo and Redo items: the command running,
+  // else the editor window in front.
+  QString ChangeLabel() const;
 
   // Placement in "LastWinPos".
   WindowPlacement CurrentPlacement() const;
@@ -87,22 +102,22 @@ class CMainFrame : public QMainWindow, public MainServices {
 
   QDockWidget* TreeBar() const { return treeBar_; }
   QTreeWidget* Tree() const { return tree_; }
-  QToolBar* MainToolBar() const { return toolBar_; }
+  QToolBar* MainToolBar() const;
   QLabel* PortPane() const { return portPane_; }
   // The pane follows `watcher`: a port pulled out is shown greyed until it is back.
   void WatchPorts(std::unique_ptr<PortWatcher> watcher);
-  bool HasWindowMenu() const { return windowMenuShown_; }
+  bool HasWindowMenu() const;
   CHelpWindow* HelpWindow() const { return help_; }
   void CloseHelpWindows();
   QString TitleText() const;
 
   // The data file at `path` opened as File > Open opens the chosen one: unsaved changes are
-  // offered to be saved first (main_files.cpp, as the rest of this block).
+  // offered to be saved first.
   void OpenDataPath(const std::string& path);
   // The data files opened or saved last, newest first (at most four), as the File menu
   // lists them under the numbers 1-4.
   QStringList RecentFiles() const;
-  QList<QAction*> RecentFileActions() const { return recentActions_; }
+  QList<QAction*> RecentFileActions() const;
 
  signals:
   // The first time the editor of `command` became visible.
@@ -120,73 +135,25 @@ class CMainFrame : public QMainWindow, public MainServices {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  // main_menus.cpp
-  void CreateActions();
-  void CreateToolBar();
-  void FillMenu(QMenu* menu, int menuIndex);
-  bool CommandAvailable(int command) const;
-  // main_commands.cpp
-  // main_files.cpp
-  void RememberRecentFile(const std::string& path);
-  void FillRecentFiles();
-  void OpenRecentFile(const QString& file);
-  void OpenDroppedFile(const QString& file);
-  QMenu* MenuHolding(int command) const;
-  void OnFileNew();
-  void OnFileOpen();
-  void OnFileSave();
-  void OnFileSaveAs();
-  void OnReadRadio();
-  void OnWriteRadio();
-  // Program > Radio History, and what the user chose in it.
-  void OnRadioHistory();
-  void OpenHistoryCopy(const std::string& path);
-  void WriteHistoryCopy(const std::string& path, const std::string& name, const std::string& radio);
-  // After a dialog over the main window: the keys go to the editor in front again.
-  void FocusActiveEditor();
-  void OnModelInfo();
-  void OnUndoRedo(bool redo);
-  void OnCommPort();
-  // The Check Cable button of a failed exchange's box: the port dialog with its check.
-  void CheckCableWhenFree();
-  void OnRadioInfo();
-  void OnLanguageSetup();
-  void OnAbout();
-  void OnEditorCommand(int command);
-  void ArrangeWindows(int command);
-  void AfterWholeImageChange(bool closeEditors);
-  // Commits the open edit of every editor; false when one was refused (that editor comes
-  // forward with its edit still open).
-  bool CommitEditors();
-  void ReportSaved();
-  Document Doc() const;
-  void StoreDoc(const Document& doc);
-  // main_frame.cpp
+  // Whether the user may run a command now (the command gate).
+  bool Allowed() const { return !gate_ || gate_(); }
   void CreateTreeBar();
   void CreateStatusBar();
   void OnTreeActivated(QTreeWidgetItem* item);
   void UpdateWindowMenu();
-  // The open editors at the end of the Window menu, the active one checked.
-  void FillWindowList();
   void PlaceNewEditor(QMdiSubWindow* frame, const QMdiSubWindow* last);
   void PlaceBesideKeyAssignment(QMdiSubWindow* image);
-  // What an edit reported now changed, for the Undo and Redo items: the command running,
-  // else the editor window in front.
-  QString ChangeLabel() const;
-  void UpdateUndoTexts();
   void RehomeHelpWindow();
 
   AppContext& ctx_;
+  std::unique_ptr<CMenuBuilder> menus_;
+  std::unique_ptr<CCommandDispatcher> commands_;
   QMdiArea* mdi_ = nullptr;
-  QToolBar* toolBar_ = nullptr;
   QDockWidget* treeBar_ = nullptr;
   QTreeWidget* tree_ = nullptr;
   QLabel* portPane_ = nullptr;
   std::unique_ptr<PortWatcher> portWatcher_;
   QSocketNotifier* portNotifier_ = nullptr;
-  QMap<int, QAction*> actions_;
-  QList<QMenu*> menus_;  // one per entry of the menu bar table
-  bool windowMenuShown_ = false;
   bool closingAll_ = false;
   bool portPressed_ = false;
   QTimer stateTimer_;
@@ -194,11 +161,7 @@ class CMainFrame : public QMainWindow, public MainServices {
   FileUi* ui_ = nullptr;
   std::function<bool()> gate_;
   QPointer<CHelpWindow> help_;
-  QList<QPointer<QWidget>> modals_;
-  QString commandLabel_;           // the command running, while it runs
-  QList<QAction*> recentActions_;  // the File menu's recent files and their separator
-  QList<QAction*>
-      windowList_;  // the Window menu's entries of the open editors  // modal windows shown, the last one in front
+  QList<QPointer<QWidget>> modals_;  // modal windows shown, the last one in front
 };
 
 }  // namespace qrt

@@ -1,5 +1,7 @@
 // The main window's commands as actions: menus rebuilt from the command tables with the
 // texts of the language file, the toolbar, the keys, and the enabled and checked states.
+#include "app/menu_builder.h"
+
 #include <QAction>
 #include <QDockWidget>
 #include <QMdiArea>
@@ -12,12 +14,14 @@
 
 #include "app/editor_frames.h"
 #include "app/main_frame.h"
+#include "app/recent_files.h"
 #include "lang/format.h"
 #include "lang/messages.h"
 #include "lang/msg_menus.h"
-#include "model/layout.h"
+#include "ui/app_context.h"
 #include "ui/commands.h"
 #include "ui/pictures.h"
+#include "ui/qt_prompt.h"
 #include "ui/qt_text.h"
 
 namespace qrt {
@@ -69,18 +73,27 @@ bool IsWindowCommand(int command) {
   return false;
 }
 
+bool CommandAvailable(int command) {
+  if (cmd::IsEditorOpenCommand(command)) return FindEditorKind(command) != nullptr;
+  // Every command of this edition is built; the radio commands are always offered, the
+  // busy state guards them while one runs.
+  return true;
+}
+
 }  // namespace
 
-void CMainFrame::CreateActions() {
+CMenuBuilder::CMenuBuilder(CMainFrame& frame, AppContext& ctx, std::function<void(int)> choose,
+                           std::function<void(const QString&)> openRecent)
+    : frame_(frame), ctx_(ctx), choose_(std::move(choose)), openRecent_(std::move(openRecent)) {}
+
+void CMenuBuilder::Create() {
   const auto add = [this](int command) {
     if (actions_.contains(command)) return;
-    auto* a = new QAction(this);
+    auto* a = new QAction(&frame_);
     a->setObjectName(QStringLiteral("cmd%1").arg(command));
     a->setData(command);
-    connect(a, &QAction::triggered, this, [this, command] {
-      if (!gate_ || gate_()) RunCommand(command);
-    });
-    addAction(a);  // keys work whether or not the command is in a menu
+    connect(a, &QAction::triggered, this, [this, command] { choose_(command); });
+    frame_.addAction(a);  // keys work whether or not the command is in a menu
     actions_.insert(command, a);
   };
   for (const cmd::Menu& menu : cmd::kMenuBar)
@@ -101,15 +114,13 @@ void CMainFrame::CreateActions() {
   for (const auto& [command, symbol] : kSymbols) actions_[command]->setIcon(ToolIcon(symbol));
 
   for (const auto& entry : cmd::kMenuBar) {
-    auto* m = new QMenu(this);
+    auto* m = new QMenu(&frame_);
     m->setObjectName(QStringLiteral("menu%1").arg(entry.title));
-    if (entry.windowMenu) connect(m, &QMenu::aboutToShow, this, &CMainFrame::FillWindowList);
+    if (entry.windowMenu) connect(m, &QMenu::aboutToShow, this, &CMenuBuilder::FillWindowList);
     menus_.append(m);
   }
-}
 
-void CMainFrame::CreateToolBar() {
-  toolBar_ = new QToolBar(this);
+  toolBar_ = new QToolBar(&frame_);
   toolBar_->setObjectName(QStringLiteral("mainToolBar"));
   toolBar_->setIconSize(QSize(16, 16));
   toolBar_->setMovable(true);
@@ -119,10 +130,10 @@ void CMainFrame::CreateToolBar() {
     else
       toolBar_->addAction(actions_[b.command]);
   }
-  addToolBar(Qt::TopToolBarArea, toolBar_);
+  frame_.addToolBar(Qt::TopToolBarArea, toolBar_);
 }
 
-void CMainFrame::FillMenu(QMenu* menu, int menuIndex) {
+void CMenuBuilder::FillMenu(QMenu* menu, int menuIndex) {
   if (cmd::kMenuBar[menuIndex].windowMenu) {
     qDeleteAll(windowList_);
     windowList_.clear();
@@ -144,28 +155,28 @@ void CMainFrame::FillMenu(QMenu* menu, int menuIndex) {
   if (!all.isEmpty() && all.back()->isSeparator()) menu->removeAction(all.back());
 }
 
-void CMainFrame::RebuildMenus() {
-  windowMenuShown_ = !Editors().isEmpty();
-  menuBar()->clear();
+void CMenuBuilder::Rebuild() {
+  windowMenuShown_ = !frame_.Editors().isEmpty();
+  frame_.menuBar()->clear();
   for (int i = 0; i < static_cast<int>(cmd::kMenuBar.size()); ++i) {
     const cmd::Menu& menu = cmd::kMenuBar[i];
     QMenu* m = menus_[i];
     m->setTitle(ctx_.Tr(menu.title));
     FillMenu(m, i);
-    if (!menu.windowMenu || windowMenuShown_) menuBar()->addMenu(m);
+    if (!menu.windowMenu || windowMenuShown_) frame_.menuBar()->addMenu(m);
   }
   for (const cmd::MenuItem& b : cmd::kToolBarButtons)
     if (b.command != cmd::kSeparator) actions_[b.command]->setToolTip(ctx_.Tr(b.text));
   // The bars' names, as a screen reader announces them.
-  menuBar()->setAccessibleName(ctx_.Tr(msg::kMenuBarName));
+  frame_.menuBar()->setAccessibleName(ctx_.Tr(msg::kMenuBarName));
   toolBar_->setWindowTitle(SpokenLabel(ctx_.Tr(msg::kMenuToolBar)));
-  statusBar()->setAccessibleName(SpokenLabel(ctx_.Tr(msg::kMenuStatusBar)));
+  frame_.statusBar()->setAccessibleName(SpokenLabel(ctx_.Tr(msg::kMenuStatusBar)));
   FillRecentFiles();
-  UpdateCommandStates();
+  UpdateStates();
 }
 
-void CMainFrame::UpdateWindowMenu() {
-  const bool shown = !Editors().isEmpty();
+void CMenuBuilder::UpdateWindowMenu() {
+  const bool shown = !frame_.Editors().isEmpty();
   if (windowMenuShown_ == shown) return;
   windowMenuShown_ = shown;
   // Only the Window menu comes and goes with the editors; the others stay as built, which
@@ -174,18 +185,18 @@ void CMainFrame::UpdateWindowMenu() {
     if (!cmd::kMenuBar[i].windowMenu) continue;
     QAction* item = menus_[i]->menuAction();
     if (!shown) {
-      menuBar()->removeAction(item);
+      frame_.menuBar()->removeAction(item);
       continue;
     }
     QAction* before = nullptr;
-    const QList<QAction*> inBar = menuBar()->actions();
+    const QList<QAction*> inBar = frame_.menuBar()->actions();
     for (int j = i + 1; j < static_cast<int>(menus_.size()) && before == nullptr; ++j)
       if (inBar.contains(menus_[j]->menuAction())) before = menus_[j]->menuAction();
-    menuBar()->insertMenu(before, menus_[i]);
+    frame_.menuBar()->insertMenu(before, menus_[i]);
   }
 }
 
-void CMainFrame::UpdateUndoTexts() {
+void CMenuBuilder::UpdateUndoTexts() {
   const auto text = [this](int plain, int named, const std::string& label) {
     return label.empty() ? ctx_.Tr(plain) : ToQString(FormatText(ctx_.texts.Text(named), {label}));
   };
@@ -195,7 +206,7 @@ void CMainFrame::UpdateUndoTexts() {
   if (actions_[cmd::kRedo]->text() != redo) actions_[cmd::kRedo]->setText(redo);
 }
 
-void CMainFrame::FillWindowList() {
+void CMenuBuilder::FillWindowList() {
   QMenu* menu = nullptr;
   for (int i = 0; i < static_cast<int>(cmd::kMenuBar.size()); ++i)
     if (cmd::kMenuBar[i].windowMenu) menu = menus_[i];
@@ -205,10 +216,10 @@ void CMainFrame::FillWindowList() {
     delete a;
   }
   windowList_.clear();
-  const QList<CChildFrame*> editors = Editors();
+  const QList<CChildFrame*> editors = frame_.Editors();
   if (editors.isEmpty()) return;
   windowList_.append(menu->addSeparator());
-  QMdiSubWindow* active = mdi_->activeSubWindow();
+  QMdiSubWindow* active = frame_.MdiArea()->activeSubWindow();
   for (int i = 0; i < editors.size(); ++i) {
     CChildFrame* f = editors[i];
     // The first nine take their number as the mnemonic, as desktop programs do.
@@ -220,23 +231,16 @@ void CMainFrame::FillWindowList() {
     connect(a, &QAction::triggered, this, [this, target] {
       if (!target) return;
       if (target->isMinimized()) target->showNormal();
-      mdi_->setActiveSubWindow(target);
+      frame_.MdiArea()->setActiveSubWindow(target);
     });
     windowList_.append(a);
   }
 }
 
-bool CMainFrame::CommandAvailable(int command) const {
-  if (cmd::IsEditorOpenCommand(command)) return FindEditorKind(command) != nullptr;
-  // Every command of this edition is built; the radio commands are always offered, the
-  // busy state guards them while one runs.
-  return true;
-}
-
-void CMainFrame::UpdateCommandStates() {
+void CMenuBuilder::UpdateStates() {
   if (actions_.isEmpty()) return;
-  const bool anyEditor = !Editors().isEmpty();
-  QMdiSubWindow* active = mdi_->activeSubWindow();
+  const bool anyEditor = !frame_.Editors().isEmpty();
+  QMdiSubWindow* active = frame_.MdiArea()->activeSubWindow();
   auto* frame = qobject_cast<CChildFrame*>(active);
   auto* target = frame && !frame->IsClosed() ? dynamic_cast<CommandTarget*>(frame->Editor()) : nullptr;
   for (auto it = actions_.constBegin(); it != actions_.constEnd(); ++it) {
@@ -250,9 +254,44 @@ void CMainFrame::UpdateCommandStates() {
     if (it.value()->isEnabled() != enabled) it.value()->setEnabled(enabled);
   }
   UpdateUndoTexts();
-  actions_[cmd::kTreeView]->setChecked(treeBar_ && treeBar_->isVisibleTo(this));
-  actions_[cmd::kToolBar]->setChecked(toolBar_ && toolBar_->isVisibleTo(this));
-  actions_[cmd::kStatusBar]->setChecked(statusBar()->isVisibleTo(this));
+  const QWidget* treeBar = frame_.TreeBar();
+  actions_[cmd::kTreeView]->setChecked(treeBar && treeBar->isVisibleTo(&frame_));
+  actions_[cmd::kToolBar]->setChecked(toolBar_ && toolBar_->isVisibleTo(&frame_));
+  actions_[cmd::kStatusBar]->setChecked(frame_.statusBar()->isVisibleTo(&frame_));
+}
+
+void CMenuBuilder::FillRecentFiles() {
+  QMenu* menu = MenuHolding(cmd::kExit);
+  for (QAction* a : std::as_const(recentActions_)) {
+    if (menu != nullptr) menu->removeAction(a);
+    delete a;
+  }
+  recentActions_.clear();
+  const QStringList files = StoredRecentFiles();
+  if (menu == nullptr || files.isEmpty()) return;
+  QAction* exit = actions_.value(cmd::kExit);
+  for (int i = 0; i < files.size(); ++i) {
+    const QString& file = files[i];
+    // Numbered 1-4 as desktop programs number them, so that a digit chooses one.
+    auto* a =
+        new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QString(file).replace('&', QLatin1String("&&"))), &frame_);
+    a->setObjectName(QStringLiteral("recentFile%1").arg(i + 1));
+    a->setStatusTip(file);
+    connect(a, &QAction::triggered, this, [this, file] { openRecent_(file); });
+    menu->insertAction(exit, a);
+    recentActions_.append(a);
+  }
+  auto* separator = new QAction(&frame_);
+  separator->setSeparator(true);
+  menu->insertAction(exit, separator);
+  recentActions_.append(separator);
+}
+
+QMenu* CMenuBuilder::MenuHolding(int command) const {
+  QAction* item = actions_.value(command);
+  for (QMenu* m : menus_)
+    if (m->actions().contains(item)) return m;
+  return nullptr;
 }
 
 }  // namespace qrt
