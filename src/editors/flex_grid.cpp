@@ -1,7 +1,5 @@
 #include "editors/flex_grid.h"
 
-#include "ui/qt_text.h"
-
 #include <algorithm>
 
 #include <QAbstractItemView>
@@ -18,253 +16,18 @@
 #include <QStyle>
 #include <QTimer>
 
-#include "editors/clip_text.h"
+#include "editors/grid_model.h"
+#include "ui/qt_text.h"
 
 namespace qrt {
-namespace {
-
-bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
-// A key that types a character (not a control key, not a shortcut).
-bool IsTypedChar(const QKeyEvent* e) {
-  if (e->text().isEmpty()) return false;
-  if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-  const char32_t c = e->text().toUcs4().value(0);
-  return c >= 0x20 && c != 0x7F;
-}
-
-}  // namespace
-
-// ---- CharFilterKeys -------------------------------------------------------------------
-
-CharFilterKeys::CharFilterKeys(CharFilter kind, bool decimal, QObject* parent)
-    : QObject(parent), kind_(kind), decimal_(decimal) {}
-
-bool CharFilterKeys::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return false;
-  auto* key = static_cast<QKeyEvent*>(event);
-  if (!IsTypedChar(key)) return false;
-  QString replaced;
-  for (const char32_t c : key->text().toUcs4()) {
-    const char32_t out = FilterChar(kind_, c, decimal_);
-    if (out != 0) replaced += QString::fromUcs4(&out, 1);
-  }
-  if (replaced == key->text()) return false;
-  if (replaced.isEmpty()) return true;  // refused: dropped without a sound
-  // Typed in place of the original key, as if the user had pressed it.
-  QKeyEvent substitute(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ShiftModifier, replaced,
-                       key->isAutoRepeat(), static_cast<ushort>(key->count()));
-  QCoreApplication::sendEvent(watched, &substitute);
-  return true;
-}
-
-// ---- GridCellDelegate ------------------------------------------------------------------
-
-GridCellDelegate::GridCellDelegate(CMSFlexGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
-
-QWidget* GridCellDelegate::createEditor(QWidget* viewport, const QStyleOptionViewItem&,
-                                        const QModelIndex& index) const {
-  GridClient* client = grid_->Client();
-  if (client == nullptr || index.column() == 0) return nullptr;
-  const CellEditorSetup setup = client->EditorFor(index.row(), index.column());
-  // The editor lies over the cell but belongs to the grid's window, beside the grid: a
-  // table tells a screen reader only of its cells, so an editor inside it would never be
-  // heard nor focused there.
-  QWidget* parent = grid_->parentWidget() != nullptr ? grid_->parentWidget() : viewport;
-  QWidget* editor = nullptr;
-  switch (setup.kind) {
-    case CellEditorSetup::Kind::None: return nullptr;
-    case CellEditorSetup::Kind::Edit: {
-      auto* edit = new QLineEdit(parent);
-      edit->setFrame(false);
-      if (setup.maxLength > 0) edit->setMaxLength(setup.maxLength);
-      edit->installEventFilter(new CharFilterKeys(setup.filter, setup.decimal, edit));
-      editor = edit;
-      break;
-    }
-    case CellEditorSetup::Kind::List:
-    case CellEditorSetup::Kind::EditList: {
-      auto* combo = new QComboBox(parent);
-      combo->setMaxVisibleItems(20);
-      if (setup.kind == CellEditorSetup::Kind::EditList) {
-        combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->setCompleter(nullptr);
-        if (setup.maxLength > 0) combo->lineEdit()->setMaxLength(setup.maxLength);
-        combo->installEventFilter(new CharFilterKeys(setup.filter, setup.decimal, combo));
-      }
-      combo->addItems(setup.choices);
-      CMSFlexGrid* grid = grid_;
-      connect(combo, &QComboBox::activated, grid, [grid, combo](int) { grid->ListChosen(combo); });
-      editor = combo;
-      break;
-    }
-  }
-  // Named after the column, described by the row's number or label.
-  editor->setAccessibleName(grid_->Headings().value(index.column()));
-  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-    // Its opened list and its edit line speak as the cell too.
-    combo->view()->setAccessibleName(editor->accessibleName());
-    if (combo->lineEdit() != nullptr) combo->lineEdit()->setAccessibleName(editor->accessibleName());
-  }
-  editor->setAccessibleDescription(grid_->TextMatrix(index.row(), 0));
-  grid_->EditorCreated(editor, index.row(), index.column());
-  return editor;
-}
-
-void GridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-  const QString text = index.data(Qt::DisplayRole).toString();
-  if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-    edit->setText(text);
-    edit->selectAll();
-  } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-    combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
-    if (combo->isEditable()) {
-      combo->setEditText(text);
-      combo->lineEdit()->selectAll();
-    }
-  }
-}
-
-void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  const GridClient* client = grid_->Client();
-  if (client == nullptr || index.column() == 0) {
-    QStyledItemDelegate::paint(painter, option, index);
-    return;
-  }
-  QStyleOptionViewItem cell = option;
-  initStyleOption(&cell, index);
-  if (!client->CellEditable(index.row(), index.column())) {
-    cell.state &= ~QStyle::State_Enabled;
-    cell.palette.setCurrentColorGroup(QPalette::Disabled);
-  }
-  const QWidget* widget = option.widget;
-  QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
-  if (!client->CellHasList(index.row(), index.column())) {
-    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
-    return;
-  }
-  // The arrow where the list's own arrow will be, the text kept clear of it.
-  QRect arrow = option.rect;
-  arrow.setLeft(std::max(option.rect.left(), option.rect.right() + 1 - grid_->ListArrowWidth()));
-  style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
-  QStyleOptionViewItem text = cell;
-  text.rect.setRight(arrow.left() - 1);
-  style->drawControl(QStyle::CE_ItemViewItem, &text, painter, widget);
-  QStyleOptionViewItem indicator = cell;
-  const int side = std::min(arrow.width() - 4, option.rect.height());
-  indicator.rect = QRect(0, 0, side, side);
-  indicator.rect.moveCenter(arrow.center());
-  if (cell.state & QStyle::State_Selected)
-    indicator.palette.setColor(QPalette::ButtonText, cell.palette.color(QPalette::HighlightedText));
-  style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &indicator, painter, widget);
-}
-
-// Values are stored by the grid's client on commit, never through the item model.
-void GridCellDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const {}
-
-void GridCellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                                            const QModelIndex&) const {
-  QRect r = option.rect;
-  // A drop-down list needs its own height to stay readable in a low row.
-  if (qobject_cast<QComboBox*>(editor) != nullptr) r.setHeight(std::max(r.height(), editor->sizeHint().height()));
-  QWidget* viewport = grid_->viewport();
-  if (editor->parentWidget() == viewport) {
-    editor->setGeometry(r);
-    return;
-  }
-  // Over the cell, but only as far as the grid shows it (a cell scrolled half out of view).
-  r.moveTopLeft(viewport->mapTo(editor->parentWidget(), r.topLeft()));
-  const QRect shown(viewport->mapTo(editor->parentWidget(), QPoint(0, 0)), viewport->size());
-  editor->setGeometry(r);
-  if (shown.contains(r)) {
-    editor->clearMask();
-  } else {
-    const QRect visible = shown.intersected(r).translated(-r.topLeft());
-    editor->setMask(visible.isEmpty() ? QRegion(0, 0, 1, 1) : QRegion(visible));
-  }
-  editor->raise();
-}
-
-void GridCellDelegate::SelectByFirstChar(QComboBox* combo, const QString& typed) const {
-  const int n = combo->count();
-  if (n == 0 || typed.isEmpty()) return;
-  const QString first = typed.left(1);
-  // The first entry that begins with the character; pressing it again walks through
-  // the entries that begin with it.
-  for (int step = 1; step <= n; ++step) {
-    const int i = (std::max(combo->currentIndex(), -1) + step) % n;
-    if (combo->itemText(i).startsWith(first, Qt::CaseInsensitive)) {
-      combo->setCurrentIndex(i);
-      return;
-    }
-  }
-}
-
-bool GridCellDelegate::eventFilter(QObject* object, QEvent* event) {
-  auto* editor = qobject_cast<QWidget*>(object);
-  if (editor == nullptr || event->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(object, event);
-  auto* key = static_cast<QKeyEvent*>(event);
-  auto* combo = qobject_cast<QComboBox*>(editor);
-  grid_->ClearFailure();  // a new attempt is reported again
-  const int k = key->key();
-  if (IsEnter(k)) {
-    grid_->enterArmed_ = false;  // this Enter must not also act on the grid
-    const bool stay = (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) ||
-                      grid_->EnterMode() == CMSFlexGrid::EnterKey::Edit;
-    grid_->explicitCommit_ = true;
-    emit commitData(editor);
-    grid_->explicitCommit_ = false;
-    emit closeEditor(editor, stay ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::EditNextItem);
-    return true;
-  }
-  if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
-    emit commitData(editor);
-    emit closeEditor(editor, k == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)
-                                 ? QAbstractItemDelegate::EditNextItem
-                                 : QAbstractItemDelegate::EditPreviousItem);
-    return true;
-  }
-  if (k == Qt::Key_Escape) {
-    emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-    return true;
-  }
-  if (combo != nullptr) {
-    if ((k == Qt::Key_F4 && !(key->modifiers() & Qt::ControlModifier)) ||
-        ((k == Qt::Key_Down || k == Qt::Key_Up) && (key->modifiers() & Qt::AltModifier))) {
-      combo->showPopup();
-      return true;
-    }
-    // Moving through the entries only selects; the value is stored on Enter, Tab or
-    // when the editor loses the focus (a pick from the opened list stores at once).
-    const int last = combo->count() - 1;
-    int to = -2;
-    if (k == Qt::Key_Down) to = std::min(combo->currentIndex() + 1, last);
-    if (k == Qt::Key_Up) to = std::max(combo->currentIndex() - 1, 0);
-    if (!combo->isEditable()) {
-      if (k == Qt::Key_Home) to = 0;
-      if (k == Qt::Key_End) to = last;
-      if (k == Qt::Key_PageDown) to = std::min(combo->currentIndex() + 10, last);
-      if (k == Qt::Key_PageUp) to = std::max(combo->currentIndex() - 10, 0);
-      if (IsTypedChar(key)) {
-        SelectByFirstChar(combo, key->text());
-        return true;
-      }
-    }
-    if (to != -2) {
-      if (to >= 0) {
-        combo->setCurrentIndex(to);
-        if (combo->isEditable()) combo->lineEdit()->selectAll();
-      }
-      return true;
-    }
-  }
-  return QStyledItemDelegate::eventFilter(object, event);
-}
 
 // ---- CMSFlexGrid -----------------------------------------------------------------------
 
-CMSFlexGrid::CMSFlexGrid(QWidget* parent) : QTableWidget(parent) {
+CMSFlexGrid::CMSFlexGrid(QWidget* parent) : QTableView(parent) {
+  model_ = new CGridModel(this);
+  setModel(model_);
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { emit CurrentCellChanged(current.row(), current.column()); });
   delegate_ = new GridCellDelegate(this);
   setItemDelegate(delegate_);
   setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
@@ -293,57 +56,45 @@ int CMSFlexGrid::ListArrowWidth() const {
 
 void CMSFlexGrid::Setup(int rows, const QStringList& headings, const QList<int>& widths) {
   SetRedraw(false);
-  clear();
-  setColumnCount(static_cast<int>(headings.size()));
-  setRowCount(rows);
-  setHorizontalHeaderLabels(headings);
+  model_->Reset(rows, headings, palette().brush(QPalette::Button));
   for (int c = 0; c < columnCount(); ++c) {
     if (c < widths.size()) setColumnWidth(c, widths[c]);
-  }
-  const QBrush fixed = palette().brush(QPalette::Button);
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columnCount(); ++c) {
-      auto* item = new QTableWidgetItem;
-      if (c == 0) {
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        item->setBackground(fixed);
-        item->setTextAlignment(Qt::AlignCenter);
-      } else {
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-      }
-      setItem(r, c, item);
-    }
   }
   SetRedraw(true);
 }
 
-QStringList CMSFlexGrid::Headings() const {
-  QStringList list;
-  for (int c = 0; c < columnCount(); ++c) {
-    const QTableWidgetItem* h = horizontalHeaderItem(c);
-    list << (h != nullptr ? h->text() : QString());
-  }
-  return list;
+QStringList CMSFlexGrid::Headings() const { return model_->Headings(); }
+
+QString CMSFlexGrid::TextMatrix(int row, int column) const { return model_->Text(row, column); }
+
+void CMSFlexGrid::SetTextMatrix(int row, int column, const QString& text) { model_->SetText(row, column, text); }
+
+void CMSFlexGrid::SetCellBackground(int row, int column, const QBrush& brush) {
+  model_->SetBackground(row, column, brush);
 }
 
-QString CMSFlexGrid::TextMatrix(int row, int column) const {
-  const QTableWidgetItem* it = item(row, column);
-  return it != nullptr ? it->text() : QString();
-}
+int CMSFlexGrid::rowCount() const { return model_->rowCount(); }
 
-void CMSFlexGrid::SetTextMatrix(int row, int column, const QString& text) {
-  if (QTableWidgetItem* it = item(row, column)) {
-    if (it->text() != text) it->setText(text);
-  }
+int CMSFlexGrid::columnCount() const { return model_->columnCount(); }
+
+void CMSFlexGrid::setCurrentCell(int row, int column) { setCurrentIndex(model_->index(row, column)); }
+
+void CMSFlexGrid::setRangeSelected(const QTableWidgetSelectionRange& range, bool select) {
+  if (!model_->hasIndex(range.topRow(), range.leftColumn()) ||
+      !model_->hasIndex(range.bottomRow(), range.rightColumn()))
+    return;
+  const QItemSelection cells(model_->index(range.topRow(), range.leftColumn()),
+                             model_->index(range.bottomRow(), range.rightColumn()));
+  selectionModel()->select(cells, select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
 void CMSFlexGrid::SetRedraw(bool on) { setUpdatesEnabled(on); }
 
 std::pair<int, int> CMSFlexGrid::SelectedRows() const {
   int first = -1, last = -1;
-  for (const QTableWidgetSelectionRange& r : selectedRanges()) {
-    if (first < 0 || r.topRow() < first) first = r.topRow();
-    if (last < 0 || r.bottomRow() > last) last = r.bottomRow();
+  for (const QItemSelectionRange& r : selectionModel()->selection()) {
+    if (first < 0 || r.top() < first) first = r.top();
+    if (last < 0 || r.bottom() > last) last = r.bottom();
   }
   if (first < 0) first = last = currentRow();
   return {first, last};
@@ -351,17 +102,7 @@ std::pair<int, int> CMSFlexGrid::SelectedRows() const {
 
 std::string CMSFlexGrid::ClipText(bool withTitle) const {
   const auto [first, last] = SelectedRows();
-  std::vector<ClipRow> rows;
-  if (first >= 0) {
-    for (int r = first; r <= last; ++r) {
-      ClipRow row;
-      for (int c = 0; c < columnCount(); ++c) row.push_back(TextMatrix(r, c).toStdString());
-      rows.push_back(std::move(row));
-    }
-  }
-  ClipRow headings;
-  for (const QString& h : Headings()) headings.push_back(h.toStdString());
-  return BuildClipText(rows, withTitle ? &headings : nullptr);
+  return model_->ClipText(first, last, withTitle);
 }
 
 void CMSFlexGrid::ToClip(bool withTitle) {
@@ -423,7 +164,7 @@ bool CMSFlexGrid::event(QEvent* event) {
       return true;
     }
   }
-  return QTableWidget::event(event);
+  return QTableView::event(event);
 }
 
 bool CMSFlexGrid::MoveToNextCell(bool back) {
@@ -477,7 +218,7 @@ bool CMSFlexGrid::EditCurrent(bool showList) {
 bool CMSFlexGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
   // While a refused value waits in its editor, no second editor opens.
   if (openEditor_ && (index.row() != editRow_ || index.column() != editColumn_)) return false;
-  return QTableWidget::edit(index, trigger, event);
+  return QTableView::edit(index, trigger, event);
 }
 
 void CMSFlexGrid::keyPressEvent(QKeyEvent* event) {
@@ -492,7 +233,7 @@ void CMSFlexGrid::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  if (IsEnter(k)) {
+  if (IsEnterKey(k)) {
     if (!enterArmed_) {  // an Enter that was meant for something else
       event->accept();
       return;
@@ -570,12 +311,12 @@ void CMSFlexGrid::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  QTableWidget::keyPressEvent(event);
+  QTableView::keyPressEvent(event);
 }
 
 void CMSFlexGrid::keyReleaseEvent(QKeyEvent* event) {
-  if (IsEnter(event->key()) && !event->isAutoRepeat()) enterArmed_ = true;
-  QTableWidget::keyReleaseEvent(event);
+  if (IsEnterKey(event->key()) && !event->isAutoRepeat()) enterArmed_ = true;
+  QTableView::keyReleaseEvent(event);
 }
 
 void CMSFlexGrid::SelectRows(int anchor, int row) {
@@ -599,7 +340,7 @@ void CMSFlexGrid::mousePressEvent(QMouseEvent* event) {
     event->accept();
     return;
   }
-  QTableWidget::mousePressEvent(event);
+  QTableView::mousePressEvent(event);
   if (currentIndex().isValid()) rowAnchor_ = currentRow();
 }
 
@@ -610,7 +351,7 @@ void CMSFlexGrid::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
     return;
   }
-  QTableWidget::mouseMoveEvent(event);
+  QTableView::mouseMoveEvent(event);
 }
 
 void CMSFlexGrid::mouseReleaseEvent(QMouseEvent* event) {
@@ -620,7 +361,7 @@ void CMSFlexGrid::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     return;
   }
-  QTableWidget::mouseReleaseEvent(event);
+  QTableView::mouseReleaseEvent(event);
   // A plain click on a data cell puts its editor on it; a list opens with one more click,
   // so that clicking through cells to select them does not keep opening lists.
   const QModelIndex at = indexAt(event->position().toPoint());
@@ -635,12 +376,12 @@ void CMSFlexGrid::focusInEvent(QFocusEvent* event) {
   // The user bringing the focus here starts afresh; the focus coming back from a closing
   // cell editor keeps the Enter that closed it from acting again.
   if (event->reason() != Qt::OtherFocusReason) enterArmed_ = true;
-  QTableWidget::focusInEvent(event);
+  QTableView::focusInEvent(event);
   emit FocusChanged(true, event->reason());
 }
 
 void CMSFlexGrid::focusOutEvent(QFocusEvent* event) {
-  QTableWidget::focusOutEvent(event);
+  QTableView::focusOutEvent(event);
   emit FocusChanged(false, event->reason());
 }
 
@@ -724,14 +465,14 @@ void CMSFlexGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHin
     }
     openEditor_ = nullptr;
     failedEditor_ = nullptr;
-    QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
       const bool back = hint == QAbstractItemDelegate::EditPreviousItem;
       if (!MoveToNextCell(back)) LeaveGrid(back);
     }
     return;
   }
-  QTableWidget::closeEditor(editor, hint);
+  QTableView::closeEditor(editor, hint);
 }
 
 void CMSFlexGrid::ListChosen(QWidget* editor) {

@@ -2,31 +2,20 @@
 // CMSFlexGrid: the grid of the table editors. The grid never stores a value by itself:
 // an in-cell editor (an edit box with a character filter, or a drop-down list) is placed
 // over the cell, and on commit the table editor behind the grid (its GridClient) parses,
-// validates and stores the text and writes the formatted value back into the cells.
+// validates and stores the text and writes the formatted value back into the cells, whose
+// texts the grid's model (CGridModel) keeps.
 #include <QPointer>
 #include <QStringList>
-#include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
+#include <QTableWidgetSelectionRange>
 #include <string>
-#include <vector>
+#include <utility>
 
-#include "editors/char_filter.h"
+#include "editors/grid_cell_delegate.h"
 
-class QAction;
-class QComboBox;
 class QMenu;
 
 namespace qrt {
-
-// The in-cell editor of one cell.
-struct CellEditorSetup {
-  enum class Kind { None, Edit, List, EditList };
-  Kind kind = Kind::None;
-  CharFilter filter = CharFilter::Any;  // Edit, EditList
-  int maxLength = 0;                    // Edit, EditList; 0 = no limit
-  bool decimal = false;                 // "." and "," type the decimal point
-  QStringList choices;                  // List, EditList
-};
 
 // The table editor behind a grid.
 class GridClient {
@@ -44,42 +33,9 @@ class GridClient {
   virtual bool CellHasList(int row, int column) const { return false; }
 };
 
-// Drops the characters a filter kind refuses and upper-cases letters, key by key.
-class CharFilterKeys : public QObject {
-  Q_OBJECT
- public:
-  CharFilterKeys(CharFilter kind, bool decimal, QObject* parent);
-  bool eventFilter(QObject* watched, QEvent* event) override;
+class CGridModel;
 
- private:
-  CharFilter kind_;
-  bool decimal_;
-};
-
-class CMSFlexGrid;
-
-class GridCellDelegate : public QStyledItemDelegate {
-  Q_OBJECT
- public:
-  explicit GridCellDelegate(CMSFlexGrid* grid);
-  QWidget* createEditor(QWidget* viewport, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
-  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                            const QModelIndex& index) const override;
-  // A read-only cell is drawn as a disabled one; a cell with a drop-down list shows its
-  // arrow before its editor opens, as a drop-down field does.
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
- protected:
-  bool eventFilter(QObject* object, QEvent* event) override;
-
- private:
-  void SelectByFirstChar(QComboBox* combo, const QString& typed) const;
-  CMSFlexGrid* grid_;
-};
-
-class CMSFlexGrid : public QTableWidget {
+class CMSFlexGrid : public QTableView {
   Q_OBJECT
  public:
   enum class MenuKind { Rows, RowsAndClip };
@@ -88,7 +44,7 @@ class CMSFlexGrid : public QTableWidget {
   enum class EnterKey { MoveOn, Edit, Tab };
 
   explicit CMSFlexGrid(QWidget* parent = nullptr);
-  using QTableWidget::edit;
+  using QTableView::edit;
 
   void SetClient(GridClient* client) { client_ = client; }
   GridClient* Client() const { return client_; }
@@ -103,7 +59,18 @@ class CMSFlexGrid : public QTableWidget {
 
   QString TextMatrix(int row, int column) const;
   void SetTextMatrix(int row, int column, const QString& text);
+  // A background of its own for a cell (QBrush(): the grid's).
+  void SetCellBackground(int row, int column, const QBrush& brush);
   void SetRedraw(bool on);
+
+  // The cell grid's size and the current cell (-1 when none).
+  int rowCount() const;
+  int columnCount() const;
+  int currentRow() const { return currentIndex().row(); }
+  int currentColumn() const { return currentIndex().column(); }
+  void setCurrentCell(int row, int column);
+  // Selects (or deselects) the cells of `range`, as the table widgets do.
+  void setRangeSelected(const QTableWidgetSelectionRange& range, bool select);
 
   void SetPageKeys(bool on) { pageKeys_ = on; }
   void SetWrap(bool on) { wrap_ = on; }
@@ -146,6 +113,8 @@ class CMSFlexGrid : public QTableWidget {
   void DeleteRequested();
   void PageKey(int key);
   void FocusChanged(bool in, Qt::FocusReason reason);
+  // The current cell moved (row and column -1 when there is none).
+  void CurrentCellChanged(int row, int column);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -175,6 +144,7 @@ class CMSFlexGrid : public QTableWidget {
   void SelectRows(int anchor, int row);
 
   GridClient* client_ = nullptr;
+  CGridModel* model_ = nullptr;
   GridCellDelegate* delegate_ = nullptr;
   QPointer<QWidget> openEditor_;
   int editRow_ = -1, editColumn_ = -1;

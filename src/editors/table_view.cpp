@@ -40,7 +40,7 @@ CTableView::CTableView(MainServices& services, const TablePage& page, TableViewL
     grid_->SetTextMatrix(row, 0, layout_.rowLabel != 0 ? Ctx().Tr(layout_.rowLabel) : QString::number(row + 1));
   grid_->verticalHeader()->hide();
   UpdateGridMinimum();
-  connect(grid_, &QTableWidget::currentCellChanged, this, [this] { ShowCellHelp(); });
+  connect(grid_, &CMSFlexGrid::CurrentCellChanged, this, [this] { ShowCellHelp(); });
   // The status-bar help follows the focus: into the grid, and onto the buttons below it. The
   // focus coming back with the window (after a dialog) leaves what the status bar says now:
   // the dialog's outcome ("saved to ...").
@@ -124,10 +124,8 @@ void CTableView::FillCell(int row, int gridColumn) {
   const TableColumn& column = ColumnAt(gridColumn);
   grid_->SetTextMatrix(row, gridColumn, ToQString(CellText(Ctx().image, page_, row, column, Ctx().texts)));
   // A read-only cell takes the window's colour.
-  if (QTableWidgetItem* item = grid_->item(row, gridColumn)) {
-    const bool editable = CellEditable(row, gridColumn);
-    item->setBackground(editable ? QBrush() : palette().brush(QPalette::Window));
-  }
+  const bool editable = CellEditable(row, gridColumn);
+  grid_->SetCellBackground(row, gridColumn, editable ? QBrush() : palette().brush(QPalette::Window));
 }
 
 void CTableView::ShowCellHelp() {

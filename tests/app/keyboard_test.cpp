@@ -369,8 +369,8 @@ void KeyboardTest::shiftF10AndTheMenuKeyOpenTheGridsMenu() {
     QMenu* menu = nullptr;
     QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
     // At the current cell, not wherever the mouse is.
-    const QRect cell(grid->viewport()->mapToGlobal(grid->visualItemRect(grid->item(3, 1)).topLeft()),
-                     grid->visualItemRect(grid->item(3, 1)).size());
+    const QRect cell(grid->viewport()->mapToGlobal(grid->visualRect(grid->model()->index(3, 1)).topLeft()),
+                     grid->visualRect(grid->model()->index(3, 1)).size());
     QVERIFY(cell.contains(menu->geometry().topLeft()));
     QVERIFY(!menu->actions().isEmpty());
     menu->close();

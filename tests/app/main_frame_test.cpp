@@ -722,7 +722,7 @@ void MainFrameTest::languageSwitchRebuildsTheTexts() {
   QTRY_VERIFY(editor.isNull());
   CChInfoView* view = ChannelView(f);
   QVERIFY(view);
-  QCOMPARE(view->Grid()->horizontalHeaderItem(1)->text(), ToQString(de.Text(msg::kRxFrequencyHeading)));
+  QCOMPARE(view->Grid()->Headings().value(1), ToQString(de.Text(msg::kRxFrequencyHeading)));
   QCOMPARE(f->Editors().size(), 1);
   QVERIFY(Paints(f));
   SaveShot(f, "main_frame_german.png");
@@ -736,7 +736,7 @@ void MainFrameTest::languageSwitchRebuildsTheTexts() {
   QCOMPARE(ToQString(c.languageFile), ToQString(english.path));
   QCOMPARE(f->windowTitle(), f->TitleText());
   QVERIFY(f->windowTitle().contains(ToQString(en.Text(msg::kTitleDataFile))));
-  QCOMPARE(ChannelView(f)->Grid()->horizontalHeaderItem(1)->text(), ToQString(en.Text(msg::kRxFrequencyHeading)));
+  QCOMPARE(ChannelView(f)->Grid()->Headings().value(1), ToQString(en.Text(msg::kRxFrequencyHeading)));
   QCOMPARE(QLocale().formattedDataSize(2110), QString("2.06 KiB"));
   QVERIFY(ui->unexpected.empty());
 }

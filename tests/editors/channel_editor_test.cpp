@@ -105,7 +105,7 @@ void EditorsTest::freshDataSetShowsSixteenNumberedRows() {
                           msg::kBusyLockoutHeading, msg::kScanAddHeading,     msg::kVoxHeading};
   for (int c = 0; c < 6; ++c) {
     QCOMPARE(grid->columnWidth(c), widths[c]);
-    QCOMPARE(grid->horizontalHeaderItem(c)->text(), services->ctx.Tr(headings[c]));
+    QCOMPARE(grid->Headings().value(c), services->ctx.Tr(headings[c]));
   }
   QCOMPARE(view->windowTitle(), QString("Channel Information"));
   // Receive frequencies carry their fixed channel numbers, tones their table positions.
@@ -447,7 +447,7 @@ void EditorsTest::rowNumbersSelectWholeRows() {
   const auto wholeRowsSelected = [grid](int first, int last) {
     for (int r = 0; r < grid->rowCount(); ++r)
       for (int c = 0; c < grid->columnCount(); ++c)
-        if (grid->item(r, c)->isSelected() != (r >= first && r <= last)) return false;
+        if (grid->selectionModel()->isSelected(grid->model()->index(r, c)) != (r >= first && r <= last)) return false;
     return true;
   };
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, numberAt(2));
@@ -620,7 +620,7 @@ void EditorsTest::textsFitTheirColumnsInEveryLanguage() {
   const QFontMetrics headFont(grid->horizontalHeader()->font());
   const int padding = 8;
   for (int c = 0; c < grid->columnCount(); ++c) {
-    const QString heading = grid->horizontalHeaderItem(c)->text();
+    const QString heading = grid->Headings().value(c);
     QVERIFY2(headFont.horizontalAdvance(heading) + padding <= grid->columnWidth(c), qPrintable(heading));
     const CellEditorSetup setup = editor.EditorFor(0, c);
     QStringList texts = setup.choices;

@@ -252,10 +252,11 @@ void GridEditorsTest::transmitCellWithoutReceiveFrequencyIsReadOnly() {
   CMSFlexGrid* grid = view.Grid();
   DeleteTestEntries(services->ctx.image, 14, 14);
   view.Refresh();
-  QCOMPARE(grid->item(14, 2)->background().color(), view.palette().color(QPalette::Window));
+  QCOMPARE(grid->model()->index(14, 2).data(Qt::BackgroundRole).value<QBrush>().color(),
+           view.palette().color(QPalette::Window));
   // A click on it opens the receive cell's editor instead.
   grid->setCurrentCell(14, 2);
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(14, 2)).center());
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(14, 2)).center());
   QTRY_VERIFY(grid->OpenEditor() != nullptr);
   QCOMPARE(grid->currentColumn(), 1);
   grid->CancelPendingEdit();
@@ -263,7 +264,7 @@ void GridEditorsTest::transmitCellWithoutReceiveFrequencyIsReadOnly() {
   QVERIFY(TypeInto(grid, 14, 2, "446.2"));
   QCOMPARE(grid->TextMatrix(14, 1), QString("446.20000"));
   QCOMPARE(grid->TextMatrix(14, 2), QString("446.20000"));
-  QCOMPARE(grid->item(14, 2)->background(), QBrush());
+  QCOMPARE(grid->model()->index(14, 2).data(Qt::BackgroundRole).value<QBrush>(), QBrush());
 }
 
 void GridEditorsTest::enterTypingAndBackspaceStartACellsEditor() {
@@ -335,7 +336,7 @@ void GridEditorsTest::contextMenuOnlyWhereTheEditorHasOne() {
     grid->setFocus();
     grid->setCurrentCell(0, 1);
     for (auto reason : {QContextMenuEvent::Mouse, QContextMenuEvent::Keyboard}) {
-      const QPoint at = grid->visualItemRect(grid->item(0, 1)).center();
+      const QPoint at = grid->visualRect(grid->model()->index(0, 1)).center();
       QContextMenuEvent event(reason, at, grid->viewport()->mapToGlobal(at));
       QApplication::sendEvent(grid->viewport(), &event);
       QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -465,7 +466,7 @@ void GridEditorsTest::readOnlyCellsLookDisabledAndListCellsShowTheirArrow() {
   // What a cell shows apart from its borders: the text part and the right end, where a
   // list's arrow is.
   const auto look = [grid](int column) {
-    grid->setCurrentItem(nullptr);
+    grid->setCurrentIndex(QModelIndex());
     grid->clearSelection();
     const QImage image = grid->viewport()->grab().toImage();
     const QRect cell = grid->visualRect(grid->model()->index(0, column)).adjusted(2, 2, -3, -3);
