@@ -1,5 +1,5 @@
 #pragma once
-// How the command line tags a line with its message number ("error [10007015]: ..."), for
+// How the command line tags a line with its message number ("error [NNNNNNNN]: ..."), for
 // tests that look for a message by its name rather than by its number written out.
 #include <string>
 #include <string_view>
