@@ -2,6 +2,7 @@
 #include "cli/console.h"
 #include "lang/format.h"
 #include "model/data_password.h"
+#include "util/secret.h"
 
 #include <unistd.h>
 
@@ -16,11 +17,6 @@ namespace {
 
 // A first line longer than this is no password, whatever else it is.
 constexpr std::size_t kLineLimit = 64;
-
-void Wipe(std::string& s) {
-  std::fill(s.begin(), s.end(), '\0');
-  s.clear();
-}
 
 }  // namespace
 
@@ -48,7 +44,7 @@ int ReadPasswordLine(const std::string& path, std::string& out) {
   }
   if (!stdinPath) ::close(fd);
   if (err == 0 && !out.empty() && out.back() == '\r') out.pop_back();
-  if (err != 0) Wipe(out);
+  if (err != 0) WipeSecret(out);
   return err;
 }
 
@@ -79,7 +75,7 @@ std::optional<std::string> GivenPassword(const ParsedArgs& p, const PasswordSour
     return std::nullopt;
   }
   if (!problem.empty()) {
-    Wipe(text);
+    WipeSecret(text);
     return std::nullopt;
   }
   return text;

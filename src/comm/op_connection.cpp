@@ -9,18 +9,13 @@
 #include "lang/messages.h"
 #include "model/data_password.h"
 #include "model/model_info.h"
+#include "util/secret.h"
 
 namespace qrt::detail {
 namespace {
 
 constexpr char kAccessoryName[] = "QBZ-9021";
 constexpr int kPasswordTries = 3;
-
-// Overwrites a password held in memory once it has been sent.
-void Wipe(std::string& text) {
-  std::fill(text.begin(), text.end(), '\0');
-  text.clear();
-}
 
 }  // namespace
 
@@ -180,7 +175,7 @@ int Connection::PasswordStep(bool read, const std::string& line1, const std::str
     // The entry takes digits only; anything else could never be the radio's password
     // and is not sent.
     if (IsPasswordDigits(*typed)) rc = read ? s_.SendReadPassword(*typed) : s_.SendWritePassword(*typed);
-    Wipe(*typed);
+    WipeSecret(*typed);
     if (rc == SessionResult::kOk) return Check(rc);
     if (rc != SessionResult::kRefused) return Fail(msg::kCommunication);
     ++failed;
