@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qrt::LangText t;
   qrt::LangHeader header;
   t.SetSearchPath({scratch.dir});
-  const bool ok = t.Load("fuzz.lng", header);
+  const bool ok = t.Load("fuzz.lng", header) == qrt::LangLoadResult::kOk;
   if (ok && t.SelectedColumn() >= static_cast<int>(t.Columns().size())) std::abort();
   for (const std::int32_t n : {0, qrt::msg::kBlankText, qrt::msg::kNone, qrt::msg::kLangCannotRead, 20000000, -1})
     (void)t.Text(n);

@@ -12,7 +12,7 @@ inline const LangText& English() {
   static const LangText t = [] {
     LangText table;
     LangHeader header;
-    table.Load(QRT_SOURCE_DATA_DIR "/lang/qrt506M_en.lng", header);
+    (void)table.Load(QRT_SOURCE_DATA_DIR "/lang/qrt506M_en.lng", header);
     return table;
   }();
   return t;

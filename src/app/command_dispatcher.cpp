@@ -295,7 +295,7 @@ void CCommandDispatcher::OnLanguageSetup() {
   candidate.SetSearchPath(ctx_.texts.SearchPath());
   candidate.SetDebug(ctx_.texts.Debug());
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool loaded = candidate.Load(entry.path, header);
+  const bool loaded = candidate.Load(entry.path, header) == LangLoadResult::kOk;
   QApplication::restoreOverrideCursor();
   if (!loaded) {
     MessageBox box;

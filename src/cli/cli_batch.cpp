@@ -19,20 +19,20 @@ namespace qrt::cli {
 namespace {
 
 struct RadioOutcome {
-  int code = kCancelledByUser;
+  OpResult result = OpResult::Cancelled();
   std::array<std::uint8_t, 32> serial{};  // zeros until the radio gave it
   std::string done;                       // what the result line says on success
 };
 
 std::string ResultLine(const std::string& port, const RadioOutcome& o) {
   std::string line = port + ": ";
-  if (o.code == 0) {
+  if (o.result.ok()) {
     line += o.done;
-  } else if (o.code == kCancelledByUser) {
+  } else if (o.result.cancelled()) {
     line += "failed";
   } else {
     char number[16];
-    std::snprintf(number, sizeof number, "%08d", o.code);
+    std::snprintf(number, sizeof number, "%08d", o.result.message);
     line += std::string("failed [") + number + "]";
   }
   const std::string serial = SerialNumberText(o.serial);
@@ -46,7 +46,7 @@ int ForEachRadio(Context& c, const std::vector<std::string>& ports, bool yes, Fn
   // One Ctrl+C handler for the whole batch: a radio that is done must not take it away from
   // the others still running.
   InterruptGuard interrupts;
-  std::vector<int> codes(ports.size(), kExitFailure);
+  std::vector<char> succeeded(ports.size(), 0);
   {
     std::vector<std::jthread> threads;
     threads.reserve(ports.size());
@@ -57,13 +57,14 @@ int ForEachRadio(Context& c, const std::vector<std::string>& ports, bool yes, Fn
         one(run, ports[i], outcome);
         // A question left unanswered or a password not given ends the run as cancelled;
         // its line names the message shown for it.
-        if (outcome.code == kCancelledByUser && run.ui.LastError() != 0) outcome.code = run.ui.LastError();
-        codes[i] = outcome.code;
+        if (outcome.result.cancelled() && run.ui.LastError() != 0)
+          outcome.result = OpResult::Failed(run.ui.LastError());
+        succeeded[i] = outcome.result.ok() ? 1 : 0;
         shared.Line(ResultLine(ports[i], outcome), stdout);
       });
     }
   }
-  return std::all_of(codes.begin(), codes.end(), [](int code) { return code == 0; }) ? kExitOk : kExitFailure;
+  return std::all_of(succeeded.begin(), succeeded.end(), [](char ok) { return ok != 0; }) ? kExitOk : kExitFailure;
 }
 
 }  // namespace
@@ -76,7 +77,7 @@ int WriteToRadios(Context& c, const std::vector<std::string>& ports, const Radio
     if (passwords.overwrite) run.ui.SetPassword(msg::kOverwritePasswordLabel, *passwords.overwrite);
     if (passwords.read) run.ui.SetPassword(msg::kReadPasswordLabel, *passwords.read);
     const WriteRun done = RunWrite(c, run, mine, job);
-    outcome.code = done.result.code;
+    outcome.result = done.result;
     outcome.serial = done.serial;
     switch (done.end) {
       case WriteEnd::kUnchanged: outcome.done = "unchanged"; break;
@@ -98,8 +99,8 @@ int ReadFromRadios(Context& c, const std::vector<std::string>& ports, const std:
     RadioImage image;
     NewDataSet(image, DefaultModelRecord());
     if (readPassword) run.ui.SetPassword(msg::kReadPasswordLabel, *readPassword);
-    outcome.code = ReadRadio(run.session, image, c.texts, run.ui, &outcome.serial).code;
-    if (outcome.code != 0) return;
+    outcome.result = ReadRadio(run.session, image, c.texts, run.ui, &outcome.serial);
+    if (!outcome.result.ok()) return;
     KeepReadCopy(c, run.ui, history.get(), outcome.serial, image.transfer);
     FinishRead(image);
     const std::string path = base + RadioFileName(port, SerialNumberText(outcome.serial));
@@ -110,7 +111,7 @@ int ReadFromRadios(Context& c, const std::vector<std::string>& ports, const std:
       refused = WriteFailureBox(sysError, path, c.texts);
     if (refused) {
       run.ui.Show(*refused);
-      outcome.code = refused->number;
+      outcome.result = OpResult::Failed(refused->number);
       return;
     }
     outcome.done = "read into " + path;

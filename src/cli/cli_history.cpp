@@ -59,7 +59,7 @@ WriteRun RunWrite(Context& c, RadioRun& run, RadioImage& data, const WriteJob& j
   std::string scanText;
   if (const int m = CheckScanSettings(data, c.texts, scanText)) {
     run.ui.Show(ErrorBox(c.texts, m, scanText));
-    out.result = {m};
+    out.result = OpResult::Failed(m);
     return out;
   }
   // The read of a dry run is kept as a plain read: nothing is written after it.

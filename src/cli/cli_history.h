@@ -38,7 +38,7 @@ enum class WriteEnd {
 };
 struct WriteRun {
   WriteEnd end = WriteEnd::kFailed;
-  OpResult result{kCancelledByUser};
+  OpResult result = OpResult::Cancelled();
   SerialBlock serial{};
   int changes = 0;  // values (or bytes) the write changes
 };

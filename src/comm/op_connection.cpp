@@ -23,16 +23,16 @@ bool IsAccessoryModel(const ModelRecord& radio) {
   return std::memcmp(radio.data() + model::Name.offset, kAccessoryName, model::Name.size) == 0;
 }
 
-int CheckModelForRead(const ModelRecord& radio) {
-  if (IsAccessoryModel(radio)) return msg::kAccessoryModel;
-  if (!IsKnownModel(radio) || !IsKnownType(radio)) return msg::kModelMismatch;
-  return 0;
+OpResult CheckModelForRead(const ModelRecord& radio) {
+  if (IsAccessoryModel(radio)) return OpResult::Failed(msg::kAccessoryModel);
+  if (!IsKnownModel(radio) || !IsKnownType(radio)) return OpResult::Failed(msg::kModelMismatch);
+  return {};
 }
 
-int CheckModelForSrgurn(const ModelRecord& radio) {
-  if (IsAccessoryModel(radio)) return 0;
-  if (!IsKnownModel(radio) || !IsKnownType(radio)) return msg::kModelMismatch;
-  return 0;
+OpResult CheckModelForSrgurn(const ModelRecord& radio) {
+  if (IsAccessoryModel(radio)) return {};
+  if (!IsKnownModel(radio) || !IsKnownType(radio)) return OpResult::Failed(msg::kModelMismatch);
+  return {};
 }
 
 bool SameModelInfo(const ModelRecord& a, const ModelRecord& b) {
@@ -41,7 +41,7 @@ bool SameModelInfo(const ModelRecord& a, const ModelRecord& b) {
   return true;
 }
 
-int PortOpenCause(int openError) {
+std::optional<int> PortOpenCause(int openError) {
   switch (openError) {
     case EACCES:
     case EPERM: return msg::kPortNoPermission;
@@ -52,7 +52,7 @@ int PortOpenCause(int openError) {
     case ENXIO: return msg::kPortMissing;
     case ENOTTY:
     case EISDIR: return msg::kPortNotSerial;
-    default: return 0;
+    default: return std::nullopt;
   }
 }
 
@@ -62,11 +62,11 @@ MessageBox CannotOpenPortBox(const LangText& t, const SerialPort& port) {
     const std::string reason = FormatText(t.Text(why), {port.OpenErrorText()});
     return ErrorBox(t, msg::kDeviceCannotOpen, FormatText(t.Text(msg::kDeviceCannotOpen), {reason}));
   }
-  const int cause = PortOpenCause(port.OpenError());
+  const std::optional<int> cause = PortOpenCause(port.OpenError());
   MessageBox box =
-      cause == 0 ? ErrorBox(t, msg::kCannotOpenPort)
-                 : ErrorBox(t, msg::kCannotOpenPort,
-                            FormatText(t.Text(msg::kPortCannotOpenNamed), {port.Port()}) + "\n\n" + t.Text(cause));
+      !cause ? ErrorBox(t, msg::kCannotOpenPort)
+             : ErrorBox(t, msg::kCannotOpenPort,
+                        FormatText(t.Text(msg::kPortCannotOpenNamed), {port.Port()}) + "\n\n" + t.Text(*cause));
   box.detail = LineAdvice(t, port.Watch().Report());
   return box;
 }
@@ -99,25 +99,25 @@ bool Connection::Stopped() {
   return stopped_;
 }
 
-int Connection::Open() {
+OpResult Connection::Open() {
   s_.Close();
   if (s_.Open() != PortResult::kOk) {
     s_.Close();
     ui_.Show(CannotOpenPortBox(t_, s_));
-    return msg::kCannotOpenPort;
+    return OpResult::Failed(msg::kCannotOpenPort);
   }
   SerialPort::Delay(50);
   if (Stopped()) {
     s_.Close();
     ui_.Show(ErrorBox(t_, msg::kInterrupted));
-    return msg::kInterrupted;
+    return OpResult::Failed(msg::kInterrupted);
   }
-  return 0;
+  return {};
 }
 
-int Connection::EnterAndIdentify(ModelRecord& radio) {
+OpResult Connection::EnterAndIdentify(ModelRecord& radio) {
   connected_ = true;
-  if (int m = Check(s_.EnterProgramMode())) return m;
+  if (OpResult r = Check(s_.EnterProgramMode()); !r.ok()) return r;
   return Check(s_.Identify(radio.data()));
 }
 
@@ -135,28 +135,36 @@ void Connection::Release() {
   }
 }
 
-int Connection::Fail(int message, const std::string& text) {
-  const bool partWritten = writing_;
-  leftPartlyWritten_ = leftPartlyWritten_ || partWritten;
-  // Ending the connection is an exchange of its own: the verdict is of what failed before.
-  MessageBox box = ErrorBox(t_, message, text);
-  if (message != kCancelledByUser && message != msg::kInterrupted) AddLineDetail(box, t_, s_.Watch());
+void Connection::End() {
+  leftPartlyWritten_ = leftPartlyWritten_ || writing_;
   const LineReport line = s_.Watch().Report();
   Release();
   // What the session reports afterwards is the failure, not the farewell.
   if (line.failed()) s_.Watch().Keep(line);
-  if (message == kCancelledByUser) return message;
+}
+
+OpResult Connection::Fail(int message, const std::string& text) {
+  const bool partWritten = writing_;
+  // Ending the connection is an exchange of its own: the verdict is of what failed before.
+  MessageBox box = ErrorBox(t_, message, text);
+  if (message != msg::kInterrupted) AddLineDetail(box, t_, s_.Watch());
+  End();
   // Blocks already written stay in the radio: the user must know that it holds a mix of
   // the new and the old data, and that a second write finishes the job.
   if (partWritten) box.text += "\n\n" + t_.Text(msg::kPartlyWritten);
   ui_.Show(box);
-  return message;
+  return OpResult::Failed(message);
 }
 
-int Connection::Check(SessionResult sessionResult, int message) {
+OpResult Connection::Cancel() {
+  End();
+  return OpResult::Cancelled();
+}
+
+OpResult Connection::Check(SessionResult sessionResult, int message) {
   if (sessionResult != SessionResult::kOk) return Fail(message);
   if (Stopped()) return Fail(msg::kInterrupted);
-  return 0;
+  return {};
 }
 
 SessionResult Connection::Finish() {
@@ -165,12 +173,12 @@ SessionResult Connection::Finish() {
   return rc;
 }
 
-int Connection::PasswordStep(bool read, const std::string& line1, const std::string& line2) {
+OpResult Connection::PasswordStep(bool read, const std::string& line1, const std::string& line2) {
   const int title = read ? msg::kReadPasswordLabel : msg::kOverwritePasswordLabel;
   for (int failed = 0; failed < kPasswordTries;) {
     std::optional<std::string> typed = ui_.AskPassword(title, line1, line2);
     if (Stopped()) return Fail(msg::kInterrupted);
-    if (!typed) return Fail(kCancelledByUser);
+    if (!typed) return Cancel();
     SessionResult rc = SessionResult::kRefused;
     // The entry takes digits only; anything else could never be the radio's password
     // and is not sent.
@@ -184,7 +192,7 @@ int Connection::PasswordStep(bool read, const std::string& line1, const std::str
     ui_.Show(box);
   }
   Release();
-  return msg::kWrongPassword;
+  return OpResult::Failed(msg::kWrongPassword);
 }
 
 }  // namespace qrt::detail

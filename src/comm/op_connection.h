@@ -3,16 +3,19 @@
 // and identification, the password steps, and the single way every failure ends (release
 // the radio, close the port, then tell the user). Internal to the operations.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "comm/operations.h"
+#include "lang/messages.h"
 #include "model/radio_image.h"
 
 namespace qrt::detail {
 
-// Radio checks of the identified model record: 0 or the message number.
-int CheckModelForRead(const ModelRecord& radio);    // accessory 10007021, unknown 10007004
-int CheckModelForSrgurn(const ModelRecord& radio);  // accessory accepted
+// Radio checks of the identified model record: kOk, or kFailed with the message to show
+// (an accessory kAccessoryModel, an unknown radio kModelMismatch).
+OpResult CheckModelForRead(const ModelRecord& radio);
+OpResult CheckModelForSrgurn(const ModelRecord& radio);  // an accessory is accepted
 bool IsAccessoryModel(const ModelRecord& radio);
 // True when two model records agree in every byte but the status byte 14.
 bool SameModelInfo(const ModelRecord& a, const ModelRecord& b);
@@ -28,21 +31,23 @@ class Connection {
   const LangText& texts() const { return t_; }
   OperationUi& ui() { return ui_; }
 
-  // Close and reopen the port, then the 50 ms pause. 0, or 10007002 (shown).
-  int Open();
+  // Close and reopen the port, then the 50 ms pause. kOk, or kFailed with kCannotOpenPort
+  // or kInterrupted (shown).
+  OpResult Open();
   // Mode entry and identification; the radio's model record goes to `radio`.
-  int EnterAndIdentify(ModelRecord& radio);
+  OpResult EnterAndIdentify(ModelRecord& radio);
   // From now on a failure sends AbortWrite instead of "E".
   void SetWriting(bool writing) { writing_ = writing; }
 
-  // 0 when a session call succeeded and the user did not stop; otherwise ends the
-  // connection and shows `message` (or kInterrupted), returning the number shown. With
-  // kOk it checks only that the user did not stop.
-  int Check(SessionResult sessionResult, int message = 10007003);
+  // kOk when a session call succeeded and the user did not stop; otherwise ends the
+  // connection and shows `message` (or kInterrupted), returning the failure shown. With
+  // SessionResult::kOk it checks only that the user did not stop.
+  OpResult Check(SessionResult sessionResult, int message = msg::kCommunication);
   // Ends the connection as a failure and shows `message` as an error (with `text` in
-  // place of the message's own text when given); returns it. kCancelledByUser ends it
-  // without a message.
-  int Fail(int message, const std::string& text = {});
+  // place of the message's own text when given).
+  OpResult Fail(int message, const std::string& text = {});
+  // Ends the connection as the user asked, without a message.
+  OpResult Cancel();
   // Ends the connection without showing anything (the message was shown already).
   void Release();
   // Normal end: "E", close. Returns the EndSession result.
@@ -52,9 +57,10 @@ class Connection {
   // A failure ended the connection while blocks were being written.
   bool LeftPartlyWritten() const { return leftPartlyWritten_; }
 
-  // The password step: `read` picks the read password (title 10306702, with the two lines
-  // of the embedded message) or the overwrite password (10306703). 0, or the result shown.
-  int PasswordStep(bool read, const std::string& line1, const std::string& line2);
+  // The password step: `read` picks the read password (title kReadPasswordLabel, with the two lines
+  // of the embedded message) or the overwrite password (kOverwritePasswordLabel). kOk, or the
+  // result shown.
+  OpResult PasswordStep(bool read, const std::string& line1, const std::string& line2);
 
  private:
   ProgramSession& s_;
@@ -64,13 +70,17 @@ class Connection {
   bool stopped_ = false;
   bool connected_ = false;  // mode entry was attempted: a failure sends "E"
   bool leftPartlyWritten_ = false;
+
+  // The part every end before the normal one shares: release the radio, close the port,
+  // and keep what the line showed before the farewell.
+  void End();
 };
 
 // The cause of a port that would not open, from SerialPort::OpenError(), as the message
-// (1082xxxx) that names it and says what to do: no permission (the dialout group), in use,
-// missing, not a serial device. 0 when the system's answer is none of these.
-int PortOpenCause(int openError);
-// Message 10007002 for a port that would not open: the port and the one cause found with
+// that names it and says what to do: no permission (the dialout group), in use, missing,
+// not a serial device. None when the system's answer is none of these.
+std::optional<int> PortOpenCause(int openError);
+// Message kCannotOpenPort for a port that would not open: the port and the one cause found with
 // what to do about it, or, when the cause is unknown, the message's own text that lists
 // the likely ones.
 MessageBox CannotOpenPortBox(const LangText& t, const SerialPort& port);

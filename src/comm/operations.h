@@ -37,18 +37,36 @@ class OperationUi : public Prompt {
   virtual void PasswordFollows() {}
 };
 
-// Result of an operation: 0 = success, else the message number shown (or 1 for cancel by
-// the user with no message). Every operation opens the port itself and has closed it again
-// when it returns, whatever the result. For its duration it installs its own pump on the
-// session (calling OperationUi::Interrupted) and clears it at the end.
-struct OpResult {
-  int code = 0;
+// How an operation ended, in the manner of SessionResult: kOk is the one success.
+enum class [[nodiscard]] OpStatus {
+  // Done: the radio was released and the port closed (test mode: the port stays open).
+  kOk,
+  // Failed, and the user was told: OpResult::message is the message shown. (A check such as
+  // CheckRadioForData shows nothing: its caller shows the message when it ends on it.)
+  kFailed,
+  // The user said no (a question answered Cancel, no password given). Nothing was shown;
+  // the radio was released and the port closed as after a failure.
+  kCancelled,
+};
+
+// Result of an operation: its status, with the message number where there is one. Every
+// operation opens the port itself and has closed it again when it returns, whatever the
+// result. For its duration it installs its own pump on the session (calling
+// OperationUi::Interrupted) and clears it at the end.
+struct [[nodiscard]] OpResult {
+  OpStatus status = OpStatus::kOk;
+  // With kFailed: the message number shown (or to show); 0 otherwise.
+  int message = 0;
   // A write that failed after it had begun to send blocks: the radio holds part of the new
   // data (the message shown said so).
   bool partlyWritten = false;
-  bool ok() const { return code == 0; }
+
+  bool ok() const { return status == OpStatus::kOk; }
+  bool cancelled() const { return status == OpStatus::kCancelled; }
+  static OpResult Failed(int message) { return {OpStatus::kFailed, message}; }
+  static OpResult Cancelled() { return {OpStatus::kCancelled}; }
+  bool operator==(const OpResult&) const = default;
 };
-inline constexpr int kCancelledByUser = 1;
 
 // Read: on success image.transfer holds the radio's memory as read (with the radio's model
 // record at 0x750); the caller then calls FinishRead. A failure leaves image.working alone.
@@ -87,9 +105,9 @@ OpResult WriteRadio(ProgramSession& s, RadioImage& image, const LangText& t, Ope
 // the data has none. (A front end that writes many radios asks it once, up front.)
 std::optional<MessageBox> WritePasswordQuestion(const ModelRecord& data, const LangText& t);
 // What a write checks of the identified radio before it sends anything: the radio's model
-// record against the data's (10007004), and the firmware generation of its product
-// information. 0 when the data may be written to it.
-int CheckRadioForData(const ModelRecord& radio, const std::array<std::uint8_t, 14>& product, const ModelRecord& data);
+// record against the data's, and the firmware generation of its product information. kOk
+// when the data may be written to it, else kFailed with msg::kModelMismatch (not shown).
+OpResult CheckRadioForData(const ModelRecord& radio, const std::array<std::uint8_t, 14>& product, const ModelRecord& data);
 // Reads back every slot a write sends, in the session of that write after its blocks, and
 // compares it with `sent`. The radio must answer the reads (its read password given where
 // the written data set one). `step`, called before each slot with the slot number,
@@ -148,7 +166,7 @@ SessionResult SendTodayDateStamp(ProgramSession& s, const ModelRecord& model);
 // Sends "E" and closes the port: the end of the test dialog.
 void EndTestModeConnection(ProgramSession& s);
 // One test-mode action after start-up: `action` returns its session result. A failure
-// asks Retry/Cancel (10007023); Retry runs the action again. Returns false when the user
+// asks Retry/Cancel (msg::kTestActionFailed); Retry runs the action again. Returns false when the user
 // gave up, and the test dialog then closes.
 // `watch`, when given, is the session's: the box then names what the line showed.
 bool RunTestAction(const LangText& t, Prompt& ui, const std::function<SessionResult()>& action,

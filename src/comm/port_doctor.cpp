@@ -251,7 +251,7 @@ DoctorReport LoopbackTest(ProgramSession& s, const std::string& port, const Lang
   // The modem lines, on the device itself: the session's port has no use for them.
   if (port != kVirtualPort) {
     std::unique_ptr<SerialDevice> device = MakeSerialDevice();
-    if (device && device->Open(port)) {
+    if (OpenFailure why; device && device->Open(port, why) == PortResult::kOk) {
       c.modemLines = JudgeModemLoop(ModemLinesOf(*device));
       device->Close();
     }

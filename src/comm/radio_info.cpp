@@ -39,20 +39,20 @@ std::string FirmwareText(const std::uint8_t* bytes, std::size_t n) {
 OpResult ReadRadioInfo(ProgramSession& s, const LangText& t, OperationUi& ui, RadioInfo& info) {
   info = RadioInfo{};
   detail::Connection c(s, t, ui);
-  if (int m = c.Open()) return {m};
+  if (OpResult r = c.Open(); !r.ok()) return r;
   ModelRecord radio{};
-  if (int m = c.EnterAndIdentify(radio)) return {m};
-  if (int m = detail::CheckModelForRead(radio)) return {c.Fail(m)};
-  if (int m = c.Check(s.ReadSerialNumber(info.serial.data()))) return {m};
-  if (int m = c.Check(s.ReadChecksum(info.checksum.data()))) return {m};
-  if (int m = c.Check(s.ReadProductInfo(info.product.data()))) return {m};
+  if (OpResult r = c.EnterAndIdentify(radio); !r.ok()) return r;
+  if (const OpResult r = detail::CheckModelForRead(radio); !r.ok()) return c.Fail(r.message);
+  if (OpResult r = c.Check(s.ReadSerialNumber(info.serial.data())); !r.ok()) return r;
+  if (OpResult r = c.Check(s.ReadChecksum(info.checksum.data())); !r.ok()) return r;
+  if (OpResult r = c.Check(s.ReadProductInfo(info.product.data())); !r.ok()) return r;
   // Nothing is shown unless the radio was also released cleanly: a radio left in
   // programming mode must be reported, not hidden behind a dialog that looks like success.
   if (c.Finish() != SessionResult::kOk) {
     MessageBox box = ErrorBox(t, msg::kCommunication);
     box.detail = LineAdvice(t, s.Watch().Report());
     ui.Show(box);
-    return {msg::kCommunication};
+    return OpResult::Failed(msg::kCommunication);
   }
   info.model = radio;
   return {};

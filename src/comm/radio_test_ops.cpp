@@ -30,18 +30,18 @@ class TestConnection {
     if (!keepOpen_ && s_.IsOpen()) s_.Close();
     s_.SetPump({});
   }
-  int Open() {
+  OpResult Open() {
     s_.Close();
     if (s_.Open() != PortResult::kOk || s_.SetMode("9600" + s_.GetModeTail()) != PortResult::kOk) {
       s_.Close();
       ui_.Show(detail::CannotOpenPortBox(t_, s_));
-      return msg::kCannotOpenPort;
+      return OpResult::Failed(msg::kCannotOpenPort);
     }
     s_.SetReadTimeout(kTestModeTimeoutMs);
     SerialPort::Delay(50);
-    return 0;
+    return {};
   }
-  int Fail(int message) {
+  OpResult Fail(int message) {
     // The failure is what the user is told; "E" only lets the radio go as soon as it can.
     MessageBox box = ErrorBox(t_, message);
     if (message == msg::kModelMismatch || message == msg::kModelInfoMismatch)
@@ -51,12 +51,12 @@ class TestConnection {
     s_.Close();
     if (message != msg::kInterrupted) box.detail = LineAdvice(t_, line);
     ui_.Show(box);
-    return message;
+    return OpResult::Failed(message);
   }
-  int Check(SessionResult rc, int message = msg::kCommunication) {
+  OpResult Check(SessionResult rc, int message = msg::kCommunication) {
     if (rc != SessionResult::kOk) return Fail(message);
     if (stopped_ || ui_.Interrupted()) return Fail(msg::kInterrupted);
-    return 0;
+    return {};
   }
   void KeepOpen() { keepOpen_ = true; }
 
@@ -76,24 +76,24 @@ OpResult StartTestMode(ProgramSession& s, const RadioImage& image, const LangTex
                        TestModeState& state) {
   state = TestModeState{};
   TestConnection c(s, t, ui);
-  if (int m = c.Open()) return {m};
-  if (int m = c.Check(s.EnterTestMode())) return {m};
+  if (OpResult r = c.Open(); !r.ok()) return r;
+  if (OpResult r = c.Check(s.EnterTestMode()); !r.ok()) return r;
 
   ModelRecord radio{};
-  if (int m = c.Check(s.Identify(radio.data()))) return {m};
-  if (!IsKnownModel(radio) || !IsKnownType(radio)) return {c.Fail(msg::kModelMismatch)};
-  if (!detail::SameModelInfo(radio, image.Model())) return {c.Fail(msg::kModelInfoMismatch)};
+  if (OpResult r = c.Check(s.Identify(radio.data())); !r.ok()) return r;
+  if (!IsKnownModel(radio) || !IsKnownType(radio)) return c.Fail(msg::kModelMismatch);
+  if (!detail::SameModelInfo(radio, image.Model())) return c.Fail(msg::kModelInfoMismatch);
   state.model = radio;
 
-  if (int m = c.Check(s.ReadProductInfo(state.product.data()))) return {m};
+  if (OpResult r = c.Check(s.ReadProductInfo(state.product.data())); !r.ok()) return r;
   state.firmware140 = std::memcmp(state.product.data(), kFirmwareAdjustLevel, 4) >= 0;
 
   bool selected = false;
   for (int ch = 0; ch < static_cast<int>(kTestChannelCount); ++ch) {
     std::uint8_t freqs[8];
-    if (int m = c.Check(s.SelectTestChannel(ch, freqs))) return {m};
+    if (OpResult r = c.Check(s.SelectTestChannel(ch, freqs)); !r.ok()) return r;
     const std::uint8_t* expected = image.At(area::TestPairs.offset + 8 * ch);
-    if (std::memcmp(freqs, expected, 8) != 0) return {c.Fail(msg::kTestFreqMismatch)};
+    if (std::memcmp(freqs, expected, 8) != 0) return c.Fail(msg::kTestFreqMismatch);
     if (!selected && InUse(expected)) {
       state.channel = ch;
       selected = true;
@@ -101,16 +101,16 @@ OpResult StartTestMode(ProgramSession& s, const RadioImage& image, const LangTex
   }
 
   std::uint8_t limits[24];
-  if (int m = c.Check(s.ReadBandLimits(limits))) return {m};
+  if (OpResult r = c.Check(s.ReadBandLimits(limits)); !r.ok()) return r;
   if (std::memcmp(limits, image.At(area::AlignmentPoints.offset), sizeof limits) != 0)
-    return {c.Fail(msg::kBandLimitMismatch)};
+    return c.Fail(msg::kBandLimitMismatch);
 
-  if (int m = c.Check(s.ReadReferenceSrgurn(state.reference.data()))) return {m};
+  if (OpResult r = c.Check(s.ReadReferenceSrgurn(state.reference.data())); !r.ok()) return r;
 
   std::uint8_t freqs[8];
-  if (int m = c.Check(s.SetChannelSpacing(0))) return {m};
-  if (int m = c.Check(s.SelectTestChannel(state.channel, freqs))) return {m};
-  if (int m = c.Check(s.SelectSignalling(0))) return {m};
+  if (OpResult r = c.Check(s.SetChannelSpacing(0)); !r.ok()) return r;
+  if (OpResult r = c.Check(s.SelectTestChannel(state.channel, freqs)); !r.ok()) return r;
+  if (OpResult r = c.Check(s.SelectSignalling(0)); !r.ok()) return r;
   c.KeepOpen();
   return {};
 }

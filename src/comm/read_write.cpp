@@ -51,23 +51,23 @@ bool FirmwareFits(const ModelRecord& data, const std::uint8_t product[14]) {
 // frequency range.
 bool ReportsRestrictedRange(const std::uint8_t product[14]) { return (product[10] & 0xC0) == 0xC0; }
 
-int CheckRadioModel(const ModelRecord& radio, const ModelRecord& data) {
+OpResult CheckRadioModel(const ModelRecord& radio, const ModelRecord& data) {
   bool fits = false;
   if (detail::IsAccessoryModel(radio)) {
     fits = ModelNameIndex(data) >= 0 && ModelNameIndex(radio) == ModelNameIndex(data);
   } else {
     fits = IsKnownModel(radio) && IsKnownType(radio) && TypeCode(radio) == TypeCode(data);
   }
-  return fits && detail::SameModelInfo(radio, data) ? 0 : msg::kModelMismatch;
+  return fits && detail::SameModelInfo(radio, data) ? OpResult{} : OpResult::Failed(msg::kModelMismatch);
 }
 
 // Range-restriction step: a radio that reports the restricted frequency range gets data
-// within that range, after the user agreed. 0, or the result to end the write with.
-int RangeRestrictionStep(Connection& c, RadioImage& image, const std::uint8_t product[14]) {
+// within that range, after the user agreed. kOk, or the result to end the write with.
+OpResult RangeRestrictionStep(Connection& c, RadioImage& image, const std::uint8_t product[14]) {
   const bool restricted = ReportsRestrictedRange(product) && !IsRangeRestrictionExempt(image.Model());
   if (restricted && AnyChannelBelowRestrictedRange(image)) {
     if (c.ui().Show(WarningBox(c.texts(), msg::kRestrictedChannels, Buttons::OkCancel)) != Answer::Ok)
-      return c.Fail(kCancelledByUser);
+      return c.Cancel();
   }
   if (restricted)
     WriteRestrictedAlignment(image);
@@ -75,14 +75,14 @@ int RangeRestrictionStep(Connection& c, RadioImage& image, const std::uint8_t pr
     WriteDefaultAlignment(image);
   if (restricted && AnyTestFrequencyBelowRestrictedRange(image)) {
     if (c.ui().Show(WarningBox(c.texts(), msg::kRestrictedTestFreqs, Buttons::OkCancel)) != Answer::Ok)
-      return c.Fail(kCancelledByUser);
+      return c.Cancel();
     BringTestFrequenciesIntoRange(image);
   }
   return c.Check(SessionResult::kOk);
 }
 
 // The verify failure, naming the address as a memory map does ("0x1C5").
-int FailVerify(Connection& c, int address) {
+OpResult FailVerify(Connection& c, int address) {
   char text[8];
   std::snprintf(text, sizeof text, "0x%03X", static_cast<unsigned>(address));
   return c.Fail(msg::kVerifyMismatch, FormatText(c.texts().Text(msg::kVerifyMismatch), {text}));
@@ -90,18 +90,18 @@ int FailVerify(Connection& c, int address) {
 
 // A verify that could not finish. Every block was in the radio before it began, so the
 // message says that the data was written, not only that the line failed.
-int FailUnverified(Connection& c, SessionResult rc) {
+OpResult FailUnverified(Connection& c, SessionResult rc) {
   if (c.Stopped()) {
     const LangText& t = c.texts();
     return c.Fail(msg::kInterrupted, t.Text(msg::kInterrupted) + "\n\n" + t.Text(msg::kWrittenVerifyStopped));
   }
   if (rc != SessionResult::kOk) return c.Fail(msg::kWrittenNotVerified);
-  return 0;
+  return {};
 }
 
-// Reads the written blocks back before the session ends. 0 when they all came back as sent
+// Reads the written blocks back before the session ends. kOk when they all came back as sent
 // (the session is still open then); otherwise the result the write ends with, shown.
-int VerifyStep(Connection& c, const RadioImage& image, const std::function<void()>& verifying) {
+OpResult VerifyStep(Connection& c, const RadioImage& image, const std::function<void()>& verifying) {
   ProgramSession& s = c.session();
   if (verifying) verifying();
   // The radio now keeps the read password of the data just written and answers the reads
@@ -111,23 +111,23 @@ int VerifyStep(Connection& c, const RadioImage& image, const std::function<void(
     const SessionResult rc = s.SendReadPassword(PasswordDigits(image, false));
     // Refused: the radio's read password is not the one written.
     if (rc == SessionResult::kRefused) return FailVerify(c, static_cast<int>(area::ReadPassword.offset));
-    if (int m = FailUnverified(c, rc)) return m;
+    if (OpResult r = FailUnverified(c, rc); !r.ok()) return r;
   }
   int firstDifference = -1;
   const SessionResult rc = ReadBackWritten(s, image.working, firstDifference, [&](int slot) {
     c.ui().Progress(slot, kProgressTotal);
     return !c.Stopped();
   });
-  if (int m = FailUnverified(c, rc)) return m;
+  if (OpResult r = FailUnverified(c, rc); !r.ok()) return r;
   if (firstDifference >= 0) return FailVerify(c, firstDifference);
-  return 0;
+  return {};
 }
 
 }  // namespace
 
-int CheckRadioForData(const ModelRecord& radio, const std::array<std::uint8_t, 14>& product, const ModelRecord& data) {
-  if (int m = CheckRadioModel(radio, data)) return m;
-  return FirmwareFits(data, product.data()) ? 0 : msg::kModelMismatch;
+OpResult CheckRadioForData(const ModelRecord& radio, const std::array<std::uint8_t, 14>& product, const ModelRecord& data) {
+  if (OpResult r = CheckRadioModel(radio, data); !r.ok()) return r;
+  return FirmwareFits(data, product.data()) ? OpResult{} : OpResult::Failed(msg::kModelMismatch);
 }
 
 SessionResult ReadBackWritten(ProgramSession& s, const ImageBytes& sent, int& firstDifference,
@@ -153,14 +153,14 @@ OpResult ReadRadio(ProgramSession& s, RadioImage& image, const LangText& t, Oper
                    std::array<std::uint8_t, 32>* serialOut) {
   Connection c(s, t, ui);
   ui.Progress(0, kProgressTotal);
-  if (int m = c.Open()) return {m};
+  if (OpResult r = c.Open(); !r.ok()) return r;
   ModelRecord radio{};
-  if (int m = c.EnterAndIdentify(radio)) return {m};
-  if (int m = detail::CheckModelForRead(radio)) return {c.Fail(m)};
+  if (OpResult r = c.EnterAndIdentify(radio); !r.ok()) return r;
+  if (const OpResult r = detail::CheckModelForRead(radio); !r.ok()) return c.Fail(r.message);
 
   std::uint8_t product[14], serial[32];
-  if (int m = c.Check(s.ReadProductInfo(product))) return {m};
-  if (int m = c.Check(s.ReadSerialNumber(serial))) return {m};
+  if (OpResult r = c.Check(s.ReadProductInfo(product)); !r.ok()) return r;
+  if (OpResult r = c.Check(s.ReadSerialNumber(serial)); !r.ok()) return r;
   if (serialOut != nullptr) std::copy(std::begin(serial), std::end(serial), serialOut->begin());
 
   // The read lands in a copy and reaches the transfer image only once it is complete.
@@ -168,19 +168,19 @@ OpResult ReadRadio(ProgramSession& s, RadioImage& image, const LangText& t, Oper
   ImageBytes read = image.working;
   if (HasReadPassword(radio)) {
     const Area msgArea = area::EmbeddedMessage;
-    if (int m = c.Check(s.ReadBlock(read.data() + msgArea.offset, msgArea.offset, msgArea.size))) return {m};
+    if (OpResult r = c.Check(s.ReadBlock(read.data() + msgArea.offset, msgArea.offset, msgArea.size)); !r.ok()) return r;
     const std::string line1 = EmbeddedLineText(read.data() + msgArea.offset);
     const std::string line2 = EmbeddedLineText(read.data() + msgArea.offset + 32);
-    if (int m = c.PasswordStep(true, line1, line2)) return {m};
+    if (OpResult r = c.PasswordStep(true, line1, line2); !r.ok()) return r;
   }
 
   int done = 0;
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
     if (!SlotInRanges(kReadRanges, slot)) continue;
     ui.Progress(done, kProgressTotal);
-    if (int m = c.Check(SessionResult::kOk)) return {m};  // stopped by the user: not one block more
+    if (OpResult r = c.Check(SessionResult::kOk); !r.ok()) return r;  // stopped by the user: not one block more
     const auto address = static_cast<std::uint16_t>(slot * kSlotSize);
-    if (int m = c.Check(s.ReadBlock(read.data() + address, address, kSlotSize))) return {m};
+    if (OpResult r = c.Check(s.ReadBlock(read.data() + address, address, kSlotSize)); !r.ok()) return r;
     ++done;
   }
   ui.Progress(kProgressTotal, kProgressTotal);
@@ -208,26 +208,26 @@ namespace {
 OpResult WriteSteps(Connection& c, RadioImage& image, const WriteOptions& options, bool& keep) {
   ProgramSession& s = c.session();
   OperationUi& ui = c.ui();
-  if (int m = c.Open()) return {m};
+  if (OpResult r = c.Open(); !r.ok()) return r;
   ModelRecord radio{};
-  if (int m = c.EnterAndIdentify(radio)) return {m};
+  if (OpResult r = c.EnterAndIdentify(radio); !r.ok()) return r;
   std::array<std::uint8_t, 14> product{};
-  if (int m = CheckRadioModel(radio, image.Model())) return {c.Fail(m)};
-  if (int m = c.Check(s.ReadProductInfo(product.data()))) return {m};
-  if (!FirmwareFits(image.Model(), product.data())) return {c.Fail(msg::kModelMismatch)};
+  if (const OpResult r = CheckRadioModel(radio, image.Model()); !r.ok()) return c.Fail(r.message);
+  if (OpResult r = c.Check(s.ReadProductInfo(product.data())); !r.ok()) return r;
+  if (!FirmwareFits(image.Model(), product.data())) return c.Fail(msg::kModelMismatch);
   if (options.serial != nullptr || options.expectSerial != nullptr) {
     std::array<std::uint8_t, 32> serial{};
-    if (int m = c.Check(s.ReadSerialNumber(serial.data()))) return {m};
+    if (OpResult r = c.Check(s.ReadSerialNumber(serial.data())); !r.ok()) return r;
     if (options.serial != nullptr) *options.serial = serial;
     if (options.expectSerial != nullptr && serial != *options.expectSerial) {
       const std::string text = FormatText(c.texts().Text(msg::kOtherRadio),
                                           {SerialNumberText(serial), SerialNumberText(*options.expectSerial)});
-      return {c.Fail(msg::kOtherRadio, text)};
+      return c.Fail(msg::kOtherRadio, text);
     }
   }
-  if (int m = RangeRestrictionStep(c, image, product.data())) return {m};
+  if (OpResult r = RangeRestrictionStep(c, image, product.data()); !r.ok()) return r;
   if (HasOverwritePassword(radio)) {
-    if (int m = c.PasswordStep(false, {}, {})) return {m};
+    if (OpResult r = c.PasswordStep(false, {}, {}); !r.ok()) return r;
   }
   SetBits(image.At(area::ModelRecord.offset), model::EightFixed, ModelNameIndex(image.Model()) == 0 ? 1 : 0);
 
@@ -235,14 +235,14 @@ OpResult WriteSteps(Connection& c, RadioImage& image, const WriteOptions& option
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
     ui.Progress(static_cast<int>(slot), kProgressTotal);
     if (!SlotInRanges(kWriteRanges, slot)) continue;
-    if (int m = c.Check(SessionResult::kOk)) return {m};
+    if (OpResult r = c.Check(SessionResult::kOk); !r.ok()) return r;
     const auto address = static_cast<std::uint16_t>(slot * kSlotSize);
-    if (int m = c.Check(s.WriteBlock(image.At(address), address, kSlotSize))) return {m};
+    if (OpResult r = c.Check(s.WriteBlock(image.At(address), address, kSlotSize)); !r.ok()) return r;
   }
   c.SetWriting(false);
   keep = true;
   if (options.verify) {
-    if (int m = VerifyStep(c, image, options.verifying)) return {m};
+    if (OpResult r = VerifyStep(c, image, options.verifying); !r.ok()) return r;
   }
   if (options.checksum != nullptr) {
     // Asked only for the record: a radio that does not answer it still holds the data.
@@ -261,13 +261,13 @@ OpResult WriteSteps(Connection& c, RadioImage& image, const WriteOptions& option
 OpResult WriteRadio(ProgramSession& s, RadioImage& image, const LangText& t, OperationUi& ui,
                     const WriteOptions& options) {
   std::string scanText;
-  if (int m = CheckScanSettings(image, t, scanText)) {
+  if (const int m = CheckScanSettings(image, t, scanText)) {
     ui.Show(ErrorBox(t, m, scanText));
-    return {m};
+    return OpResult::Failed(m);
   }
   ui.Progress(0, kProgressTotal);
   if (auto question = WritePasswordQuestion(image.Model(), t)) {
-    if (ui.Show(*question) != Answer::Ok) return {kCancelledByUser};
+    if (ui.Show(*question) != Answer::Ok) return OpResult::Cancelled();
   }
 
   // Only the range-restriction step and the model-variant bit may change the program's

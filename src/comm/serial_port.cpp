@@ -43,10 +43,10 @@ PortResult SerialPort::Open() {
     watch_.OpenFailed(0);
     return PortResult::kOpenFailed;
   }
-  if (!dev_->Open(path_)) {
-    openError_ = dev_->LastError();
+  if (OpenFailure why; dev_->Open(path_, why) != PortResult::kOk) {
+    openError_ = why.error;
     watch_.OpenFailed(openError_);
-    openErrorText_ = dev_->LastErrorText();
+    openErrorText_ = std::move(why.text);
     dev_.reset();
     if (trace_) trace_->Note("cannot open " + path_);
     return PortResult::kOpenFailed;
@@ -73,7 +73,7 @@ PortResult SerialPort::ApplyMode() {
   if (!open_ || !dev_) return PortResult::kNotOpen;
   LineMode m;
   if (!ParseMode(mode_, m)) return PortResult::kModeRefused;
-  const bool ok = dev_->SetLine(m.baud, m.parity, m.dataBits, m.stopBits);
+  const bool ok = dev_->SetLine(m.baud, m.parity, m.dataBits, m.stopBits) == PortResult::kOk;
   if (trace_) trace_->Note((ok ? "mode " : "mode refused ") + mode_);
   return ok ? PortResult::kOk : PortResult::kModeRefused;
 }
@@ -116,7 +116,7 @@ PortResult SerialPort::Write(const std::uint8_t* data, std::size_t length) {
     }
     trace_->Note(text);
   }
-  const bool ok = dev_->Write(data, length);
+  const bool ok = dev_->Write(data, length) == PortResult::kOk;
   watch_.Sent(data, length);
   if (trace_) {
     trace_->Bytes('>', data, length, Baud());

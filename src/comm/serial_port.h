@@ -48,14 +48,27 @@ enum class [[nodiscard]] PortResult{
     kTimeout,
 };
 
+// Why a device would not open.
+struct OpenFailure {
+  // An errno value (EACCES, EBUSY, ENOENT, ENOTTY...); 0 when unknown.
+  int error = 0;
+  // A device that is no serial line (the virtual radio) names what kept it from opening:
+  // the memory file it could not take (error EBUSY: in use) or load (any other). The
+  // serial-port advice would mislead there. Empty for a serial device.
+  std::string text;
+};
+
 // Where the bytes go: a real device, or an in-process virtual radio. The port owns one.
 class SerialDevice {
  public:
   virtual ~SerialDevice() = default;
-  virtual bool Open(const std::string& path) = 0;  // false: LastError() says why
+  // kOk, or kOpenFailed with `why` filled in.
+  virtual PortResult Open(const std::string& path, OpenFailure& why) = 0;
   virtual void Close() = 0;
-  virtual bool SetLine(int baud, char parity, int dataBits, int stopBits) = 0;  // also DTR on, RTS off
-  virtual bool Write(const std::uint8_t* data, std::size_t n) = 0;              // true: all written
+  // Also DTR on, RTS off: kOk, or kModeRefused (not open, or the line cannot take it).
+  virtual PortResult SetLine(int baud, char parity, int dataBits, int stopBits) = 0;
+  // kOk when every byte was written, else kWriteFailed.
+  virtual PortResult Write(const std::uint8_t* data, std::size_t n) = 0;
   // Reads exactly n bytes before the deadline; returns the count that arrived.
   virtual std::size_t ReadUntil(std::uint8_t* data, std::size_t n, std::chrono::steady_clock::time_point deadline) = 0;
   // Drops what waits in the input; returns the dropped bytes (as far as they could be
@@ -63,12 +76,6 @@ class SerialDevice {
   virtual std::vector<std::uint8_t> PurgeInput() = 0;
   virtual bool LineIsClean() = 0;  // break/frame counters; unsupported = clean
   virtual int fd() const { return -1; }
-  // Why the last Open failed, as an errno value (0 = unknown).
-  virtual int LastError() const { return 0; }
-  // A device that is no serial line (the virtual radio) names what kept it from opening:
-  // the memory file it could not take (EBUSY from LastError: in use) or load (any other).
-  // The serial-port advice would mislead there. Empty for a serial device.
-  virtual std::string LastErrorText() const { return {}; }
 };
 
 // The system's serial device: termios on Linux (termios_device.cpp), a COM port on Windows
@@ -124,7 +131,7 @@ class SerialPort {
   std::size_t PartialReads() const { return partialReads_; }
   // errno of the last failed Open (EACCES, EBUSY, ENOENT, ENOTTY...), 0 after a good one.
   int OpenError() const { return openError_; }
-  // The device's own account of the last failed Open (SerialDevice::LastErrorText).
+  // The device's own account of the last failed Open (OpenFailure::text).
   const std::string& OpenErrorText() const { return openErrorText_; }
   // What the line showed since the port was last opened (or why it would not open).
   LineWatch& Watch() { return watch_; }

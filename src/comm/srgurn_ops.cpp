@@ -14,13 +14,13 @@ using detail::Connection;
 
 // Entry, identification with the srgurn check, product information and serial number:
 // the common start of every srgurn operation.
-int SrgurnStart(Connection& c, std::array<std::uint8_t, 32>& serial) {
-  if (int m = c.Open()) return m;
+OpResult SrgurnStart(Connection& c, std::array<std::uint8_t, 32>& serial) {
+  if (OpResult r = c.Open(); !r.ok()) return r;
   ModelRecord radio{};
-  if (int m = c.EnterAndIdentify(radio)) return m;
-  if (int m = detail::CheckModelForSrgurn(radio)) return c.Fail(m);
+  if (OpResult r = c.EnterAndIdentify(radio); !r.ok()) return r;
+  if (const OpResult r = detail::CheckModelForSrgurn(radio); !r.ok()) return c.Fail(r.message);
   std::uint8_t product[14];
-  if (int m = c.Check(c.session().ReadProductInfo(product))) return m;
+  if (OpResult r = c.Check(c.session().ReadProductInfo(product)); !r.ok()) return r;
   return c.Check(c.session().ReadSerialNumber(serial.data()));
 }
 
@@ -40,8 +40,8 @@ MessageBox SrgurnWriteQuestion(const LangText& t, const std::array<std::uint8_t,
 OpResult ReadSrgurnFromRadio(ProgramSession& s, const LangText& t, OperationUi& ui, SrgurnData& data) {
   Connection c(s, t, ui);
   SrgurnData read;
-  if (int m = SrgurnStart(c, read.identity)) return {m};
-  if (int m = c.Check(s.ReadSrgurn(read.values.data()))) return {m};
+  if (OpResult r = SrgurnStart(c, read.identity); !r.ok()) return r;
+  if (OpResult r = c.Check(s.ReadSrgurn(read.values.data())); !r.ok()) return r;
   // The data is complete: a radio that missed the end is no failed transfer.
   (void)c.Finish();
   data = read;
@@ -52,13 +52,13 @@ OpResult ReadSrgurnFromRadio(ProgramSession& s, const LangText& t, OperationUi& 
 OpResult WriteSrgurnToRadio(ProgramSession& s, const LangText& t, OperationUi& ui, const SrgurnData& data) {
   Connection c(s, t, ui);
   std::array<std::uint8_t, 32> radioSerial{};
-  if (int m = SrgurnStart(c, radioSerial)) return {m};
+  if (OpResult r = SrgurnStart(c, radioSerial); !r.ok()) return r;
   // Alignment values belong to one radio: always ask, even when the serial numbers agree.
-  if (ui.Show(SrgurnWriteQuestion(t, data.identity, radioSerial)) != Answer::Ok) return {c.Fail(kCancelledByUser)};
-  if (int m = c.Check(SessionResult::kOk)) return {m};
+  if (ui.Show(SrgurnWriteQuestion(t, data.identity, radioSerial)) != Answer::Ok) return c.Cancel();
+  if (OpResult r = c.Check(SessionResult::kOk); !r.ok()) return r;
   c.SetWriting(true);
   ui.Progress(0, 4);
-  if (int m = c.Check(s.WriteSrgurn(data.values.data(), [&ui](int done) { ui.Progress(done, 4); }))) return {m};
+  if (OpResult r = c.Check(s.WriteSrgurn(data.values.data(), [&ui](int done) { ui.Progress(done, 4); })); !r.ok()) return r;
   c.SetWriting(false);
   // The data is complete: a radio that missed the end is no failed transfer.
   (void)c.Finish();
@@ -69,11 +69,11 @@ OpResult WriteSrgurnToRadio(ProgramSession& s, const LangText& t, OperationUi& u
 OpResult RestoreSrgurnOnRadio(ProgramSession& s, const LangText& t, OperationUi& ui, SrgurnData* restored) {
   Connection c(s, t, ui);
   SrgurnData now;
-  if (int m = SrgurnStart(c, now.identity)) return {m};
-  if (int m = c.Check(s.RestoreSrgurn())) return {m};
+  if (OpResult r = SrgurnStart(c, now.identity); !r.ok()) return r;
+  if (OpResult r = c.Check(s.RestoreSrgurn()); !r.ok()) return r;
   if (restored != nullptr) {
     // Whoever shows the values needs those the radio holds now, from the same connection.
-    if (int m = c.Check(s.ReadSrgurn(now.values.data()), msg::kSrgurnRestoredNotRead)) return {m};
+    if (OpResult r = c.Check(s.ReadSrgurn(now.values.data()), msg::kSrgurnRestoredNotRead); !r.ok()) return r;
     *restored = now;
   }
   // The data is complete: a radio that missed the end is no failed transfer.

@@ -44,14 +44,16 @@ class TermiosDevice final : public SerialDevice {
   TermiosDevice(const TermiosDevice&) = delete;
   TermiosDevice& operator=(const TermiosDevice&) = delete;
 
-  bool Open(const std::string& path) override {
+  PortResult Open(const std::string& path, OpenFailure& why) override {
     Close();
-    error_ = ENOENT;
-    if (path.empty()) return false;
+    if (path.empty()) {
+      why.error = ENOENT;
+      return PortResult::kOpenFailed;
+    }
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-      error_ = errno;
-      return false;
+      why.error = errno;
+      return PortResult::kOpenFailed;
     }
     // The kernel raises RTS and DTR on open; RTS keys the radio through the cable, so it
     // drops again before anything else happens (the line settings clear it once more).
@@ -59,25 +61,24 @@ class TermiosDevice final : public SerialDevice {
     termios t{};
     // Not a terminal (a plain file, a directory given by mistake): refuse it.
     if (tcgetattr(fd, &t) != 0) {
-      error_ = ENOTTY;
+      why.error = ENOTTY;
       ::close(fd);
-      return false;
+      return PortResult::kOpenFailed;
     }
     // A second program on the same cable would corrupt both transfers. TIOCEXCL stops
     // other opens of the terminal (except by root); the lock also covers root and
     // programs that honour advisory locks.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      error_ = EBUSY;
+      why.error = EBUSY;
       ::close(fd);
-      return false;
+      return PortResult::kOpenFailed;
     }
-    error_ = 0;
     ioctl(fd, TIOCEXCL);
     fd_ = fd;
     RequestLowLatency();
     baud_ = 9600;
     QueryCounters(last_);
-    return true;
+    return PortResult::kOk;
   }
 
   void Close() override {
@@ -92,69 +93,12 @@ class TermiosDevice final : public SerialDevice {
     fd_ = -1;
   }
 
-  bool SetLine(int baud, char parity, int dataBits, int stopBits) override {
-    if (fd_ < 0) return false;
-    speed_t speed = B9600;
-    if (!SpeedOfBaud(baud, speed)) return false;
-    termios t{};
-    if (tcgetattr(fd_, &t) != 0) return false;
-    cfmakeraw(&t);
-    t.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | PARMRK | IGNPAR);
-    t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
-    switch (dataBits) {
-      case 5: t.c_cflag |= CS5; break;
-      case 6: t.c_cflag |= CS6; break;
-      case 7: t.c_cflag |= CS7; break;
-      case 8: t.c_cflag |= CS8; break;
-      default: return false;
-    }
-    switch (parity) {
-      case 'N': break;
-      case 'E': t.c_cflag |= PARENB; break;
-      case 'O': t.c_cflag |= PARENB | PARODD; break;
-      case 'M': t.c_cflag |= PARENB | CMSPAR | PARODD; break;
-      case 'S': t.c_cflag |= PARENB | CMSPAR; break;
-      default: return false;
-    }
-    if (stopBits == 2)
-      t.c_cflag |= CSTOPB;
-    else if (stopBits != 1)
-      return false;
-    t.c_cflag |= CLOCAL | CREAD;
-    t.c_cc[VMIN] = 0;
-    t.c_cc[VTIME] = 0;
-    if (cfsetspeed(&t, speed) != 0) return false;
-    if (tcsetattr(fd_, TCSANOW, &t) != 0) return false;
-    baud_ = baud;
-    // The cable takes its power from DTR and is keyed by RTS.
-    if (!ModemIoctl(fd_, TIOCMBIS, TIOCM_DTR)) return false;
-    if (!ModemIoctl(fd_, TIOCMBIC, TIOCM_RTS)) return false;
-    return true;
+  PortResult SetLine(int baud, char parity, int dataBits, int stopBits) override {
+    return ApplyLine(baud, parity, dataBits, stopBits) ? PortResult::kOk : PortResult::kModeRefused;
   }
 
-  bool Write(const std::uint8_t* data, std::size_t n) override {
-    if (fd_ < 0) return false;
-    // Room for the bytes at the line speed (11 bits a character) twice over, plus slack
-    // for an adapter's buffering.
-    const auto wire = std::chrono::milliseconds(static_cast<long long>(n) * 11 * 2000 / (baud_ > 0 ? baud_ : 9600));
-    const auto deadline = Clock::now() + std::chrono::milliseconds(2000) + wire;
-    std::size_t done = 0;
-    while (done < n) {
-      const ssize_t r = ::write(fd_, data + done, n - done);
-      if (r > 0) {
-        done += static_cast<std::size_t>(r);
-        continue;
-      }
-      if (r < 0 && errno == EINTR) continue;
-      if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
-      const int ms = MsLeft(deadline);
-      if (ms == 0) return false;
-      pollfd p{fd_, POLLOUT, 0};
-      const int pr = ::poll(&p, 1, ms);
-      if (pr < 0 && errno != EINTR) return false;
-      if (pr > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLOUT)) return false;
-    }
-    return true;
+  PortResult Write(const std::uint8_t* data, std::size_t n) override {
+    return WriteAll(data, n) ? PortResult::kOk : PortResult::kWriteFailed;
   }
 
   std::size_t ReadUntil(std::uint8_t* data, std::size_t n, Clock::time_point deadline) override {
@@ -209,9 +153,73 @@ class TermiosDevice final : public SerialDevice {
   }
 
   int fd() const override { return fd_; }
-  int LastError() const override { return error_; }
 
  private:
+  bool ApplyLine(int baud, char parity, int dataBits, int stopBits) {
+    if (fd_ < 0) return false;
+    speed_t speed = B9600;
+    if (!SpeedOfBaud(baud, speed)) return false;
+    termios t{};
+    if (tcgetattr(fd_, &t) != 0) return false;
+    cfmakeraw(&t);
+    t.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | PARMRK | IGNPAR);
+    t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+    switch (dataBits) {
+      case 5: t.c_cflag |= CS5; break;
+      case 6: t.c_cflag |= CS6; break;
+      case 7: t.c_cflag |= CS7; break;
+      case 8: t.c_cflag |= CS8; break;
+      default: return false;
+    }
+    switch (parity) {
+      case 'N': break;
+      case 'E': t.c_cflag |= PARENB; break;
+      case 'O': t.c_cflag |= PARENB | PARODD; break;
+      case 'M': t.c_cflag |= PARENB | CMSPAR | PARODD; break;
+      case 'S': t.c_cflag |= PARENB | CMSPAR; break;
+      default: return false;
+    }
+    if (stopBits == 2)
+      t.c_cflag |= CSTOPB;
+    else if (stopBits != 1)
+      return false;
+    t.c_cflag |= CLOCAL | CREAD;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    if (cfsetspeed(&t, speed) != 0) return false;
+    if (tcsetattr(fd_, TCSANOW, &t) != 0) return false;
+    baud_ = baud;
+    // The cable takes its power from DTR and is keyed by RTS.
+    if (!ModemIoctl(fd_, TIOCMBIS, TIOCM_DTR)) return false;
+    if (!ModemIoctl(fd_, TIOCMBIC, TIOCM_RTS)) return false;
+    return true;
+  }
+
+  bool WriteAll(const std::uint8_t* data, std::size_t n) {
+    if (fd_ < 0) return false;
+    // Room for the bytes at the line speed (11 bits a character) twice over, plus slack
+    // for an adapter's buffering.
+    const auto wire = std::chrono::milliseconds(static_cast<long long>(n) * 11 * 2000 / (baud_ > 0 ? baud_ : 9600));
+    const auto deadline = Clock::now() + std::chrono::milliseconds(2000) + wire;
+    std::size_t done = 0;
+    while (done < n) {
+      const ssize_t r = ::write(fd_, data + done, n - done);
+      if (r > 0) {
+        done += static_cast<std::size_t>(r);
+        continue;
+      }
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+      const int ms = MsLeft(deadline);
+      if (ms == 0) return false;
+      pollfd p{fd_, POLLOUT, 0};
+      const int pr = ::poll(&p, 1, ms);
+      if (pr < 0 && errno != EINTR) return false;
+      if (pr > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLOUT)) return false;
+    }
+    return true;
+  }
+
   // USB adapters of the FTDI kind hold received bytes up to their latency timer (16 ms by
   // default) before passing them on; with two turnarounds a block that nearly doubles a
   // read. Devices without the setting (ENOTTY, EINVAL) simply keep their timing; the old
@@ -234,7 +242,6 @@ class TermiosDevice final : public SerialDevice {
   }
 
   int fd_ = -1;
-  int error_ = 0;
   serial_struct savedSerial_{};
   bool lowLatencySet_ = false;
   int baud_ = 9600;

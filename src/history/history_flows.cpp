@@ -63,7 +63,7 @@ PreRead ReadBeforeWrite(ProgramSession& s, const LangText& t, OperationUi& ui, H
   QuietReadUi quiet(ui);
   pre.result = ReadRadio(s, image, t, quiet, &pre.serial);
   if (!pre.result.ok()) {
-    pre.readPasswordNotGiven = quiet.NotGiven() && pre.result.code == kCancelledByUser;
+    pre.readPasswordNotGiven = quiet.NotGiven() && pre.result.cancelled();
     return pre;
   }
   pre.memory = HistoryImage(image.transfer);

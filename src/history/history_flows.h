@@ -31,7 +31,7 @@ std::optional<MessageBox> HistoryWarning(const LangText& t, const HistoryOutcome
 // The read before a write: the radio read as Read reads it (its read password asked where
 // it has one), without the message that a read ends with.
 struct PreRead {
-  OpResult result{kCancelledByUser};
+  OpResult result = OpResult::Cancelled();
   ImageBytes memory{};  // the radio's memory (read ranges), valid when result.ok()
   SerialBlock serial{};
   HistoryOutcome kept;  // the before-write copy

@@ -308,66 +308,47 @@ std::string LangText::Locate(const std::string& fileName) {
 
 int LangText::ErrorMessage() const {
   switch (error_) {
-    case kNotFound: return 10800001;
-    case kTooLarge: return 10800010;
+    case LangLoadResult::kNotFound: return 10800001;
+    case LangLoadResult::kTooLarge: return 10800010;
     default: return 10800002;
   }
 }
 
-bool LangText::Load(const std::string& fileName, LangHeader& header) {
-  error_ = kNoError;
+LangLoadResult LangText::Load(const std::string& fileName, LangHeader& header) {
+  error_ = LangLoadResult::kOk;
   missing_ = 0;
   const std::string path = Locate(fileName);
-  if (path.empty()) {
-    error_ = kNotFound;
-    return false;
-  }
+  if (path.empty()) return error_ = LangLoadResult::kNotFound;
   path_ = path;
 
   std::string data;
   const WholeFileRead read = ReadWholeFile(path_, kMaxFileSize, data);
   // A file that cannot be opened leaves the texts in use untouched: a language switch to
   // an unreadable file must not blank every menu and message of the running program.
-  if (read == WholeFileRead::kCannotOpen || read == WholeFileRead::kTooLarge) {
-    error_ = read == WholeFileRead::kCannotOpen ? kCannotOpen : kTooLarge;
-    return false;
-  }
+  if (read == WholeFileRead::kCannotOpen || read == WholeFileRead::kTooLarge) return error_ = read == WholeFileRead::kCannotOpen ? LangLoadResult::kCannotOpen : LangLoadResult::kTooLarge;
   records_.clear();
   columns_.clear();
   languageKey_.clear();
   fontKey_.clear();
   fontFields_.clear();
   column_ = 0;
-  if (read == WholeFileRead::kEmpty) {
-    error_ = kDamaged;
-    return false;
-  }
+  if (read == WholeFileRead::kEmpty) return error_ = LangLoadResult::kDamaged;
 
   LangTextLoader loader(*this, header);
-  if (!loader.HeaderPass(data)) {
-    error_ = kDamaged;
-    return false;
-  }
-  if (!loader.RecordPass(data)) {
-    error_ = kQuoteInNumber;
-    return false;
-  }
+  if (!loader.HeaderPass(data)) return error_ = LangLoadResult::kDamaged;
+  if (!loader.RecordPass(data)) return error_ = LangLoadResult::kQuoteInNumber;
   for (const std::int32_t number : RequiredNumbers()) {
     if (!records_.contains(number)) {
       missing_ = number;
-      error_ = kMissingRequired;
-      return false;
+      return error_ = LangLoadResult::kMissingRequired;
     }
   }
   if (debug_) WriteDump(kDumpFile);
 
-  if (columns_.empty()) {
-    error_ = kNoColumns;
-    return false;
-  }
+  if (columns_.empty()) return error_ = LangLoadResult::kNoColumns;
   const auto label = std::find(columns_.begin(), columns_.end(), fileName);
   column_ = label == columns_.end() ? 0 : static_cast<int>(label - columns_.begin());
-  return true;
+  return LangLoadResult::kOk;
 }
 
 bool LangText::WriteDump(const std::string& dumpPath) const {
@@ -437,7 +418,7 @@ std::vector<LanguageEntry> ListLanguageFiles(const std::string& dir) {
     LangText scratch;
     LangHeader header;
     const std::string path = Absolute(JoinPath(dir, name));
-    if (scratch.Load(path, header)) out.push_back({header.displayName, path});
+    if (scratch.Load(path, header) == LangLoadResult::kOk) out.push_back({header.displayName, path});
   }
   return out;
 }
@@ -449,27 +430,27 @@ namespace qrt {
 std::string LoadErrorText(const LangText& t, const std::string& fileName) {
   const std::string path = t.Path().empty() ? fileName : t.Path();
   std::string detail;
-  switch (t.ErrorCode()) {
-    case LangText::kNotFound: {
+  switch (t.LastLoadResult()) {
+    case LangLoadResult::kNotFound: {
       std::string dirs;
       for (const auto& dir : t.SearchPath()) dirs += (dirs.empty() ? "" : ", ") + dir;
       return t.Text(10800001) + "\n\n" + FormatText(t.Text(10800003), {fileName, dirs});
     }
-    case LangText::kDamaged: detail = FormatText(t.Text(10800004), {path}); break;
-    case LangText::kNoColumns: detail = FormatText(t.Text(10800005), {path}); break;
-    case LangText::kMissingRequired:
+    case LangLoadResult::kDamaged: detail = FormatText(t.Text(10800004), {path}); break;
+    case LangLoadResult::kNoColumns: detail = FormatText(t.Text(10800005), {path}); break;
+    case LangLoadResult::kMissingRequired:
       detail = FormatText(t.Text(10800006), {path, std::to_string(t.MissingNumber())});
       break;
-    case LangText::kCannotOpen: detail = FormatText(t.Text(10800007), {path}); break;
-    case LangText::kQuoteInNumber: detail = FormatText(t.Text(10800008), {path}); break;
-    case LangText::kTooLarge: {
+    case LangLoadResult::kCannotOpen: detail = FormatText(t.Text(10800007), {path}); break;
+    case LangLoadResult::kQuoteInNumber: detail = FormatText(t.Text(10800008), {path}); break;
+    case LangLoadResult::kTooLarge: {
       // Not damaged, and nothing to install again: only larger than any language file.
       std::error_code ec;
       const auto size = std::filesystem::file_size(path, ec);
       return FormatText(t.Text(10800010),
                         {path, ec ? std::string("?") : std::to_string(size), std::to_string(kMaxFileSize)});
     }
-    default: return {};
+    case LangLoadResult::kOk: return {};
   }
   return t.Text(10800002) + "\n\n" + detail;
 }

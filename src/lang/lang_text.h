@@ -22,21 +22,30 @@ struct LangHeader {
   std::string displayName;
 };
 
+// What loading a language file did. kOk is the one success; each failure says what became
+// of the texts in use and what LoadErrorText tells the user.
+enum class [[nodiscard]] LangLoadResult {
+  // The file's texts are in use.
+  kOk,
+  // No file of that name in the search path (or at the path given). The texts in use stay.
+  kNotFound,
+  // The file is there but cannot be read (a folder, a pipe, no permission). The texts in
+  // use stay.
+  kCannotOpen,
+  // Larger than any language file: not read at all. The texts in use stay.
+  kTooLarge,
+  // Empty, or the header cannot be read. The table is emptied: load another file.
+  kDamaged,
+  // A record's number field holds a quote. The table holds the records before it.
+  kQuoteInNumber,
+  // A number every language file must define is missing; MissingNumber() names it.
+  kMissingRequired,
+  // The "*Language" line names no column: nothing could be selected.
+  kNoColumns,
+};
+
 class LangText {
  public:
-  enum Error : int {
-    kNoError = -1,
-    kNotFound = 0,
-    kDamaged = 1,
-    kMissingRequired = 3,
-    kCannotOpen = 4,
-    kQuoteInNumber = 5,
-    // The "*Language" line names no column: nothing could be selected.
-    kNoColumns = 2,
-    // Larger than any language file; the texts in use are kept.
-    kTooLarge = 6
-  };
-
   // The message number of a failed Load, for its LoadErrorText.
   int ErrorMessage() const;
 
@@ -45,9 +54,10 @@ class LangText {
   // successful search is tried.
   void SetSearchPath(std::vector<std::string> dirs);
   const std::vector<std::string>& SearchPath() const { return searchPath_; }
-  // Loads a file; on failure ErrorCode() tells why (and the table may be partly filled).
-  bool Load(const std::string& fileName, LangHeader& header);
-  int ErrorCode() const { return error_; }
+  // Loads a file; a failure may leave the table partly filled (see LangLoadResult).
+  LangLoadResult Load(const std::string& fileName, LangHeader& header);
+  // What the last Load did (kOk before any).
+  LangLoadResult LastLoadResult() const { return error_; }
   // With kMissingRequired: the first required number the file lacks.
   std::int32_t MissingNumber() const { return missing_; }
   const std::string& Path() const { return path_; }
@@ -76,7 +86,7 @@ class LangText {
   std::vector<std::string> searchPath_;
   std::string path_;
   std::string rememberedDir_;
-  int error_ = kNoError;
+  LangLoadResult error_ = LangLoadResult::kOk;
   std::int32_t missing_ = 0;
   std::vector<std::string> columns_;
   std::string languageKey_;
@@ -106,7 +116,7 @@ std::span<const std::int32_t> RequiredNumbers();
 const char* BuiltinText(std::int32_t number);
 std::span<const std::int32_t> BuiltinNumbers();
 
-// The message box text for a failed Load of `t` (its ErrorCode): the standard sentence and
+// The message box text for a failed Load of `t` (its LastLoadResult): the standard sentence and
 // a line that says which file and what was wrong.
 std::string LoadErrorText(const LangText& t, const std::string& fileName);
 

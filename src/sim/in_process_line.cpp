@@ -16,28 +16,27 @@ class InProcessDevice final : public SerialDevice {
   InProcessDevice(const InProcessDevice&) = delete;
   InProcessDevice& operator=(const InProcessDevice&) = delete;
 
-  bool Open(const std::string&) override {
+  PortResult Open(const std::string&, OpenFailure& why) override {
     Close();
     // One program at a time on the line, as on a cable.
     if (!line_->Attach()) {
-      error_ = EBUSY;
-      return false;
+      why.error = EBUSY;
+      return PortResult::kOpenFailed;
     }
     attached_ = true;
-    error_ = 0;
-    return true;
+    return PortResult::kOk;
   }
   void Close() override {
     if (attached_) line_->Detach();
     attached_ = false;
   }
-  bool SetLine(int baud, char parity, int dataBits, int stopBits) override {
-    return attached_ && line_->SetLine(baud, parity, dataBits, stopBits);
+  PortResult SetLine(int baud, char parity, int dataBits, int stopBits) override {
+    return attached_ && line_->SetLine(baud, parity, dataBits, stopBits) ? PortResult::kOk : PortResult::kModeRefused;
   }
-  bool Write(const std::uint8_t* data, std::size_t n) override {
-    if (!attached_) return false;
+  PortResult Write(const std::uint8_t* data, std::size_t n) override {
+    if (!attached_) return PortResult::kWriteFailed;
     line_->ProgramSend(data, n);
-    return true;
+    return PortResult::kOk;
   }
   std::size_t ReadUntil(std::uint8_t* data, std::size_t n, std::chrono::steady_clock::time_point deadline) override {
     return attached_ ? line_->ProgramReceive(data, n, deadline) : 0;
@@ -47,12 +46,10 @@ class InProcessDevice final : public SerialDevice {
   }
   // No break or framing counters: such a line counts as clean, as a pseudo-terminal does.
   bool LineIsClean() override { return attached_; }
-  int LastError() const override { return error_; }
 
  private:
   std::shared_ptr<InProcessLine> line_;
   bool attached_ = false;
-  int error_ = 0;
 };
 
 }  // namespace

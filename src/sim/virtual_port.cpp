@@ -24,43 +24,41 @@ class VirtualPortDevice final : public SerialDevice {
   ~VirtualPortDevice() override { Close(); }
   VirtualPortDevice(const VirtualPortDevice&) = delete;
   VirtualPortDevice& operator=(const VirtualPortDevice&) = delete;
-  bool Open(const std::string&) override {
+  PortResult Open(const std::string&, OpenFailure& why) override {
     Close();
-    error_ = 0;
-    errorText_.clear();
     VirtualRadioHost& host = VirtualRadioHost::Instance();
     const std::string slave = host.SlavePath();
     if (slave.empty()) {
-      error_ = host.ErrorCode() == RadioStart::kMemoryInUse ? EBUSY : EIO;
-      errorText_ = host.Error();
-      return false;
+      why.error = host.ErrorCode() == RadioStart::kMemoryInUse ? EBUSY : EIO;
+      why.text = host.Error();
+      return PortResult::kOpenFailed;
     }
-    std::string why;
-    if (const RadioStart r = host.Claim(kClaimWait, &why); r != RadioStart::kStarted) {
-      error_ = r == RadioStart::kMemoryInUse ? EBUSY : EIO;
-      errorText_ = why;
-      return false;
+    std::string claimError;
+    if (const RadioStart r = host.Claim(kClaimWait, &claimError); r != RadioStart::kStarted) {
+      why.error = r == RadioStart::kMemoryInUse ? EBUSY : EIO;
+      why.text = claimError;
+      return PortResult::kOpenFailed;
     }
     claimed_ = true;
     inner_ = host.Connect();
-    if (!inner_ || !inner_->Open(slave)) {
-      error_ = inner_ ? inner_->LastError() : EIO;
+    if (!inner_) why.error = EIO;
+    if (!inner_ || inner_->Open(slave, why) != PortResult::kOk) {
       Close();
-      return false;
+      return PortResult::kOpenFailed;
     }
-    return true;
+    return PortResult::kOk;
   }
   void Close() override {
     if (inner_) inner_->Close();
     if (claimed_) VirtualRadioHost::Instance().Release();
     claimed_ = false;
   }
-  int LastError() const override { return error_; }
-  std::string LastErrorText() const override { return errorText_; }
-  bool SetLine(int baud, char parity, int dataBits, int stopBits) override {
-    return inner_ && inner_->SetLine(baud, parity, dataBits, stopBits);
+  PortResult SetLine(int baud, char parity, int dataBits, int stopBits) override {
+    return inner_ ? inner_->SetLine(baud, parity, dataBits, stopBits) : PortResult::kModeRefused;
   }
-  bool Write(const std::uint8_t* data, std::size_t n) override { return inner_ && inner_->Write(data, n); }
+  PortResult Write(const std::uint8_t* data, std::size_t n) override {
+    return inner_ ? inner_->Write(data, n) : PortResult::kWriteFailed;
+  }
   std::size_t ReadUntil(std::uint8_t* data, std::size_t n, std::chrono::steady_clock::time_point deadline) override {
     return inner_ ? inner_->ReadUntil(data, n, deadline) : 0;
   }
@@ -73,8 +71,6 @@ class VirtualPortDevice final : public SerialDevice {
  private:
   std::unique_ptr<SerialDevice> inner_;
   bool claimed_ = false;
-  int error_ = 0;
-  std::string errorText_;
 };
 
 }  // namespace

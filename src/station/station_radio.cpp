@@ -134,15 +134,18 @@ class StageUi final : public OperationUi {
   int notGiven_ = 0;
 };
 
+// What the log names a run broken off with nothing shown for it (no message number).
+constexpr int kCancelledRow = 1;
+
 // The message of a failed operation for the log: the one shown (a cancelled question, a
 // refused password, a password nobody gave), or the result itself.
 int MessageOf(const OpResult& r, const StageUi& ui) {
   if (r.partlyWritten) return msg::kPartlyWritten;
-  if (r.code == kCancelledByUser) {
+  if (r.cancelled()) {
     if (ui.LastShown() != 0) return ui.LastShown();
-    return ui.NotGiven() != 0 ? ui.NotGiven() : kCancelledByUser;
+    return ui.NotGiven() != 0 ? ui.NotGiven() : kCancelledRow;
   }
-  return ui.ShownAs(r.code);
+  return ui.ShownAs(r.message);
 }
 
 StationRow& Finish(StationRow& row, int message) {
@@ -193,7 +196,7 @@ StationRow ProgramStationRadio(ProgramSession& session, OperationUi& frontUi, co
   status.serial = row.serial;
   report(status);
 
-  if (CheckRadioForData(info.model, info.product, job.data->Model()) != 0) {
+  if (!CheckRadioForData(info.model, info.product, job.data->Model()).ok()) {
     ui.Show(OtherModelBox(t, info, job.data->Model()));
     return Finish(row, msg::kStationOtherModel);
   }

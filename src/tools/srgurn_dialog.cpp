@@ -272,7 +272,9 @@ void CSrgurnDialog::Write() {
   SrgurnData outgoing;
   outgoing.values = doc_.data.values;
   outgoing.identity = doc_.data.identity;
-  Transfer(msg::kWriteBusyTitle, [&](OperationUi& ui) { return WriteSrgurnToRadio(c.session, c.texts, ui, outgoing); });
+  // The write has told the user how it went; nothing here changes with the result.
+  (void)Transfer(msg::kWriteBusyTitle,
+                 [&](OperationUi& ui) { return WriteSrgurnToRadio(c.session, c.texts, ui, outgoing); });
 }
 
 void CSrgurnDialog::Restore() {
@@ -283,7 +285,7 @@ void CSrgurnDialog::Restore() {
   SrgurnData restored;
   const OpResult r = Transfer(msg::kSrgurnRestoreBusyTitle,
                               [&](OperationUi& ui) { return RestoreSrgurnOnRadio(c.session, c.texts, ui, &restored); });
-  if (r.code == msg::kSrgurnRestoredNotRead) {
+  if (r.message == msg::kSrgurnRestoredNotRead) {
     // The values shown are no longer the radio's, and which they are is not known.
     doc_.data.values.fill(0);
     doc_.data.identity.fill(0);

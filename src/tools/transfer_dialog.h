@@ -91,7 +91,7 @@ class CTransferDialog : public BusyDialog {
   QLabel* previewText_ = nullptr;
   QTableWidget* previewTable_ = nullptr;
   bool verifying_ = false;
-  OpResult result_{kCancelledByUser};
+  OpResult result_ = OpResult::Cancelled();
 };
 
 // What the core's operations need of the desktop program: message boxes through the

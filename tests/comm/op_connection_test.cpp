@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "comm/serial_port.h"
 #include "lang/format.h"
@@ -18,14 +19,16 @@ namespace {
 class RefusingDevice : public SerialDevice {
  public:
   explicit RefusingDevice(int error) : error_(error) {}
-  bool Open(const std::string&) override { return false; }
+  PortResult Open(const std::string&, OpenFailure& why) override {
+    why.error = error_;
+    return PortResult::kOpenFailed;
+  }
   void Close() override {}
-  bool SetLine(int, char, int, int) override { return false; }
-  bool Write(const std::uint8_t*, std::size_t) override { return false; }
+  PortResult SetLine(int, char, int, int) override { return PortResult::kModeRefused; }
+  PortResult Write(const std::uint8_t*, std::size_t) override { return PortResult::kWriteFailed; }
   std::size_t ReadUntil(std::uint8_t*, std::size_t, std::chrono::steady_clock::time_point) override { return 0; }
   std::vector<std::uint8_t> PurgeInput() override { return {}; }
   bool LineIsClean() override { return true; }
-  int LastError() const override { return error_; }
 
  private:
   int error_;
@@ -35,13 +38,13 @@ LangText English() {
   LangText t;
   t.SetSearchPath({std::string(QRT_SOURCE_DATA_DIR) + "/lang"});
   LangHeader h;
-  EXPECT_TRUE(t.Load(kEnglishFile, h));
+  EXPECT_EQ(t.Load(kEnglishFile, h), LangLoadResult::kOk);
   return t;
 }
 
 struct CauseRow {
   int error;
-  int cause;  // 0: unknown
+  std::optional<int> cause;  // none: unknown
 };
 
 TEST(CannotOpenPortBox, NamesTheCauseFoundAndNoOther) {
@@ -53,7 +56,7 @@ TEST(CannotOpenPortBox, NamesTheCauseFoundAndNoOther) {
                            {ENOENT, msg::kPortMissing},
                            {ENODEV, msg::kPortMissing},
                            {ENOTTY, msg::kPortNotSerial},
-                           {EIO, 0}};
+                           {EIO, std::nullopt}};
   for (const CauseRow& row : rows) {
     SCOPED_TRACE(row.error);
     SerialPort port;
@@ -64,13 +67,13 @@ TEST(CannotOpenPortBox, NamesTheCauseFoundAndNoOther) {
     const MessageBox box = detail::CannotOpenPortBox(t, port);
     EXPECT_EQ(msg::kCannotOpenPort, box.number) << "scripts and tests know the failure by its number";
     EXPECT_EQ(Icon::Error, box.icon);
-    if (row.cause == 0) {
+    if (!row.cause) {
       EXPECT_EQ(t.Text(msg::kCannotOpenPort), box.text) << "no cause known: the likely ones are listed";
       continue;
     }
     EXPECT_NE(box.text.find("/dev/ttyUSB3"), std::string::npos) << box.text;
     for (int other : causes)
-      EXPECT_EQ(other == row.cause, box.text.find(t.Text(other)) != std::string::npos) << other << ": " << box.text;
+      EXPECT_EQ(other == *row.cause, box.text.find(t.Text(other)) != std::string::npos) << other << ": " << box.text;
     EXPECT_EQ(box.text.find(t.Text(msg::kCannotOpenPort)), std::string::npos) << "not all causes at once";
   }
   // The permission advice names the group a Debian user joins.

@@ -15,7 +15,7 @@ LangText English() {
   LangText t;
   t.SetSearchPath({std::string(QRT_SOURCE_DATA_DIR) + "/lang"});
   LangHeader h;
-  EXPECT_TRUE(t.Load(kEnglishFile, h));
+  EXPECT_EQ(t.Load(kEnglishFile, h), LangLoadResult::kOk);
   return t;
 }
 
@@ -90,8 +90,9 @@ TEST(SrgurnWriteQuestion, NamesBothSerialNumbersAndDefaultsToCancel) {
   EXPECT_EQ(box.number, msg::kSrgurnWriteQuestion);
   EXPECT_EQ(box.buttons, Buttons::OkCancel);
   EXPECT_EQ(box.defaultAnswer, Answer::Cancel);
-  EXPECT_EQ(box.text, t.Text(10007045) + "\n\n    " + t.Text(10406005) + ":  \n    " + t.Text(10406006) +
-                          ": 31415926 \n\n" + t.Text(10007044) + " \n\n");
+  EXPECT_EQ(box.text, t.Text(msg::kSrgurnWriteQuestion) + "\n\n    " + t.Text(msg::kSrgurnFileSerial) + ":  \n    " +
+                          t.Text(msg::kSrgurnRadioSerial) +
+                          ": 31415926 \n\n" + t.Text(msg::kSrgurnWriteIntro) + " \n\n");
 }
 
 // Answers every question with Cancel, so a write stops before it opens the port.
@@ -112,8 +113,8 @@ TEST(WritePasswordConfirmation, NamesThePasswordsTheDataSets) {
     std::uint8_t status;
     std::string middle;
   };
-  const std::string read = "\n\"" + t.Text(10306702) + "\"";
-  const std::string overwrite = "\n\"" + t.Text(10306703) + "\"\n\n" + t.Text(10007056);
+  const std::string read = "\n\"" + t.Text(msg::kReadPasswordLabel) + "\"";
+  const std::string overwrite = "\n\"" + t.Text(msg::kOverwritePasswordLabel) + "\"\n\n" + t.Text(msg::kPasswordWriteOverwrite);
   for (const Case& c : {Case{0xFE, read}, Case{0xFD, overwrite}, Case{0xFC, read + overwrite}}) {
     RadioImage image;
     image.ClearImage();
@@ -123,10 +124,10 @@ TEST(WritePasswordConfirmation, NamesThePasswordsTheDataSets) {
     ProgramSession session;
     session.SetPort("/dev/qrt-never-opened");
     CancelUi ui;
-    EXPECT_EQ(WriteRadio(session, image, t, ui).code, kCancelledByUser);
+    EXPECT_EQ(WriteRadio(session, image, t, ui), OpResult::Cancelled());
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].number, msg::kPasswordWriteIntro);
-    EXPECT_EQ(ui.boxes[0].text, t.Text(10007055) + c.middle + "\n\n" + t.Text(10007057));
+    EXPECT_EQ(ui.boxes[0].text, t.Text(msg::kPasswordWriteIntro) + c.middle + "\n\n" + t.Text(msg::kPasswordWriteClose));
     EXPECT_FALSE(image.IsModified());
   }
 }

@@ -81,12 +81,12 @@ TEST(ProgramSessionEntry, ClosedPortFailsAtOnceAndKeepsTheTimeout) {
 class NoisyLine : public SerialDevice {
  public:
   explicit NoisyLine(std::atomic<int>& writes) : writes_(writes) {}
-  bool Open(const std::string&) override { return true; }
+  PortResult Open(const std::string&, OpenFailure&) override { return PortResult::kOk; }
   void Close() override {}
-  bool SetLine(int, char, int, int) override { return true; }
-  bool Write(const std::uint8_t*, std::size_t) override {
+  PortResult SetLine(int, char, int, int) override { return PortResult::kOk; }
+  PortResult Write(const std::uint8_t*, std::size_t) override {
     ++writes_;
-    return true;
+    return PortResult::kOk;
   }
   std::size_t ReadUntil(std::uint8_t*, std::size_t, Clock::time_point) override { return 0; }
   std::vector<std::uint8_t> PurgeInput() override { return {}; }

@@ -172,7 +172,8 @@ TEST_P(LineVerdicts, TheFailureKeepsItsMessageAndNamesWhatTheLineShowed) {
       break;
     }
   }
-  EXPECT_EQ(result.code, row.message);
+  EXPECT_EQ(result.status, OpStatus::kFailed);
+  EXPECT_EQ(result.message, row.message);
   ASSERT_FALSE(ui.boxes.empty());
   const MessageBox& box = ui.boxes.back();
   EXPECT_EQ(box.number, row.message);
@@ -201,7 +202,7 @@ TEST(LineVerdicts, APortThatDoesNotExistIsMissing) {
   ProgramSession session;
   session.SetPort("/nonexistent/ttyUSB9");
   RadioInfo info;
-  EXPECT_EQ(ReadRadioInfo(session, texts, ui, info).code, msg::kCannotOpenPort);
+  EXPECT_EQ(ReadRadioInfo(session, texts, ui, info), OpResult::Failed(msg::kCannotOpenPort));
   EXPECT_EQ(session.Watch().Report().verdict, LineVerdict::kMissing);
   ASSERT_EQ(ui.boxes.size(), 1U);
   EXPECT_NE(ui.boxes[0].detail.find("missing"), std::string::npos) << ui.boxes[0].detail;

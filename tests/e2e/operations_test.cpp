@@ -23,7 +23,7 @@ struct Row {
   std::function<void(ImageBytes&)> data = {};  // the program's data (write), from the radio's memory
   std::vector<std::string> passwords = {};
   std::map<int, Answer> answers = {};
-  int code = 0;
+  OpResult result = {};
   std::vector<int> shown = {};
   RadioAfter after = RadioAfter::Unchanged;
   std::uint16_t stopAddress = 0;  // WrittenBefore: the first slot not written
@@ -58,23 +58,23 @@ const Row
             // ---- read ----
             {.name = "ReadPortMissing",
              .op = Op::Read,
-             .code = msg::kCannotOpenPort,
+             .result = OpResult::Failed(msg::kCannotOpenPort),
              .shown = {msg::kCannotOpenPort},
              .missingPort = true},
             {.name = "ReadNoAnswerAtAnyRate",
              .op = Op::Read,
              .radio = WithFault(F(FaultKind::kSilence, FaultStep::kEntry)),
-             .code = kComm,
+             .result = OpResult::Failed(kComm),
              .shown = {kComm}},
             {.name = "ReadWrongChallengeReply",
              .op = Op::Read,
              .radio = WithFault(F(FaultKind::kWrongChallengeReply, FaultStep::kIdentify)),
-             .code = kComm,
+             .result = OpResult::Failed(kComm),
              .shown = {kComm}},
             {.name = "ReadAccessoryModel",
              .op = Op::Read,
              .radio = [](VirtualRadioConfig& c) { c.model = AccessoryRecord(); },
-             .code = msg::kAccessoryModel,
+             .result = OpResult::Failed(msg::kAccessoryModel),
              .shown = {msg::kAccessoryModel}},
             {.name = "ReadUnknownModel",
              .op = Op::Read,
@@ -84,38 +84,38 @@ const Row
                    r[model::kVariant] = 0x01;  // 440-480 MHz: a known band, but not of this model
                    c.model = r;
                  },
-             .code = kModel,
+             .result = OpResult::Failed(kModel),
              .shown = {kModel}},
             {.name = "ReadProductInfoNak",
              .op = Op::Read,
              .radio = WithFault(F(FaultKind::kNak, FaultStep::kProduct)),
-             .code = kComm,
+             .result = OpResult::Failed(kComm),
              .shown = {kComm}},
             {.name = "ReadBadSerialSum",
              .op = Op::Read,
              .radio = WithFault(F(FaultKind::kBadSum, FaultStep::kSerial)),
-             .code = kComm,
+             .result = OpResult::Failed(kComm),
              .shown = {kComm}},
             {.name = "ReadNakAtBlock",
              .op = Op::Read,
              .radio = WithFault(F(FaultKind::kNak, FaultStep::kReadBlock, 0x200)),
-             .code = kComm,
+             .result = OpResult::Failed(kComm),
              .shown = {kComm}},
             {.name = "ReadMissingBlock",
              .op = Op::Read,
              .radio = WithFault(F(FaultKind::kSilence, FaultStep::kReadBlock, 0x5A0)),
-             .code = kComm,
+             .result = OpResult::Failed(kComm),
              .shown = {kComm}},
             {.name = "ReadWrongPasswordThreeTimes",
              .op = Op::Read,
              .radio = [](VirtualRadioConfig& c) { c.readPassword = "1234"; },
              .passwords = {"1111", "4321", "12345"},
-             .code = kPassword,
+             .result = OpResult::Failed(kPassword),
              .shown = {kPassword, kPassword, kPassword}},
             {.name = "ReadPasswordCancelled",
              .op = Op::Read,
              .radio = [](VirtualRadioConfig& c) { c.readPassword = "1234"; },
-             .code = kCancelledByUser},
+             .result = OpResult::Cancelled()},
             {.name = "ReadPasswordRightOnThirdTry",
              .op = Op::Read,
              .radio = [](VirtualRadioConfig& c) { c.readPassword = "1234"; },
@@ -128,42 +128,42 @@ const Row
              .radioKeepsSession = true},
             {.name = "ReadInterrupted",
              .op = Op::Read,
-             .code = msg::kInterrupted,
+             .result = OpResult::Failed(msg::kInterrupted),
              .shown = {msg::kInterrupted},
              .interruptAtProgress = 40},
 
             // ---- write ----
             {.name = "WritePortMissing",
              .op = Op::Write,
-             .code = msg::kCannotOpenPort,
+             .result = OpResult::Failed(msg::kCannotOpenPort),
              .shown = {msg::kCannotOpenPort},
              .missingPort = true},
             {.name = "WriteNoAnswerAtAnyRate",
              .op = Op::Write,
              .radio = WithFault(F(FaultKind::kSilence, FaultStep::kEntry)),
-             .code = kComm,
+             .result = OpResult::Failed(kComm),
              .shown = {kComm}},
             {.name = "WriteBadChallengeKey",
              .op = Op::Write,
              .radio = WithFault(F(FaultKind::kBadSum, FaultStep::kIdentify)),
-             .code = kComm,
+             .result = OpResult::Failed(kComm),
              .shown = {kComm},
              .radioKeepsSession = true},
             {.name = "WriteOtherModel",
              .op = Op::Write,
              .data = [](ImageBytes& d) { d[0x750 + 3] = '-'; },  // "LMV-5130" data, "LMV 5130" radio
-             .code = kModel,
+             .result = OpResult::Failed(kModel),
              .shown = {kModel}},
             {.name = "WriteAccessoryRadio",
              .op = Op::Write,
              .radio = [](VirtualRadioConfig& c) { c.model = AccessoryRecord(); },
              .data = [](ImageBytes& d) { std::copy_n(ModelRecordForIndex(1).begin(), 16, d.begin() + 0x750); },
-             .code = kModel,
+             .result = OpResult::Failed(kModel),
              .shown = {kModel}},
             {.name = "WriteFirmwareGenerationMismatch",
              .op = Op::Write,
              .radio = [](VirtualRadioConfig& c) { c.firmware = "1.40"; },
-             .code = kModel,
+             .result = OpResult::Failed(kModel),
              .shown = {kModel}},
             {.name = "WriteStatusByteMayDiffer",
              .op = Op::Write,
@@ -173,19 +173,19 @@ const Row
             {.name = "WriteProductInfoNak",
              .op = Op::Write,
              .radio = WithFault(F(FaultKind::kNak, FaultStep::kProduct)),
-             .code = kComm,
+             .result = OpResult::Failed(kComm),
              .shown = {kComm}},
             {.name = "WriteNakAtSlot50",
              .op = Op::Write,
              .radio = WithFault(F(FaultKind::kNak, FaultStep::kWriteBlock, 0x320)),
-             .code = kComm,
+             .result = OpResult::Failed(kComm),
              .shown = {kComm},
              .after = RadioAfter::WrittenBefore,
              .stopAddress = 0x320},
             {.name = "WriteMissingAck",
              .op = Op::Write,
              .radio = WithFault(F(FaultKind::kSilence, FaultStep::kWriteBlock, 0x500)),
-             .code = kComm,
+             .result = OpResult::Failed(kComm),
              .shown = {kComm},
              .after = RadioAfter::WrittenBefore,
              .stopAddress = 0x500},
@@ -198,7 +198,7 @@ const Row
                    d[0x750 + 14] |= 0x03;
                  },
              .passwords = {"8765", "1", "567"},
-             .code = kPassword,
+             .result = OpResult::Failed(kPassword),
              .shown = {kPassword, kPassword, kPassword}},
             {.name = "WriteRightOverwritePassword",
              .op = Op::Write,
@@ -215,7 +215,7 @@ const Row
              .op = Op::Write,
              .radio = [](VirtualRadioConfig& c) { c.readPassword = "1234"; },
              .answers = {{msg::kPasswordWriteIntro, Answer::Cancel}},
-             .code = kCancelledByUser,
+             .result = OpResult::Cancelled(),
              .shown = {msg::kPasswordWriteIntro}},
             {.name = "WriteInconsistentScanSettings",
              .op = Op::Write,
@@ -224,7 +224,7 @@ const Row
                    d[0x260] = 1;
                    d[0x261] = 0xFF;
                  },
-             .code = msg::kScanSettings,
+             .result = OpResult::Failed(msg::kScanSettings),
              .shown = {msg::kScanSettings}},
             {.name = "WriteRestrictedRadioWithExemptBand",
              .op = Op::Write,
@@ -233,7 +233,7 @@ const Row
              .after = RadioAfter::Written},
             {.name = "WriteInterrupted",
              .op = Op::Write,
-             .code = msg::kInterrupted,
+             .result = OpResult::Failed(msg::kInterrupted),
              .shown = {msg::kInterrupted},
              .after = RadioAfter::WrittenBefore,
              .stopAddress = 0x400,
@@ -242,50 +242,50 @@ const Row
             // ---- radio information ----
             {.name = "InfoPortMissing",
              .op = Op::Info,
-             .code = msg::kCannotOpenPort,
+             .result = OpResult::Failed(msg::kCannotOpenPort),
              .shown = {msg::kCannotOpenPort},
              .missingPort = true},
             {.name = "InfoNoAnswerAtAnyRate",
              .op = Op::Info,
              .radio = WithFault(F(FaultKind::kSilence, FaultStep::kEntry)),
-             .code = kComm,
+             .result = OpResult::Failed(kComm),
              .shown = {kComm}},
             {.name = "InfoAccessoryModel",
              .op = Op::Info,
              .radio = [](VirtualRadioConfig& c) { c.model = AccessoryRecord(); },
-             .code = msg::kAccessoryModel,
+             .result = OpResult::Failed(msg::kAccessoryModel),
              .shown = {msg::kAccessoryModel}},
             {.name = "InfoBadSerialSum",
              .op = Op::Info,
              .radio = WithFault(F(FaultKind::kBadSum, FaultStep::kSerial)),
-             .code = kComm,
+             .result = OpResult::Failed(kComm),
              .shown = {kComm}},
             {.name = "InfoChecksumNak",
              .op = Op::Info,
              .radio = WithFault(F(FaultKind::kNak, FaultStep::kChecksum)),
-             .code = kComm,
+             .result = OpResult::Failed(kComm),
              .shown = {kComm}},
             {.name = "InfoProductInfoNak",
              .op = Op::Info,
              .radio = WithFault(F(FaultKind::kNak, FaultStep::kProduct)),
-             .code = kComm,
+             .result = OpResult::Failed(kComm),
              .shown = {kComm}},
             {.name = "InfoEndWithoutAnswerIsReported",
              .op = Op::Info,
              .radio = WithFault(F(FaultKind::kSilence, FaultStep::kEnd)),
-             .code = kComm,
+             .result = OpResult::Failed(kComm),
              .shown = {kComm}},
 
             // ---- srgurn ----
             {.name = "SrgurnReadPortMissing",
              .op = Op::SrgurnRead,
-             .code = msg::kCannotOpenPort,
+             .result = OpResult::Failed(msg::kCannotOpenPort),
              .shown = {msg::kCannotOpenPort},
              .missingPort = true},
             {.name = "SrgurnReadNoAnswerAtAnyRate",
              .op = Op::SrgurnRead,
              .radio = WithFault(F(FaultKind::kSilence, FaultStep::kEntry)),
-             .code = kComm,
+             .result = OpResult::Failed(kComm),
              .shown = {kComm}},
             {.name = "SrgurnReadFromAccessory",
              .op = Op::SrgurnRead,
@@ -299,22 +299,22 @@ const Row
                    r[model::kBand] = 0x12;
                    c.model = r;
                  },
-             .code = kModel,
+             .result = OpResult::Failed(kModel),
              .shown = {kModel}},
             {.name = "SrgurnReadBadSerialSum",
              .op = Op::SrgurnRead,
              .radio = WithFault(F(FaultKind::kBadSum, FaultStep::kSerial)),
-             .code = kComm,
+             .result = OpResult::Failed(kComm),
              .shown = {kComm}},
             {.name = "SrgurnReadBlockNak",
              .op = Op::SrgurnRead,
              .radio = WithFault(F(FaultKind::kNak, FaultStep::kReadBlock, 0x7C0)),
-             .code = kComm,
+             .result = OpResult::Failed(kComm),
              .shown = {kComm}},
             {.name = "SrgurnWriteCancelled",
              .op = Op::SrgurnWrite,
              .answers = {{msg::kSrgurnWriteQuestion, Answer::Cancel}},
-             .code = kCancelledByUser,
+             .result = OpResult::Cancelled(),
              .shown = {msg::kSrgurnWriteQuestion}},
             {.name = "SrgurnWriteConfirmed",
              .op = Op::SrgurnWrite,
@@ -323,14 +323,14 @@ const Row
             {.name = "SrgurnWriteNakAtThirdBlock",
              .op = Op::SrgurnWrite,
              .radio = WithFault(F(FaultKind::kNak, FaultStep::kWriteBlock, 0x7E0)),
-             .code = kComm,
+             .result = OpResult::Failed(kComm),
              .shown = {msg::kSrgurnWriteQuestion, kComm},
              .after = RadioAfter::WrittenBefore,
              .stopAddress = 0x7E0},
             {.name = "SrgurnRestoreBadSerialSum",
              .op = Op::SrgurnRestore,
              .radio = WithFault(F(FaultKind::kBadSum, FaultStep::kSerial)),
-             .code = kComm,
+             .result = OpResult::Failed(kComm),
              .shown = {kComm}},
 };
 
@@ -381,7 +381,8 @@ TEST_P(OperationFailures, ShowsTheMessageAndLeavesTheStateAsExpected) {
     case Op::SrgurnRestore: r = RestoreSrgurnOnRadio(session, texts, ui); break;
   }
 
-  EXPECT_EQ(r.code, row.code);
+  EXPECT_EQ(r.status, row.result.status);
+  EXPECT_EQ(r.message, row.result.message);
   EXPECT_EQ(ui.shown, row.shown);
   EXPECT_FALSE(session.IsOpen()) << "the port must be closed after every operation";
   if (row.missingPort) {
@@ -463,7 +464,7 @@ TEST_P(EntryRates, RadioInformationAtEachEntryRate) {
   ScriptedUi ui;
   LangText texts;
   RadioInfo info;
-  ASSERT_EQ(ReadRadioInfo(session, texts, ui, info).code, 0);
+  ASSERT_TRUE(ReadRadioInfo(session, texts, ui, info).ok());
   EXPECT_TRUE(ui.shown.empty());
   EXPECT_EQ(session.Baud(), 19200);
   EXPECT_FALSE(session.IsOpen());
@@ -499,7 +500,7 @@ TEST(LineFaults, AStrayByteAfterTheChecksumIsPurgedAndTraced) {
   ScriptedUi ui;
   LangText texts;
   RadioInfo info;
-  ASSERT_EQ(ReadRadioInfo(session, texts, ui, info).code, 0);
+  ASSERT_TRUE(ReadRadioInfo(session, texts, ui, info).ok());
   session.SetTrace(nullptr);
   const bool traced = std::any_of(trace.notes.begin(), trace.notes.end(), [](const std::string& n) {
     return n.find("purged") != std::string::npos && n.find("3C") != std::string::npos;

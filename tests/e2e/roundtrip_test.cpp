@@ -65,7 +65,7 @@ TEST(RoundTrip, ReadThenWriteCarriesEveryTransferredByteAndLeavesTheRestAlone) {
   session.SetPort(a.Path());
   ScriptedUi readUi;
   LangText texts;
-  ASSERT_EQ(ReadRadio(session, image, texts, readUi).code, 0);
+  ASSERT_TRUE(ReadRadio(session, image, texts, readUi).ok());
   EXPECT_EQ(readUi.shown, std::vector<int>{msg::kReadDone});
   EXPECT_EQ(image.working, previous) << "the working image changes only in FinishRead";
   FinishRead(image);
@@ -100,7 +100,7 @@ TEST(RoundTrip, ReadThenWriteCarriesEveryTransferredByteAndLeavesTheRestAlone) {
   session.SetPort(b.Path());
   ScriptedUi writeUi;
   const ImageBytes data = image.working;
-  ASSERT_EQ(WriteRadio(session, image, texts, writeUi).code, 0);
+  ASSERT_TRUE(WriteRadio(session, image, texts, writeUi).ok());
   EXPECT_EQ(writeUi.shown, std::vector<int>{msg::kWriteDone});
   EXPECT_EQ(image.working, data) << "nothing in this data set needed a change";
   const ImageBytes after = b->Memory();
@@ -132,7 +132,7 @@ TEST(RoundTrip, WriteSetsTheFixedTableBitForTheEightFrequencyModelAndKeepsIt) {
   session.SetPort(radio.Path());
   ScriptedUi ui;
   LangText texts;
-  ASSERT_EQ(WriteRadio(session, image, texts, ui).code, 0);
+  ASSERT_TRUE(WriteRadio(session, image, texts, ui).ok());
   EXPECT_EQ(image.working[area::ModelRecord.offset + model::kStatus] & 0x04, 0x04);
   EXPECT_EQ(radio->Memory()[area::ModelRecord.offset + model::kStatus] & 0x04, 0x04);
   EXPECT_TRUE(image.IsModified()) << "the data set now differs from its file";
@@ -156,7 +156,7 @@ TEST(RoundTrip, ReadPasswordDialogShowsTheRadiosEmbeddedMessage) {
   ScriptedUi ui;
   ui.passwords = {"2468"};
   LangText texts;
-  ASSERT_EQ(ReadRadio(session, image, texts, ui).code, 0);
+  ASSERT_TRUE(ReadRadio(session, image, texts, ui).ok());
   EXPECT_EQ(ui.passwordTitles, std::vector<int>{msg::kReadPasswordLabel});
   EXPECT_EQ(ui.passwordLines, std::vector<std::string>{"PROPERTY OF|SITE 7"});
   EXPECT_TRUE(std::equal(m.begin() + 0x5D0, m.begin() + 0x610, image.transfer.begin() + 0x5D0));
@@ -232,7 +232,8 @@ TEST_P(TestModeStartUp, ChecksTheRadioAgainstTheData) {
   LangText texts;
   TestModeState state;
   const OpResult r = StartTestMode(session, image, texts, ui, state);
-  EXPECT_EQ(r.code, row.code);
+  EXPECT_EQ(r.message, row.code);
+  EXPECT_EQ(r.status, row.code == 0 ? OpStatus::kOk : OpStatus::kFailed);
   if (row.code == 0) {
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_TRUE(session.IsOpen());
@@ -313,7 +314,7 @@ TEST(RoundTrip, DataSetEditedInEveryEditorSurvivesSaveReopenAndWriteRead) {
   // The option texts are the English ones a user types.
   LangText texts;
   LangHeader header;
-  ASSERT_TRUE(texts.Load(std::string(QRT_TEST_DATA_DIR) + "/../../lang/qrt506M_en.lng", header));
+  ASSERT_EQ(texts.Load(std::string(QRT_TEST_DATA_DIR) + "/../../lang/qrt506M_en.lng", header), LangLoadResult::kOk);
   const ModelRecord model = ModelRecordForIndex(1);
   RadioImage image;
   NewDataSet(image, model);
@@ -354,14 +355,14 @@ TEST(RoundTrip, DataSetEditedInEveryEditorSurvivesSaveReopenAndWriteRead) {
   ProgramSession session;
   session.SetPort(radio.Path());
   ScriptedUi writeUi;
-  ASSERT_EQ(WriteRadio(session, reopened, texts, writeUi).code, 0)
+  ASSERT_TRUE(WriteRadio(session, reopened, texts, writeUi).ok())
       << (radio->Log().violations.empty() ? std::string() : radio->Log().violations.front().detail);
   const ImageBytes written = reopened.working;
   RadioImage back;
   NewDataSet(back, model);
   ScriptedUi readUi;
   readUi.passwords = {"2468"};
-  ASSERT_EQ(ReadRadio(session, back, texts, readUi).code, 0);
+  ASSERT_TRUE(ReadRadio(session, back, texts, readUi).ok());
   FinishRead(back);
   EXPECT_EQ(readUi.passwordTitles.size(), 1U);
   for (const Area& r : kWriteRanges) EXPECT_EQ(FirstDifference(back.working, written, r), -1) << r.offset;

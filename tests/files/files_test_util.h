@@ -24,7 +24,7 @@ inline const LangText& ShippedEnglish() {
   static const LangText table = [] {
     LangText t;
     LangHeader header;
-    t.Load(QRT_SOURCE_DATA_DIR "/lang/qrt506M_en.lng", header);
+    (void)t.Load(QRT_SOURCE_DATA_DIR "/lang/qrt506M_en.lng", header);
     return t;
   }();
   return table;
@@ -35,7 +35,7 @@ inline const LangText& Texts() {
   static const LangText table = [] {
     LangText t;
     LangHeader header;
-    t.Load(std::string(QRT_TEST_DATA_DIR) + "/lang/mini.lng", header);
+    (void)t.Load(std::string(QRT_TEST_DATA_DIR) + "/lang/mini.lng", header);
     return t;
   }();
   return table;

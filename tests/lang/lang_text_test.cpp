@@ -35,7 +35,7 @@ bool LoadBytes(const ScratchDir& dir, LangText& t, const std::string& bytes, Lan
                const std::string& name = "test.lng") {
   dir.Write(name, bytes);
   t.SetSearchPath({dir.Path()});
-  return t.Load(name, h);
+  return t.Load(name, h) == LangLoadResult::kOk;
 }
 
 struct RecordCase {
@@ -77,7 +77,7 @@ TEST(LangTextFormat, RecordsAreReadAsTheFormatSays) {
     SCOPED_TRACE(c.what);
     LangText t;
     LangHeader h;
-    ASSERT_TRUE(LoadBytes(dir, t, Header() + RequiredRecords() + c.records, h)) << t.ErrorCode();
+    ASSERT_TRUE(LoadBytes(dir, t, Header() + RequiredRecords() + c.records, h)) << static_cast<int>(t.LastLoadResult());
     EXPECT_EQ(t.Has(c.number), c.present);
     EXPECT_EQ(t.Text(c.number), c.text);
   }
@@ -112,7 +112,7 @@ TEST(LangTextErrors, MissingRequiredNumberGivesCode3AndNamesIt) {
   // Written with seven digits, the number does not count.
   const std::string body = Header() + RequiredRecords({msg::kNone}) + "^#1030001,None\r\n";
   EXPECT_FALSE(LoadBytes(dir, t, body, h));
-  EXPECT_EQ(t.ErrorCode(), LangText::kMissingRequired);
+  EXPECT_EQ(t.LastLoadResult(), LangLoadResult::kMissingRequired);
   EXPECT_EQ(t.MissingNumber(), msg::kNone);
   EXPECT_NE(LoadErrorText(t, "test.lng").find(std::to_string(msg::kNone)), std::string::npos);
 }
@@ -124,7 +124,7 @@ TEST(LangTextErrors, RequiredNumberOnAnUnfinishedLastLineIsMissing) {
   const std::string body =
       Header() + RequiredRecords({msg::kHelpPageLast}) + "^#" + std::to_string(msg::kHelpPageLast) + ",Troubleshooting";
   EXPECT_FALSE(LoadBytes(dir, t, body, h));
-  EXPECT_EQ(t.ErrorCode(), LangText::kMissingRequired);
+  EXPECT_EQ(t.LastLoadResult(), LangLoadResult::kMissingRequired);
   EXPECT_EQ(t.MissingNumber(), msg::kHelpPageLast);
 }
 
@@ -133,26 +133,26 @@ TEST(LangTextErrors, CodesForEachFailure) {
   struct Case {
     const char* what;
     std::string bytes;
-    int code;
+    LangLoadResult code;
   };
   const Case cases[] = {
-      {"empty file", "", LangText::kDamaged},
+      {"empty file", "", LangLoadResult::kDamaged},
       {"no *AdHelpFile line", "*Language,x.lng\r\n*Font,\r\n*DispLanguage,X\r\n*HelpFile,h\r\n" + RequiredRecords(),
-       LangText::kDamaged},
+       LangLoadResult::kDamaged},
       {"no *Language line", "*Font,\r\n*DispLanguage,X\r\n*HelpFile,h\r\n*AdHelpFile,\r\n" + RequiredRecords(),
-       LangText::kDamaged},
-      {"quote in the number field", Header() + RequiredRecords() + "^#\"20000001\",x\r\n", LangText::kQuoteInNumber},
-      {"quote after the number", Header() + RequiredRecords() + "^#2000000\"1,x\r\n", LangText::kQuoteInNumber},
+       LangLoadResult::kDamaged},
+      {"quote in the number field", Header() + RequiredRecords() + "^#\"20000001\",x\r\n", LangLoadResult::kQuoteInNumber},
+      {"quote after the number", Header() + RequiredRecords() + "^#2000000\"1,x\r\n", LangLoadResult::kQuoteInNumber},
       {"no column label",
        "*Language\r\n*Font,\r\n*DispLanguage,X\r\n*HelpFile,h\r\n*AdHelpFile,\r\n" + RequiredRecords(),
-       LangText::kNoColumns},
+       LangLoadResult::kNoColumns},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     LangText t;
     LangHeader h;
     EXPECT_FALSE(LoadBytes(dir, t, c.bytes, h));
-    EXPECT_EQ(t.ErrorCode(), c.code);
+    EXPECT_EQ(t.LastLoadResult(), c.code);
     EXPECT_FALSE(LoadErrorText(t, "test.lng").empty());
   }
 }
@@ -162,22 +162,22 @@ TEST(LangTextErrors, NotFoundAndCannotOpen) {
   LangText t;
   LangHeader h;
   t.SetSearchPath({dir.Path()});
-  EXPECT_FALSE(t.Load("absent.lng", h));
-  EXPECT_EQ(t.ErrorCode(), LangText::kNotFound);
+  EXPECT_NE(t.Load("absent.lng", h), LangLoadResult::kOk);
+  EXPECT_EQ(t.LastLoadResult(), LangLoadResult::kNotFound);
   EXPECT_NE(LoadErrorText(t, "absent.lng").find(dir.Path()), std::string::npos);
-  EXPECT_FALSE(t.Load(dir.File("absent.lng"), h));
-  EXPECT_EQ(t.ErrorCode(), LangText::kNotFound);
+  EXPECT_NE(t.Load(dir.File("absent.lng"), h), LangLoadResult::kOk);
+  EXPECT_EQ(t.LastLoadResult(), LangLoadResult::kNotFound);
 
   // Found, but not a file that can be read: the texts loaded before stay in use.
   dir.Write("good.lng", Header() + RequiredRecords());
-  ASSERT_TRUE(t.Load("good.lng", h));
+  ASSERT_EQ(t.Load("good.lng", h), LangLoadResult::kOk);
   std::filesystem::create_directory(dir.File("folder.lng"));
-  EXPECT_FALSE(t.Load("folder.lng", h));
-  EXPECT_EQ(t.ErrorCode(), LangText::kCannotOpen);
+  EXPECT_NE(t.Load("folder.lng", h), LangLoadResult::kOk);
+  EXPECT_EQ(t.LastLoadResult(), LangLoadResult::kCannotOpen);
   // A pipe without a writer is refused at once instead of blocking the program.
   if (test::MakeFifo(dir.File("pipe.lng"))) {
-    EXPECT_FALSE(t.Load(dir.File("pipe.lng"), h));
-    EXPECT_EQ(t.ErrorCode(), LangText::kCannotOpen);
+    EXPECT_NE(t.Load(dir.File("pipe.lng"), h), LangLoadResult::kOk);
+    EXPECT_EQ(t.LastLoadResult(), LangLoadResult::kCannotOpen);
   }
   EXPECT_EQ(t.Text(msg::kNone), "R10300001");
   EXPECT_EQ(t.Columns(), std::vector<std::string>{"test.lng"});
@@ -189,12 +189,12 @@ TEST(LangTextErrors, ALargerFileThanAnyLanguageFileIsNamedSoAndKeepsTheTexts) {
   LangHeader h;
   dir.Write("good.lng", Header() + RequiredRecords());
   t.SetSearchPath({dir.Path()});
-  ASSERT_TRUE(t.Load("good.lng", h));
+  ASSERT_EQ(t.Load("good.lng", h), LangLoadResult::kOk);
   // A sparse file: its size is what counts, not its bytes.
   dir.Write("huge.lng", Header() + RequiredRecords());
   std::filesystem::resize_file(dir.File("huge.lng"), 17u * 1024 * 1024);
-  EXPECT_FALSE(t.Load("huge.lng", h));
-  EXPECT_EQ(t.ErrorCode(), LangText::kTooLarge);
+  EXPECT_NE(t.Load("huge.lng", h), LangLoadResult::kOk);
+  EXPECT_EQ(t.LastLoadResult(), LangLoadResult::kTooLarge);
   EXPECT_EQ(t.ErrorMessage(), msg::kLangTooLarge);
   EXPECT_EQ(LoadErrorText(t, "huge.lng"),
             FormatText(t.Text(msg::kLangTooLarge),
@@ -208,7 +208,7 @@ TEST(LangTextErrors, SuccessfulLoadClearsAnEarlierError) {
   LangHeader h;
   EXPECT_FALSE(LoadBytes(dir, t, "", h, "bad.lng"));
   ASSERT_TRUE(LoadBytes(dir, t, Header() + RequiredRecords(), h));
-  EXPECT_EQ(t.ErrorCode(), LangText::kNoError);
+  EXPECT_EQ(t.LastLoadResult(), LangLoadResult::kOk);
 }
 
 TEST(LangTextHeader, ValuesAndTheirLimits) {
@@ -299,13 +299,13 @@ TEST(LangTextColumns, SelectedByTheNameAsPassed) {
   LangText t;
   LangHeader h;
   t.SetSearchPath({dir.Path()});
-  ASSERT_TRUE(t.Load("qrt506M_gr.lng", h));
+  ASSERT_EQ(t.Load("qrt506M_gr.lng", h), LangLoadResult::kOk);
   EXPECT_EQ(t.SelectedColumn(), 1);
   EXPECT_EQ(t.Text(msg::kNone), "GR " + std::to_string(msg::kNone));
   EXPECT_EQ(t.Path(), dir.File("qrt506M_gr.lng"));
 
   // By its full path no label matches, so the first column is used.
-  ASSERT_TRUE(t.Load(dir.File("qrt506M_gr.lng"), h));
+  ASSERT_EQ(t.Load(dir.File("qrt506M_gr.lng"), h), LangLoadResult::kOk);
   EXPECT_EQ(t.SelectedColumn(), 0);
   EXPECT_EQ(t.Text(msg::kNone), "EN " + std::to_string(msg::kNone));
 }
@@ -314,7 +314,7 @@ TEST(LangTextLookup, ZeroUnknownBuiltinAndDebug) {
   LangText t;
   LangHeader h;
   t.SetSearchPath({kData});
-  ASSERT_TRUE(t.Load("mini.lng", h));
+  ASSERT_EQ(t.Load("mini.lng", h), LangLoadResult::kOk);
   EXPECT_EQ(t.Text(0), "EN " + std::to_string(msg::kBlankText));
   EXPECT_TRUE(t.Has(0));
   EXPECT_EQ(t.Text(kNoSuchNumber), "");
@@ -339,12 +339,12 @@ TEST(LangTextSearch, BareNameSearchesFoldersThenTheRememberedOne) {
   LangText t;
   LangHeader h;
   t.SetSearchPath({a.Path() + "/missing", b.Path(), a.Path()});
-  ASSERT_TRUE(t.Load("in_b.lng", h));
+  ASSERT_EQ(t.Load("in_b.lng", h), LangLoadResult::kOk);
   EXPECT_EQ(t.Path(), b.File("in_b.lng"));
 
   b.Write("later.lng", body);
   t.SetSearchPath({a.Path()});
-  ASSERT_TRUE(t.Load("later.lng", h)) << "the folder of the last success is searched too";
+  ASSERT_EQ(t.Load("later.lng", h), LangLoadResult::kOk) << "the folder of the last success is searched too";
   EXPECT_EQ(t.Path(), b.File("later.lng"));
 }
 
@@ -355,11 +355,11 @@ TEST(LangTextSearch, NameWithSlashIsUsedAsGiven) {
   LangHeader h;
   t.SetSearchPath({"/nonexistent"});
   ScopedCwd cwd(dir.Path());
-  ASSERT_TRUE(t.Load("./here.lng", h));
+  ASSERT_EQ(t.Load("./here.lng", h), LangLoadResult::kOk);
   EXPECT_EQ(t.Path(), dir.File("here.lng"));
   // A bare name is not looked for in the current folder.
-  EXPECT_FALSE(t.Load("here.lng", h));
-  EXPECT_EQ(t.ErrorCode(), LangText::kNotFound);
+  EXPECT_NE(t.Load("here.lng", h), LangLoadResult::kOk);
+  EXPECT_EQ(t.LastLoadResult(), LangLoadResult::kNotFound);
 }
 
 TEST(LangTextDebug, DumpListsColumnsFontAndEveryRecordInOrder) {
@@ -376,7 +376,7 @@ TEST(LangTextDebug, DumpListsColumnsFontAndEveryRecordInOrder) {
   t.SetDebug(true);
   {
     ScopedCwd cwd(dir.Path());
-    ASSERT_TRUE(t.Load("d.lng", h));
+    ASSERT_EQ(t.Load("d.lng", h), LangLoadResult::kOk);
   }
   const std::string dump = ReadAll(dir.File(kDumpFile));
   std::string expected = "*Language ,d.lng,e.lng\r\n*Font,Sans,9,x,y\r\n";
@@ -394,7 +394,7 @@ TEST(LangTextDebug, NoDumpWithoutDebugFlag) {
   LangHeader h;
   t.SetSearchPath({dir.Path()});
   ScopedCwd cwd(dir.Path());
-  ASSERT_TRUE(t.Load("d.lng", h));
+  ASSERT_EQ(t.Load("d.lng", h), LangLoadResult::kOk);
   EXPECT_FALSE(std::filesystem::exists(dir.File(kDumpFile)));
 }
 

@@ -37,7 +37,7 @@ std::vector<std::string> Choices(const RadioImage& image, int code) {
 constexpr StoreResult kBadFrequency = Refused(10007015);
 
 TEST(ChannelTexts, FixtureLanguageLoads) {
-  ASSERT_EQ(Texts().ErrorCode(), LangText::kNoError);
+  ASSERT_EQ(Texts().LastLoadResult(), LangLoadResult::kOk);
   ASSERT_EQ(Texts().Text(10300001), "None");
 }
 

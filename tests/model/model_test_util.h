@@ -52,7 +52,7 @@ inline const LangText& Texts() {
         if (!ModelTexts().count(n)) out << "^#" << n << ",R" << n << "\r\n";
     }
     LangHeader header;
-    t.Load(file.string(), header);
+    (void)t.Load(file.string(), header);
     std::filesystem::remove_all(dir);
     return t;
   }();

@@ -23,7 +23,7 @@ const LangText& Language(const char* file) {
   auto [it, fresh] = loaded.try_emplace(file);
   if (fresh) {
     LangHeader header;
-    EXPECT_TRUE(it->second.Load(std::string(QRT_SOURCE_DATA_DIR "/lang/") + file, header)) << file;
+    EXPECT_EQ(it->second.Load(std::string(QRT_SOURCE_DATA_DIR "/lang/") + file, header), LangLoadResult::kOk) << file;
   }
   return it->second;
 }

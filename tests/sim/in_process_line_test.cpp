@@ -29,12 +29,13 @@ struct Line {
 
 TEST(InProcessLine, EachByteCarriesTheSpeedAndFramingItWasSentAt) {
   Line l;
+  OpenFailure why;
   std::unique_ptr<SerialDevice> pc = l.line->Connect();
-  ASSERT_TRUE(pc->Open(l.line->PortName()));
-  ASSERT_TRUE(pc->SetLine(9600, 'N', 8, 2));
-  ASSERT_TRUE(pc->Write(reinterpret_cast<const std::uint8_t*>("P"), 1));
-  ASSERT_TRUE(pc->SetLine(19200, 'E', 8, 1));
-  ASSERT_TRUE(pc->Write(reinterpret_cast<const std::uint8_t*>("Q"), 1));
+  ASSERT_EQ(pc->Open(l.line->PortName(), why), PortResult::kOk);
+  ASSERT_EQ(pc->SetLine(9600, 'N', 8, 2), PortResult::kOk);
+  ASSERT_EQ(pc->Write(reinterpret_cast<const std::uint8_t*>("P"), 1), PortResult::kOk);
+  ASSERT_EQ(pc->SetLine(19200, 'E', 8, 1), PortResult::kOk);
+  ASSERT_EQ(pc->Write(reinterpret_cast<const std::uint8_t*>("Q"), 1), PortResult::kOk);
   const std::deque<LineByte> in = l.Heard();
   ASSERT_EQ(in.size(), 2u);
   EXPECT_EQ(in[0].raw, 'P');
@@ -48,29 +49,31 @@ TEST(InProcessLine, EachByteCarriesTheSpeedAndFramingItWasSentAt) {
   bool twoStop = true, framingOk = true;
   ASSERT_TRUE(l.line->Settings(baud, twoStop, framingOk));
   EXPECT_EQ(baud, 19200);
-  EXPECT_FALSE(pc->SetLine(9600, 'X', 8, 2));
-  EXPECT_FALSE(pc->SetLine(9600, 'N', 9, 2));
+  EXPECT_EQ(pc->SetLine(9600, 'X', 8, 2), PortResult::kModeRefused);
+  EXPECT_EQ(pc->SetLine(9600, 'N', 9, 2), PortResult::kModeRefused);
 }
 
 TEST(InProcessLine, OneProgramAtATimeAndNothingOfAnEarlierConnection) {
   Line l;
+  OpenFailure why;
   std::unique_ptr<SerialDevice> first = l.line->Connect(), second = l.line->Connect();
-  ASSERT_TRUE(first->Open("virtual"));
-  EXPECT_FALSE(second->Open("virtual"));
-  EXPECT_EQ(second->LastError(), EBUSY) << "reported as a port in use";
+  ASSERT_EQ(first->Open("virtual", why), PortResult::kOk);
+  EXPECT_EQ(second->Open("virtual", why), PortResult::kOpenFailed);
+  EXPECT_EQ(why.error, EBUSY) << "reported as a port in use";
   const std::uint8_t reply[] = {0x06, 0x02};
   ASSERT_TRUE(l.line->Send(reply, 2, Clock::now(), l.stop));
   first->Close();
   // Sent to nobody: lost, as on a cable.
   ASSERT_TRUE(l.line->Send(reply, 1, Clock::now(), l.stop));
-  ASSERT_TRUE(second->Open("virtual"));
+  ASSERT_EQ(second->Open("virtual", why), PortResult::kOk);
   EXPECT_TRUE(second->PurgeInput().empty()) << "the first connection's reply is not the second's";
 }
 
 TEST(InProcessLine, AReadEndsAtItsDeadlineWithWhatCameAndAPurgeShowsWhatWaited) {
   Line l;
+  OpenFailure why;
   std::unique_ptr<SerialDevice> pc = l.line->Connect();
-  ASSERT_TRUE(pc->Open("virtual"));
+  ASSERT_EQ(pc->Open("virtual", why), PortResult::kOk);
   const std::uint8_t reply[] = {1, 2, 3};
   ASSERT_TRUE(l.line->Send(reply, 3, Clock::now(), l.stop));
   std::uint8_t got[5] = {};

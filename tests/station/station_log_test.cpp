@@ -10,6 +10,7 @@
 #include <functional>
 #include <regex>
 
+#include "lang/messages.h"
 #include "portable.h"
 
 namespace qrt {
@@ -49,10 +50,11 @@ TEST(StationLogCells, ARowHasTheHeadersColumnsAndAnIsoTime) {
   row.model = "LMV 5130:V2";
   row.firmware = "2.00";
   row.result = StationResult::kRefused;
-  row.message = 10007004;
+  row.message = msg::kModelMismatch;
   row.checksum = "1FA0";
   EXPECT_TRUE(std::regex_match(row.time, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)"))) << row.time;
-  EXPECT_EQ(StationLogLine(row), row.time + ",/dev/ttyUSB0,1234,LMV 5130:V2,2.00,refused,10007004,1FA0\n");
+  EXPECT_EQ(StationLogLine(row), row.time + ",/dev/ttyUSB0,1234,LMV 5130:V2,2.00,refused," +
+                                    std::to_string(msg::kModelMismatch) + ",1FA0\n");
   row.result = StationResult::kVerified;
   row.message = 0;
   row.checksum.clear();

@@ -253,7 +253,7 @@ void ServiceDialogsTest::transmitterGoesOffOnEveryWayOut() {
       std::optional<std::string> AskPassword(int, const std::string&, const std::string&) override { return {}; }
     } ui;
     AppContext& c = services->ctx;
-    QCOMPARE(StartTestMode(c.session, c.image, c.texts, ui, state).code, 0);
+    QVERIFY(StartTestMode(c.session, c.image, c.texts, ui, state).ok());
     auto dialog = std::make_unique<CTestModeDialog>(*services, state, nullptr);
     dialog->show();
     dialog->TransmitButton()->click();

@@ -64,16 +64,18 @@ class ComDevice final : public SerialDevice {
   ComDevice(const ComDevice&) = delete;
   ComDevice& operator=(const ComDevice&) = delete;
 
-  bool Open(const std::string& path) override {
+  PortResult Open(const std::string& path, OpenFailure& why) override {
     Close();
-    error_ = ENOENT;
-    if (path.empty()) return false;
+    if (path.empty()) {
+      why.error = ENOENT;
+      return PortResult::kOpenFailed;
+    }
     // No sharing: a second program on the same cable would corrupt both transfers.
     const HANDLE h = CreateFileW(DevicePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-      error_ = OpenErrno(GetLastError());
-      return false;
+      why.error = OpenErrno(GetLastError());
+      return PortResult::kOpenFailed;
     }
     // RTS keys the radio through the cable: it drops before anything else happens.
     EscapeCommFunction(h, CLRRTS);
@@ -81,17 +83,16 @@ class ComDevice final : public SerialDevice {
     dcb.DCBlength = sizeof dcb;
     // A file or another device given by mistake has no line state: refuse it.
     if (!GetCommState(h, &dcb)) {
-      error_ = ENOTTY;
+      why.error = ENOTTY;
       CloseHandle(h);
-      return false;
+      return PortResult::kOpenFailed;
     }
     h_ = h;
-    error_ = 0;
     baud_ = 9600;
     ClearErrors(nullptr);
     brk_ = frame_ = 0;
     last_ = {};
-    return true;
+    return PortResult::kOk;
   }
 
   void Close() override {
@@ -102,57 +103,12 @@ class ComDevice final : public SerialDevice {
     h_ = INVALID_HANDLE_VALUE;
   }
 
-  bool SetLine(int baud, char parity, int dataBits, int stopBits) override {
-    if (h_ == INVALID_HANDLE_VALUE || baud <= 0 || dataBits < 5 || dataBits > 8) return false;
-    if (stopBits != 1 && stopBits != 2) return false;
-    if (parity != 'N' && parity != 'E' && parity != 'O' && parity != 'M' && parity != 'S') return false;
-    DCB dcb{};
-    dcb.DCBlength = sizeof dcb;
-    if (!GetCommState(h_, &dcb)) return false;
-    dcb.BaudRate = static_cast<DWORD>(baud);
-    dcb.ByteSize = static_cast<BYTE>(dataBits);
-    dcb.Parity = ParityOf(parity);
-    dcb.StopBits = stopBits == 2 ? TWOSTOPBITS : ONESTOPBIT;
-    dcb.fBinary = TRUE;
-    dcb.fParity = parity != 'N' ? TRUE : FALSE;
-    // Raw bytes: no flow control, nothing replaced or dropped, no stop on an error.
-    dcb.fOutxCtsFlow = FALSE;
-    dcb.fOutxDsrFlow = FALSE;
-    dcb.fDsrSensitivity = FALSE;
-    dcb.fOutX = FALSE;
-    dcb.fInX = FALSE;
-    dcb.fErrorChar = FALSE;
-    dcb.fNull = FALSE;
-    dcb.fAbortOnError = FALSE;
-    // The cable takes its power from DTR and is keyed by RTS.
-    dcb.fDtrControl = DTR_CONTROL_ENABLE;
-    dcb.fRtsControl = RTS_CONTROL_DISABLE;
-    if (!SetCommState(h_, &dcb)) return false;
-    baud_ = baud;
-    // Devices without modem lines refuse these; the cable then simply has no use for them.
-    EscapeCommFunction(h_, SETDTR);
-    EscapeCommFunction(h_, CLRRTS);
-    return true;
+  PortResult SetLine(int baud, char parity, int dataBits, int stopBits) override {
+    return ApplyLine(baud, parity, dataBits, stopBits) ? PortResult::kOk : PortResult::kModeRefused;
   }
 
-  bool Write(const std::uint8_t* data, std::size_t n) override {
-    if (h_ == INVALID_HANDLE_VALUE) return false;
-    // Room for the bytes at the line speed (11 bits a character) twice over, plus slack
-    // for an adapter's buffering.
-    const auto wire = static_cast<DWORD>(static_cast<long long>(n) * 11 * 2000 / (baud_ > 0 ? baud_ : 9600));
-    COMMTIMEOUTS t{};
-    if (!GetCommTimeouts(h_, &t)) return false;
-    t.WriteTotalTimeoutMultiplier = 0;
-    t.WriteTotalTimeoutConstant = 2000 + wire;
-    if (!SetCommTimeouts(h_, &t)) return false;
-    std::size_t done = 0;
-    while (done < n) {
-      DWORD wrote = 0;
-      if (!WriteFile(h_, data + done, static_cast<DWORD>(n - done), &wrote, nullptr)) return false;
-      if (wrote == 0) return false;  // the time-out passed with nothing taken
-      done += wrote;
-    }
-    return true;
+  PortResult Write(const std::uint8_t* data, std::size_t n) override {
+    return WriteAll(data, n) ? PortResult::kOk : PortResult::kWriteFailed;
   }
 
   std::size_t ReadUntil(std::uint8_t* data, std::size_t n, Clock::time_point deadline) override {
@@ -204,9 +160,60 @@ class ComDevice final : public SerialDevice {
                              [](unsigned ms) { SerialPort::Delay(ms); });
   }
 
-  int LastError() const override { return error_; }
-
  private:
+  bool ApplyLine(int baud, char parity, int dataBits, int stopBits) {
+    if (h_ == INVALID_HANDLE_VALUE || baud <= 0 || dataBits < 5 || dataBits > 8) return false;
+    if (stopBits != 1 && stopBits != 2) return false;
+    if (parity != 'N' && parity != 'E' && parity != 'O' && parity != 'M' && parity != 'S') return false;
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    if (!GetCommState(h_, &dcb)) return false;
+    dcb.BaudRate = static_cast<DWORD>(baud);
+    dcb.ByteSize = static_cast<BYTE>(dataBits);
+    dcb.Parity = ParityOf(parity);
+    dcb.StopBits = stopBits == 2 ? TWOSTOPBITS : ONESTOPBIT;
+    dcb.fBinary = TRUE;
+    dcb.fParity = parity != 'N' ? TRUE : FALSE;
+    // Raw bytes: no flow control, nothing replaced or dropped, no stop on an error.
+    dcb.fOutxCtsFlow = FALSE;
+    dcb.fOutxDsrFlow = FALSE;
+    dcb.fDsrSensitivity = FALSE;
+    dcb.fOutX = FALSE;
+    dcb.fInX = FALSE;
+    dcb.fErrorChar = FALSE;
+    dcb.fNull = FALSE;
+    dcb.fAbortOnError = FALSE;
+    // The cable takes its power from DTR and is keyed by RTS.
+    dcb.fDtrControl = DTR_CONTROL_ENABLE;
+    dcb.fRtsControl = RTS_CONTROL_DISABLE;
+    if (!SetCommState(h_, &dcb)) return false;
+    baud_ = baud;
+    // Devices without modem lines refuse these; the cable then simply has no use for them.
+    EscapeCommFunction(h_, SETDTR);
+    EscapeCommFunction(h_, CLRRTS);
+    return true;
+  }
+
+  bool WriteAll(const std::uint8_t* data, std::size_t n) {
+    if (h_ == INVALID_HANDLE_VALUE) return false;
+    // Room for the bytes at the line speed (11 bits a character) twice over, plus slack
+    // for an adapter's buffering.
+    const auto wire = static_cast<DWORD>(static_cast<long long>(n) * 11 * 2000 / (baud_ > 0 ? baud_ : 9600));
+    COMMTIMEOUTS t{};
+    if (!GetCommTimeouts(h_, &t)) return false;
+    t.WriteTotalTimeoutMultiplier = 0;
+    t.WriteTotalTimeoutConstant = 2000 + wire;
+    if (!SetCommTimeouts(h_, &t)) return false;
+    std::size_t done = 0;
+    while (done < n) {
+      DWORD wrote = 0;
+      if (!WriteFile(h_, data + done, static_cast<DWORD>(n - done), &wrote, nullptr)) return false;
+      if (wrote == 0) return false;  // the time-out passed with nothing taken
+      done += wrote;
+    }
+    return true;
+  }
+
   // Windows reports a break or a framing error as a flag, cleared when read: counted here
   // so that the line check sees counters as on Linux.
   bool ClearErrors(DWORD* errors) {
@@ -227,7 +234,6 @@ class ComDevice final : public SerialDevice {
   }
 
   HANDLE h_ = INVALID_HANDLE_VALUE;
-  int error_ = 0;
   int baud_ = 9600;
   std::uint32_t brk_ = 0, frame_ = 0;
   LineCounters last_;
