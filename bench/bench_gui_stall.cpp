@@ -52,8 +52,8 @@ class Services : public MainServices {
   Services() {
     ctx.texts.SetSearchPath({std::string(QRT_SOURCE_DATA_DIR) + "/lang"});
     loaded = ctx.texts.Load("qrt506M_en.lng", ctx.header) == LangLoadResult::kOk;
-    ctx.session.SetDeviceFactory(VirtualAwareFactory());
-    ctx.session.SetPort(kVirtualPort);
+    ctx.session.Port().SetDeviceFactory(VirtualAwareFactory());
+    ctx.session.Port().SetPort(kVirtualPort);
   }
   AppContext& Context() override { return ctx; }
   void RefreshAllEditors() override {}

@@ -62,8 +62,8 @@ class BenchFront : public StationFrontEnd {
 
   std::unique_ptr<StationLink> Connect(const std::string& port) override {
     auto link = std::make_unique<Link>();
-    link->session.SetPort(port);
-    link->session.SetTrace(&link->first);
+    link->session.Port().SetPort(port);
+    link->session.Port().SetTrace(&link->first);
     const std::lock_guard lock(mu);
     links[port] = link.get();
     return link;

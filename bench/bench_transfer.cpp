@@ -104,9 +104,9 @@ void BM_Transfer(benchmark::State& state, Transfer which, int latencyMs) {
   const ImageBytes memory = radio.Memory();
   LangText texts;
   ProgramSession session;
-  session.SetPort(radio.SlavePath());
+  session.Port().SetPort(radio.SlavePath());
   CharCount count;
-  session.SetTrace(&count);
+  session.Port().SetTrace(&count);
   const Minimum minimum = which == Transfer::Read ? kReadMinimum : kWriteMinimum;
 
   double wall = 0, cpu = 0, best = 1e9;
@@ -130,7 +130,7 @@ void BM_Transfer(benchmark::State& state, Transfer which, int latencyMs) {
       break;
     }
   }
-  session.SetTrace(nullptr);
+  session.Port().SetTrace(nullptr);
   radio.Stop();
   const double n = static_cast<double>(state.iterations());
   if (n == 0) return;
@@ -151,7 +151,7 @@ void BM_Transfer(benchmark::State& state, Transfer which, int latencyMs) {
 // Counters: single_s, batch_s (mean), ratio, ratio_worst (slowest batch).
 bool WriteOnce(const std::string& port, const ImageBytes& memory, const LangText& texts) {
   ProgramSession session;
-  session.SetPort(port);
+  session.Port().SetPort(port);
   RadioImage image;
   image.working = memory;
   image.MarkSaved();

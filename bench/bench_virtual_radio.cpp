@@ -21,13 +21,13 @@ constexpr double kCharMs = 11.0 * 1000.0 / 19200.0;
 struct Bench {
   explicit Bench(bool pace) : radio(Config(pace)) {
     const bool started = radio.Start() == RadioStart::kStarted;
-    session.SetPort(radio.SlavePath());
-    ok = started && session.Open() == PortResult::kOk && session.EnterProgramMode() == SessionResult::kOk &&
+    session.Port().SetPort(radio.SlavePath());
+    ok = started && session.Port().Open() == PortResult::kOk && session.EnterProgramMode() == SessionResult::kOk &&
          session.Identify(model) == SessionResult::kOk;
   }
   ~Bench() {
     (void)session.EndSession();
-    session.Close();
+    session.Port().Close();
     radio.Stop();
   }
   static VirtualRadioConfig Config(bool pace) {

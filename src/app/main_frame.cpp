@@ -294,7 +294,7 @@ void CMainFrame::WatchPorts(std::unique_ptr<PortWatcher> watcher) {
 }
 
 void CMainFrame::UpdatePortPane() {
-  const std::string& port = ctx_.session.Port();
+  const std::string& port = ctx_.session.Port().Port();
   portPane_->setText(ToQString(PortShortName(port)));
   portPane_->setToolTip(ToQString(FormatText(ctx_.texts.Text(msg::kPortPaneTip), {port})));
   // Pulled out: greyed, but still a click away from the port dialog.

@@ -96,12 +96,12 @@ bool CRadioApp::SetupApplication() {
   c.image.ClearImage();
 
   // 8. The port.
-  c.session.SetDeviceFactory(VirtualAwareFactory());
+  c.session.Port().SetDeviceFactory(VirtualAwareFactory());
   // A udev monitor costs a socket and no scan; the ports are listed only on a first run.
   if (WatchSystemPorts(portWatcher_) != WatchResult::kOk) portWatcher_.reset();
   const std::string port = settings.Contains(kKeyComPort) ? PortPathFromSetting(settings.String(kKeyComPort))
                                                           : FirstRunPort(portWatcher_.get());
-  c.session.SetPort(port);
+  c.session.Port().SetPort(port);
 
   // 9. The data folder.
   const std::string last = settings.String(kKeyLastFilePath);
@@ -186,7 +186,7 @@ void CRadioApp::ExitInstance() {
   AppContext& c = *ctx_;
   SettingsStore settings;
   settings.SetString(kKeyLastModel, FormatModelSetting(c.image.Model()));
-  settings.SetString(kKeyComPort, c.session.Port());
+  settings.SetString(kKeyComPort, c.session.Port().Port());
   settings.SetString(kKeyLastFilePath, c.dataDir);
   settings.SetString(
       kKeyLanguageName,

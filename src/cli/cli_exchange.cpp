@@ -209,21 +209,21 @@ bool ReadSide(Context& c, const Side& side, const std::optional<std::string>& pa
   // Memory the read does not cover keeps a new data set's bytes, as after the read verb.
   NewDataSet(image, DefaultModelRecord());
   ProgramSession session;
-  session.SetDeviceFactory(VirtualAwareFactory());
-  session.SetPort(side.path);
+  session.Port().SetDeviceFactory(VirtualAwareFactory());
+  session.Port().SetPort(side.path);
   StderrTrace trace;
   TerminalUi ui(c, c.yes);
   ui.SetMessagesToStderr();
   if (c.trace) {
-    session.SetTrace(&trace);
-    trace.SetLinkKey([&session] { return session.Key(); });
+    session.Port().SetTrace(&trace);
+    trace.SetLinkKey([&session] { return session.Port().Key(); });
     ui.SetOnPassword([&trace] { trace.HideNextPassword(); });
   }
   if (password) ui.SetPassword(msg::kReadPasswordLabel, *password);
   InterruptGuard interrupts;
   SerialBlock serial{};
   const bool ok = ReadRadio(session, image, c.texts, ui, &serial).ok();
-  session.SetTrace(nullptr);
+  session.Port().SetTrace(nullptr);
   if (!ok) return false;
   const std::unique_ptr<HistoryStore> history = OpenHistory(c);
   KeepReadCopy(c, ui, history.get(), serial, image.transfer);

@@ -17,8 +17,8 @@ struct RadioRun {
   // Ctrl+C handling, which must outlive every radio's run.
   RadioRun(Context& c, const std::string& port, bool yes, BatchShared* batch = nullptr) : ui(c, yes || c.yes) {
     // "virtual" reaches the in-process virtual radio, any other name a serial device.
-    session.SetDeviceFactory(VirtualAwareFactory());
-    session.SetPort(port);
+    session.Port().SetDeviceFactory(VirtualAwareFactory());
+    session.Port().SetPort(port);
     if (batch != nullptr) {
       ui.SetBatch(batch, port);
       trace.SetLabel(port);
@@ -26,11 +26,11 @@ struct RadioRun {
       interrupts.emplace();
     }
     // Every exchange is recorded for the support report; --trace shows it as it goes.
-    session.SetTrace(&recorder);
-    recorder.SetLinkKey([this] { return session.Key(); });
+    session.Port().SetTrace(&recorder);
+    recorder.SetLinkKey([this] { return session.Port().Key(); });
     if (c.trace) {
       recorder.SetNext(&trace);
-      trace.SetLinkKey([this] { return session.Key(); });
+      trace.SetLinkKey([this] { return session.Port().Key(); });
     }
     ui.SetOnPassword([this, &c] {
       recorder.HideNextPassword();
@@ -39,9 +39,9 @@ struct RadioRun {
     title = "qrt506m-cli " + c.verb + " --port " + port;
   }
   ~RadioRun() {
-    session.SetTrace(nullptr);
+    session.Port().SetTrace(nullptr);
     if (recorder.Lines().empty()) return;
-    const LineReport line = session.Watch().Report();
+    const LineReport line = session.Port().Watch().Report();
     (void)KeepExchangeTrace(TraceFolder(), title + ": line " + (line.failed() ? LineSummary(line) : "ok"),
                             recorder.Lines());
   }

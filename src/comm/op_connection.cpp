@@ -83,15 +83,15 @@ void AddLineDetail(MessageBox& box, const LangText& t, LineWatch& watch) {
 }
 
 Connection::Connection(ProgramSession& s, const LangText& t, OperationUi& ui) : s_(s), t_(t), ui_(ui) {
-  s_.SetPump([this] {
+  s_.Port().SetPump([this] {
     if (ui_.Interrupted()) stopped_ = true;
   });
 }
 
 Connection::~Connection() {
   // Every path out of an operation leaves the port closed, even one that forgot to.
-  if (s_.IsOpen()) s_.Close();
-  s_.SetPump({});
+  if (s_.Port().IsOpen()) s_.Port().Close();
+  s_.Port().SetPump({});
 }
 
 bool Connection::Stopped() {
@@ -100,15 +100,15 @@ bool Connection::Stopped() {
 }
 
 OpResult Connection::Open() {
-  s_.Close();
-  if (s_.Open() != PortResult::kOk) {
-    s_.Close();
-    ui_.Show(CannotOpenPortBox(t_, s_));
+  s_.Port().Close();
+  if (s_.Port().Open() != PortResult::kOk) {
+    s_.Port().Close();
+    ui_.Show(CannotOpenPortBox(t_, s_.Port()));
     return OpResult::Failed(msg::kCannotOpenPort);
   }
   SerialPort::Delay(50);
   if (Stopped()) {
-    s_.Close();
+    s_.Port().Close();
     ui_.Show(ErrorBox(t_, msg::kInterrupted));
     return OpResult::Failed(msg::kInterrupted);
   }
@@ -122,7 +122,7 @@ OpResult Connection::EnterAndIdentify(ModelRecord& radio) {
 }
 
 void Connection::Release() {
-  if (s_.IsOpen()) {
+  if (s_.Port().IsOpen()) {
     if (connected_) {
       // The connection ends either way; a radio that missed it leaves its session on its
       // own, and the failure that brought us here is what the user is told.
@@ -131,23 +131,23 @@ void Connection::Release() {
       else
         (void)s_.EndSession();
     }
-    s_.Close();
+    s_.Port().Close();
   }
 }
 
 void Connection::End() {
   leftPartlyWritten_ = leftPartlyWritten_ || writing_;
-  const LineReport line = s_.Watch().Report();
+  const LineReport line = s_.Port().Watch().Report();
   Release();
   // What the session reports afterwards is the failure, not the farewell.
-  if (line.failed()) s_.Watch().Keep(line);
+  if (line.failed()) s_.Port().Watch().Keep(line);
 }
 
 OpResult Connection::Fail(int message, const std::string& text) {
   const bool partWritten = writing_;
   // Ending the connection is an exchange of its own: the verdict is of what failed before.
   MessageBox box = ErrorBox(t_, message, text);
-  if (message != msg::kInterrupted) AddLineDetail(box, t_, s_.Watch());
+  if (message != msg::kInterrupted) AddLineDetail(box, t_, s_.Port().Watch());
   End();
   // Blocks already written stay in the radio: the user must know that it holds a mix of
   // the new and the old data, and that a second write finishes the job.
@@ -169,7 +169,7 @@ OpResult Connection::Check(SessionResult sessionResult, int message) {
 
 SessionResult Connection::Finish() {
   const SessionResult rc = s_.EndSession();
-  s_.Close();
+  s_.Port().Close();
   return rc;
 }
 
@@ -188,7 +188,7 @@ OpResult Connection::PasswordStep(bool read, const std::string& line1, const std
     if (rc != SessionResult::kRefused) return Fail(msg::kCommunication);
     ++failed;
     MessageBox box = ErrorBox(t_, msg::kWrongPassword);
-    if (failed == kPasswordTries) AddLineDetail(box, t_, s_.Watch());
+    if (failed == kPasswordTries) AddLineDetail(box, t_, s_.Port().Watch());
     ui_.Show(box);
   }
   Release();

@@ -135,9 +135,9 @@ DoctorReport ProbePort(ProgramSession& s, const std::string& port, const LangTex
     r.advice = FormatText(t.Text(msg::kDoctorHeldBy), {r.detail});
     return r;
   }
-  s.SetPort(port);
-  s.Close();
-  const PortResult opened = s.Open();
+  s.Port().SetPort(port);
+  s.Port().Close();
+  const PortResult opened = s.Port().Open();
   if (opened == PortResult::kOk) {
     SerialPort::Delay(50);
     std::array<std::uint8_t, 16> model{};
@@ -146,11 +146,11 @@ DoctorReport ProbePort(ProgramSession& s, const std::string& port, const LangTex
     bool answered = s.EnterProgramMode() == SessionResult::kOk && s.Identify(model.data()) == SessionResult::kOk &&
                     s.ReadProductInfo(product.data()) == SessionResult::kOk &&
                     s.ReadSerialNumber(serial.data()) == SessionResult::kOk;
-    const LineReport seen = s.Watch().Report();
+    const LineReport seen = s.Port().Watch().Report();
     // Whatever went before, the radio is let go; the farewell does not change the verdict.
     (void)s.EndSession();
-    s.Close();
-    s.Watch().Keep(seen);
+    s.Port().Close();
+    s.Port().Watch().Keep(seen);
     if (answered && !seen.failed()) {
       r.ok = true;
       r.verdict = "ok";
@@ -161,9 +161,9 @@ DoctorReport ProbePort(ProgramSession& s, const std::string& port, const LangTex
       return r;
     }
   } else {
-    s.Close();
+    s.Port().Close();
   }
-  r.line = s.Watch().Report();
+  r.line = s.Port().Watch().Report();
   if (!r.line.failed()) r.line.verdict = LineVerdict::kCannotOpen;
   r.verdict = LineVerdictName(r.line.verdict);
   r.detail = LineSummary(r.line);
@@ -209,22 +209,22 @@ void CountLoopback(const std::vector<std::uint8_t>& sent, const std::vector<std:
 DoctorReport LoopbackTest(ProgramSession& s, const std::string& port, const LangText& t) {
   DoctorReport r;
   r.port = port;
-  s.SetPort(port);
-  s.Close();
-  if (s.Open() != PortResult::kOk) {
-    s.Close();
-    r.line = s.Watch().Report();
+  s.Port().SetPort(port);
+  s.Port().Close();
+  if (s.Port().Open() != PortResult::kOk) {
+    s.Port().Close();
+    r.line = s.Port().Watch().Report();
     r.verdict = LineVerdictName(r.line.verdict);
     r.detail = LineSummary(r.line);
     r.advice = LineAdvice(t, r.line);
     return r;
   }
   LoopbackCounts c;
-  const unsigned savedTimeout = s.GetReadTimeout();
-  const std::string tail = s.GetModeTail();
+  const unsigned savedTimeout = s.Port().GetReadTimeout();
+  const std::string tail = s.Port().GetModeTail();
   for (std::size_t k = 0; k < kEntryRates.size(); ++k) {
     const int baud = kEntryRates[k].baud;
-    if (s.SetMode(std::to_string(baud) + tail) != PortResult::kOk) {
+    if (s.Port().SetMode(std::to_string(baud) + tail) != PortResult::kOk) {
       c.silentBauds.push_back(baud);
       continue;
     }
@@ -233,21 +233,21 @@ DoctorReport LoopbackTest(ProgramSession& s, const std::string& port, const Lang
     std::vector<std::uint8_t> pattern(kPatternBytes);
     for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<std::uint8_t>(0x55 + 11 * k + 73 * i);
     std::vector<std::uint8_t> back;
-    if (s.Write(pattern.data(), pattern.size()) == PortResult::kOk) {
+    if (s.Port().Write(pattern.data(), pattern.size()) == PortResult::kOk) {
       // The whole pattern's time on the wire, then a pause that ends the reply.
       const unsigned wireMs = static_cast<unsigned>(kPatternBytes * 11 * 1000 / baud);
-      s.SetReadTimeout(wireMs + 200);
+      s.Port().SetReadTimeout(wireMs + 200);
       std::uint8_t b = 0;
-      while (s.Read(&b, 1) == PortResult::kOk) {
+      while (s.Port().Read(&b, 1) == PortResult::kOk) {
         back.push_back(b);
-        s.SetReadTimeout(150);
+        s.Port().SetReadTimeout(150);
       }
     }
     if (back.empty()) c.silentBauds.push_back(baud);
     CountLoopback(pattern, back, c);
   }
-  s.SetReadTimeout(savedTimeout);
-  s.Close();
+  s.Port().SetReadTimeout(savedTimeout);
+  s.Port().Close();
   // The modem lines, on the device itself: the session's port has no use for them.
   if (port != kVirtualPort) {
     std::unique_ptr<SerialDevice> device = MakeSerialDevice();

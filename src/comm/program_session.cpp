@@ -36,35 +36,35 @@ bool StepBytes(int steps, bool wide, std::vector<std::uint8_t>& out) {
 // ---- exchange helpers ----
 
 SessionResult ProgramSession::Missed() {
-  Watch().NoReply();
+  port_.Watch().NoReply();
   return SessionResult::kFailed;
 }
 
 SessionResult ProgramSession::WrongReply(std::uint8_t b) {
   if (b == NAK)
-    Watch().Nak();
+    port_.Watch().Nak();
   else
-    Watch().Unexpected(&b, 1);
+    port_.Watch().Unexpected(&b, 1);
   return SessionResult::kFailed;
 }
 
 SessionResult ProgramSession::ExpectAck() {
   std::uint8_t b = 0;
-  if (!Ok(Read(&b, 1))) return Missed();
+  if (!Ok(port_.Read(&b, 1))) return Missed();
   return b == ACK ? SessionResult::kOk : WrongReply(b);
 }
 
 SessionResult ProgramSession::ExpectAckOrNak() {
   std::uint8_t b = 0;
-  if (!Ok(Read(&b, 1))) return Missed();
+  if (!Ok(port_.Read(&b, 1))) return Missed();
   return (b == ACK || b == NAK) ? SessionResult::kOk : WrongReply(b);
 }
 
 SessionResult ProgramSession::ExpectAckWithin(unsigned ms) {
-  const unsigned previous = GetReadTimeout();
-  SetReadTimeout(ms);
+  const unsigned previous = port_.GetReadTimeout();
+  port_.SetReadTimeout(ms);
   const SessionResult r = ExpectAck();
-  SetReadTimeout(previous);
+  port_.SetReadTimeout(previous);
   return r;
 }
 
@@ -74,22 +74,22 @@ SessionResult ProgramSession::ReadUntilAck(unsigned windowMs) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
     if (left <= 0) return Missed();
     // No single read may run past the window, however slowly the noise trickles in.
-    SetReadTimeout(static_cast<unsigned>(left));
+    port_.SetReadTimeout(static_cast<unsigned>(left));
     std::uint8_t b = 0;
-    if (!Ok(Read(&b, 1))) return Missed();
+    if (!Ok(port_.Read(&b, 1))) return Missed();
     if (b == ACK) return SessionResult::kOk;
   }
 }
 
 void ProgramSession::TestStep(std::uint8_t command) {
-  if (testMode_) Watch().Step(LineStep::kTest, command);
+  if (testMode_) port_.Watch().Step(LineStep::kTest, command);
 }
 
 PortResult ProgramSession::Send(std::initializer_list<std::uint8_t> bytes) {
   if (bytes.size() > 0) TestStep(*bytes.begin());
-  const PortResult r = Write(bytes.begin(), bytes.size());
+  const PortResult r = port_.Write(bytes.begin(), bytes.size());
   // A write that fails is a cable gone from the line: the reply will not come.
-  if (!Ok(r)) Watch().NoReply();
+  if (!Ok(r)) port_.Watch().NoReply();
   return r;
 }
 
@@ -106,11 +106,11 @@ SessionResult ProgramSession::SendAndExpectAckWithin(std::initializer_list<std::
 SessionResult ProgramSession::Query(std::initializer_list<std::uint8_t> command, unsigned waitBeforeMs,
                                     std::uint8_t* out, std::size_t n, unsigned waitAfterMs, bool nakEnds) {
   if (n == 0 || !Ok(Send(command))) return SessionResult::kFailed;
-  if (waitBeforeMs) Delay(waitBeforeMs);
+  if (waitBeforeMs) SerialPort::Delay(waitBeforeMs);
   std::vector<std::uint8_t> reply(n);
-  if (!Ok(Read(reply.data(), n))) return Missed();
-  if (waitAfterMs) Delay(waitAfterMs);
-  if (!Ok(WriteByte(ACK))) return Missed();
+  if (!Ok(port_.Read(reply.data(), n))) return Missed();
+  if (waitAfterMs) SerialPort::Delay(waitAfterMs);
+  if (!Ok(port_.WriteByte(ACK))) return Missed();
   if (!Ok(nakEnds ? ExpectAckOrNak() : ExpectAck())) return SessionResult::kFailed;
   std::copy(reply.begin(), reply.end(), out);
   return SessionResult::kOk;
@@ -119,61 +119,61 @@ SessionResult ProgramSession::Query(std::initializer_list<std::uint8_t> command,
 // ---- mode entry ----
 
 SessionResult ProgramSession::EnterMode(const EntryStyle& style) {
-  ResetKey();
+  port_.ResetKey();
   testMode_ = false;
-  Watch().Step(LineStep::kEntry);
-  const unsigned savedTimeout = GetReadTimeout();
-  const std::string tail = GetModeTail();
+  port_.Watch().Step(LineStep::kEntry);
+  const unsigned savedTimeout = port_.GetReadTimeout();
+  const std::string tail = port_.GetModeTail();
   const std::string sessionMode = std::to_string(style.sessionBaud) + tail;
   auto failureExit = [&] {
-    PumpOneMessage();
+    port_.PumpOneMessage();
     // A failed entry leaves the line at the session's speed, where a later "E" is heard;
     // a line that cannot take it fails that exchange in turn.
-    (void)SetMode(sessionMode);
-    SetReadTimeout(savedTimeout);
+    (void)port_.SetMode(sessionMode);
+    port_.SetReadTimeout(savedTimeout);
     return SessionResult::kFailed;
   };
 
   bool answered = false;
   for (const EntryRate& rate : kEntryRates) {
-    PumpOneMessage();
+    port_.PumpOneMessage();
     // A rate the line cannot take sends the entry text at another speed: unanswered, it
     // moves on to the next rate as a radio that is not there would.
-    (void)SetMode(std::to_string(rate.baud) + tail);
-    if (!LineIsClean()) {
-      Watch().EntryUnanswered();
+    (void)port_.SetMode(std::to_string(rate.baud) + tail);
+    if (!port_.LineIsClean()) {
+      port_.Watch().EntryUnanswered();
       return failureExit();
     }
-    if (!Ok(WriteString(style.text))) {
-      Watch().NoReply();
-      PumpOneMessage();
-      SetReadTimeout(savedTimeout);
+    if (!Ok(port_.WriteString(style.text))) {
+      port_.Watch().NoReply();
+      port_.PumpOneMessage();
+      port_.SetReadTimeout(savedTimeout);
       return SessionResult::kFailed;
     }
-    SetReadTimeout(rate.waitMs + style.extraWaitMs);
-    PumpOneMessage();
+    port_.SetReadTimeout(rate.waitMs + style.extraWaitMs);
+    port_.PumpOneMessage();
     std::uint8_t b = 0;
-    if (Ok(Read(&b, 1)) && b == SYN) {
+    if (Ok(port_.Read(&b, 1)) && b == SYN) {
       answered = true;
       break;
     }
   }
   if (!answered) {
-    Watch().EntryUnanswered();
+    port_.Watch().EntryUnanswered();
     return failureExit();
   }
-  Watch().Answered();
+  port_.Watch().Answered();
 
-  if (style.settleMs) Delay(style.settleMs);
-  if (!Ok(SetMode(sessionMode))) {
-    Watch().NoReply();
+  if (style.settleMs) SerialPort::Delay(style.settleMs);
+  if (!Ok(port_.SetMode(sessionMode))) {
+    port_.Watch().NoReply();
     return failureExit();
   }
-  SetReadTimeout(3000);
-  PumpOneMessage();
+  port_.SetReadTimeout(3000);
+  port_.PumpOneMessage();
   const SessionResult acked = style.skipNoise ? ReadUntilAck(3000) : ExpectAck();
   if (!Ok(acked)) return failureExit();
-  SetReadTimeout(style.sessionTimeoutMs);
+  port_.SetReadTimeout(style.sessionTimeoutMs);
   return SessionResult::kOk;
 }
 
@@ -188,18 +188,18 @@ SessionResult ProgramSession::EnterTestMode() {
 // ---- programming mode ----
 
 SessionResult ProgramSession::Identify(std::uint8_t out[16]) {
-  Watch().Step(LineStep::kIdentify);
-  Delay(50);
-  if (!Ok(WriteByte(STX))) return Missed();
-  if (!Ok(Read(id_.data(), id_.size()))) return Missed();
+  port_.Watch().Step(LineStep::kIdentify);
+  SerialPort::Delay(50);
+  if (!Ok(port_.WriteByte(STX))) return Missed();
+  if (!Ok(port_.Read(id_.data(), id_.size()))) return Missed();
   std::copy(id_.begin(), id_.begin() + 16, out);
   std::uint8_t sum = 0;
   for (int i = 32; i <= 43; ++i) sum = static_cast<std::uint8_t>(sum + id_[i]);
   const std::uint8_t challenge = sum;
-  if (!Ok(WriteByte(challenge))) return Missed();
-  if (!Ok(WriteByte(ACK))) return Missed();
+  if (!Ok(port_.WriteByte(challenge))) return Missed();
+  if (!Ok(port_.WriteByte(ACK))) return Missed();
   if (!Ok(ExpectAck())) return SessionResult::kFailed;
-  SetKey(static_cast<std::uint8_t>(sum ^ challenge));
+  port_.SetKey(static_cast<std::uint8_t>(sum ^ challenge));
   return SessionResult::kOk;
 }
 
@@ -207,11 +207,11 @@ SessionResult ProgramSession::SendPassword(std::uint8_t command, const std::stri
   // Only up to six digits can travel; anything else would be sent as a different password.
   if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return SessionResult::kRefused;
-  Watch().Step(LineStep::kPassword);
+  port_.Watch().Step(LineStep::kPassword);
   const auto bcd = PackPassword(digits);
   if (!Ok(Send({command, bcd[0], bcd[1], bcd[2]}))) return SessionResult::kFailed;
   std::uint8_t b = 0;
-  if (!Ok(Read(&b, 1))) return Missed();
+  if (!Ok(port_.Read(&b, 1))) return Missed();
   return b == ACK ? SessionResult::kOk : SessionResult::kRefused;
 }
 
@@ -219,18 +219,18 @@ SessionResult ProgramSession::SendReadPassword(const std::string& digits) { retu
 SessionResult ProgramSession::SendWritePassword(const std::string& digits) { return SendPassword(0x03, digits); }
 
 SessionResult ProgramSession::ReadProductInfo(std::uint8_t out[14]) {
-  Watch().Step(LineStep::kProduct);
+  port_.Watch().Step(LineStep::kProduct);
   return Query({0x50}, 0, out, 14, 200, false);
 }
 
 SessionResult ProgramSession::ReadSerialNumber(std::uint8_t out[32]) {
-  Watch().Step(LineStep::kSerial);
+  port_.Watch().Step(LineStep::kSerial);
   std::uint8_t reply[34];
   if (!Ok(Query({'U', 'R', 'K'}, 0, reply, sizeof reply, 0, false))) return SessionResult::kFailed;
   std::uint8_t sum = 0;
   for (int i = 1; i <= 32; ++i) sum = static_cast<std::uint8_t>(sum + reply[i]);
   if (reply[0] != 0x55 || reply[33] != sum) {
-    Watch().Unexpected(reply, sizeof reply);
+    port_.Watch().Unexpected(reply, sizeof reply);
     return SessionResult::kFailed;
   }
   std::copy(reply + 1, reply + 33, out);
@@ -239,7 +239,7 @@ SessionResult ProgramSession::ReadSerialNumber(std::uint8_t out[32]) {
 
 SessionResult ProgramSession::ReadBlock(std::uint8_t* buffer, std::uint16_t address, int length) {
   if (length < 1 || length > 256) return SessionResult::kFailed;
-  Watch().Step(LineStep::kReadBlock, address);
+  port_.Watch().Step(LineStep::kReadBlock, address);
   std::vector<std::uint8_t> reply(static_cast<std::size_t>(length) + 4);
   if (!Ok(Query({0x53, static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address & 0xFF),
                  static_cast<std::uint8_t>(length & 0xFF)},
@@ -251,39 +251,39 @@ SessionResult ProgramSession::ReadBlock(std::uint8_t* buffer, std::uint16_t addr
 
 SessionResult ProgramSession::WriteBlock(const std::uint8_t* buffer, std::uint16_t address, int length) {
   if (length < 1 || length > 256) return SessionResult::kFailed;
-  Watch().Step(LineStep::kWriteBlock, address);
+  port_.Watch().Step(LineStep::kWriteBlock, address);
   std::vector<std::uint8_t> msg{0x58, static_cast<std::uint8_t>(address >> 8),
                                 static_cast<std::uint8_t>(address & 0xFF), static_cast<std::uint8_t>(length & 0xFF)};
   msg.insert(msg.end(), buffer, buffer + length);
-  if (!Ok(Write(msg.data(), msg.size()))) return Missed();
+  if (!Ok(port_.Write(msg.data(), msg.size()))) return Missed();
   return ExpectAckWithin(3000);
 }
 
 SessionResult ProgramSession::ReadChecksum(std::uint8_t out[2]) {
-  Watch().Step(LineStep::kChecksum);
-  if (!Ok(WriteByte(0x7C))) return Missed();
-  const unsigned previous = GetReadTimeout();
-  SetReadTimeout(4000);
+  port_.Watch().Step(LineStep::kChecksum);
+  if (!Ok(port_.WriteByte(0x7C))) return Missed();
+  const unsigned previous = port_.GetReadTimeout();
+  port_.SetReadTimeout(4000);
   std::uint8_t sum[2];
-  const PortResult got = Read(sum, 2);
-  SetReadTimeout(previous);
-  if (!Ok(got) || !Ok(WriteByte(ACK))) return Missed();
+  const PortResult got = port_.Read(sum, 2);
+  port_.SetReadTimeout(previous);
+  if (!Ok(got) || !Ok(port_.WriteByte(ACK))) return Missed();
   out[0] = sum[0];
   out[1] = sum[1];
   return SessionResult::kOk;
 }
 
 SessionResult ProgramSession::EndSession() {
-  Watch().Step(LineStep::kEnd);
+  port_.Watch().Step(LineStep::kEnd);
   testMode_ = false;
-  if (Ok(WriteByte('E')) && Ok(ExpectAck())) return SessionResult::kOk;
+  if (Ok(port_.WriteByte('E')) && Ok(ExpectAck())) return SessionResult::kOk;
   // A radio that dropped back to its idle rate still takes the end command there.
-  if (!Ok(SetMode("9600" + GetModeTail()))) return SessionResult::kFailed;
+  if (!Ok(port_.SetMode("9600" + port_.GetModeTail()))) return SessionResult::kFailed;
   return SendAndExpectAck({'E'});
 }
 
 SessionResult ProgramSession::AbortWrite() {
-  Watch().Step(LineStep::kEnd);
+  port_.Watch().Step(LineStep::kEnd);
   return SendAndExpectAck({0xE7});
 }
 
@@ -293,7 +293,7 @@ SessionResult ProgramSession::ReadSrgurn(std::uint8_t out[64]) { return ReadBloc
 
 SessionResult ProgramSession::WriteSrgurn(const std::uint8_t in[64], const std::function<void(int done)>& progress) {
   for (int i = 0; i < 4; ++i) {
-    PumpOneMessage();
+    port_.PumpOneMessage();
     if (!Ok(WriteBlock(in + std::ptrdiff_t{16} * i, static_cast<std::uint16_t>(0x7C0 + 16 * i), 16)))
       return SessionResult::kFailed;
     if (progress) progress(i + 1);
@@ -304,12 +304,12 @@ SessionResult ProgramSession::WriteSrgurn(const std::uint8_t in[64], const std::
 SessionResult ProgramSession::RestoreSrgurn() {
   std::uint8_t unused[64];
   if (!Ok(ReadBlock(unused, 0x120, 64))) return SessionResult::kFailed;
-  PumpOneMessage();
-  Watch().Step(LineStep::kWriteBlock, 0x7C0);
-  if (!Ok(WriteString("+FSY"))) return Missed();
-  const unsigned previous = GetReadTimeout();
+  port_.PumpOneMessage();
+  port_.Watch().Step(LineStep::kWriteBlock, 0x7C0);
+  if (!Ok(port_.WriteString("+FSY"))) return Missed();
+  const unsigned previous = port_.GetReadTimeout();
   const SessionResult r = ReadUntilAck(3000);
-  SetReadTimeout(previous);
+  port_.SetReadTimeout(previous);
   return r;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The programming and test-mode protocol over the keyed serial port. Every exchange
+// The programming and test-mode protocol over the keyed serial port it holds. Every exchange
 // returns a SessionResult; nothing here shows a message (the operations do,
 // src/comm/operations.h).
 #include <array>
@@ -46,8 +46,13 @@ struct EntryRate {
 inline constexpr std::array<EntryRate, 7> kEntryRates{
     {{9600, 15}, {19200, 5}, {4800, 23}, {2400, 38}, {1200, 70}, {38400, 2}, {57600, 1}}};
 
-class ProgramSession : public KeyedSerialPort {
+class ProgramSession {
  public:
+  // The line the session speaks over: its name, opening and closing, mode and time-out,
+  // the pump, the trace and what the line showed. The session sets the link key on it.
+  KeyedSerialPort& Port() { return port_; }
+  const KeyedSerialPort& Port() const { return port_; }
+
   // Programming mode
   SessionResult EnterProgramMode();
   SessionResult Identify(std::uint8_t out[16]);
@@ -124,6 +129,7 @@ class ProgramSession : public KeyedSerialPort {
   SessionResult Query(std::initializer_list<std::uint8_t> command, unsigned waitBeforeMs, std::uint8_t* out,
                       std::size_t n, unsigned waitAfterMs, bool nakEnds);
   SessionResult SendPassword(std::uint8_t command, const std::string& digits);
+  KeyedSerialPort port_;
   std::array<std::uint8_t, 48> id_{};
   bool testMode_ = false;
 };

@@ -50,7 +50,7 @@ OpResult ReadRadioInfo(ProgramSession& s, const LangText& t, OperationUi& ui, Ra
   // programming mode must be reported, not hidden behind a dialog that looks like success.
   if (c.Finish() != SessionResult::kOk) {
     MessageBox box = ErrorBox(t, msg::kCommunication);
-    box.detail = LineAdvice(t, s.Watch().Report());
+    box.detail = LineAdvice(t, s.Port().Watch().Report());
     ui.Show(box);
     return OpResult::Failed(msg::kCommunication);
   }

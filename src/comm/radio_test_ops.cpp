@@ -20,24 +20,24 @@ constexpr char kFirmwareAdjustLevel[4] = {'1', '.', '4', '0'};
 class TestConnection {
  public:
   TestConnection(ProgramSession& s, const LangText& t, OperationUi& ui) : s_(s), t_(t), ui_(ui) {
-    s_.SetPump([this] {
+    s_.Port().SetPump([this] {
       if (ui_.Interrupted()) stopped_ = true;
     });
   }
   TestConnection(const TestConnection&) = delete;
   TestConnection& operator=(const TestConnection&) = delete;
   ~TestConnection() {
-    if (!keepOpen_ && s_.IsOpen()) s_.Close();
-    s_.SetPump({});
+    if (!keepOpen_ && s_.Port().IsOpen()) s_.Port().Close();
+    s_.Port().SetPump({});
   }
   OpResult Open() {
-    s_.Close();
-    if (s_.Open() != PortResult::kOk || s_.SetMode("9600" + s_.GetModeTail()) != PortResult::kOk) {
-      s_.Close();
-      ui_.Show(detail::CannotOpenPortBox(t_, s_));
+    s_.Port().Close();
+    if (s_.Port().Open() != PortResult::kOk || s_.Port().SetMode("9600" + s_.Port().GetModeTail()) != PortResult::kOk) {
+      s_.Port().Close();
+      ui_.Show(detail::CannotOpenPortBox(t_, s_.Port()));
       return OpResult::Failed(msg::kCannotOpenPort);
     }
-    s_.SetReadTimeout(kTestModeTimeoutMs);
+    s_.Port().SetReadTimeout(kTestModeTimeoutMs);
     SerialPort::Delay(50);
     return {};
   }
@@ -45,10 +45,10 @@ class TestConnection {
     // The failure is what the user is told; "E" only lets the radio go as soon as it can.
     MessageBox box = ErrorBox(t_, message);
     if (message == msg::kModelMismatch || message == msg::kModelInfoMismatch)
-      s_.Watch().Refuse(s_.Watch().CurrentStep());
-    const LineReport line = s_.Watch().Report();
+      s_.Port().Watch().Refuse(s_.Port().Watch().CurrentStep());
+    const LineReport line = s_.Port().Watch().Report();
     (void)s_.EndTestMode();
-    s_.Close();
+    s_.Port().Close();
     if (message != msg::kInterrupted) box.detail = LineAdvice(t_, line);
     ui_.Show(box);
     return OpResult::Failed(message);
@@ -123,10 +123,10 @@ SessionResult SendTodayDateStamp(ProgramSession& s, const ModelRecord& model) {
 }
 
 void EndTestModeConnection(ProgramSession& s) {
-  if (!s.IsOpen()) return;
+  if (!s.Port().IsOpen()) return;
   // The dialog closes either way; a radio that missed the "E" leaves test mode on its own.
   (void)s.EndTestMode();
-  s.Close();
+  s.Port().Close();
 }
 
 bool RunTestAction(const LangText& t, Prompt& ui, const std::function<SessionResult()>& action, LineWatch* watch) {

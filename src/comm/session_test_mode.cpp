@@ -56,7 +56,7 @@ SessionResult ProgramSession::SendDateStamp(int year, int month, int day, std::u
 
 SessionResult ProgramSession::EndTestMode() {
   testMode_ = false;
-  Watch().Step(LineStep::kEnd);
+  port_.Watch().Step(LineStep::kEnd);
   return SendAndExpectAck({'E'});
 }
 
@@ -76,7 +76,7 @@ SessionResult ProgramSession::AdjustStep(std::uint8_t item, int steps, bool wide
   if (code.empty()) return SessionResult::kOk;
   code.insert(code.begin(), item);
   TestStep(item);
-  if (!Ok(Write(code.data(), code.size()))) return Missed();
+  if (!Ok(port_.Write(code.data(), code.size()))) return Missed();
   return ExpectAck();
 }
 
@@ -111,7 +111,7 @@ SessionResult ProgramSession::ReceiveVolumeStep(int steps) {
   if (code.empty()) return SessionResult::kOk;
   code.insert(code.begin(), 0x21);
   TestStep(0x21);
-  if (!Ok(Write(code.data(), code.size()))) return Missed();
+  if (!Ok(port_.Write(code.data(), code.size()))) return Missed();
   return ExpectAck();
 }
 
@@ -121,10 +121,10 @@ SessionResult ProgramSession::ReadMeasurement(std::uint8_t out[2]) { return Quer
 
 SessionResult ProgramSession::StoreAdjustments() {
   TestStep(0x1F);
-  if (!Ok(WriteByte(0x1F))) return Missed();
-  const unsigned previous = GetReadTimeout();
+  if (!Ok(port_.WriteByte(0x1F))) return Missed();
+  const unsigned previous = port_.GetReadTimeout();
   const SessionResult r = ReadUntilAck(2000);
-  SetReadTimeout(previous);
+  port_.SetReadTimeout(previous);
   return r;
 }
 

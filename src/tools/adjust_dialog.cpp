@@ -401,7 +401,7 @@ void CAdjustDialog::StopAll() {
   stopped_ = true;
   timer_.stop();
   ProgramSession& s = Session();
-  if (!s.IsOpen()) return;
+  if (!s.Port().IsOpen()) return;
   // The transmit test goes off first; the rest follows whether the radio answers or not.
   if (txTest_ && item_ != nullptr) (void)s.TransmitTest(item_->code, false);
   if (autoRunning_) (void)s.AdjustStop(kAutoSrgurnCode);

@@ -54,7 +54,7 @@ CPortDialog::CPortDialog(MainServices& services, const std::vector<PortInfo>& po
   path_->setObjectName(QStringLiteral("portPath"));
   path_->setMinimumWidth(260);
   // The port in use is shown even when the system does not list it now (unplugged).
-  const QString current = QString::fromStdString(c.session.Port());
+  const QString current = QString::fromStdString(c.session.Port().Port());
   path_->setText(current);
   SetPorts(ports);
   if (current.isEmpty()) {
@@ -156,14 +156,14 @@ void CPortDialog::Check() {
     return;
   }
   ProgramSession& session = c.session;
-  const std::string before = session.Port();
+  const std::string before = session.Port().Port();
   DoctorReport report;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   check_->setEnabled(false);
   RunOffUiThread([&] { report = ProbePort(session, path.toStdString(), c.texts); });
   check_->setEnabled(true);
   QApplication::restoreOverrideCursor();
-  session.SetPort(before);
+  session.Port().SetPort(before);
   KeepLastCheck(report, c.texts);
   QString text = QString::fromStdString(DoctorText(report, c.texts)).trimmed();
   finding_->setText(text);
@@ -178,7 +178,7 @@ void CPortDialog::accept() {
     path_->selectAll();
     return;
   }
-  services_.Context().session.SetPort(path.toStdString());
+  services_.Context().session.Port().SetPort(path.toStdString());
   QDialog::accept();
 }
 

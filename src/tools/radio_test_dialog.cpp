@@ -380,7 +380,7 @@ void CTestModeDialog::Shutdown() {
   shutDown_ = true;
   ProgramSession& s = services_.Context().session;
   // The carrier goes down before test mode ends, whatever the state of the dialog.
-  if (s.IsOpen() && (transmitting_ || keyUncertain_)) (void)s.Transmit(false);
+  if (s.Port().IsOpen() && (transmitting_ || keyUncertain_)) (void)s.Transmit(false);
   transmitting_ = keyUncertain_ = false;
   EndTestModeConnection(s);
 }

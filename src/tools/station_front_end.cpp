@@ -65,8 +65,8 @@ class CStationFrontEnd::RadioUi final : public OperationUi {
 class CStationFrontEnd::Link final : public StationLink {
  public:
   Link(CStationFrontEnd& front, const std::string& port) : ui_(front, port) {
-    session_.SetDeviceFactory(VirtualAwareFactory());
-    session_.SetPort(port);
+    session_.Port().SetDeviceFactory(VirtualAwareFactory());
+    session_.Port().SetPort(port);
   }
   ProgramSession& Session() override { return session_; }
   OperationUi& Ui() override { return ui_; }

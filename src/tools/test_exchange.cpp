@@ -16,7 +16,7 @@ bool RunTestExchange(MainServices& services, QWidget* parent, const std::functio
         RunOffUiThread([&] { result = action(); });
         return result;
       },
-      &services.Context().session.Watch());
+      &services.Context().session.Port().Watch());
 }
 
 }  // namespace qrt

@@ -24,8 +24,8 @@ struct ReportDocument;
 struct AppContext {
   // Every exchange of the session is kept as a trace for the support report.
   AppContext() {
-    session.SetTrace(&traces);
-    traces.SetLinkKey([this] { return session.Key(); });
+    session.Port().SetTrace(&traces);
+    traces.SetLinkKey([this] { return session.Port().Key(); });
   }
   AppContext(const AppContext&) = delete;
   AppContext& operator=(const AppContext&) = delete;
@@ -35,7 +35,7 @@ struct AppContext {
   LangText texts;
   LangHeader header;
   ProgramSession session;  // its port path is the "ComPort" setting
-  ExchangeKeeper traces{session, "qrt506m"};
+  ExchangeKeeper traces{session.Port(), "qrt506m"};
   std::string dataDir;       // folder for data files, with a trailing "/"
   std::string filePath;      // current data file path ("<dataDir>qrt506M.dat" at start)
   std::string languageFile;  // current language file name or path

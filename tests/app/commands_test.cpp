@@ -511,7 +511,7 @@ void CommandsTest::openAndReadKeepTheTreeAsTheUserLeftIt() {
   config.readPassword = std::string();
   config.overwritePassword = std::string();
   QVERIFY(host.Configure(config));
-  Ctx().session.SetPort(kVirtualPort);
+  Ctx().session.Port().SetPort(kVirtualPort);
   ModalWatcher<CTransferDialog> reading(
       [](CTransferDialog* d) { QTest::mouseClick(d->StartButton(), Qt::LeftButton); });
   ui->answers = {Answer::Ok};  // the read's completion
@@ -591,7 +591,7 @@ void CommandsTest::readAndWriteTheVirtualRadioThroughTheMenus() {
   radio.SetMemory(radioData.working);
 
   // The port is chosen in the port dialog, opened from the status bar.
-  c.session.SetPort("/dev/ttyQRT9");
+  c.session.Port().SetPort("/dev/ttyQRT9");
   f->UpdatePortPane();
   bool portPainted = false;
   ModalWatcher<CPortDialog> portWatch([&](CPortDialog* d) {
@@ -608,7 +608,7 @@ void CommandsTest::readAndWriteTheVirtualRadioThroughTheMenus() {
   QTest::mouseClick(f->PortPane(), Qt::LeftButton);
   QTRY_COMPARE(portWatch.seen, 1);
   QTRY_COMPARE(f->PortPane()->text(), QString(kVirtualPort));
-  QCOMPARE(ToQString(c.session.Port()), QString(kVirtualPort));
+  QCOMPARE(ToQString(c.session.Port().Port()), QString(kVirtualPort));
   QVERIFY(portPainted);
 
   // Read, with unsaved changes that the user lets go.
@@ -678,7 +678,7 @@ void CommandsTest::readAndWriteTheVirtualRadioThroughTheMenus() {
 
 void CommandsTest::failedReadKeepsTheEditorAndTheData() {
   CMainFrame* f = Frame();
-  Ctx().session.SetPort("/nonexistent/ttyQRT0");
+  Ctx().session.Port().SetPort("/nonexistent/ttyQRT0");
   QVERIFY(TypeIntoCell(View(), 3, 1, "446.1"));
   const ImageBytes before = Ctx().image.working;
   QPointer<CChildFrame> editor = f->FindEditor(cmd::kChannelInfo);

@@ -297,7 +297,7 @@ void ConventionsTest::portErrorNamesTheOneCauseFound() {
     QTest::keyClick(d->PathField(), Qt::Key_Return);
   });
   QVERIFY(ChooseMenuItem(f, cmd::kCommPort));
-  QCOMPARE(Ctx().session.Port(), std::string("/nonexistent/ttyUSB9"));
+  QCOMPARE(Ctx().session.Port().Port(), std::string("/nonexistent/ttyUSB9"));
   ModalWatcher<CTransferDialog> read([](CTransferDialog* d) { QTest::mouseClick(d->StartButton(), Qt::LeftButton); });
   ui->answers = {Answer::Ok};
   QVERIFY(ChooseMenuItem(f, cmd::kRead));

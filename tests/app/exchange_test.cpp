@@ -345,7 +345,7 @@ void ExchangeTest::importSaysTheRadioKeepsNoChannelNames() {
 
 void ExchangeTest::compareWithTheRadioReadsItWithoutTouchingTheDataSet() {
   // The virtual radio of this test's fresh home holds a new data set.
-  Ctx().session.SetPort(kVirtualPort);
+  Ctx().session.Port().SetPort(kVirtualPort);
   ItemRef ref;
   QVERIFY(FindItemRef("features.squelch-level", ref));
   QVERIFY(SetItemText(Ctx().image, ref, "7", Ctx().texts).Stored());

@@ -89,7 +89,7 @@ void HistoryTest::init() {
   app = std::make_unique<CRadioApp>();
   QVERIFY(StartUp(*app));
   Frame()->SetUi(ui.get());
-  Ctx().session.SetPort(kVirtualPort);
+  Ctx().session.Port().SetPort(kVirtualPort);
 }
 
 void HistoryTest::cleanup() {

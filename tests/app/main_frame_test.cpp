@@ -322,9 +322,9 @@ void MainFrameTest::acceleratorKeysRunTheirCommands() {
 
   if (effect == Effect::NewQuestion) ui->answers = {Answer::Cancel};
   if (effect == Effect::OpenDialog) ui->openPaths = {std::nullopt};
-  const std::string port = Ctx().session.Port();
+  const std::string port = Ctx().session.Port().Port();
   if (effect == Effect::TestModeStart) {
-    Ctx().session.SetPort("/dev/qrt-no-such-port");
+    Ctx().session.Port().SetPort("/dev/qrt-no-such-port");
     ui->answers = {Answer::Ok};
   }
   QStringList dialogs;
@@ -341,7 +341,7 @@ void MainFrameTest::acceleratorKeysRunTheirCommands() {
   // whatever it posts runs here.
   QTest::keyClick(grid, Qt::Key(key), mods);
   QCoreApplication::processEvents();
-  Ctx().session.SetPort(port);
+  Ctx().session.Port().SetPort(port);
 
   QVERIFY2(ui->unexpected.empty(), ui->Unexpected().c_str());
   switch (effect) {
@@ -840,7 +840,7 @@ void MainFrameTest::ctrlF4ClosesTheActiveEditor() {
 
 void MainFrameTest::portPaneNamesTheDeviceAndSaysAClickChangesIt() {
   CMainFrame* f = Frame();
-  Ctx().session.SetPort("/dev/pts/0");
+  Ctx().session.Port().SetPort("/dev/pts/0");
   f->UpdatePortPane();
   QCOMPARE(f->PortPane()->text(), QString("pts/0"));
   QCOMPARE(f->PortPane()->toolTip(), QString("Port /dev/pts/0. Click here to choose another port."));
@@ -854,7 +854,7 @@ void MainFrameTest::portPaneGreysAPortPulledOutUntilItIsBack() {
   QVERIFY(WatchFolder(dir.path().toStdString(), watcher) == WatchResult::kOk);
   f->WatchPorts(std::move(watcher));
   const QString cable = dir.path() + "/ttyUSB0";
-  Ctx().session.SetPort(cable.toStdString());
+  Ctx().session.Port().SetPort(cable.toStdString());
   f->UpdatePortPane();
   QCOMPARE(f->PortPane()->foregroundRole(), QPalette::PlaceholderText);
   QCOMPARE(f->PortPane()->accessibleDescription(), QString::fromStdString(Ctx().texts.Text(msg::kPortUnplugged)));

@@ -115,7 +115,7 @@ void SignalQuitTest::aSignalWhileKeyedDropsTheCarrierAndEndsTestMode() {
   QCOMPARE(served.last(), QString("end"));
   const BenchState bench = Radio().Bench();
   QVERIFY(!bench.transmitting && !bench.transmitTest);
-  QVERIFY(!services->ctx.session.IsOpen());
+  QVERIFY(!services->ctx.session.Port().IsOpen());
 }
 
 void SignalQuitTest::theProgramEndsInOrderOnASignal_data() {

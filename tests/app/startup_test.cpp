@@ -55,7 +55,7 @@ class StartupTest : public QObject {
     QVERIFY(ToQString(c.texts.Path()).endsWith(QStringLiteral("/lang/qrt506M_en.lng")));
     QCOMPARE(MenuTitles(f).first(), ToQString(c.texts.Text(msg::kMenuFile)));
 
-    QCOMPARE(ToQString(c.session.Port()), ToQString(ExpectedFirstRunPort()));
+    QCOMPARE(ToQString(c.session.Port().Port()), ToQString(ExpectedFirstRunPort()));
     QCOMPARE(f->PortPane()->text(), ToQString(PortShortName(ExpectedFirstRunPort())));
 
     QCOMPARE(ModelNameIndex(c.image.Model()), ModelNameIndex(DefaultModelRecord()));
@@ -90,7 +90,7 @@ class StartupTest : public QObject {
     CRadioApp app;
     QVERIFY(StartUp(app));
     AppContext& c = app.Context();
-    c.session.SetPort("/dev/ttyUSB7");
+    c.session.Port().SetPort("/dev/ttyUSB7");
     app.ExitInstance();
     QCOMPARE(SettingsValue("LastModel"), ToQString(FormatModelSetting(c.image.Model())));
     QCOMPARE(SettingsValue("LastModel").size(), 47);
@@ -103,7 +103,7 @@ class StartupTest : public QObject {
     // The next start takes them up again.
     CRadioApp again;
     QVERIFY(StartUp(again));
-    QCOMPARE(ToQString(again.Context().session.Port()), QStringLiteral("/dev/ttyUSB7"));
+    QCOMPARE(ToQString(again.Context().session.Port().Port()), QStringLiteral("/dev/ttyUSB7"));
     QCOMPARE(again.MainFrame()->PortPane()->text(), QStringLiteral("ttyUSB7"));
     QCOMPARE(again.Context().dataDir, c.dataDir);
   }
@@ -158,7 +158,7 @@ class StartupTest : public QObject {
     SetSetting("ComPort", setting);
     CRadioApp app;
     QVERIFY(StartUp(app));
-    QCOMPARE(ToQString(app.Context().session.Port()), port);
+    QCOMPARE(ToQString(app.Context().session.Port().Port()), port);
   }
 
   void UnloadableLanguageFallsBackToEnglishSilently() {

@@ -122,7 +122,7 @@ TEST(WritePasswordConfirmation, NamesThePasswordsTheDataSets) {
     image.At(area::ModelRecord.offset)[model::kStatus] = c.status;
     image.MarkSaved();
     ProgramSession session;
-    session.SetPort("/dev/qrt-never-opened");
+    session.Port().SetPort("/dev/qrt-never-opened");
     CancelUi ui;
     EXPECT_EQ(WriteRadio(session, image, t, ui), OpResult::Cancelled());
     ASSERT_EQ(ui.boxes.size(), 1u);

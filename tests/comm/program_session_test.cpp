@@ -31,14 +31,14 @@ TEST_F(ProgramSessionTest, EntryAnsweredAt4800IsReachedOnTheThirdTryThenRunsAt19
         p.Reply({0x00, 0xFF, NAK, 0x16, ACK});  // noise before the ACK is skipped
       },
       [&] {
-        session_.SetReadTimeout(1234);
+        session_.Port().SetReadTimeout(1234);
         return session_.EnterProgramMode();
       });
   EXPECT_EQ(kOk, result);
   EXPECT_EQ((std::vector<int>{9600, 19200, 4800}), bauds);
-  EXPECT_EQ(19200, session_.Baud());
-  EXPECT_EQ("19200,N,8,2", session_.Mode());
-  EXPECT_EQ(1100u, session_.GetReadTimeout());
+  EXPECT_EQ(19200, session_.Port().Baud());
+  EXPECT_EQ("19200,N,8,2", session_.Port().Mode());
+  EXPECT_EQ(1100u, session_.Port().GetReadTimeout());
   const termios t = pty_.Settings();
   EXPECT_EQ(19200, test::BaudOf(cfgetospeed(&t)));
   EXPECT_TRUE(t.c_cflag & CSTOPB);
@@ -48,7 +48,7 @@ TEST_F(ProgramSessionTest, EntryAnsweredAt4800IsReachedOnTheThirdTryThenRunsAt19
 
 TEST_F(ProgramSessionTest, NoAnswerTriesEveryRateThenLeaves19200AndThePreviousTimeout) {
   std::vector<int> bauds;
-  session_.SetReadTimeout(777);
+  session_.Port().SetReadTimeout(777);
   const auto start = Clock::now();
   const SessionResult result = Exchange(
       [&bauds](Peer& p) {
@@ -63,18 +63,18 @@ TEST_F(ProgramSessionTest, NoAnswerTriesEveryRateThenLeaves19200AndThePreviousTi
   std::vector<int> order;
   for (const auto& r : kEntryRates) order.push_back(r.baud);
   EXPECT_EQ(order, bauds);
-  EXPECT_EQ(19200, session_.Baud());
+  EXPECT_EQ(19200, session_.Port().Baud());
   EXPECT_EQ(19200, pty_.Baud());
-  EXPECT_EQ(777u, session_.GetReadTimeout());
+  EXPECT_EQ(777u, session_.Port().GetReadTimeout());
   // Each rate waits W + 100 ms for the SYN.
   EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(154 + 700));
 }
 
 TEST(ProgramSessionEntry, ClosedPortFailsAtOnceAndKeepsTheTimeout) {
   ProgramSession s;
-  s.SetReadTimeout(321);
+  s.Port().SetReadTimeout(321);
   EXPECT_EQ(kFailed, s.EnterProgramMode());
-  EXPECT_EQ(321u, s.GetReadTimeout());
+  EXPECT_EQ(321u, s.Port().GetReadTimeout());
 }
 
 // A device whose line reports errors: the entry must not send anything.
@@ -99,19 +99,19 @@ class NoisyLine : public SerialDevice {
 TEST(ProgramSessionEntry, DirtyLineStopsTheEntryWithoutSending) {
   std::atomic<int> writes{0};
   ProgramSession s;
-  s.SetDeviceFactory([&writes](const std::string&) { return std::make_unique<NoisyLine>(writes); });
-  s.SetPort("noisy");
-  ASSERT_EQ(PortResult::kOk, s.Open());
-  s.SetReadTimeout(400);
+  s.Port().SetDeviceFactory([&writes](const std::string&) { return std::make_unique<NoisyLine>(writes); });
+  s.Port().SetPort("noisy");
+  ASSERT_EQ(PortResult::kOk, s.Port().Open());
+  s.Port().SetReadTimeout(400);
   int pumps = 0;
-  s.SetPump([&pumps] { ++pumps; });
+  s.Port().SetPump([&pumps] { ++pumps; });
   EXPECT_EQ(kFailed, s.EnterProgramMode());
   EXPECT_EQ(0, writes.load());
-  EXPECT_EQ("19200,N,8,2", s.Mode());
-  EXPECT_EQ(400u, s.GetReadTimeout());
+  EXPECT_EQ("19200,N,8,2", s.Port().Mode());
+  EXPECT_EQ(400u, s.Port().GetReadTimeout());
   EXPECT_GE(pumps, 1);
   EXPECT_EQ(kFailed, s.EnterTestMode());
-  EXPECT_EQ("9600,N,8,2", s.Mode());
+  EXPECT_EQ("9600,N,8,2", s.Port().Mode());
 }
 
 TEST_F(ProgramSessionTest, IdentifyAnswersTheChallengeAndLeavesTheKeyZero) {
@@ -135,11 +135,11 @@ TEST_F(ProgramSessionTest, IdentifyAnswersTheChallengeAndLeavesTheKeyZero) {
   EXPECT_GE(stxSeen - called, std::chrono::milliseconds(50)) << "the radio needs a pause before STX";
   EXPECT_TRUE(std::equal(id.begin(), id.end(), session_.IdBlock().begin()));
   EXPECT_TRUE(std::equal(model, model + 16, id.begin()));
-  EXPECT_EQ(0, session_.Key());
+  EXPECT_EQ(0, session_.Port().Key());
 }
 
 TEST_F(ProgramSessionTest, IdentifyFailsWithoutTheFinalAck) {
-  session_.SetReadTimeout(200);
+  session_.Port().SetReadTimeout(200);
   std::uint8_t model[16];
   const SessionResult result = Exchange(
       [](Peer& p) {
@@ -152,7 +152,7 @@ TEST_F(ProgramSessionTest, IdentifyFailsWithoutTheFinalAck) {
 }
 
 TEST_F(ProgramSessionTest, PasswordsTravelAsBcdAndOnlyAckAccepts) {
-  session_.SetReadTimeout(150);
+  session_.Port().SetReadTimeout(150);
   EXPECT_EQ(kRefused, Exchange(
                           [](Peer& p) {
                             if (p.Expect({0x03, 0x12, 0x34, 0x5F})) p.Reply({NAK});
@@ -256,7 +256,7 @@ TEST_F(ProgramSessionTest, ProductInfoAcknowledgedAfterAPause) {
 }
 
 TEST_F(ProgramSessionTest, WriteBlockSendsAddressLengthAndDataAndKeepsTheTimeout) {
-  session_.SetReadTimeout(333);
+  session_.Port().SetReadTimeout(333);
   Bytes data(16);
   for (int i = 0; i < 16; ++i) data[i] = static_cast<std::uint8_t>(i * 3);
   Bytes wire{0x58, 0x01, 0x20, 0x10};
@@ -266,7 +266,7 @@ TEST_F(ProgramSessionTest, WriteBlockSendsAddressLengthAndDataAndKeepsTheTimeout
                        if (p.Expect(wire)) p.Reply({ACK});
                      },
                      [&] { return session_.WriteBlock(data.data(), 0x0120, 16); }));
-  EXPECT_EQ(333u, session_.GetReadTimeout());
+  EXPECT_EQ(333u, session_.Port().GetReadTimeout());
   EXPECT_EQ(kFailed, Exchange(
                          [&](Peer& p) {
                            if (p.Expect(wire)) p.Reply({NAK});
@@ -275,7 +275,7 @@ TEST_F(ProgramSessionTest, WriteBlockSendsAddressLengthAndDataAndKeepsTheTimeout
 }
 
 TEST_F(ProgramSessionTest, ChecksumIsAcknowledgedAndTheTimeoutRestored) {
-  session_.SetReadTimeout(250);
+  session_.Port().SetReadTimeout(250);
   std::uint8_t sum[2] = {};
   EXPECT_EQ(kOk, Exchange(
                      [](Peer& p) {
@@ -286,12 +286,12 @@ TEST_F(ProgramSessionTest, ChecksumIsAcknowledgedAndTheTimeoutRestored) {
                      [&] { return session_.ReadChecksum(sum); }));
   EXPECT_EQ(0xBE, sum[0]);
   EXPECT_EQ(0xEF, sum[1]);
-  EXPECT_EQ(250u, session_.GetReadTimeout());
+  EXPECT_EQ(250u, session_.Port().GetReadTimeout());
 }
 
 TEST_F(ProgramSessionTest, EndSessionRetriesOnceAt9600) {
-  ASSERT_EQ(PortResult::kOk, session_.SetMode("19200,N,8,2"));
-  session_.SetReadTimeout(150);
+  ASSERT_EQ(PortResult::kOk, session_.Port().SetMode("19200,N,8,2"));
+  session_.Port().SetReadTimeout(150);
   std::vector<int> bauds;
   EXPECT_EQ(kOk, Exchange(
                      [&](Peer& p) {
@@ -303,16 +303,16 @@ TEST_F(ProgramSessionTest, EndSessionRetriesOnceAt9600) {
                      },
                      [&] { return session_.EndSession(); }));
   EXPECT_EQ((std::vector<int>{19200, 9600}), bauds);
-  EXPECT_EQ(9600, session_.Baud());
+  EXPECT_EQ(9600, session_.Port().Baud());
 
-  ASSERT_EQ(PortResult::kOk, session_.SetMode("19200,N,8,2"));
+  ASSERT_EQ(PortResult::kOk, session_.Port().SetMode("19200,N,8,2"));
   EXPECT_EQ(kOk, Exchange(
                      [](Peer& p) {
                        if (p.Expect({'E'})) p.Reply({ACK});
                        p.ExpectSilence(50);
                      },
                      [&] { return session_.EndSession(); }));
-  EXPECT_EQ(19200, session_.Baud()) << "an answered end stays at the session rate";
+  EXPECT_EQ(19200, session_.Port().Baud()) << "an answered end stays at the session rate";
 
   EXPECT_EQ(kFailed, Exchange([](Peer& p) { p.Expect({'E', 'E'}); }, [&] { return session_.EndSession(); }));
   EXPECT_EQ(kOk, Exchange(
@@ -327,7 +327,7 @@ TEST_F(ProgramSessionTest, SrgurnWriteIsFourBlocksWithProgress) {
   for (int i = 0; i < 64; ++i) block[i] = static_cast<std::uint8_t>(0x80 + i);
   std::vector<int> progress;
   int pumps = 0;
-  session_.SetPump([&pumps] { ++pumps; });
+  session_.Port().SetPump([&pumps] { ++pumps; });
   const SessionResult result = Exchange(
       [&](Peer& p) {
         for (int i = 0; i < 4; ++i) {
@@ -356,7 +356,7 @@ TEST_F(ProgramSessionTest, SrgurnReadAndRestore) {
                      [&] { return session_.ReadSrgurn(out); }));
   EXPECT_TRUE(std::equal(out, out + 64, reply.begin() + 4));
 
-  session_.SetReadTimeout(444);
+  session_.Port().SetReadTimeout(444);
   EXPECT_EQ(kOk, Exchange(
                      [&](Peer& p) {
                        if (!p.Expect({0x53, 0x01, 0x20, 0x40})) return;
@@ -366,7 +366,7 @@ TEST_F(ProgramSessionTest, SrgurnReadAndRestore) {
                        if (p.Expect(B("+FSY"))) p.Reply({0x2B, 0x00, ACK});
                      },
                      [&] { return session_.RestoreSrgurn(); }));
-  EXPECT_EQ(444u, session_.GetReadTimeout());
+  EXPECT_EQ(444u, session_.Port().GetReadTimeout());
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ class RadioOnAPort : public ::testing::Test {
   void SetUp() override {
     const char* port = std::getenv("QRT_TEST_RADIO_PORT");
     if (port == nullptr || *port == '\0') GTEST_SKIP() << "QRT_TEST_RADIO_PORT names no port with a radio";
-    session_.SetPort(port);
-    ASSERT_EQ(session_.Open(), PortResult::kOk) << "error " << session_.OpenError();
+    session_.Port().SetPort(port);
+    ASSERT_EQ(session_.Port().Open(), PortResult::kOk) << "error " << session_.Port().OpenError();
   }
   ProgramSession session_;
 };
@@ -65,11 +65,11 @@ TEST_F(RadioOnAPort, TheProtocolEngineReadsAndWritesThroughTheDevice) {
 
 TEST_F(RadioOnAPort, AReadNobodyAnswersEndsAtItsDeadlineNotBefore) {
   // An idle radio says nothing to a stray byte outside a session.
-  session_.SetReadTimeout(300);
-  ASSERT_EQ(session_.WriteByte(0x00), PortResult::kOk);
+  session_.Port().SetReadTimeout(300);
+  ASSERT_EQ(session_.Port().WriteByte(0x00), PortResult::kOk);
   std::uint8_t b = 0;
   const auto asked = Clock::now();
-  EXPECT_EQ(session_.Read(&b, 1), PortResult::kTimeout);
+  EXPECT_EQ(session_.Port().Read(&b, 1), PortResult::kTimeout);
   const auto waited = Clock::now() - asked;
   EXPECT_GE(waited, std::chrono::milliseconds(300));
   EXPECT_LT(waited, std::chrono::seconds(5)) << "bounded by the deadline, not the system's default";

@@ -11,8 +11,8 @@ class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(pty_.ok());
-    session_.SetPort(pty_.path());
-    ASSERT_EQ(PortResult::kOk, session_.Open());
+    session_.Port().SetPort(pty_.path());
+    ASSERT_EQ(PortResult::kOk, session_.Port().Open());
   }
   // Runs `call` against the scripted radio and checks the script's expectations.
   template <typename Call>

@@ -17,7 +17,7 @@ class TestModeTest : public test::SessionTest {};
 TEST_F(TestModeTest, EntryAnsweredAt19200SettlesThenRunsAt9600) {
   Clock::time_point synSent, switched;
   std::vector<int> bauds;
-  session_.SetReadTimeout(1500);
+  session_.Port().SetReadTimeout(1500);
   const SessionResult result = Exchange(
       [&](Peer& p) {
         for (int attempt = 0; attempt < 2; ++attempt) {
@@ -34,12 +34,12 @@ TEST_F(TestModeTest, EntryAnsweredAt19200SettlesThenRunsAt9600) {
   EXPECT_EQ(kOk, result);
   EXPECT_EQ((std::vector<int>{9600, 19200}), bauds);
   EXPECT_GE(switched - synSent, std::chrono::milliseconds(70)) << "the radio needs time to change its rate";
-  EXPECT_EQ(9600, session_.Baud());
-  EXPECT_EQ(550u, session_.GetReadTimeout());
+  EXPECT_EQ(9600, session_.Port().Baud());
+  EXPECT_EQ(550u, session_.Port().GetReadTimeout());
 }
 
 TEST_F(TestModeTest, EntryWithAWrongAcknowledgementFallsBackTo9600) {
-  session_.SetReadTimeout(1500);
+  session_.Port().SetReadTimeout(1500);
   const SessionResult result = Exchange(
       [&](Peer& p) {
         if (!p.Expect(B("SRGURN "), 3000) || !p.Expect(B("SRGURN "), 3000)) return;
@@ -49,8 +49,8 @@ TEST_F(TestModeTest, EntryWithAWrongAcknowledgementFallsBackTo9600) {
       },
       [&] { return session_.EnterTestMode(); });
   EXPECT_EQ(kFailed, result);
-  EXPECT_EQ(9600, session_.Baud());
-  EXPECT_EQ(1500u, session_.GetReadTimeout());
+  EXPECT_EQ(9600, session_.Port().Baud());
+  EXPECT_EQ(1500u, session_.Port().GetReadTimeout());
 }
 
 // One test-mode command: what the radio must hear, what it answers, and the result.
@@ -67,7 +67,7 @@ struct CommandCase {
 };
 
 TEST_F(TestModeTest, CommandsSendTheirBytesAndAcceptTheirAnswers) {
-  session_.SetReadTimeout(200);
+  session_.Port().SetReadTimeout(200);
   std::uint8_t freqs[8] = {};
   std::uint8_t ref[21] = {}, band[24] = {}, values[4] = {}, measure[2] = {}, status = 0;
   int value = -1;
@@ -193,7 +193,7 @@ TEST_F(TestModeTest, CommandsSendTheirBytesAndAcceptTheirAnswers) {
         [&] { return c.call(session_); });
     EXPECT_EQ(c.want, result);
     if (c.check) c.check();
-    EXPECT_EQ(200u, session_.GetReadTimeout());
+    EXPECT_EQ(200u, session_.Port().GetReadTimeout());
   }
 }
 
@@ -228,7 +228,7 @@ TEST(StepCoding, OneStepIsAByteMoreStepsCarryTheCount) {
 }
 
 TEST_F(TestModeTest, AdjustStepSendsTheItemAndItsCodeAndZeroSendsNothing) {
-  session_.SetReadTimeout(200);
+  session_.Port().SetReadTimeout(200);
   struct Case {
     int steps;
     bool wide;

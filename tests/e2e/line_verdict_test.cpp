@@ -159,7 +159,7 @@ TEST_P(LineVerdicts, TheFailureKeepsItsMessageAndNamesWhatTheLineShowed) {
   LangText texts;
   ScriptedUi ui;
   ProgramSession session;
-  session.SetPort(radio.Path());
+  session.Port().SetPort(radio.Path());
   OpResult result;
   RadioInfo info;
   switch (row.op) {
@@ -178,7 +178,7 @@ TEST_P(LineVerdicts, TheFailureKeepsItsMessageAndNamesWhatTheLineShowed) {
   const MessageBox& box = ui.boxes.back();
   EXPECT_EQ(box.number, row.message);
 
-  const LineReport line = session.Watch().Report();
+  const LineReport line = session.Port().Watch().Report();
   EXPECT_EQ(LineVerdictName(line.verdict), std::string(LineVerdictName(row.verdict)));
   EXPECT_EQ(LineStepName(line.step), std::string(LineStepName(row.step)));
   EXPECT_EQ(line.address, row.address);
@@ -200,10 +200,10 @@ TEST(LineVerdicts, APortThatDoesNotExistIsMissing) {
   LangText texts;
   ScriptedUi ui;
   ProgramSession session;
-  session.SetPort("/nonexistent/ttyUSB9");
+  session.Port().SetPort("/nonexistent/ttyUSB9");
   RadioInfo info;
   EXPECT_EQ(ReadRadioInfo(session, texts, ui, info), OpResult::Failed(msg::kCannotOpenPort));
-  EXPECT_EQ(session.Watch().Report().verdict, LineVerdict::kMissing);
+  EXPECT_EQ(session.Port().Watch().Report().verdict, LineVerdict::kMissing);
   ASSERT_EQ(ui.boxes.size(), 1U);
   EXPECT_NE(ui.boxes[0].detail.find("missing"), std::string::npos) << ui.boxes[0].detail;
 }

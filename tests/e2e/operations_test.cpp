@@ -362,7 +362,7 @@ TEST_P(OperationFailures, ShowsTheMessageAndLeavesTheStateAsExpected) {
   const SrgurnData srgurn = NewSrgurnValues(before);
 
   ProgramSession session;
-  session.SetPort(row.missingPort ? "/dev/qrt-no-such-port" : radio.Path());
+  session.Port().SetPort(row.missingPort ? "/dev/qrt-no-such-port" : radio.Path());
   ScriptedUi ui;
   ui.passwords.assign(row.passwords.begin(), row.passwords.end());
   ui.answers = row.answers;
@@ -384,7 +384,7 @@ TEST_P(OperationFailures, ShowsTheMessageAndLeavesTheStateAsExpected) {
   EXPECT_EQ(r.status, row.result.status);
   EXPECT_EQ(r.message, row.result.message);
   EXPECT_EQ(ui.shown, row.shown);
-  EXPECT_FALSE(session.IsOpen()) << "the port must be closed after every operation";
+  EXPECT_FALSE(session.Port().IsOpen()) << "the port must be closed after every operation";
   if (row.missingPort) {
     ASSERT_FALSE(ui.boxes.empty());
     EXPECT_NE(ui.boxes.front().text.find(texts.Text(msg::kPortMissing)), std::string::npos)
@@ -460,14 +460,14 @@ TEST_P(EntryRates, RadioInformationAtEachEntryRate) {
   config.entryBaud = GetParam().baud;
   LiveRadio radio(config);
   ProgramSession session;
-  session.SetPort(radio.Path());
+  session.Port().SetPort(radio.Path());
   ScriptedUi ui;
   LangText texts;
   RadioInfo info;
   ASSERT_TRUE(ReadRadioInfo(session, texts, ui, info).ok());
   EXPECT_TRUE(ui.shown.empty());
-  EXPECT_EQ(session.Baud(), 19200);
-  EXPECT_FALSE(session.IsOpen());
+  EXPECT_EQ(session.Port().Baud(), 19200);
+  EXPECT_FALSE(session.Port().IsOpen());
   const RadioLog log = radio->Log();
   EXPECT_TRUE(log.violations.empty()) << ViolationName(log.violations.front().kind) << ": "
                                       << log.violations.front().detail;
@@ -495,13 +495,13 @@ TEST(LineFaults, AStrayByteAfterTheChecksumIsPurgedAndTraced) {
   config.strayByteAfterChecksum = true;
   LiveRadio radio(config);
   ProgramSession session;
-  session.SetPort(radio.Path());
-  session.SetTrace(&trace);
+  session.Port().SetPort(radio.Path());
+  session.Port().SetTrace(&trace);
   ScriptedUi ui;
   LangText texts;
   RadioInfo info;
   ASSERT_TRUE(ReadRadioInfo(session, texts, ui, info).ok());
-  session.SetTrace(nullptr);
+  session.Port().SetTrace(nullptr);
   const bool traced = std::any_of(trace.notes.begin(), trace.notes.end(), [](const std::string& n) {
     return n.find("purged") != std::string::npos && n.find("3C") != std::string::npos;
   });

@@ -62,7 +62,7 @@ TEST(RoundTrip, ReadThenWriteCarriesEveryTransferredByteAndLeavesTheRestAlone) {
   image.MarkSaved();
   const ImageBytes previous = image.working;
   ProgramSession session;
-  session.SetPort(a.Path());
+  session.Port().SetPort(a.Path());
   ScriptedUi readUi;
   LangText texts;
   ASSERT_TRUE(ReadRadio(session, image, texts, readUi).ok());
@@ -97,7 +97,7 @@ TEST(RoundTrip, ReadThenWriteCarriesEveryTransferredByteAndLeavesTheRestAlone) {
   LiveRadio b(configB);
   const ImageBytes memB = RandomisedMemory(model, 2);
   b->SetMemory(memB);
-  session.SetPort(b.Path());
+  session.Port().SetPort(b.Path());
   ScriptedUi writeUi;
   const ImageBytes data = image.working;
   ASSERT_TRUE(WriteRadio(session, image, texts, writeUi).ok());
@@ -129,7 +129,7 @@ TEST(RoundTrip, WriteSetsTheFixedTableBitForTheEightFrequencyModelAndKeepsIt) {
   RadioImage image;
   LoadData(image, data);
   ProgramSession session;
-  session.SetPort(radio.Path());
+  session.Port().SetPort(radio.Path());
   ScriptedUi ui;
   LangText texts;
   ASSERT_TRUE(WriteRadio(session, image, texts, ui).ok());
@@ -152,7 +152,7 @@ TEST(RoundTrip, ReadPasswordDialogShowsTheRadiosEmbeddedMessage) {
   image.ClearImage();
   image.InitDefaults(true);
   ProgramSession session;
-  session.SetPort(radio.Path());
+  session.Port().SetPort(radio.Path());
   ScriptedUi ui;
   ui.passwords = {"2468"};
   LangText texts;
@@ -227,7 +227,7 @@ TEST_P(TestModeStartUp, ChecksTheRadioAgainstTheData) {
   RadioImage image;
   LoadData(image, data);
   ProgramSession session;
-  session.SetPort(row.badPort ? std::string("/dev/qrt-no-such-port") : radio.Path());
+  session.Port().SetPort(row.badPort ? std::string("/dev/qrt-no-such-port") : radio.Path());
   ScriptedUi ui;
   LangText texts;
   TestModeState state;
@@ -236,16 +236,16 @@ TEST_P(TestModeStartUp, ChecksTheRadioAgainstTheData) {
   EXPECT_EQ(r.status, row.code == 0 ? OpStatus::kOk : OpStatus::kFailed);
   if (row.code == 0) {
     EXPECT_TRUE(ui.shown.empty());
-    EXPECT_TRUE(session.IsOpen());
+    EXPECT_TRUE(session.Port().IsOpen());
     EXPECT_EQ(radio->CurrentMode(), VirtualRadio::Mode::kTest);
     EXPECT_EQ(state.channel, row.channel);
-    EXPECT_EQ(session.Baud(), 9600);
+    EXPECT_EQ(session.Port().Baud(), 9600);
     EXPECT_EQ(SendTodayDateStamp(session, image.Model()), kOk);
     EndTestModeConnection(session);
   } else {
     EXPECT_EQ(ui.shown, std::vector<int>{row.code});
   }
-  EXPECT_FALSE(session.IsOpen());
+  EXPECT_FALSE(session.Port().IsOpen());
   EXPECT_TRUE(radio.BackToIdle());
   const RadioLog log = radio->Log();
   if (row.code == 0) {
@@ -353,7 +353,7 @@ TEST(RoundTrip, DataSetEditedInEveryEditorSurvivesSaveReopenAndWriteRead) {
   config.model = model;
   LiveRadio radio(config);
   ProgramSession session;
-  session.SetPort(radio.Path());
+  session.Port().SetPort(radio.Path());
   ScriptedUi writeUi;
   ASSERT_TRUE(WriteRadio(session, reopened, texts, writeUi).ok())
       << (radio->Log().violations.empty() ? std::string() : radio->Log().violations.front().detail);

@@ -128,7 +128,7 @@ TEST_P(VerifyAfterWrite, ReadsBackTheWrittenSlotsAndNamesTheFirstDifference) {
   if (row.data) row.data(image);
 
   ProgramSession session;
-  session.SetPort(radio.Path());
+  session.Port().SetPort(radio.Path());
   VerifyUi ui;
   ui.stopAtCall = row.stopAtProgressCall;
   LangText texts;
@@ -144,7 +144,7 @@ TEST_P(VerifyAfterWrite, ReadsBackTheWrittenSlotsAndNamesTheFirstDifference) {
   EXPECT_EQ(ui.shown, row.shown);
   EXPECT_EQ(ui.unasked, row.unaskedPasswords);
   EXPECT_EQ(ui.verifyAnnouncedAt, 129) << "the read-back is announced once every slot was written";
-  EXPECT_FALSE(session.IsOpen());
+  EXPECT_FALSE(session.Port().IsOpen());
   EXPECT_TRUE(radio.BackToIdle());
   // A verify stopped by the user still says that the data had been written.
   if (row.code == msg::kInterrupted) {
@@ -189,7 +189,7 @@ TEST(VerifyAfterWriteOff, ReadsNothingBack) {
   RadioImage image;
   LoadData(image, DifferentData(radio->Memory()));
   ProgramSession session;
-  session.SetPort(radio.Path());
+  session.Port().SetPort(radio.Path());
   ScriptedUi ui;
   LangText texts;
   EXPECT_TRUE(WriteRadio(session, image, texts, ui).ok());

@@ -35,12 +35,12 @@ class VirtualPortTest : public ::testing::Test {
     c.memoryFile = memoryFile_;
     VirtualRadioHost::Instance().Shutdown();
     ASSERT_TRUE(VirtualRadioHost::Instance().Configure(c));
-    session_.SetDeviceFactory(VirtualAwareFactory());
-    session_.SetPort(kVirtualPort);
-    ASSERT_EQ(session_.Open(), PortResult::kOk) << VirtualRadioHost::Instance().Error();
+    session_.Port().SetDeviceFactory(VirtualAwareFactory());
+    session_.Port().SetPort(kVirtualPort);
+    ASSERT_EQ(session_.Port().Open(), PortResult::kOk) << VirtualRadioHost::Instance().Error();
   }
   void TearDown() override {
-    session_.Close();
+    session_.Port().Close();
     VirtualRadioHost::Instance().Shutdown();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
@@ -104,8 +104,8 @@ TEST_F(VirtualPortTest, TestModeAndSrgurnThroughTheProtocolEngine) {
   EXPECT_EQ(session_.Transmit(false), kOk);
   EXPECT_EQ(session_.EndTestMode(), kOk);
 
-  session_.Close();
-  ASSERT_EQ(session_.Open(), PortResult::kOk);
+  session_.Port().Close();
+  ASSERT_EQ(session_.Port().Open(), PortResult::kOk);
   ASSERT_EQ(session_.EnterProgramMode(), kOk);
   std::uint8_t model[16];
   ASSERT_EQ(session_.Identify(model), kOk);
@@ -124,12 +124,12 @@ TEST_F(VirtualPortTest, TestModeAndSrgurnThroughTheProtocolEngine) {
 
 TEST_F(VirtualPortTest, ASecondProgramFindsThePortInUseUntilTheFirstClosesIt) {
   ProgramSession other;
-  other.SetDeviceFactory(VirtualAwareFactory());
-  other.SetPort(kVirtualPort);
-  EXPECT_EQ(other.Open(), PortResult::kOpenFailed);
-  EXPECT_EQ(other.OpenError(), EBUSY) << "shown as a port in use by another program";
-  session_.Close();
-  ASSERT_EQ(other.Open(), PortResult::kOk);
+  other.Port().SetDeviceFactory(VirtualAwareFactory());
+  other.Port().SetPort(kVirtualPort);
+  EXPECT_EQ(other.Port().Open(), PortResult::kOpenFailed);
+  EXPECT_EQ(other.Port().OpenError(), EBUSY) << "shown as a port in use by another program";
+  session_.Port().Close();
+  ASSERT_EQ(other.Port().Open(), PortResult::kOk);
   ASSERT_EQ(other.EnterProgramMode(), kOk);
   std::uint8_t model[16];
   EXPECT_EQ(other.Identify(model), kOk);

@@ -247,8 +247,8 @@ void RadioDialogsTest::readAsksForThePasswordAndAllowsRetries() {
 }
 
 void RadioDialogsTest::readFailureLeavesTheDataAlone() {
-  services->ctx.session.SetDeviceFactory({});
-  services->ctx.session.SetPort("/nonexistent/ttyQRT0");
+  services->ctx.session.Port().SetDeviceFactory({});
+  services->ctx.session.Port().SetPort("/nonexistent/ttyQRT0");
   const ImageBytes before = services->ctx.image.working;
   CTransferDialog dialog(*services, CTransferDialog::Kind::Read, nullptr);
   dialog.show();
@@ -409,8 +409,8 @@ void RadioDialogsTest::writeListsWhatWillChangeAndCancelSendsNothing() {
   QFETCH(QString, language);
   services = std::make_unique<test::TestServices>(language.toLatin1().constData());
   QVERIFY(services->loaded);
-  services->ctx.session.SetDeviceFactory(VirtualAwareFactory());
-  services->ctx.session.SetPort(kVirtualPort);
+  services->ctx.session.Port().SetDeviceFactory(VirtualAwareFactory());
+  services->ctx.session.Port().SetPort(kVirtualPort);
   AppContext& c = services->ctx;
   TakeRadioMemory();
   const ImageBytes radioBefore = Radio().Memory();
@@ -559,7 +559,7 @@ void RadioDialogsTest::portDialogListsPortsAndTakesAnyDevicePath() {
   const std::vector<PortInfo> ports{{kVirtualPort, "Virtual radio", false},
                                     {"/dev/ttyUSB0", "FTDI FT232R USB UART", true},
                                     {"/dev/ttyS0", "", false}};
-  c.session.SetPort("/dev/ttyUSB0");
+  c.session.Port().SetPort("/dev/ttyUSB0");
   CPortDialog dialog(*services, ports, nullptr);
   QCOMPARE(dialog.windowTitle(), c.Tr(msg::kPortTitle));
   QComboBox* list = dialog.List();
@@ -581,27 +581,27 @@ void RadioDialogsTest::portDialogListsPortsAndTakesAnyDevicePath() {
   dialog.accept();
   QVERIFY(dialog.isVisible());
   QVERIFY(services->prompt.Saw(msg::kPortBadPath));
-  QCOMPARE(QString::fromStdString(c.session.Port()), QString("/dev/ttyUSB0"));
+  QCOMPARE(QString::fromStdString(c.session.Port().Port()), QString("/dev/ttyUSB0"));
 
   dialog.PathField()->clear();
   QTest::keyClicks(dialog.PathField(), "/dev/ttyACM7");
   QCOMPARE(list->currentIndex(), -1);
   dialog.accept();
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
-  QCOMPARE(QString::fromStdString(c.session.Port()), QString("/dev/ttyACM7"));
+  QCOMPARE(QString::fromStdString(c.session.Port().Port()), QString("/dev/ttyACM7"));
 
   // A port in use that the system does not list now is still shown.
-  c.session.SetPort("/dev/ttyUSB9");
+  c.session.Port().SetPort("/dev/ttyUSB9");
   CPortDialog again(*services, ports, nullptr);
   QCOMPARE(again.List()->currentIndex(), -1);
   QCOMPARE(again.Path(), QString("/dev/ttyUSB9"));
   // Cancel keeps the port.
   again.reject();
-  QCOMPARE(QString::fromStdString(c.session.Port()), QString("/dev/ttyUSB9"));
+  QCOMPARE(QString::fromStdString(c.session.Port().Port()), QString("/dev/ttyUSB9"));
 }
 
 void RadioDialogsTest::portDialogRunsOnTheSystemList() {
-  services->ctx.session.SetPort("/dev/ttyUSB9");
+  services->ctx.session.Port().SetPort("/dev/ttyUSB9");
   QString firstData;
   ModalWatcher<CPortDialog> watch([&](CPortDialog* d) {
     firstData = d->List()->itemData(0).toString();
@@ -610,7 +610,7 @@ void RadioDialogsTest::portDialogRunsOnTheSystemList() {
   });
   QVERIFY(RunPortDialog(*services, nullptr));
   QCOMPARE(firstData, QString(kVirtualPort));
-  QCOMPARE(QString::fromStdString(services->ctx.session.Port()), QString(kVirtualPort));
+  QCOMPARE(QString::fromStdString(services->ctx.session.Port().Port()), QString(kVirtualPort));
 }
 
 void RadioDialogsTest::portDialogFollowsPortsPluggedInAndOut() {
@@ -620,7 +620,7 @@ void RadioDialogsTest::portDialogFollowsPortsPluggedInAndOut() {
   QVERIFY(WatchFolder(dir.path().toStdString(), watcher) == WatchResult::kOk);
   const std::string cable = (dir.path() + "/ttyUSB0").toStdString();
   std::vector<PortInfo> system{{kVirtualPort, "Virtual radio", false}};
-  services->ctx.session.SetPort(cable);
+  services->ctx.session.Port().SetPort(cable);
   CPortDialog dialog(*services, system, nullptr);
   dialog.Watch(std::move(watcher), [&] { return system; });
   QComboBox* list = dialog.List();
@@ -649,7 +649,7 @@ void RadioDialogsTest::portDialogChoosesAndNamesAPortThatAppears() {
   QVERIFY(WatchFolder(dir.path().toStdString(), watcher) == WatchResult::kOk);
   const std::string cable = (dir.path() + "/ttyUSB3").toStdString();
   std::vector<PortInfo> system{{kVirtualPort, "Virtual radio", false}};
-  services->ctx.session.SetPort("/dev/ttyUSB9");  // another port was chosen before
+  services->ctx.session.Port().SetPort("/dev/ttyUSB9");  // another port was chosen before
   CPortDialog dialog(*services, system, nullptr);
   dialog.Watch(std::move(watcher), [&] { return system; });
   QVERIFY(dialog.Finding()->isHidden());
@@ -661,7 +661,7 @@ void RadioDialogsTest::portDialogChoosesAndNamesAPortThatAppears() {
   QVERIFY(!dialog.Finding()->isHidden());
   QVERIFY2(dialog.Finding()->text().contains(QString::fromStdString(cable)), qPrintable(dialog.Finding()->text()));
   // Nothing is set before OK.
-  QCOMPARE(QString::fromStdString(services->ctx.session.Port()), QString("/dev/ttyUSB9"));
+  QCOMPARE(QString::fromStdString(services->ctx.session.Port().Port()), QString("/dev/ttyUSB9"));
 }
 
 // What Check shows for a radio that stops at identification, and for a good one.
@@ -689,7 +689,7 @@ void RadioDialogsTest::portCheckShowsTheVerdictAndKeepsIt() {
     QCOMPARE(watch.seen, 1);
     QVERIFY2(finding.contains(k.shown), qPrintable(finding));
     QVERIFY(QString::fromStdString(LastCheck()).contains(k.shown));
-    QCOMPARE(QString::fromStdString(services->ctx.session.Port()), QString(kVirtualPort));
+    QCOMPARE(QString::fromStdString(services->ctx.session.Port().Port()), QString(kVirtualPort));
   }
 }
 
@@ -809,8 +809,8 @@ void RadioDialogsTest::radioInformationShowsTheFiveRows() {
 }
 
 void RadioDialogsTest::radioInformationFailureShowsNoDialog() {
-  services->ctx.session.SetDeviceFactory({});
-  services->ctx.session.SetPort("/nonexistent/ttyQRT0");
+  services->ctx.session.Port().SetDeviceFactory({});
+  services->ctx.session.Port().SetPort("/nonexistent/ttyQRT0");
   ModalWatcher<CRadioInfoDialog> watch([](CRadioInfoDialog* d) { d->accept(); });
   RunRadioInfoDialog(*services, nullptr);
   QCoreApplication::processEvents();

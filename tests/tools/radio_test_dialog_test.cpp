@@ -213,8 +213,8 @@ void TestModeTest::theVolumeBarOpensWhereTheRadioIs() {
 
 void TestModeTest::enterInAFieldOfASilentRadioAsksOnce() {
   RealBoxes realBoxes;
-  realBoxes.ctx.session.SetDeviceFactory(VirtualAwareFactory());
-  realBoxes.ctx.session.SetPort(kVirtualPort);
+  realBoxes.ctx.session.Port().SetDeviceFactory(VirtualAwareFactory());
+  realBoxes.ctx.session.Port().SetPort(kVirtualPort);
   realBoxes.ctx.image.working = Radio().Memory();
   realBoxes.ctx.image.MarkSaved();
   struct Field {

@@ -189,7 +189,7 @@ void ServiceDialogsTest::eachControlSendsItsCommand() {
   bool painted = false;
   const std::size_t start = Mark();
   WireLog wire;
-  services->ctx.session.SetTrace(&wire);
+  services->ctx.session.Port().SetTrace(&wire);
   QVERIFY(RunTestMode([&](CTestModeDialog* d) {
     painted = test::Paints(d);
     SaveShot(d, "test_mode_dialog.png");
@@ -229,9 +229,9 @@ void ServiceDialogsTest::eachControlSendsItsCommand() {
   const QStringList all = ServedSince(start);
   QVERIFY(all.indexOf("channel spacing 0") < all.indexOf("test signalling 1"));
   QCOMPARE(all.last(), QString("end"));
-  QVERIFY(!services->ctx.session.IsOpen());
+  QVERIFY(!services->ctx.session.Port().IsOpen());
   QVERIFY(services->prompt.boxes.empty());
-  services->ctx.session.SetTrace(nullptr);
+  services->ctx.session.Port().SetTrace(nullptr);
 }
 
 void ServiceDialogsTest::transmitterGoesOffOnEveryWayOut_data() {
@@ -281,7 +281,7 @@ void ServiceDialogsTest::transmitterGoesOffOnEveryWayOut() {
   QVERIFY2(served.indexOf("transmit off") > served.indexOf("transmit on"), qPrintable(served.join(", ")));
   QCOMPARE(served.last(), QString("end"));
   QVERIFY(!Radio().Bench().transmitting);
-  QVERIFY(!services->ctx.session.IsOpen());
+  QVERIFY(!services->ctx.session.Port().IsOpen());
   if (way == "cancel after a failure") QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kTestActionFailed});
 }
 
@@ -314,7 +314,7 @@ void ServiceDialogsTest::startUpFailureShowsNoDialog() {
   QCOMPARE(watch.seen, 0);
   QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kTestFreqMismatch});
   QCOMPARE(ServedSince(0).last(), QString("end"));
-  QVERIFY(!services->ctx.session.IsOpen());
+  QVERIFY(!services->ctx.session.Port().IsOpen());
 }
 
 void ServiceDialogsTest::adjustmentStepsAppliesAndStoresAnItem() {
@@ -496,7 +496,7 @@ void ServiceDialogsTest::cancelInTheAdjustmentDialogEndsTestMode() {
            qPrintable(served.join(", ")));
   QVERIFY(served.indexOf("item " + code + " stop") < served.indexOf("end"));
   QCOMPARE(served.last(), QString("end"));
-  QVERIFY(!services->ctx.session.IsOpen());
+  QVERIFY(!services->ctx.session.Port().IsOpen());
 }
 
 namespace {
@@ -635,7 +635,7 @@ void ServiceDialogsTest::srgurnDialogStaysOpenThroughEveryTransfer() {
           QCOMPARE(value(d, r), QString::number(radioNow[area::Srgurn.offset + offset] + 1));
         }
         QVERIFY(!d->Document().Modified());
-        QVERIFY(!services->ctx.session.IsOpen());
+        QVERIFY(!services->ctx.session.Port().IsOpen());
         // An edit, then Escape: the question of Read and Open; Cancel keeps dialog and edit.
         TypeIntoCell(d->Grid(), 0, CSrgurnDialog::kValueColumn, "120");
         services->prompt.boxes.clear();

@@ -37,8 +37,8 @@ class RadioFixture {
   void MakeServices() {
     services = std::make_unique<TestServices>();
     QVERIFY(services->loaded);
-    services->ctx.session.SetDeviceFactory(VirtualAwareFactory());
-    services->ctx.session.SetPort(kVirtualPort);
+    services->ctx.session.Port().SetDeviceFactory(VirtualAwareFactory());
+    services->ctx.session.Port().SetPort(kVirtualPort);
   }
   // Starts the radio anew with `config`, without passwords unless it names them;
   // `factoryMemory` forgets what earlier tests wrote to it.

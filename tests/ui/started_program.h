@@ -25,7 +25,7 @@ class StartedProgram {
     if (!StartUp(*app)) return false;
     Frame()->SetUi(ui.get());
     // The in-process virtual radio, whatever the machine's ports are.
-    Ctx().session.SetPort(kVirtualPort);
+    Ctx().session.Port().SetPort(kVirtualPort);
     return true;
   }
   void Stop() {
