@@ -38,15 +38,15 @@ class OperationUi : public Prompt {
 };
 
 // How an operation ended, in the manner of SessionResult: kOk is the one success.
-enum class [[nodiscard]] OpStatus {
-  // Done: the radio was released and the port closed (test mode: the port stays open).
-  kOk,
-  // Failed, and the user was told: OpResult::message is the message shown. (A check such as
-  // CheckRadioForData shows nothing: its caller shows the message when it ends on it.)
-  kFailed,
-  // The user said no (a question answered Cancel, no password given). Nothing was shown;
-  // the radio was released and the port closed as after a failure.
-  kCancelled,
+enum class [[nodiscard]] OpStatus{
+    // Done: the radio was released and the port closed (test mode: the port stays open).
+    kOk,
+    // Failed, and the user was told: OpResult::message is the message shown. (A check such as
+    // CheckRadioForData shows nothing: its caller shows the message when it ends on it.)
+    kFailed,
+    // The user said no (a question answered Cancel, no password given). Nothing was shown;
+    // the radio was released and the port closed as after a failure.
+    kCancelled,
 };
 
 // Result of an operation: its status, with the message number where there is one. Every
@@ -107,7 +107,8 @@ std::optional<MessageBox> WritePasswordQuestion(const ModelRecord& data, const L
 // What a write checks of the identified radio before it sends anything: the radio's model
 // record against the data's, and the firmware generation of its product information. kOk
 // when the data may be written to it, else kFailed with msg::kModelMismatch (not shown).
-OpResult CheckRadioForData(const ModelRecord& radio, const std::array<std::uint8_t, 14>& product, const ModelRecord& data);
+OpResult CheckRadioForData(const ModelRecord& radio, const std::array<std::uint8_t, 14>& product,
+                           const ModelRecord& data);
 // Reads back every slot a write sends, in the session of that write after its blocks, and
 // compares it with `sent`. The radio must answer the reads (its read password given where
 // the written data set one). `step`, called before each slot with the slot number,

@@ -125,7 +125,8 @@ OpResult VerifyStep(Connection& c, const RadioImage& image, const std::function<
 
 }  // namespace
 
-OpResult CheckRadioForData(const ModelRecord& radio, const std::array<std::uint8_t, 14>& product, const ModelRecord& data) {
+OpResult CheckRadioForData(const ModelRecord& radio, const std::array<std::uint8_t, 14>& product,
+                           const ModelRecord& data) {
   if (OpResult r = CheckRadioModel(radio, data); !r.ok()) return r;
   return FirmwareFits(data, product.data()) ? OpResult{} : OpResult::Failed(msg::kModelMismatch);
 }
@@ -168,7 +169,8 @@ OpResult ReadRadio(ProgramSession& s, RadioImage& image, const LangText& t, Oper
   ImageBytes read = image.working;
   if (HasReadPassword(radio)) {
     const Area msgArea = area::EmbeddedMessage;
-    if (OpResult r = c.Check(s.ReadBlock(read.data() + msgArea.offset, msgArea.offset, msgArea.size)); !r.ok()) return r;
+    if (OpResult r = c.Check(s.ReadBlock(read.data() + msgArea.offset, msgArea.offset, msgArea.size)); !r.ok())
+      return r;
     const std::string line1 = EmbeddedLineText(read.data() + msgArea.offset);
     const std::string line2 = EmbeddedLineText(read.data() + msgArea.offset + 32);
     if (OpResult r = c.PasswordStep(true, line1, line2); !r.ok()) return r;

@@ -58,7 +58,8 @@ OpResult WriteSrgurnToRadio(ProgramSession& s, const LangText& t, OperationUi& u
   if (OpResult r = c.Check(SessionResult::kOk); !r.ok()) return r;
   c.SetWriting(true);
   ui.Progress(0, 4);
-  if (OpResult r = c.Check(s.WriteSrgurn(data.values.data(), [&ui](int done) { ui.Progress(done, 4); })); !r.ok()) return r;
+  if (OpResult r = c.Check(s.WriteSrgurn(data.values.data(), [&ui](int done) { ui.Progress(done, 4); })); !r.ok())
+    return r;
   c.SetWriting(false);
   // The data is complete: a radio that missed the end is no failed transfer.
   (void)c.Finish();

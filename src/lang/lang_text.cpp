@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "lang/format.h"
+#include "lang/msg_lang.h"
 #include "util/file_read.h"
 #include "util/path.h"
 #include "util/text.h"
@@ -308,9 +309,9 @@ std::string LangText::Locate(const std::string& fileName) {
 
 int LangText::ErrorMessage() const {
   switch (error_) {
-    case LangLoadResult::kNotFound: return 10800001;
-    case LangLoadResult::kTooLarge: return 10800010;
-    default: return 10800002;
+    case LangLoadResult::kNotFound: return msg::kLangCannotRead;
+    case LangLoadResult::kTooLarge: return msg::kLangTooLarge;
+    default: return msg::kLangDamaged;
   }
 }
 
@@ -325,7 +326,8 @@ LangLoadResult LangText::Load(const std::string& fileName, LangHeader& header) {
   const WholeFileRead read = ReadWholeFile(path_, kMaxFileSize, data);
   // A file that cannot be opened leaves the texts in use untouched: a language switch to
   // an unreadable file must not blank every menu and message of the running program.
-  if (read == WholeFileRead::kCannotOpen || read == WholeFileRead::kTooLarge) return error_ = read == WholeFileRead::kCannotOpen ? LangLoadResult::kCannotOpen : LangLoadResult::kTooLarge;
+  if (read == WholeFileRead::kCannotOpen || read == WholeFileRead::kTooLarge)
+    return error_ = read == WholeFileRead::kCannotOpen ? LangLoadResult::kCannotOpen : LangLoadResult::kTooLarge;
   records_.clear();
   columns_.clear();
   languageKey_.clear();
@@ -434,25 +436,25 @@ std::string LoadErrorText(const LangText& t, const std::string& fileName) {
     case LangLoadResult::kNotFound: {
       std::string dirs;
       for (const auto& dir : t.SearchPath()) dirs += (dirs.empty() ? "" : ", ") + dir;
-      return t.Text(10800001) + "\n\n" + FormatText(t.Text(10800003), {fileName, dirs});
+      return t.Text(msg::kLangCannotRead) + "\n\n" + FormatText(t.Text(msg::kLangNotFoundIn), {fileName, dirs});
     }
-    case LangLoadResult::kDamaged: detail = FormatText(t.Text(10800004), {path}); break;
-    case LangLoadResult::kNoColumns: detail = FormatText(t.Text(10800005), {path}); break;
+    case LangLoadResult::kDamaged: detail = FormatText(t.Text(msg::kLangNoHeader), {path}); break;
+    case LangLoadResult::kNoColumns: detail = FormatText(t.Text(msg::kLangNoColumn), {path}); break;
     case LangLoadResult::kMissingRequired:
-      detail = FormatText(t.Text(10800006), {path, std::to_string(t.MissingNumber())});
+      detail = FormatText(t.Text(msg::kLangLacksNumber), {path, std::to_string(t.MissingNumber())});
       break;
-    case LangLoadResult::kCannotOpen: detail = FormatText(t.Text(10800007), {path}); break;
-    case LangLoadResult::kQuoteInNumber: detail = FormatText(t.Text(10800008), {path}); break;
+    case LangLoadResult::kCannotOpen: detail = FormatText(t.Text(msg::kLangCannotOpen), {path}); break;
+    case LangLoadResult::kQuoteInNumber: detail = FormatText(t.Text(msg::kLangQuoteInNumber), {path}); break;
     case LangLoadResult::kTooLarge: {
       // Not damaged, and nothing to install again: only larger than any language file.
       std::error_code ec;
       const auto size = std::filesystem::file_size(path, ec);
-      return FormatText(t.Text(10800010),
+      return FormatText(t.Text(msg::kLangTooLarge),
                         {path, ec ? std::string("?") : std::to_string(size), std::to_string(kMaxFileSize)});
     }
     case LangLoadResult::kOk: return {};
   }
-  return t.Text(10800002) + "\n\n" + detail;
+  return t.Text(msg::kLangDamaged) + "\n\n" + detail;
 }
 
 }  // namespace qrt

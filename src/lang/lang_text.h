@@ -24,24 +24,24 @@ struct LangHeader {
 
 // What loading a language file did. kOk is the one success; each failure says what became
 // of the texts in use and what LoadErrorText tells the user.
-enum class [[nodiscard]] LangLoadResult {
-  // The file's texts are in use.
-  kOk,
-  // No file of that name in the search path (or at the path given). The texts in use stay.
-  kNotFound,
-  // The file is there but cannot be read (a folder, a pipe, no permission). The texts in
-  // use stay.
-  kCannotOpen,
-  // Larger than any language file: not read at all. The texts in use stay.
-  kTooLarge,
-  // Empty, or the header cannot be read. The table is emptied: load another file.
-  kDamaged,
-  // A record's number field holds a quote. The table holds the records before it.
-  kQuoteInNumber,
-  // A number every language file must define is missing; MissingNumber() names it.
-  kMissingRequired,
-  // The "*Language" line names no column: nothing could be selected.
-  kNoColumns,
+enum class [[nodiscard]] LangLoadResult{
+    // The file's texts are in use.
+    kOk,
+    // No file of that name in the search path (or at the path given). The texts in use stay.
+    kNotFound,
+    // The file is there but cannot be read (a folder, a pipe, no permission). The texts in
+    // use stay.
+    kCannotOpen,
+    // Larger than any language file: not read at all. The texts in use stay.
+    kTooLarge,
+    // Empty, or the header cannot be read. The table is emptied: load another file.
+    kDamaged,
+    // A record's number field holds a quote. The table holds the records before it.
+    kQuoteInNumber,
+    // A number every language file must define is missing; MissingNumber() names it.
+    kMissingRequired,
+    // The "*Language" line names no column: nothing could be selected.
+    kNoColumns,
 };
 
 class LangText {

@@ -91,8 +91,8 @@ TEST(SrgurnWriteQuestion, NamesBothSerialNumbersAndDefaultsToCancel) {
   EXPECT_EQ(box.buttons, Buttons::OkCancel);
   EXPECT_EQ(box.defaultAnswer, Answer::Cancel);
   EXPECT_EQ(box.text, t.Text(msg::kSrgurnWriteQuestion) + "\n\n    " + t.Text(msg::kSrgurnFileSerial) + ":  \n    " +
-                          t.Text(msg::kSrgurnRadioSerial) +
-                          ": 31415926 \n\n" + t.Text(msg::kSrgurnWriteIntro) + " \n\n");
+                          t.Text(msg::kSrgurnRadioSerial) + ": 31415926 \n\n" + t.Text(msg::kSrgurnWriteIntro) +
+                          " \n\n");
 }
 
 // Answers every question with Cancel, so a write stops before it opens the port.
@@ -114,7 +114,8 @@ TEST(WritePasswordConfirmation, NamesThePasswordsTheDataSets) {
     std::string middle;
   };
   const std::string read = "\n\"" + t.Text(msg::kReadPasswordLabel) + "\"";
-  const std::string overwrite = "\n\"" + t.Text(msg::kOverwritePasswordLabel) + "\"\n\n" + t.Text(msg::kPasswordWriteOverwrite);
+  const std::string overwrite =
+      "\n\"" + t.Text(msg::kOverwritePasswordLabel) + "\"\n\n" + t.Text(msg::kPasswordWriteOverwrite);
   for (const Case& c : {Case{0xFE, read}, Case{0xFD, overwrite}, Case{0xFC, read + overwrite}}) {
     RadioImage image;
     image.ClearImage();
@@ -127,7 +128,8 @@ TEST(WritePasswordConfirmation, NamesThePasswordsTheDataSets) {
     EXPECT_EQ(WriteRadio(session, image, t, ui), OpResult::Cancelled());
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].number, msg::kPasswordWriteIntro);
-    EXPECT_EQ(ui.boxes[0].text, t.Text(msg::kPasswordWriteIntro) + c.middle + "\n\n" + t.Text(msg::kPasswordWriteClose));
+    EXPECT_EQ(ui.boxes[0].text,
+              t.Text(msg::kPasswordWriteIntro) + c.middle + "\n\n" + t.Text(msg::kPasswordWriteClose));
     EXPECT_FALSE(image.IsModified());
   }
 }

@@ -54,7 +54,7 @@ TEST(StationLogCells, ARowHasTheHeadersColumnsAndAnIsoTime) {
   row.checksum = "1FA0";
   EXPECT_TRUE(std::regex_match(row.time, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)"))) << row.time;
   EXPECT_EQ(StationLogLine(row), row.time + ",/dev/ttyUSB0,1234,LMV 5130:V2,2.00,refused," +
-                                    std::to_string(msg::kModelMismatch) + ",1FA0\n");
+                                     std::to_string(msg::kModelMismatch) + ",1FA0\n");
   row.result = StationResult::kVerified;
   row.message = 0;
   row.checksum.clear();
