@@ -243,7 +243,8 @@ void CCommandDispatcher::CheckCableWhenFree() {
   // The box that offered it belongs to an exchange that is still ending (its dialog, its
   // worker): the port dialog comes once the session is free again.
   QTimer::singleShot(50, this, [this] {
-    if (RadioOperationBusy() || WaitingForExchange() || ctx_.session.Port().IsOpen() || QApplication::activeModalWidget()) {
+    if (RadioOperationBusy() || WaitingForExchange() || ctx_.session.Port().IsOpen() ||
+        QApplication::activeModalWidget()) {
       CheckCableWhenFree();
       return;
     }
