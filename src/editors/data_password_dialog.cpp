@@ -12,6 +12,7 @@
 #include "lang/msg_common.h"
 #include "lang/msg_editors.h"
 #include "lang/msg_labels.h"
+#include "lang/msg_model.h"
 #include "model/data_password.h"
 #include "ui/help_key.h"
 
@@ -87,8 +88,8 @@ void CDataPasswordDialog::accept() {
   AppContext& ctx = services_.Context();
   const StoreResult result = ApplyPasswordDialog(ctx.image, read_->text().toStdString(),
                                                  overwrite_->text().toStdString(), confirmation_->text().toStdString());
-  if (result.message == kMsgPasswordsDiffer) {
-    prompt_.Show(ErrorBox(ctx.texts, kMsgPasswordsDiffer));
+  if (result.message == msg::kPasswordsDiffer) {
+    prompt_.Show(ErrorBox(ctx.texts, msg::kPasswordsDiffer));
     confirmation_->setFocus();
     return;
   }

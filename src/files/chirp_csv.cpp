@@ -9,6 +9,7 @@
 #include "lang/format.h"
 #include "lang/lang_text.h"
 #include "lang/messages.h"
+#include "lang/msg_common.h"
 #include "lang/msg_values.h"
 #include "model/channels.h"
 #include "model/encoding.h"
@@ -21,8 +22,6 @@
 
 namespace qrt {
 namespace {
-
-constexpr int kMsgNoTone = 10300001;
 
 constexpr std::array<const char*, 21> kColumns{
     "Location",  "Name",     "Frequency",    "Duplex",     "Offset",    "Tone",     "rToneFreq",

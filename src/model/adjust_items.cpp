@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "lang/msg_adjust.h"
+#include "lang/msg_common.h"
+#include "lang/msg_help.h"
+#include "lang/msg_labels.h"
 #include "model/model_info.h"
 
 namespace qrt {
 namespace {
 
-constexpr int kLow = 10408005;
 constexpr int kFirstItemCode = 0xB0;  // item n of the table travels as 0xB0 + n
 
 // An alignment function of the radio: one value, or one per alignment point (low, centre,
@@ -23,31 +26,33 @@ struct Function {
   bool transmit;
 };
 
-constexpr std::array<int, 7> kGroupLabels{10408501, 10408502, 10408503, 10408504, 10408505, 10408506, 10408507};
+constexpr std::array<int, 7> kGroupLabels{msg::kAdjustReference, msg::kAdjustBatteryWarning, msg::kAdjustRxSensitivity,
+                                          msg::kAdjustSquelch,   msg::kAdjustDeviation,      msg::kAdjustVoxLevel,
+                                          msg::kAdjustTxPower};
 
 constexpr Function kFunctions[] = {
-    {0, 0, 10870101, 1, {47}, 0, 254, true},            // reference oscillator, read on the carrier
-    {1, 1, 10870102, 1, {0}, 40, 220, false},           // battery warning threshold
-    {2, 2, 10870103, 3, {5, 3, 1}, 0, 254, false},      // receive band-pass tuning
-    {2, 8, 10870104, 3, {10, 8, 6}, 0, 254, false},     // image rejection
-    {3, 3, 10870105, 1, {11}, 0, 254, false},           // squelch reference
-    {3, 11, 10870106, 3, {14, 13, 12}, 0, 254, false},  // squelch threshold per point
-    {4, 4, 10870107, 1, {15}, 0, 254, true},            // deviation reference
-    {4, 13, 10870108, 3, {18, 17, 16}, 0, 254, true},   // maximum deviation
-    {4, 23, 10870109, 3, {21, 20, 19}, 0, 254, true},   // QT deviation
-    {4, 25, 10870110, 3, {24, 23, 22}, 0, 254, true},   // DQT deviation
-    {4, 26, 10870111, 3, {27, 26, 25}, 0, 254, true},   // MSK deviation
-    {4, 28, 10870112, 3, {30, 29, 28}, 0, 254, true},   // DTMF deviation
-    {4, 41, 10870113, 1, {45}, 0, 254, true},           // modulation balance
-    {4, 40, 10870114, 3, {56, 55, 54}, 0, 254, true},   // VCO modulation
-    {5, 5, 10870115, 1, {44}, 0, 254, false},           // VOX level
-    {6, 6, 10870116, 3, {34, 33, 32}, 0, 254, true},    // high power
-    {6, 45, 10870117, 3, {37, 36, 35}, 0, 254, true},   // low power
-    {6, 37, 10870118, 3, {40, 39, 38}, 0, 254, true},   // power limit
-    {6, 39, 10870119, 3, {43, 42, 41}, 0, 254, true},   // current limit, high power
-    {6, 38, 10870120, 3, {50, 49, 48}, 0, 254, true},   // temperature compensation
-    {6, 39, 10870121, 3, {53, 52, 51}, 0, 254, true},   // current limit, low power
-    {6, 44, 10870122, 3, {59, 60, 61}, 0, 254, true},   // power ramp
+    {0, 0, msg::kAdjustReferenceOscillator, 1, {47}, 0, 254, true},         // reference oscillator, read on the carrier
+    {1, 1, msg::kAdjustBatteryWarningVoltage, 1, {0}, 40, 220, false},      // battery warning threshold
+    {2, 2, msg::kAdjustBandPass, 3, {5, 3, 1}, 0, 254, false},              // receive band-pass tuning
+    {2, 8, msg::kAdjustImageRejection, 3, {10, 8, 6}, 0, 254, false},       // image rejection
+    {3, 3, msg::kAdjustSquelchReference, 1, {11}, 0, 254, false},           // squelch reference
+    {3, 11, msg::kAdjustSquelchThreshold, 3, {14, 13, 12}, 0, 254, false},  // squelch threshold per point
+    {4, 4, msg::kAdjustDeviationReference, 1, {15}, 0, 254, true},          // deviation reference
+    {4, 13, msg::kAdjustMaxDeviation, 3, {18, 17, 16}, 0, 254, true},       // maximum deviation
+    {4, 23, msg::kAdjustQtDeviation, 3, {21, 20, 19}, 0, 254, true},        // QT deviation
+    {4, 25, msg::kAdjustDqtDeviation, 3, {24, 23, 22}, 0, 254, true},       // DQT deviation
+    {4, 26, msg::kAdjustMskDeviation, 3, {27, 26, 25}, 0, 254, true},       // MSK deviation
+    {4, 28, msg::kAdjustDtmfDeviation, 3, {30, 29, 28}, 0, 254, true},      // DTMF deviation
+    {4, 41, msg::kAdjustModulationBalance, 1, {45}, 0, 254, true},          // modulation balance
+    {4, 40, msg::kAdjustVcoModulation, 3, {56, 55, 54}, 0, 254, true},      // VCO modulation
+    {5, 5, msg::kAdjustVoxLevelItem, 1, {44}, 0, 254, false},               // VOX level
+    {6, 6, msg::kAdjustHighPower, 3, {34, 33, 32}, 0, 254, true},           // high power
+    {6, 45, msg::kAdjustLowPower, 3, {37, 36, 35}, 0, 254, true},           // low power
+    {6, 37, msg::kAdjustPowerLimit, 3, {40, 39, 38}, 0, 254, true},         // power limit
+    {6, 39, msg::kAdjustCurrentLimitHigh, 3, {43, 42, 41}, 0, 254, true},   // current limit, high power
+    {6, 38, msg::kAdjustTemperatureCompensation, 3, {50, 49, 48}, 0, 254, true},  // temperature compensation
+    {6, 39, msg::kAdjustCurrentLimitLow, 3, {53, 52, 51}, 0, 254, true},          // current limit, low power
+    {6, 44, msg::kAdjustPowerRamp, 3, {59, 60, 61}, 0, 254, true},                // power ramp
 };
 
 constexpr std::array<SrgurnItem, kSrgurnItemCount> BuildRows() {
@@ -56,9 +61,9 @@ constexpr std::array<SrgurnItem, kSrgurnItemCount> BuildRows() {
   int lastGroup = -1;
   for (const Function& f : kFunctions) {
     for (int p = 0; p < f.points; ++p) {
-      const int label = f.group != lastGroup ? kGroupLabels[static_cast<std::size_t>(f.group)] : kContinuedGroup;
+      const int label = f.group != lastGroup ? kGroupLabels[static_cast<std::size_t>(f.group)] : msg::kEmptyText;
       // The grid takes what the adjustment takes, so a typed value is one the radio accepts.
-      rows[r++] = {label,      f.points == 3 ? kLow + p : 0,
+      rows[r++] = {label,      f.points == 3 ? msg::kAdjustLevelLow + p : 0,
                    f.itemCode, f.offsets[static_cast<std::size_t>(p)],
                    1,          f.minimum,
                    f.maximum,  1,
@@ -78,7 +83,7 @@ constexpr std::array<AdjustItem, kSrgurnItemCount> BuildItems() {
                                             r,
                                             f.group,
                                             f.name,
-                                            f.points == 3 ? kLow + p : 0,
+                                            f.points == 3 ? msg::kAdjustLevelLow + p : 0,
                                             f.offsets[static_cast<std::size_t>(p)],
                                             f.minimum,
                                             f.maximum,
@@ -92,9 +97,13 @@ constexpr std::array<AdjustItem, kSrgurnItemCount> BuildItems() {
 constexpr auto kRows = BuildRows();
 constexpr auto kItems = BuildItems();
 
-constexpr AdjustGroup kGroups[] = {{10408501, 15030101}, {10408502, 15030102}, {10408503, 15030103},
-                                   {10408504, 15030104}, {10408505, 15030105}, {10408506, 15030106},
-                                   {10408507, 15030107}};
+constexpr AdjustGroup kGroups[] = {{msg::kAdjustReference, msg::kHelpAdjustTopic},
+                                   {msg::kAdjustBatteryWarning, msg::kHelpAdjustBatteryTopic},
+                                   {msg::kAdjustRxSensitivity, msg::kHelpAdjustRxSensitivityTopic},
+                                   {msg::kAdjustSquelch, msg::kHelpAdjustSquelchTopic},
+                                   {msg::kAdjustDeviation, msg::kHelpAdjustDeviationTopic},
+                                   {msg::kAdjustVoxLevel, msg::kHelpAdjustVoxTopic},
+                                   {msg::kAdjustTxPower, msg::kHelpAdjustTxPowerTopic}};
 
 constexpr AdjustModel k446Model{kGroups, kItems, 8};
 
@@ -108,8 +117,8 @@ std::span<const SrgurnItem, kSrgurnItemCount> SrgurnItems() { return kRows; }
 
 int SrgurnGroupOf(std::size_t row) {
   for (std::size_t r = std::min(row, kRows.size() - 1) + 1; r-- > 0;)
-    if (kRows[r].groupLabel != kContinuedGroup) return kRows[r].groupLabel;
-  return kContinuedGroup;
+    if (kRows[r].groupLabel != msg::kEmptyText) return kRows[r].groupLabel;
+  return msg::kEmptyText;
 }
 
 int SrgurnDisplayValue(int stored) { return stored + 1; }

@@ -15,8 +15,8 @@
 namespace qrt {
 
 struct SrgurnItem {
-  int groupLabel;  // message; 10000002 continues the group above
-  int pointLabel;  // 10408005 low, 10408006 centre, 10408007 high; 0 none
+  int groupLabel;  // message; msg::kEmptyText continues the group above
+  int pointLabel;  // msg::kAdjustLevelLow, ...Center, ...High; 0 none
   int itemCode;    // the radio's number of the alignment function
   int offset;      // byte in the srgurn block
   int width;       // bytes (always 1 in this family)
@@ -26,7 +26,6 @@ struct SrgurnItem {
   int name;  // message naming the alignment function
 };
 inline constexpr int kSrgurnItemCount = 54;
-inline constexpr int kContinuedGroup = 10000002;
 std::span<const SrgurnItem, kSrgurnItemCount> SrgurnItems();
 // The group label message a row belongs to, also for the rows that continue a group.
 int SrgurnGroupOf(std::size_t row);

@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lang/messages.h"
+#include "lang/msg_labels.h"
+#include "lang/msg_model.h"
 #include "model/encoding.h"
 #include "model/model_info.h"
 
 namespace qrt {
 namespace {
-
-constexpr int kMsgRxOutOfBand = 10007015;
-constexpr int kMsgTxOutOfBand = 10007016;
 
 constexpr int kEntries = static_cast<int>(kTestChannelCount);
 
@@ -83,10 +83,10 @@ constexpr TableColumn FrequencyColumn(const char* key, int header, int help, int
           .rawDigits = 8};
 }
 
-constexpr TableColumn kColumns[] = {FrequencyColumn("rx", 10301002, 14050002, kTestRx),
-                                    FrequencyColumn("tx", 10301003, 14050003, kTestTx)};
+constexpr TableColumn kColumns[] = {FrequencyColumn("rx", msg::kTestRxHeading, msg::kHintTestRx, kTestRx),
+                                    FrequencyColumn("tx", msg::kTestTxHeading, msg::kHintTestTx, kTestTx)};
 
-const TablePage kTestTable{"test-frequencies", 10301000, kEntries, TableKeys::kPerRow, kColumns};
+const TablePage kTestTable{"test-frequencies", msg::kPageTestFrequency, kEntries, TableKeys::kPerRow, kColumns};
 
 }  // namespace
 
@@ -124,7 +124,7 @@ StoreResult CommitTestFrequency(RadioImage& image, int entry, int column, std::s
   }
   RestoreTestDefaultsWhenEmpty(image);
   // A value outside the band is stored all the same, with a warning.
-  if (converted && !inBand) return Stored(column == kTestRx ? kMsgRxOutOfBand : kMsgTxOutOfBand);
+  if (converted && !inBand) return Stored(column == kTestRx ? msg::kRxFrequencyOutOfBand : msg::kTxFrequencyOutOfBand);
   return Stored();
 }
 

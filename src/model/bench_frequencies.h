@@ -25,7 +25,7 @@ bool TestCellEditable(const RadioImage& image, int entry, int column);
 // rounding is stored with its step code; a text that is no frequency clears the cell (a
 // cleared receive frequency clears the transmit one too), and a first receive frequency is
 // also the transmit one. Stored, with the warning that the value stored lies outside the
-// band where it does (10007015 receive, 10007016 transmit); kNotEditable for a transmit cell
+// band where it does (msg::kRxFrequencyOutOfBand, msg::kTxFrequencyOutOfBand); kNotEditable for a transmit cell
 // of an entry without receive frequency; kRefused for a frequency so far outside the band
 // that the band check would put its edge in its place, nothing then being stored.
 StoreResult CommitTestFrequency(RadioImage& image, int entry, int column, std::string_view text);

@@ -7,6 +7,10 @@
 #include <cstring>
 
 #include "lang/lang_text.h"
+#include "lang/messages.h"
+#include "lang/msg_common.h"
+#include "lang/msg_labels.h"
+#include "lang/msg_model.h"
 #include "model/encoding.h"
 #include "model/tone_table.h"
 #include "util/text.h"
@@ -15,21 +19,13 @@ namespace qrt {
 
 namespace {
 
-constexpr int kMsgBadFrequency = 10007015;
-constexpr int kMsgNoTone = 10300001;
-constexpr int kMsgOn = 10300004;
-constexpr int kMsgOff = 10300005;
-constexpr int kMsgVoxOn = 10300006;
-constexpr int kMsgVoxOff = 10300007;
-constexpr int kMsgBusy1 = 10305601;
-constexpr int kMsgBusy2 = 10305602;
-constexpr int kMsgBusy3 = 10305603;
-
 using Choice = ItemOption;
-constexpr Choice kBusyChoices[] = {
-    {kMsgOff, "No", 0}, {kMsgBusy1, "Carrier", 1}, {kMsgBusy2, "QT/DQT", 2}, {kMsgBusy3, "Optional Signalling", 3}};
-constexpr Choice kScanChoices[] = {{kMsgOn, "Yes", 1}, {kMsgOff, "No", 0}};
-constexpr Choice kVoxChoices[] = {{kMsgVoxOn, "Enabled", 1}, {kMsgVoxOff, "Disabled", 0}};
+constexpr Choice kBusyChoices[] = {{msg::kNo, "No", 0},
+                                   {msg::kBusyLockoutCarrier, "Carrier", 1},
+                                   {msg::kBusyLockoutTone, "QT/DQT", 2},
+                                   {msg::kBusyLockoutSignalling, "Optional Signalling", 3}};
+constexpr Choice kScanChoices[] = {{msg::kYes, "Yes", 1}, {msg::kNo, "No", 0}};
+constexpr Choice kVoxChoices[] = {{msg::kEnabled, "Enabled", 1}, {msg::kDisabled, "Disabled", 0}};
 
 // Default channels of a new data set: the eight 446 MHz frequencies twice, with tones.
 constexpr const char* kDefaultChannelFrequencies[8] = {"446.00625", "446.09375", "446.03125", "446.06875",
@@ -195,7 +191,7 @@ StoreResult SetToneCode(RadioImage& image, int ch, int which, std::uint16_t code
 StoreResult SetTone(RadioImage& image, int ch, int which, std::string_view text, bool copyToTransmit,
                     const LangText& texts) {
   if (!ChannelExists(image, ch)) return NotEditable();
-  return SetToneCode(image, ch, which, EncodeTone(std::string(text), texts.Text(kMsgNoTone)), copyToTransmit);
+  return SetToneCode(image, ch, which, EncodeTone(std::string(text), texts.Text(msg::kNone)), copyToTransmit);
 }
 
 int ToneTablePosition(const RadioImage& image, std::uint16_t code) {
@@ -294,7 +290,7 @@ BandHint ReceiveBandHint(const RadioImage& image) {
 }
 
 std::vector<std::string> ToneChoices(const RadioImage& image, const LangText& texts) {
-  const std::string noTone = texts.Text(kMsgNoTone);
+  const std::string noTone = texts.Text(msg::kNone);
   std::vector<std::string> out{Numbered(0, noTone)};
   for (int pos = 1; pos <= static_cast<int>(kToneTableEntries); ++pos)
     out.push_back(Numbered(pos, FormatTone(ToneEntry(image, pos), noTone)));
@@ -322,7 +318,7 @@ bool RxText(const RadioImage& image, int ch, int, const LangText&, std::string& 
 // The band judges what is stored, after the step rounding of the parse.
 StoreResult RxSetFrequency(RadioImage& image, int ch, int, const Frequency& frequency) {
   if (!ValidIndex(ch)) return NotEditable();
-  if (!FrequencyInBand(frequency, image.band)) return Refused(kMsgBadFrequency);
+  if (!FrequencyInBand(frequency, image.band)) return Refused(msg::kRxFrequencyOutOfBand);
   std::uint8_t freq[4];
   WriteFrequency(frequency, freq);
   StoreReceiveFrequency(image, ch, freq);
@@ -338,7 +334,7 @@ StoreResult RxSet(RadioImage& image, int ch, int code, std::string_view text, co
   std::string_view freqText;
   SplitNumbered(text, freqText);  // a fixed-channel list entry "(nn) f" or a cell text "(--) f"
   Frequency frequency;
-  if (ParseFrequency(freqText, frequency) != FrequencyParse::kParsed) return Refused(kMsgBadFrequency);
+  if (ParseFrequency(freqText, frequency) != FrequencyParse::kParsed) return Refused(msg::kRxFrequencyOutOfBand);
   return RxSetFrequency(image, ch, code, frequency);
 }
 
@@ -373,7 +369,7 @@ int ToneEntryOf(const RadioImage& image, int ch, int) {
 bool ToneText(const RadioImage& image, int ch, int code, const LangText& texts, std::string& text) {
   if (!ChannelExists(image, ch)) return false;
   const int entry = ToneEntryOf(image, ch, code);
-  const std::string noTone = texts.Text(kMsgNoTone);
+  const std::string noTone = texts.Text(msg::kNone);
   text = Numbered(entry, entry != 0 ? FormatTone(ToneEntry(image, entry), noTone) : noTone);
   return true;
 }
@@ -529,7 +525,7 @@ constexpr TableColumn OptionColumn(const char* key, int header, int code) {
 
 const TableColumn kChannelColumns[] = {
     {.key = "rx-frequency",
-     .headerMessage = 10305001,
+     .headerMessage = msg::kRxFrequencyHeading,
      .code = kChRxFrequency,
      .text = RxText,
      .set = RxSet,
@@ -544,7 +540,7 @@ const TableColumn kChannelColumns[] = {
      .storeRaw = RxStoreRaw,
      .rawDigits = 8},
     {.key = "qt-dqt",
-     .headerMessage = 10305002,
+     .headerMessage = msg::kToneHeading,
      .code = kChTone,
      .text = ToneText,
      .set = ToneSet,
@@ -556,12 +552,13 @@ const TableColumn kChannelColumns[] = {
      .rawValue = ToneRaw,
      .storeRaw = ToneStoreRaw,
      .rawDigits = 6},
-    OptionColumn<kBusyStorage>("busy-channel-lockout", 10305003, kChBusyLockout),
-    OptionColumn<kScanStorage>("scan-add", 10305004, kChScanAdd),
-    OptionColumn<kVoxStorage>("vox", 10305005, kChVox),
+    OptionColumn<kBusyStorage>("busy-channel-lockout", msg::kBusyLockoutHeading, kChBusyLockout),
+    OptionColumn<kScanStorage>("scan-add", msg::kScanAddHeading, kChScanAdd),
+    OptionColumn<kVoxStorage>("vox", msg::kVoxHeading, kChVox),
 };
 
-const TablePage kChannels{"channels", 10305000, static_cast<int>(kChannelCount), TableKeys::kPerRow, kChannelColumns};
+const TablePage kChannels{"channels", msg::kPageChannels, static_cast<int>(kChannelCount), TableKeys::kPerRow,
+                          kChannelColumns};
 
 }  // namespace
 

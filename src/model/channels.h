@@ -41,7 +41,7 @@ const TableColumn* ChannelColumn(int code);
 // Stores a typed or chosen value through the column's description; an empty receive
 // frequency deletes the channel, a receive frequency on a missing channel creates it.
 // Texts taken: kChRxFrequency a frequency in MHz, also as a list entry "(nn) f" or cell text
-// "(--) f" (refused with 10007015 when malformed or outside the band); kChTone a tone list
+// "(--) f" (refused with msg::kRxFrequencyOutOfBand when malformed or outside the band); kChTone a tone list
 // entry "(nn) tone" (nn 0-38) or a tone text; the option columns their choice texts or the
 // value as one digit. kNotEditable for a missing channel (but for its frequency) or a
 // channel outside 0-15; kRefused for a code of no column.

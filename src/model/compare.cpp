@@ -2,6 +2,8 @@
 
 #include "lang/format.h"
 #include "lang/lang_text.h"
+#include "lang/msg_labels.h"
+#include "lang/msg_model.h"
 #include "model/data_password.h"
 #include "model/item_access.h"
 #include "model/model_info.h"
@@ -29,13 +31,11 @@ std::string ModelValue(const ModelRecord& record, bool withType) {
   return value;
 }
 
-constexpr int kMsgModelType = 10200003;
-constexpr int kMsgUnknownModel = 10851006;
-
 // The model as the report names it, with its band where the bands differ.
 std::string ModelText(const ModelRecord& record, bool withBand, const LangText& t) {
-  std::string text = ModelNameIndex(record) >= 0 ? ModelDisplayName(record)
-                                                 : FormatText(t.Text(kMsgUnknownModel), {RecordNameText(record)});
+  std::string text = ModelNameIndex(record) >= 0
+                         ? ModelDisplayName(record)
+                         : FormatText(t.Text(msg::kReportUnknownModel), {RecordNameText(record)});
   if (withBand) {
     const std::string band = BandText(TypeCode(record));
     if (!band.empty()) text += ", " + band;
@@ -53,7 +53,7 @@ std::vector<ItemDifference> CompareItems(const RadioImage& a, const RadioImage& 
   const bool otherType = TypeCode(modelA) != TypeCode(modelB);
   if (otherType || ModelNameIndex(modelA) != ModelNameIndex(modelB))
     out.push_back({"model", ModelValue(modelA, otherType), ModelValue(modelB, otherType),
-                   PlainLabel(t.Text(kMsgModelType)), ModelText(modelA, otherType, t),
+                   PlainLabel(t.Text(msg::kModelTypeLabel)), ModelText(modelA, otherType, t),
                    ModelText(modelB, otherType, t)});
   for (const ItemRef& ref : AllItems()) {
     std::string textA = GetItemValue(a, ref);

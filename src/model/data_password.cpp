@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "lang/messages.h"
+#include "lang/msg_labels.h"
+#include "lang/msg_model.h"
 #include "model/forms.h"
 
 namespace qrt {
@@ -43,13 +45,14 @@ FormItem PasswordRow(const char* label, const char* key, int labelMsg, std::stri
 }
 
 const FormItem kItems[] = {
-    WithChange(PasswordRow("Read Password", "read", 10306702, StatusText<false>, SetPasswordText<false>),
+    WithChange(PasswordRow("Read Password", "read", msg::kReadPasswordLabel, StatusText<false>, SetPasswordText<false>),
                [](FormItem& i) { i.secret = Digits<false>; }),
-    WithChange(PasswordRow("Overwrite Password", "overwrite", 10306703, StatusText<true>, SetPasswordText<true>),
+    WithChange(PasswordRow("Overwrite Password", "overwrite", msg::kOverwritePasswordLabel, StatusText<true>,
+                           SetPasswordText<true>),
                [](FormItem& i) { i.secret = Digits<true>; }),
 };
 
-const FormPage kPasswords{"passwords", 10306701, kItems};
+const FormPage kPasswords{"passwords", msg::kDataPasswordTitle, kItems};
 
 }  // namespace
 
@@ -96,7 +99,7 @@ StoreResult StorePassword(RadioImage& image, bool overwrite, std::string_view di
 
 StoreResult ApplyPasswordDialog(RadioImage& image, std::string_view read, std::string_view overwrite,
                                 std::string_view confirmation) {
-  if (overwrite != confirmation) return Refused(kMsgPasswordsDiffer);
+  if (overwrite != confirmation) return Refused(msg::kPasswordsDiffer);
   if (!IsPasswordDigits(read) || !IsPasswordDigits(overwrite)) return Refused();
   // Both are digits, so neither can be refused now.
   static_cast<void>(StorePassword(image, false, read));

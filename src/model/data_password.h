@@ -25,14 +25,12 @@ bool IsPasswordDigits(std::string_view text);
 std::string PasswordDigits(const RadioImage& image, bool overwrite);
 bool HasPassword(const RadioImage& image, bool overwrite);
 
-inline constexpr int kMsgPasswordsDiffer = 10007024;
-
 // Stores one password: digits set it, an empty text clears it. The model record's flag
 // follows. Refused() with no message of its own for more than six characters or anything
 // but digits, which the editors' fields never let through.
 StoreResult StorePassword(RadioImage& image, bool overwrite, std::string_view digits);
 // OK of the data-password dialog: the overwrite password must match its confirmation
-// (else Refused(kMsgPasswordsDiffer)) and both passwords must be digits (else Refused());
+// (else Refused(msg::kPasswordsDiffer)) and both passwords must be digits (else Refused());
 // nothing is stored unless both are.
 StoreResult ApplyPasswordDialog(RadioImage& image, std::string_view read, std::string_view overwrite,
                                 std::string_view confirmation);

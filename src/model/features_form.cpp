@@ -1,6 +1,11 @@
 // The optional-features editor's rows: every value of the 16-byte features area.
 #include <iterator>
 
+#include "lang/msg_common.h"
+#include "lang/msg_forms.h"
+#include "lang/msg_help.h"
+#include "lang/msg_labels.h"
+#include "lang/msg_model.h"
 #include "model/channels.h"
 #include "model/forms.h"
 
@@ -36,10 +41,14 @@ void VoxChanged(RadioImage& image) {
   for (int ch = 0; ch < static_cast<int>(kChannelCount); ++ch) SetBits(ChannelRecord(image, ch), chan::Vox, vox);
 }
 
-constexpr ItemOption kMicSense[] = {{10306502, "Normal", 149}, {10306501, "High", 179}, {10306500, "Low", 129}};
-constexpr ItemOption kDeviation[] = {{10306501, "High", 2}, {10305611, "Medium", 1}, {10306500, "Low", 0}};
-constexpr ItemOption kBatteryWarning[] = {
-    {10300003, "Off", 255}, {10306504, "Level 1", 48}, {10306505, "Level 2", 49}, {10306506, "Level 3", 50}};
+constexpr ItemOption kMicSense[] = {
+    {msg::kLevelNormal, "Normal", 149}, {msg::kLevelHigh, "High", 179}, {msg::kLevelLow, "Low", 129}};
+constexpr ItemOption kDeviation[] = {
+    {msg::kLevelHigh, "High", 2}, {msg::kLevelMedium, "Medium", 1}, {msg::kLevelLow, "Low", 0}};
+constexpr ItemOption kBatteryWarning[] = {{msg::kOff, "Off", 255},
+                                          {msg::kVoxLevel1, "Level 1", 48},
+                                          {msg::kVoxLevel2, "Level 2", 49},
+                                          {msg::kVoxLevel3, "Level 3", 50}};
 // The delay list is kept in milliseconds (300 ... 3000); the byte stores the entry's index.
 constexpr ItemOption kVoxDelay[] = {{0, "0.3", 0}, {0, "0.5", 1}, {0, "1.0", 2},
                                     {0, "1.5", 3}, {0, "2.0", 4}, {0, "3.0", 5}};
@@ -64,59 +73,72 @@ FormItem Plain(const char* label, int labelMsg, int help, ItemKind kind) {
 }
 
 const FormItem kItems[] = {
-    WithChange(Number("Time-out Timer (TOT) [s]", 10306101, 14020002, Byte(feature::kTimeOutTimer), 15, 180, 15, false),
+    WithChange(Number("Time-out Timer (TOT) [s]", msg::kFeatureTimeOutTimer, msg::kHintTimeOutTimer,
+                      Byte(feature::kTimeOutTimer), 15, 180, 15, false),
                [](FormItem& i) { i.unit = 15; }),
-    Number("TOT Pre-alert [s]", 10306102, 14020003, Byte(feature::kTotPreAlert), 1, 10, 1, true),
-    Number("TOT Rekey Time [s]", 10306103, 14020004, Byte(feature::kTotRekey), 1, 60, 1, true),
-    Number("TOT Reset Time [s]", 10306104, 14020005, Byte(feature::kTotReset), 1, 15, 1, true),
-    Number("Squelch Level", 10306105, 14020006, Byte(feature::kSquelchLevel), 0, 9, 1, false),
-    Select("Mic Sense", 10306107, 14020007, Byte(feature::kMicSense), kMicSense),
-    Number("Calling Alert Tone", 10306106, 14020008, Byte(feature::kCallingAlertTone), 1, 10, 1, false),
-    Select("Transmit Tone Deviation", 10306108, 14020009, Byte(feature::kToneDeviation), kDeviation),
-    Check("PTT Release Tone", 10306111, 14020010, feature::PttReleaseTone),
-    Check("Beep", 10306110, 14020011, feature::Beep),
-    Plain("Data Password...", 10306109, 14021001, ItemKind::kButton),
-    Plain("Mode", 10306112, 0, ItemKind::kGroup),
-    WithChange(Check("Self Programming", 10306113, 14020012, feature::SelfProgramming),
-               [](FormItem& i) { i.afterChange = ClearAllResetWhenUnused; }),
-    WithChange(Check("All Reset Mode", 10306114, 14020013, feature::AllResetMode),
+    Number("TOT Pre-alert [s]", msg::kFeatureTotPreAlert, msg::kHintTimeOutWarning, Byte(feature::kTotPreAlert), 1, 10,
+           1, true),
+    Number("TOT Rekey Time [s]", msg::kFeatureTotRekey, msg::kHintTotRekey, Byte(feature::kTotRekey), 1, 60, 1, true),
+    Number("TOT Reset Time [s]", msg::kFeatureTotReset, msg::kHintTotReset, Byte(feature::kTotReset), 1, 15, 1, true),
+    Number("Squelch Level", msg::kFeatureSquelchLevel, msg::kHintSquelchLevel, Byte(feature::kSquelchLevel), 0, 9, 1,
+           false),
+    Select("Mic Sense", msg::kFeatureMicSense, msg::kHintMicSense, Byte(feature::kMicSense), kMicSense),
+    Number("Calling Alert Tone", msg::kFeatureCallingAlertTone, msg::kHintCallingAlert,
+           Byte(feature::kCallingAlertTone), 1, 10, 1, false),
+    Select("Transmit Tone Deviation", msg::kFeatureToneDeviation, msg::kHintToneDeviation,
+           Byte(feature::kToneDeviation), kDeviation),
+    Check("PTT Release Tone", msg::kFeaturePttReleaseTone, msg::kHintPttReleaseTone, feature::PttReleaseTone),
+    Check("Beep", msg::kFeatureBeep, msg::kHintBeep, feature::Beep),
+    Plain("Data Password...", msg::kFeatureDataPassword, msg::kHintPasswords, ItemKind::kButton),
+    Plain("Mode", msg::kFeatureModeGroup, 0, ItemKind::kGroup),
+    WithChange(
+        Check("Self Programming", msg::kFeatureSelfProgramming, msg::kHintSelfProgramming, feature::SelfProgramming),
+        [](FormItem& i) { i.afterChange = ClearAllResetWhenUnused; }),
+    WithChange(Check("All Reset Mode", msg::kFeatureAllReset, msg::kHintAllReset, feature::AllResetMode),
                [](FormItem& i) { i.enabled = AllResetAllowed; }),
-    Plain("Battery", 10306115, 0, ItemKind::kGroup),
-    WithChange(Check("Battery Saver", 10306116, 14020014, feature::BatterySaver),
+    Plain("Battery", msg::kFeatureBatteryGroup, 0, ItemKind::kGroup),
+    WithChange(Check("Battery Saver", msg::kFeatureBatterySaver, msg::kHintBatterySaver, feature::BatterySaver),
                [](FormItem& i) {
-                 i.reportOn = 10300002;
-                 i.reportOff = 10300003;
+                 i.reportOn = msg::kOn;
+                 i.reportOff = msg::kOff;
                }),
-    Select("Battery Warning", 10306117, 14020015, Byte(feature::kBatteryWarning), kBatteryWarning),
-    WithChange(Check("Battery Warning Tone", 10306118, 14020016, feature::BatteryWarningTone),
+    Select("Battery Warning", msg::kFeatureBatteryWarning, msg::kHintBatteryWarning, Byte(feature::kBatteryWarning),
+           kBatteryWarning),
+    WithChange(Check("Battery Warning Tone", msg::kFeatureBatteryWarningTone, msg::kHintBatteryWarningTone,
+                     feature::BatteryWarningTone),
                [](FormItem& i) { i.enabled = BatteryWarningOn; }),
-    Plain("VOX", 10306119, 0, ItemKind::kGroup),
-    WithChange(Check("VOX Function", 10306120, 14020017, feature::VoxFunction),
+    Plain("VOX", msg::kFeatureVoxGroup, 0, ItemKind::kGroup),
+    WithChange(Check("VOX Function", msg::kFeatureVoxFunction, msg::kHintVoxFunction, feature::VoxFunction),
                [](FormItem& i) {
-                 i.reportOn = 10300002;
-                 i.reportOff = 10300003;
+                 i.reportOn = msg::kOn;
+                 i.reportOff = msg::kOff;
                  i.afterChange = VoxChanged;
                }),
-    WithChange(Number("VOX Gain Level", 10306121, 14020018, Byte(feature::kVoxGain), 1, 10, 1, true),
-               [](FormItem& i) { i.enabled = VoxOn; }),
-    WithChange(Select("VOX Delay Time [s]", 10306122, 14020019, Byte(feature::kVoxDelay), kVoxDelay),
-               [](FormItem& i) { i.enabled = VoxOn; }),
-    WithChange(Check("Cancel Operation", 10306123, 14020020, feature::CancelOperation),
-               [](FormItem& i) { i.enabled = VoxOn; }),
-    WithChange(Check("VOX Proceed Tone", 10306124, 14020021, feature::VoxProceedTone),
-               [](FormItem& i) { i.enabled = VoxOn; }),
-    WithChange(Check("Transmit Inhibit while Receive", 10306125, 14020022, feature::TxInhibitWhileReceive),
-               [](FormItem& i) { i.enabled = VoxOn; }),
-    Plain("PTT Proceed Tone", 10306126, 0, ItemKind::kGroup),
-    Check("PTT Proceed Tone", 10306126, 14020023, feature::PttProceedTone),
     WithChange(
-        Number("Proceed Tone Delay Time [ms]", 10306127, 14020024, Word(feature::kProceedToneDelay), 0, 6000, 1, false),
-        [](FormItem& i) { i.enabled = PttProceedToneOn; }),
+        Number("VOX Gain Level", msg::kFeatureVoxGain, msg::kHintVoxGain, Byte(feature::kVoxGain), 1, 10, 1, true),
+        [](FormItem& i) { i.enabled = VoxOn; }),
+    WithChange(
+        Select("VOX Delay Time [s]", msg::kFeatureVoxDelay, msg::kHintVoxDelay, Byte(feature::kVoxDelay), kVoxDelay),
+        [](FormItem& i) { i.enabled = VoxOn; }),
+    WithChange(
+        Check("Cancel Operation", msg::kFeatureCancelOperation, msg::kHintCancelOperation, feature::CancelOperation),
+        [](FormItem& i) { i.enabled = VoxOn; }),
+    WithChange(
+        Check("VOX Proceed Tone", msg::kFeatureVoxProceedTone, msg::kHintVoxProceedTone, feature::VoxProceedTone),
+        [](FormItem& i) { i.enabled = VoxOn; }),
+    WithChange(Check("Transmit Inhibit while Receive", msg::kFeatureTxInhibit, msg::kHintTxInhibit,
+                     feature::TxInhibitWhileReceive),
+               [](FormItem& i) { i.enabled = VoxOn; }),
+    Plain("PTT Proceed Tone", msg::kFeaturePttProceedTone, 0, ItemKind::kGroup),
+    Check("PTT Proceed Tone", msg::kFeaturePttProceedTone, msg::kHintPttProceedTone, feature::PttProceedTone),
+    WithChange(Number("Proceed Tone Delay Time [ms]", msg::kFeatureProceedToneDelay, msg::kHintProceedToneDelay,
+                      Word(feature::kProceedToneDelay), 0, 6000, 1, false),
+               [](FormItem& i) { i.enabled = PttProceedToneOn; }),
     Plain("", 0, 0, ItemKind::kStatic),
 };
 static_assert(std::size(kItems) == 29, "the features page has 29 rows");
 
-const FormPage kFeatures{"features", 10306000, kItems};
+const FormPage kFeatures{"features", msg::kPageFeatures, kItems};
 
 }  // namespace
 

@@ -8,7 +8,9 @@
 
 #include "lang/lang_text.h"
 #include "lang/messages.h"
+#include "lang/msg_common.h"
 #include "lang/msg_desktop.h"
+#include "lang/msg_model.h"
 #include "lang/msg_values.h"
 #include "model/encoding.h"
 #include "model/value_form.h"
@@ -17,8 +19,6 @@
 namespace qrt {
 namespace {
 
-constexpr int kMsgOff = 10300003;
-constexpr int kMsgOn = 10300002;
 constexpr std::size_t kMaxTyped = 99;  // characters a numeric field hands on
 
 int ShownValue(const RadioImage& image, const FormItem& item) {
@@ -143,7 +143,7 @@ std::string ItemText(const RadioImage& image, const FormItem& item, const LangTe
   if (!ItemHasValue(item)) return {};
   switch (item.kind) {
     case ItemKind::kNumber:
-      if (item.offAllowed && StoredValue(image, item) == 0) return t.Text(kMsgOff);
+      if (item.offAllowed && StoredValue(image, item) == 0) return t.Text(msg::kOff);
       return ShownNumberText(image, item);
     case ItemKind::kSelection:
     case ItemKind::kList:
@@ -234,9 +234,9 @@ StoreResult SetItemFromText(RadioImage& image, const FormItem& item, std::string
         if (Lower(OptionText(item.options[i], t)) == want) return ChooseOption(image, item, i);
       return CommitListText(image, item, Trimmed(text), t);
     case ItemKind::kCheck: {
-      if (want == "1" || want == "on" || want == Lower(t.Text(kMsgOn)) || want == Lower(t.Text(item.reportOn)))
+      if (want == "1" || want == "on" || want == Lower(t.Text(msg::kOn)) || want == Lower(t.Text(item.reportOn)))
         return SetChecked(image, item, true);
-      if (want == "0" || want == "off" || want == Lower(t.Text(kMsgOff)) || want == Lower(t.Text(item.reportOff)))
+      if (want == "0" || want == "off" || want == Lower(t.Text(msg::kOff)) || want == Lower(t.Text(item.reportOff)))
         return SetChecked(image, item, false);
       return BadValue();
     }
@@ -273,7 +273,7 @@ StoreResult SetItemFromValue(RadioImage& image, const FormItem& item, std::strin
   const std::string_view value = TrimValue(text);
   switch (item.kind) {
     case ItemKind::kNumber:
-      if (item.offAllowed && (SameValue(value, kOffValue) || SameValue(value, Trimmed(t.Text(kMsgOff)))))
+      if (item.offAllowed && (SameValue(value, kOffValue) || SameValue(value, Trimmed(t.Text(msg::kOff)))))
         return CommitNumberText(image, item, "0");
       // The field takes a number only: a text the spin box would read as 0 is a mistake here.
       return IsNumberValue(value) ? CommitNumberText(image, item, value) : BadValue();

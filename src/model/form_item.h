@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lang/msg_model.h"
 #include "model/layout.h"
 #include "model/radio_image.h"
 #include "model/store_result.h"
@@ -82,7 +83,7 @@ struct FormItem {
   // then gives what is shown otherwise ("set" or "none").
   std::string (*secret)(const RadioImage&) = nullptr;
   // Check boxes in the printed report: the texts for checked and unchecked.
-  int reportOn = 10300006, reportOff = 10300007;
+  int reportOn = msg::kEnabled, reportOff = msg::kDisabled;
   // Greyed while this returns false (nullptr: always enabled).
   bool (*enabled)(const RadioImage&) = nullptr;
   // What a stored change does to other data (nullptr: nothing).

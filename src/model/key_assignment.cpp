@@ -9,6 +9,9 @@
 #include <iterator>
 
 #include "lang/lang_text.h"
+#include "lang/msg_forms.h"
+#include "lang/msg_help.h"
+#include "lang/msg_labels.h"
 #include "model/encoding.h"
 #include "model/forms.h"
 #include "util/text.h"
@@ -20,15 +23,15 @@ constexpr Area K = area::Key;
 
 // The functions in list order, with the stored code.
 constexpr ItemOption kFunctions[] = {
-    {10307501, "None", key_function::kNone},
-    {10307502, "Monitor (Momentary)", 18},
-    {10307503, "Key Lock", 3},
-    {10307504, "Lamp", 4},
-    {10307505, "Squelch Off (Momentary)", 5},
-    {10307506, "Scan", key_function::kScan},
-    {10307507, "Monitor", 7},
-    {10307508, "VOX On/Off", 9},
-    {10307509, "Call (Momentary)", 10},
+    {msg::kKeyFunctionNone, "None", key_function::kNone},
+    {msg::kKeyFunctionMonitorMomentary, "Monitor (Momentary)", 18},
+    {msg::kKeyFunctionKeyLock, "Key Lock", 3},
+    {msg::kKeyFunctionLamp, "Lamp", 4},
+    {msg::kKeyFunctionSquelchOff, "Squelch Off (Momentary)", 5},
+    {msg::kKeyFunctionScan, "Scan", key_function::kScan},
+    {msg::kKeyFunctionMonitor, "Monitor", 7},
+    {msg::kKeyFunctionVox, "VOX On/Off", 9},
+    {msg::kKeyFunctionCall, "Call (Momentary)", 10},
 };
 // Functions that act only while the key is pressed: they leave no held press.
 constexpr int kMomentaryFunctions[] = {1, 5, 10, 18, 85};
@@ -85,12 +88,13 @@ FormItem Grid() {
 }
 
 const FormItem kItems[] = {
-    Switch("Hold", 10307105, 14030003, key::HoldOff, nullptr),
-    Switch("S-Selector (Scan)", 10307106, 14030004, key::ScanSelectorOff, ScanSelectorChanged),
+    Switch("Hold", msg::kKeyHold, msg::kHintSecondFunction, key::HoldOff, nullptr),
+    Switch("S-Selector (Scan)", msg::kKeyScanSelector, msg::kHintSelectorScan, key::ScanSelectorOff,
+           ScanSelectorChanged),
     Grid(),
 };
 
-const FormPage kKeyPage{"key", 10307000, kItems};
+const FormPage kKeyPage{"key", msg::kPageKeyAssignment, kItems};
 
 bool SameText(std::string_view a, std::string_view b) {
   a = Trim(a);
@@ -187,8 +191,8 @@ bool StoreRawCell(RadioImage& image, int, int code, std::uint32_t value) {
 
 constexpr TableColumn kColumns[] = {
     {.key = "first-function",
-     .headerMessage = 10307102,
-     .helpMessage = 14030005,
+     .headerMessage = msg::kKeyShortPressHeading,
+     .helpMessage = msg::kHintShortPress,
      .code = kKeyFirstFunction,
      .text = KeyText,
      .set = SetCell,
@@ -202,8 +206,8 @@ constexpr TableColumn kColumns[] = {
      .setGreyed = SetGreyedCell,
      .rawDigits = 2},
     {.key = "second-function",
-     .headerMessage = 10307101,
-     .helpMessage = 14030006,
+     .headerMessage = msg::kKeyHeldPressHeading,
+     .helpMessage = msg::kHintHeldPress,
      .code = kKeySecondFunction,
      .text = KeyText,
      .set = SetCell,
@@ -217,8 +221,8 @@ constexpr TableColumn kColumns[] = {
      .setGreyed = SetGreyedCell,
      .rawDigits = 2},
     {.key = "hold-time",
-     .headerMessage = 10307103,
-     .helpMessage = 14030007,
+     .headerMessage = msg::kKeyHoldTimeHeading,
+     .helpMessage = msg::kHintHoldTime,
      .code = kKeyHoldTime,
      .text = KeyText,
      .set = SetCell,
@@ -230,7 +234,7 @@ constexpr TableColumn kColumns[] = {
      .rawDigits = 4},
 };
 
-const TablePage kKeyTable{"key", 10307104, 1, TableKeys::kSingleRow, kColumns};
+const TablePage kKeyTable{"key", msg::kPfKeyHeading, 1, TableKeys::kSingleRow, kColumns};
 
 }  // namespace
 

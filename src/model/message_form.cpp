@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "lang/messages.h"
+#include "lang/msg_forms.h"
+#include "lang/msg_help.h"
+#include "lang/msg_labels.h"
 #include "model/forms.h"
 #include "model/text_bytes.h"
 
@@ -39,7 +42,7 @@ FormItem LineRow(const char* label, const char* key, int line, int labelMsg, std
   i.label = label;
   i.key = key;
   i.labelMessage = labelMsg;
-  i.helpMessage = 14060001;
+  i.helpMessage = msg::kHintMessage;
   i.kind = ItemKind::kText;
   // The line's bytes, for the raw form of a line the text does not store again (trailing
   // spaces, bytes the radio cannot show).
@@ -53,11 +56,11 @@ FormItem LineRow(const char* label, const char* key, int line, int labelMsg, std
 }
 
 const FormItem kItems[] = {
-    LineRow("Line 1", "line1", 0, 10851004, LineText<0>, SetLine<0>),
-    LineRow("Line 2", "line2", 1, 10851005, LineText<1>, SetLine<1>),
+    LineRow("Line 1", "line1", 0, msg::kMessageLine1, LineText<0>, SetLine<0>),
+    LineRow("Line 2", "line2", 1, msg::kMessageLine2, LineText<1>, SetLine<1>),
 };
 
-const FormPage kMessage{"message", 10403002, kItems};
+const FormPage kMessage{"message", msg::kPageMessage, kItems};
 
 }  // namespace
 

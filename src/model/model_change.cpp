@@ -4,16 +4,13 @@
 #include <cstring>
 
 #include "lang/lang_text.h"
+#include "lang/messages.h"
 #include "model/channels.h"
 #include "model/model_info.h"
 
 namespace qrt {
 
 namespace {
-
-constexpr int kMsgBandChange = 10007017;  // channels and frequencies are reset
-constexpr int kMsgTypeChange = 10007013;  // the whole data set is reset
-constexpr int kMsgFixedTableChange = 10007022;
 
 void AddLine(std::string& text, const std::string& line) {
   if (!text.empty()) text += '\n';
@@ -32,21 +29,21 @@ ModelChangePlan PlanModelChange(const RadioImage& image, int newNameIndex, std::
   if (newType != currentType) {
     if ((newType & 0xFF) == (currentType & 0xFF)) {
       plan.flags = kModelChangeChannels;
-      plan.text = texts.Text(kMsgBandChange);
+      plan.text = texts.Text(msg::kModelChangeResetsData);
     } else {
       plan.flags = kModelChangeReset;
-      plan.text = texts.Text(kMsgTypeChange);
+      plan.text = texts.Text(msg::kNewDataSet);
     }
     plan.needsConfirm = true;
   }
   if (newNameIndex != currentIndex) {
     if (currentIndex == 1) {
-      AddLine(plan.text, texts.Text(kMsgBandChange));
+      AddLine(plan.text, texts.Text(msg::kModelChangeResetsData));
       plan.flags |= kModelChangeChannels;
     } else {
       plan.flags |= kModelChangeFixedTable;
     }
-    if (!(plan.flags & kModelChangeChannels)) AddLine(plan.text, texts.Text(kMsgFixedTableChange));
+    if (!(plan.flags & kModelChangeChannels)) AddLine(plan.text, texts.Text(msg::kModelChangeResetsFixedTable));
     plan.needsConfirm = true;
   }
   return plan;

@@ -91,7 +91,7 @@ const BandProfile& BandProfileOf(const ModelRecord& r);
 
 // Restricted frequency range: a radio of the VHF band may report that it only works from
 // 144.0 MHz up. The UHF bands (and so both 446 MHz models) are exempt.
-inline constexpr std::uint32_t kRestrictedRangeMinUnits = 14400000;  // 144.0 MHz
+inline constexpr std::uint32_t kRestrictedRangeMinUnits = 144'000'00;  // 144.0 MHz
 bool IsRangeRestrictionExempt(const ModelRecord& r);
 // Rebuilds the alignment table with the restricted points of the band (VHF: 144.05/144.10,
 // 155.05/155.10, 173.95/173.90; an exempt band gets its normal points).

@@ -8,6 +8,9 @@
 #include "lang/format.h"
 #include "lang/lang_text.h"
 #include "lang/messages.h"
+#include "lang/msg_common.h"
+#include "lang/msg_labels.h"
+#include "lang/msg_model.h"
 #include "model/bench_frequencies.h"
 #include "model/channels.h"
 #include "model/encoding.h"
@@ -26,15 +29,7 @@ const char* CoreVersion();
 
 namespace {
 
-constexpr int kMsgNone = 10300001;
-constexpr int kMsgNumber = 10301001;
-constexpr int kMsgModelType = 10200003;
-constexpr int kMsgFrequencyBand = 10200004;
 // Texts this report adds.
-constexpr int kMsgModelTitle = 10851001;
-constexpr int kMsgUnknownModel = 10851006;
-constexpr int kMsgFixedTitle = 10851002;
-constexpr int kMsgFixedFrequency = 10851003;
 
 // Dialog labels carry mnemonic markers ("&Model Type:"); a report shows them plain.
 std::string Label(const LangText& t, int number) { return PlainLabel(t.Text(number)); }
@@ -88,7 +83,7 @@ ReportSection GridSection(const RadioImage& image, const LangText& t, const Tabl
   s.title = t.Text(grid.titleMessage);
   ReportTable table;
   const bool single = grid.keys == TableKeys::kSingleRow;
-  table.headings.push_back(single ? std::string() : Label(t, kMsgNumber));
+  table.headings.push_back(single ? std::string() : Label(t, msg::kNumberHeading));
   for (const TableColumn& c : grid.columns) table.headings.push_back(Label(t, c.headerMessage));
   table.rows.reserve(static_cast<std::size_t>(grid.rows));
   for (int row = 0; row < grid.rows; ++row) {
@@ -133,7 +128,7 @@ ReportDocument BuildReportDocument(const RadioImage& image, const LangText& t, c
   const ModelRecord record = image.Model();
   const std::string model = ModelNameIndex(record) >= 0
                                 ? ModelDisplayName(record)
-                                : FormatText(t.Text(kMsgUnknownModel), {RecordNameText(record)});
+                                : FormatText(t.Text(msg::kReportUnknownModel), {RecordNameText(record)});
   doc.heading = {{t.Text(msg::kReportProgram), ProgramText()},
                  {t.Text(msg::kReportModel), model + ", " + BandText(TypeCode(record))},
                  {t.Text(msg::kReportDataFile), dataFile.empty() ? t.Text(msg::kReportNotSaved) : dataFile},
@@ -187,14 +182,14 @@ std::string EmbeddedLineText(const RadioImage& image, int line) {
 ReportSection ModelSection(const RadioImage& image, const LangText& t) {
   const ModelRecord record = image.Model();
   ReportSection s;
-  s.title = t.Text(kMsgModelTitle);
+  s.title = t.Text(msg::kReportModelTitle);
   // The model list would show an unknown name as the 16-channel model; a report of a file
   // says what the file holds.
   const std::string model = ModelNameIndex(record) >= 0
                                 ? ModelDisplayName(record)
-                                : FormatText(t.Text(kMsgUnknownModel), {RecordNameText(record)});
-  s.fields.emplace_back(Label(t, kMsgModelType), model);
-  s.fields.emplace_back(Label(t, kMsgFrequencyBand), BandText(TypeCode(record)));
+                                : FormatText(t.Text(msg::kReportUnknownModel), {RecordNameText(record)});
+  s.fields.emplace_back(Label(t, msg::kModelTypeLabel), model);
+  s.fields.emplace_back(Label(t, msg::kFrequencyBandLabel), BandText(TypeCode(record)));
   return s;
 }
 
@@ -221,12 +216,12 @@ ReportSection ScanSection(const RadioImage& image, const LangText& t) { return F
 
 ReportSection FixedChannelSection(const RadioImage& image, const LangText& t) {
   ReportSection s;
-  s.title = t.Text(kMsgFixedTitle);
+  s.title = t.Text(msg::kReportFixedTitle);
   ReportTable table;
-  table.headings = {Label(t, kMsgNumber), Label(t, kMsgFixedFrequency)};
+  table.headings = {Label(t, msg::kNumberHeading), Label(t, msg::kReportFixedFrequency)};
   for (int i = 0; i < static_cast<int>(kFixedChannelEntries); ++i) {
     std::string text = FixedChannelText(image, i);
-    if (text.empty()) text = t.Text(kMsgNone);
+    if (text.empty()) text = t.Text(msg::kNone);
     table.rows.push_back({Number(i + 1), std::move(text)});
   }
   s.tables.push_back(std::move(table));

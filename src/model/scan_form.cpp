@@ -5,6 +5,10 @@
 
 #include "lang/lang_text.h"
 #include "lang/messages.h"
+#include "lang/msg_common.h"
+#include "lang/msg_forms.h"
+#include "lang/msg_help.h"
+#include "lang/msg_labels.h"
 #include "model/channels.h"
 #include "model/forms.h"
 
@@ -12,8 +16,6 @@ namespace qrt {
 namespace {
 
 constexpr Area S = area::Scan;
-constexpr int kMsgNone = 10300001;
-constexpr int kMsgChannelNotProgrammed = 10007049;
 
 constexpr ItemStore Byte(std::uint8_t byte) { return {S, byte, 0, 8, false}; }
 constexpr ItemStore Word(std::uint8_t byte) { return {S, byte, 0, 16, false}; }
@@ -79,17 +81,18 @@ bool FixedChannelEnabled(const RadioImage& image) {
 }
 bool LookBackEnabled(const RadioImage& image) { return Priority(image) != scan_option::kPriorityNone; }
 
-constexpr ItemOption kPriorityOptions[] = {{kMsgNone, "None", scan_option::kPriorityNone},
-                                           {10308501, "Fixed", scan_option::kPriorityFixed},
-                                           {10308502, "Selected", scan_option::kPrioritySelected}};
-constexpr ItemOption kRevertOptions[] = {{10308502, "Selected", scan_option::kRevertSelected},
-                                         {10308505, "Selected + Talkback", scan_option::kRevertSelectedTalkback},
-                                         {10308101, "Priority", scan_option::kRevertPriority},
-                                         {10308506, "Priority + Talkback", scan_option::kRevertPriorityTalkback},
-                                         {10308504, "Last Used", scan_option::kRevertLastUsed},
-                                         {10308507, "Fixed Channel", scan_option::kRevertFixedChannel}};
+constexpr ItemOption kPriorityOptions[] = {{msg::kNone, "None", scan_option::kPriorityNone},
+                                           {msg::kPriorityFixed, "Fixed", scan_option::kPriorityFixed},
+                                           {msg::kPrioritySelected, "Selected", scan_option::kPrioritySelected}};
+constexpr ItemOption kRevertOptions[] = {
+    {msg::kPrioritySelected, "Selected", scan_option::kRevertSelected},
+    {msg::kRevertSelectedTalkback, "Selected + Talkback", scan_option::kRevertSelectedTalkback},
+    {msg::kScanPriorityLabel, "Priority", scan_option::kRevertPriority},
+    {msg::kRevertPriorityTalkback, "Priority + Talkback", scan_option::kRevertPriorityTalkback},
+    {msg::kPriorityLastUsed, "Last Used", scan_option::kRevertLastUsed},
+    {msg::kRevertFixedChannel, "Fixed Channel", scan_option::kRevertFixedChannel}};
 // None, then channels 1-16; the fixed channel's list stops at 15.
-constexpr ItemOption kChannelOptions[] = {{kMsgNone, "None", scan::kNone},
+constexpr ItemOption kChannelOptions[] = {{msg::kNone, "None", scan::kNone},
                                           {0, "1", 1},
                                           {0, "2", 2},
                                           {0, "3", 3},
@@ -119,7 +122,7 @@ FormItem Channel(const char* label, int labelMsg, int help, std::uint8_t byte, i
     i.max = last;
     i.options = std::span<const ItemOption>(kChannelOptions, static_cast<std::size_t>(last) + 1);
     i.offered = ChannelOffered;
-    i.refusedMessage = kMsgChannelNotProgrammed;
+    i.refusedMessage = msg::kChannelNotProgrammed;
     i.maxLength = 2;
     i.enabled = enabled;
   });
@@ -144,27 +147,30 @@ FormItem LookBack(const char* label, int labelMsg, int help, std::uint8_t byte) 
 }
 
 const FormItem kItems[] = {
-    WithChange(Row("Priority", 10308101, 14040002, ItemKind::kSelection, Byte(scan::kPriority)),
+    WithChange(Row("Priority", msg::kScanPriorityLabel, msg::kHintPriorityChannel, ItemKind::kSelection,
+                   Byte(scan::kPriority)),
                [](FormItem& i) {
                  i.options = kPriorityOptions;
                  i.offered = PriorityOffered;
                  i.afterChange = PriorityChanged;
                }),
-    Channel("Priority Channel", 10308102, 14040003, scan::kPriorityChannel, static_cast<int>(kChannelCount),
-            PriorityChannelEnabled),
-    WithChange(Row("Revert Channel", 10308103, 14040004, ItemKind::kSelection, Byte(scan::kRevertChannel)),
+    Channel("Priority Channel", msg::kScanPriorityItem, msg::kHintScanPriorityChannel, scan::kPriorityChannel,
+            static_cast<int>(kChannelCount), PriorityChannelEnabled),
+    WithChange(Row("Revert Channel", msg::kScanRevertItem, msg::kHintRevertChannel, ItemKind::kSelection,
+                   Byte(scan::kRevertChannel)),
                [](FormItem& i) {
                  i.options = kRevertOptions;
                  i.offered = RevertOffered;
                }),
-    Channel("Fixed Channel", 10308104, 14040005, scan::kFixedChannel, kLastFixedChannel, FixedChannelEnabled),
-    Seconds("Dropout Delay Time [s]", 10308105, 14040006, scan::kDropoutDelay),
-    Seconds("Dwell Time [s]", 10308106, 14040007, scan::kDwellTime),
-    LookBack("Lookback Time A [s]", 10308107, 14040008, scan::kLookBackA),
-    LookBack("Lookback Time B [s]", 10308108, 14040009, scan::kLookBackB),
+    Channel("Fixed Channel", msg::kScanFixedItem, msg::kHintFixedChannel, scan::kFixedChannel, kLastFixedChannel,
+            FixedChannelEnabled),
+    Seconds("Dropout Delay Time [s]", msg::kScanDropoutItem, msg::kHintDropoutDelay, scan::kDropoutDelay),
+    Seconds("Dwell Time [s]", msg::kScanDwellItem, msg::kHintDwellTime, scan::kDwellTime),
+    LookBack("Lookback Time A [s]", msg::kScanLookBackAItem, msg::kHintLookBackA, scan::kLookBackA),
+    LookBack("Lookback Time B [s]", msg::kScanLookBackBItem, msg::kHintLookBackB, scan::kLookBackB),
 };
 
-const FormPage kScan{"scan", 10308000, kItems};
+const FormPage kScan{"scan", msg::kPageScan, kItems};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "lang/lang_text.h"
 #include "lang/messages.h"
+#include "lang/msg_common.h"
 #include "lang/msg_values.h"
 #include "model/bench_frequencies.h"
 #include "model/channels.h"
@@ -30,7 +31,7 @@ int TableTonePosition(const RadioImage& image, int row, const TableColumn& colum
 
 StoreResult SetTableTone(RadioImage& image, int row, const TableColumn& column, std::string_view value,
                          const LangText& t) {
-  const std::string noTone = t.Text(10300001);
+  const std::string noTone = t.Text(msg::kNone);
   std::uint16_t code = kNoTone;
   int entry = 0;
   // The grid's texts for no tone in the language in force: "None", "(00) None".
@@ -132,7 +133,7 @@ StoreResult SetCellFromValue(RadioImage& image, int row, const TableColumn& colu
     case CellKind::kTableTone: return SetTableTone(image, row, column, value, t);
     case CellKind::kTone: {
       std::uint16_t code = kNoTone;
-      const std::string noTone = t.Text(10300001);
+      const std::string noTone = t.Text(msg::kNone);
       if (SameValue(value, noTone)) return column.set(image, row, column.code, noTone, t);
       if (!ParseToneValue(value, code)) return Refused(msg::kItemBadValue);
       return column.set(image, row, column.code, FormatTone(code, noTone), t);

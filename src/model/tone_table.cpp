@@ -3,13 +3,15 @@
 #include "model/tone_table.h"
 
 #include "lang/lang_text.h"
+#include "lang/msg_common.h"
+#include "lang/msg_help.h"
+#include "lang/msg_labels.h"
 #include "model/channels.h"
 #include "model/encoding.h"
 
 namespace qrt {
 namespace {
 
-constexpr int kMsgNoTone = 10300001;
 constexpr std::size_t kMaxTyped = 99;  // characters the cell's editor hands on
 
 bool ValidPosition(int position) { return position >= 1 && position <= static_cast<int>(kToneTableEntries); }
@@ -20,7 +22,7 @@ std::uint8_t* Entry(RadioImage& image, int position) {
 
 bool ToneText(const RadioImage& image, int row, int, const LangText& t, std::string& out) {
   if (!ValidPosition(row + 1)) return false;
-  out = FormatTone(ToneEntry(image, row + 1), t.Text(kMsgNoTone));
+  out = FormatTone(ToneEntry(image, row + 1), t.Text(msg::kNone));
   return true;
 }
 
@@ -31,7 +33,7 @@ StoreResult ToneSet(RadioImage& image, int row, int, std::string_view text, cons
 }
 
 std::vector<std::string> ToneListChoices(const RadioImage&, int, int, const LangText& t) {
-  const std::string noTone = t.Text(kMsgNoTone);
+  const std::string noTone = t.Text(msg::kNone);
   std::vector<std::string> out;
   out.reserve(kToneListCount);
   for (int i = 0; i < kToneListCount; ++i) out.push_back(ToneListText(i, noTone));
@@ -55,8 +57,8 @@ bool StoreRawTone(RadioImage& image, int row, int, std::uint32_t value) {
 }
 
 constexpr TableColumn kColumns[] = {{.key = "",
-                                     .headerMessage = 10305002,
-                                     .helpMessage = 14070001,
+                                     .headerMessage = msg::kToneHeading,
+                                     .helpMessage = msg::kHintToneTable,
                                      .code = 0,
                                      .text = ToneText,
                                      .set = ToneSet,
@@ -67,7 +69,7 @@ constexpr TableColumn kColumns[] = {{.key = "",
                                      .storeRaw = StoreRawTone,
                                      .rawDigits = 4}};
 
-const TablePage kTones{"tones", 10303200, static_cast<int>(kToneTableEntries), TableKeys::kPerRow, kColumns};
+const TablePage kTones{"tones", msg::kPageToneTable, static_cast<int>(kToneTableEntries), TableKeys::kPerRow, kColumns};
 
 }  // namespace
 
@@ -80,7 +82,7 @@ std::uint16_t ToneEntry(const RadioImage& image, int position) {
 
 void StoreToneEntry(RadioImage& image, int position, std::string_view text, const LangText& t) {
   if (!ValidPosition(position)) return;
-  SetU16(Entry(image, position), EncodeTone(std::string(text.substr(0, kMaxTyped)), t.Text(kMsgNoTone)));
+  SetU16(Entry(image, position), EncodeTone(std::string(text.substr(0, kMaxTyped)), t.Text(msg::kNone)));
 }
 
 std::uint16_t CommitToneEntry(RadioImage& image, int position, std::string_view text, const LangText& t) {

@@ -21,6 +21,7 @@
 #include "lang/msg_editors.h"
 #include "lang/msg_help.h"
 #include "lang/msg_labels.h"
+#include "lang/msg_model.h"
 #include "model/channels.h"
 #include "model/forms.h"
 #include "model/layout.h"
@@ -354,7 +355,7 @@ void FormEditorsTest::dataPasswordsThatDifferAreRefused() {
   dialog.OverwriteField()->setText(QStringLiteral("1234"));
   dialog.ConfirmationField()->setText(QStringLiteral("1243"));
   dialog.accept();
-  QVERIFY(services->prompt.Saw(kMsgPasswordsDiffer));
+  QVERIFY(services->prompt.Saw(msg::kPasswordsDiffer));
   QVERIFY(dialog.isVisible());
   QCOMPARE(PasswordDigits(Image(), false), std::string());
   dialog.ConfirmationField()->setText(QStringLiteral("1234"));

@@ -94,11 +94,11 @@ TEST(DataFile, ForeignSignaturesAreReportedWithTheFilesText) {
     int message;
   };
   const Case cases[] = {
-      {{'Q', 'R', 'T', '5', '0', '7', 'M', 0xFF, 0xFF, 0xFF}, "QRT507M", 10007025},
-      {{'X', 'Q', 'R', 'T', '9', 0xFF, 'Z', 'Z', 'Z', 'Z'}, "XQRT9", 10007025},
-      {{'Q', 'R', 'T', '5', '0', '6', 'M', 'A', 'B', 'C'}, "QRT506MABC", 10007025},
-      {{'P', 'K', 0x03, 0x04, 0x14, 0x00, 0x00, 0x00, 0x08, 0x00}, "PK???", 10007026},
-      {{'Q', 'R', 0xFF, 'T', 0, 0, 0, 0, 0, 0}, "QR", 10007026},
+      {{'Q', 'R', 'T', '5', '0', '7', 'M', 0xFF, 0xFF, 0xFF}, "QRT507M", msg::kOtherProduct},
+      {{'X', 'Q', 'R', 'T', '9', 0xFF, 'Z', 'Z', 'Z', 'Z'}, "XQRT9", msg::kOtherProduct},
+      {{'Q', 'R', 'T', '5', '0', '6', 'M', 'A', 'B', 'C'}, "QRT506MABC", msg::kOtherProduct},
+      {{'P', 'K', 0x03, 0x04, 0x14, 0x00, 0x00, 0x00, 0x08, 0x00}, "PK???", msg::kNotOurFile},
+      {{'Q', 'R', 0xFF, 'T', 0, 0, 0, 0, 0, 0}, "QR", msg::kNotOurFile},
   };
   ScratchDir dir;
   for (const auto& c : cases) {
@@ -143,7 +143,7 @@ TEST(DataFile, MissingMarkerOrUnacceptedModelIsNotValid) {
     const ImageBytes transferBefore = image.transfer;
     EXPECT_EQ(ReadDataFile(image, dir / "m.dat"), expected);
     EXPECT_EQ(image.transfer, transferBefore);
-    EXPECT_EQ(ReadFailureBox(expected, {}, "m.dat", Texts()).number, 10007014);
+    EXPECT_EQ(ReadFailureBox(expected, {}, "m.dat", Texts()).number, msg::kNotValid);
   }
 }
 
@@ -167,7 +167,7 @@ TEST(DataFile, MissingFileCannotBeOpened) {
   ScratchDir dir;
   RadioImage image;
   EXPECT_EQ(ReadDataFile(image, dir / "none.dat"), kFileCannotOpen);
-  EXPECT_EQ(ReadFailureBox(kFileCannotOpen, {}, "x", Texts()).number, 10007001);
+  EXPECT_EQ(ReadFailureBox(kFileCannotOpen, {}, "x", Texts()).number, msg::kCannotOpenFile);
 }
 
 // A pipe without a writer or a terminal would block a plain open or read for ever.

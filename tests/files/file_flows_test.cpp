@@ -58,8 +58,8 @@ class Flows : public ::testing::Test {
 TEST_F(Flows, NewDocumentStartsWithTheDefaultNameInTheDataFolder) {
   EXPECT_EQ(doc.path, dir / "qrt506M.dat");
   EXPECT_EQ(doc.title, "qrt506M.dat");
-  EXPECT_EQ(DataFileFilter(Texts()), "EN 10100001 (*.dat)");
-  EXPECT_EQ(TuningFileFilter(Texts()), "EN 10406101 (*.tun)");
+  EXPECT_EQ(DataFileFilter(Texts()), En(msg::kDataFileType) + " (*.dat)");
+  EXPECT_EQ(TuningFileFilter(Texts()), En(msg::kTuningFileType) + " (*.tun)");
 }
 
 TEST_F(Flows, SaveChangesPromptIsNotShownWhenNothingChanged) {
@@ -73,8 +73,8 @@ TEST_F(Flows, SaveChangesPromptAsksWithThePath) {
   EXPECT_FALSE(PromptSaveChanges(image, doc, Texts(), ui));
   ASSERT_EQ(ui.shown.size(), 1u);
   const MessageBox& box = ui.shown[0];
-  EXPECT_EQ(box.number, 10007010);
-  EXPECT_EQ(box.text, En(10007010) + " \"" + doc.path + "\"?");
+  EXPECT_EQ(box.number, msg::kSaveChanges);
+  EXPECT_EQ(box.text, En(msg::kSaveChanges) + " \"" + doc.path + "\"?");
   EXPECT_EQ(box.caption, "QRT-506M");
   EXPECT_EQ(box.buttons, Buttons::YesNoCancel);
   EXPECT_EQ(box.icon, Icon::Question);
@@ -107,7 +107,7 @@ TEST_F(Flows, YesWithFailedSaveStopsTheOperation) {
   ui.answers = {Answer::Ok, Answer::Yes};  // FileNew's question, then the prompt
   ui.savePath = dir / "no/such/folder/x.dat";
   EXPECT_EQ(FileNew(image, doc, Texts(), ui), FlowResult::kCancelled);
-  EXPECT_EQ(ui.Numbers(), (std::vector<int>{10007013, 10007010, msg::kCannotSave}));
+  EXPECT_EQ(ui.Numbers(), (std::vector<int>{msg::kNewDataSet, msg::kSaveChanges, msg::kCannotSave}));
   ExpectUntouched();
 }
 
@@ -127,7 +127,7 @@ TEST_F(Flows, OpenReplacesTheDataSetAndMarksItSaved) {
   ui.openPath = OtherFile("other.dat");
   ASSERT_EQ(FileOpen(image, doc, Texts(), ui), FlowResult::kDone);
   EXPECT_EQ(ui.lastOpenDir, dir.str());
-  EXPECT_EQ(ui.lastFilter, "EN 10100001 (*.dat)");
+  EXPECT_EQ(ui.lastFilter, En(msg::kDataFileType) + " (*.dat)");
   EXPECT_EQ(image.working[area::EmbeddedMessage.offset], 'O');
   EXPECT_EQ(ModelNameIndex(image.Model()), 0);
   EXPECT_EQ(image.working[area::Features.offset + feature::kTimeOutTimer], 12) << "post-load fix-up";
@@ -149,16 +149,16 @@ TEST_F(Flows, FailedOpenChangesNothing) {
   WriteBytes(dir / "invalid.dat", invalid);
   WriteBytes(dir / "short.dat", {bytes.begin(), bytes.begin() + 2000});
 
-  const std::pair<std::string, int> cases[] = {{dir / "foreign.dat", 10007025},
-                                               {dir / "invalid.dat", 10007014},
+  const std::pair<std::string, int> cases[] = {{dir / "foreign.dat", msg::kOtherProduct},
+                                               {dir / "invalid.dat", msg::kNotValid},
                                                {dir / "short.dat", msg::kFileTruncated},
-                                               {dir / "none.dat", 10007001}};
+                                               {dir / "none.dat", msg::kCannotOpenFile}};
   for (const auto& [path, message] : cases) {
     FakeUi fresh;
     fresh.answers = {Answer::No};  // discard the unsaved edit
     fresh.openPath = path;
     EXPECT_EQ(FileOpen(image, doc, Texts(), fresh), FlowResult::kFailed) << path;
-    EXPECT_EQ(fresh.Numbers(), (std::vector<int>{10007010, message})) << path;
+    EXPECT_EQ(fresh.Numbers(), (std::vector<int>{msg::kSaveChanges, message})) << path;
     EXPECT_EQ(fresh.imageReplaced, 0);
     ExpectUntouched();
   }
@@ -170,7 +170,7 @@ TEST_F(Flows, ForeignFileMessageCarriesItsSignature) {
   WriteBytes(dir / "q.dat", bytes);
   OpenDataFile(image, doc, dir / "q.dat", Texts(), ui);
   ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_EQ(ui.shown[0].text, En(10007025));  // the test text has no "%s"
+  EXPECT_EQ(ui.shown[0].text, En(msg::kOtherProduct));  // the test text has no "%s"
   EXPECT_EQ(SignatureText(FileSignature{'Q', 'R', 'T', '7', '1', '0', 0xFF, 'x', 'x', 'x'}), "QRT710");
 }
 
@@ -186,7 +186,7 @@ TEST_F(Flows, NewAsksFirstAndKeepsTheModel) {
   ui.answers = {Answer::Cancel};
   EXPECT_EQ(FileNew(image, doc, Texts(), ui), FlowResult::kCancelled);
   EXPECT_EQ(image.working, before.working);
-  EXPECT_EQ(ui.Numbers(), std::vector<int>{10007013});
+  EXPECT_EQ(ui.Numbers(), std::vector<int>{msg::kNewDataSet});
   EXPECT_EQ(ui.shown[0].caption, "QRT-506M");
   EXPECT_EQ(ui.shown[0].buttons, Buttons::OkCancel);
   EXPECT_EQ(ui.shown[0].defaultAnswer, Answer::Cancel);
@@ -208,9 +208,9 @@ TEST_F(Flows, SaveAsksBeforeReplacingAnExistingFile) {
   ui.answers = {Answer::Cancel};
   EXPECT_EQ(FileSave(image, doc, Texts(), ui), FlowResult::kCancelled);
   ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_EQ(ui.shown[0].number, 10007011);
-  EXPECT_EQ(ui.shown[0].text, En(10007011) + "\n\n" + En(10007012) + " : " + doc.path);
-  EXPECT_EQ(ui.shown[0].caption, En(10006002));
+  EXPECT_EQ(ui.shown[0].number, msg::kFileExists);
+  EXPECT_EQ(ui.shown[0].text, En(msg::kFileExists) + "\n\n" + En(msg::kReplaceQuestion) + " : " + doc.path);
+  EXPECT_EQ(ui.shown[0].caption, En(msg::kWarningCaption));
   EXPECT_EQ(ui.shown[0].buttons, Buttons::OkCancel);
   EXPECT_EQ(ui.shown[0].defaultAnswer, Answer::Cancel);
   EXPECT_EQ(ReadBytes(doc.path), (std::vector<std::uint8_t>{1, 2, 3}));
@@ -247,7 +247,7 @@ TEST_F(Flows, SaveAsAsksWhenTheAddedExtensionHitsAnExistingFile) {
   ui.savePath = dir / "taken";
   ui.answers = {Answer::Cancel};
   EXPECT_EQ(FileSaveAs(image, doc, Texts(), ui), FlowResult::kCancelled);
-  EXPECT_EQ(ui.Numbers(), std::vector<int>{10007011});
+  EXPECT_EQ(ui.Numbers(), std::vector<int>{msg::kFileExists});
   EXPECT_EQ(ReadBytes(dir / "taken.dat"), std::vector<std::uint8_t>{9});
   ExpectUntouched();
 }
@@ -275,7 +275,7 @@ TEST_F(TuningFlows, SaveAsAppendsTunUnlessThatIsTheExtension) {
     FakeUi fresh;
     fresh.savePath = chosen;
     ASSERT_EQ(SaveTuningFileAs(doc, Texts(), fresh), FlowResult::kDone) << chosen;
-    EXPECT_EQ(fresh.lastFilter, "EN 10406101 (*.tun)");
+    EXPECT_EQ(fresh.lastFilter, En(msg::kTuningFileType) + " (*.tun)");
     EXPECT_EQ(ReadBytes(written).size(), 160u) << written;
     EXPECT_EQ(doc.path, written);
     EXPECT_FALSE(doc.Modified());
@@ -289,7 +289,7 @@ TEST_F(TuningFlows, DataFileChosenAsSrgurnFileIsRefused) {
   const TuningDocument before = doc;
   ui.openPath = dat;
   EXPECT_EQ(OpenTuningFile(doc, Texts(), ui), FlowResult::kFailed);
-  EXPECT_EQ(ui.Numbers(), std::vector<int>{10007014});
+  EXPECT_EQ(ui.Numbers(), std::vector<int>{msg::kNotValid});
   EXPECT_EQ(doc.data.values, before.data.values);
   EXPECT_EQ(doc.data.identity, before.data.identity);
   EXPECT_EQ(doc.path, before.path);
@@ -315,7 +315,7 @@ TEST_F(TuningFlows, UnsavedValuesPromptFollowsTheDataFileRules) {
   ui.openPath = dir / "whatever.tun";
   EXPECT_EQ(OpenTuningFile(doc, Texts(), ui), FlowResult::kCancelled);
   EXPECT_EQ(ui.openDialogs, 0);
-  EXPECT_EQ(ui.shown.at(0).text, En(10007010) + " \"" + dir / "qrt506M.tun" + "\"?");
+  EXPECT_EQ(ui.shown.at(0).text, En(msg::kSaveChanges) + " \"" + dir / "qrt506M.tun" + "\"?");
   EXPECT_TRUE(doc.Modified());
 
   FakeUi cancel;

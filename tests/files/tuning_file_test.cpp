@@ -7,6 +7,7 @@
 
 #include "files/file_flows.h"
 #include "files_test_util.h"
+#include "lang/messages.h"
 
 namespace qrt {
 namespace {
@@ -90,7 +91,7 @@ TEST(TuningFile, RefusedFilesLeaveTheDataAlone) {
     EXPECT_TRUE(std::all_of(data.values.begin(), data.values.end(), [](std::uint8_t b) { return b == 0x42; }));
     EXPECT_TRUE(std::all_of(data.identity.begin(), data.identity.end(), [](std::uint8_t b) { return b == 0x24; }));
   }
-  EXPECT_EQ(ReadFailureBox(kFileMarkerMissing, {}, dat, Texts()).number, 10007014);
+  EXPECT_EQ(ReadFailureBox(kFileMarkerMissing, {}, dat, Texts()).number, msg::kNotValid);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <set>
 
+#include "lang/msg_adjust.h"
+#include "lang/msg_common.h"
+#include "lang/msg_labels.h"
 #include "model/model_info.h"
 
 namespace qrt {
@@ -14,21 +17,21 @@ TEST(SrgurnItems, RowsKeepTheirOrderGroupsAndOffsets) {
     int row, groupLabel, pointLabel, itemCode, offset;
   };
   const Row rows[] = {
-      {0, 10408501, 0, 0, 47},
-      {1, 10408502, 0, 1, 0},
-      {2, 10408503, 10408005, 2, 5},
-      {4, kContinuedGroup, 10408007, 2, 1},
-      {5, kContinuedGroup, 10408005, 8, 10},
-      {8, 10408504, 0, 3, 11},
-      {12, 10408505, 0, 4, 15},
-      {28, kContinuedGroup, 0, 41, 45},
-      {31, kContinuedGroup, 10408007, 40, 54},
-      {32, 10408506, 0, 5, 44},
-      {33, 10408507, 10408005, 6, 34},
-      {44, kContinuedGroup, 10408007, 39, 41},
-      {48, kContinuedGroup, 10408005, 39, 53},
-      {51, kContinuedGroup, 10408005, 44, 59},
-      {53, kContinuedGroup, 10408007, 44, 61},
+      {0, msg::kAdjustReference, 0, 0, 47},
+      {1, msg::kAdjustBatteryWarning, 0, 1, 0},
+      {2, msg::kAdjustRxSensitivity, msg::kAdjustLevelLow, 2, 5},
+      {4, msg::kEmptyText, msg::kAdjustLevelHigh, 2, 1},
+      {5, msg::kEmptyText, msg::kAdjustLevelLow, 8, 10},
+      {8, msg::kAdjustSquelch, 0, 3, 11},
+      {12, msg::kAdjustDeviation, 0, 4, 15},
+      {28, msg::kEmptyText, 0, 41, 45},
+      {31, msg::kEmptyText, msg::kAdjustLevelHigh, 40, 54},
+      {32, msg::kAdjustVoxLevel, 0, 5, 44},
+      {33, msg::kAdjustTxPower, msg::kAdjustLevelLow, 6, 34},
+      {44, msg::kEmptyText, msg::kAdjustLevelHigh, 39, 41},
+      {48, msg::kEmptyText, msg::kAdjustLevelLow, 39, 53},
+      {51, msg::kEmptyText, msg::kAdjustLevelLow, 44, 59},
+      {53, msg::kEmptyText, msg::kAdjustLevelHigh, 44, 61},
   };
   const auto items = SrgurnItems();
   for (const Row& r : rows) {
@@ -40,13 +43,13 @@ TEST(SrgurnItems, RowsKeepTheirOrderGroupsAndOffsets) {
     EXPECT_EQ(i.offset, r.offset);
     EXPECT_EQ(i.width, 1);
     EXPECT_EQ(SrgurnGroupOf(static_cast<std::size_t>(r.row)),
-              r.groupLabel != kContinuedGroup ? r.groupLabel : SrgurnGroupOf(static_cast<std::size_t>(r.row) - 1));
+              r.groupLabel != msg::kEmptyText ? r.groupLabel : SrgurnGroupOf(static_cast<std::size_t>(r.row) - 1));
   }
   // Rows that continue a group belong to the group above, also across functions.
-  EXPECT_EQ(SrgurnGroupOf(5), 10408503);
-  EXPECT_EQ(SrgurnGroupOf(31), 10408505);
-  EXPECT_EQ(SrgurnGroupOf(53), 10408507);
-  EXPECT_EQ(items[5].name, 10870104);
+  EXPECT_EQ(SrgurnGroupOf(5), msg::kAdjustRxSensitivity);
+  EXPECT_EQ(SrgurnGroupOf(31), msg::kAdjustDeviation);
+  EXPECT_EQ(SrgurnGroupOf(53), msg::kAdjustTxPower);
+  EXPECT_EQ(items[5].name, msg::kAdjustImageRejection);
   EXPECT_NE(items[5].name, items[4].name);
   // Every byte of the block is either one item's or one of the bytes kept unchanged.
   std::multiset<int> offsets(kSrgurnUnusedOffsets.begin(), kSrgurnUnusedOffsets.end());
@@ -97,7 +100,7 @@ TEST(AdjustModel, EachItemIsOneSrgurnItemWithACodeOfItsOwn) {
     EXPECT_EQ(item.pointLabel, row.pointLabel);
     EXPECT_EQ(
         m.groups[static_cast<std::size_t>(item.group)].label,
-        row.groupLabel == kContinuedGroup ? m.groups[static_cast<std::size_t>(item.group)].label : row.groupLabel);
+        row.groupLabel == msg::kEmptyText ? m.groups[static_cast<std::size_t>(item.group)].label : row.groupLabel);
     EXPECT_TRUE(codes.insert(item.code).second) << "code used twice";
     EXPECT_FALSE(IsTestModeCommandByte(item.code)) << "the radio would take it for a command";
     EXPECT_NE(item.code, kBandPassFilterCode);

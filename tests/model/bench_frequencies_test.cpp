@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "files/file_flows.h"
+#include "lang/messages.h"
+#include "lang/msg_model.h"
 #include "model/encoding.h"
 #include "model/model_info.h"
 #include "model_test_util.h"
@@ -97,8 +99,9 @@ TEST(TestFrequencyTable, OutOfBandValuesAreStoredWithTheirMessage) {
     const char* shown;
     int result;
   };
-  for (const Case& c : {Case{kTestRx, "200", "200.00000", 10007015}, Case{kTestTx, "150.0125", "150.01250", 0},
-                        Case{kTestTx, "250", "250.00000", 10007016}}) {
+  for (const Case& c :
+       {Case{kTestRx, "200", "200.00000", msg::kRxFrequencyOutOfBand}, Case{kTestTx, "150.0125", "150.01250", 0},
+        Case{kTestTx, "250", "250.00000", msg::kTxFrequencyOutOfBand}}) {
     EXPECT_EQ(Set(image, 0, c.column, c.typed), Stored(c.result)) << c.typed;
     EXPECT_EQ(Cell(image, 0, c.column), c.shown) << c.typed;
   }

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "lang/messages.h"
+#include "lang/msg_common.h"
 #include "model/encoding.h"
 #include "model_test_util.h"
 
@@ -34,11 +36,11 @@ std::vector<std::string> Choices(const RadioImage& image, int code) {
   return ChannelColumn(code)->choices(image, 0, code, Texts());
 }
 
-constexpr StoreResult kBadFrequency = Refused(10007015);
+constexpr StoreResult kBadFrequency = Refused(msg::kRxFrequencyOutOfBand);
 
 TEST(ChannelTexts, FixtureLanguageLoads) {
   ASSERT_EQ(Texts().LastLoadResult(), LangLoadResult::kOk);
-  ASSERT_EQ(Texts().Text(10300001), "None");
+  ASSERT_EQ(Texts().Text(msg::kNone), "None");
 }
 
 TEST(Channels, IndexesOutsideTheZoneTouchNothing) {

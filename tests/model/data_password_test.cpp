@@ -6,6 +6,7 @@
 #include "files/file_flows.h"
 #include "items_test_util.h"
 #include "lang/messages.h"
+#include "lang/msg_model.h"
 #include "model/forms.h"
 #include "model_test_util.h"
 
@@ -58,7 +59,7 @@ TEST(PasswordDialog, OkStoresBothPasswordsAndTheirFlagsOrNothing) {
     int noRead, noOverwrite;
   };
   const Case cases[] = {
-      {"", "1234", "1243", qrt::Refused(kMsgPasswordsDiffer), "", 0, 0},
+      {"", "1234", "1243", qrt::Refused(msg::kPasswordsDiffer), "", 0, 0},
       {"12345", "", "", qrt::Stored(), "12 34 5F FF FF FF", 0, 1},
       {"", "", "", qrt::Stored(), "FF FF FF FF FF FF", 1, 1},
       {"", "987654", "987654", qrt::Stored(), "FF FF FF 98 76 54", 1, 0},
@@ -82,7 +83,6 @@ TEST(PasswordDialog, OkStoresBothPasswordsAndTheirFlagsOrNothing) {
     EXPECT_EQ(PasswordDigits(image, false), c.read);
     EXPECT_EQ(PasswordDigits(image, true), c.overwrite);
   }
-  EXPECT_EQ(kMsgPasswordsDiffer, 10007024);
 }
 
 TEST(PasswordRows, ShowWhetherSetButNeverTheDigits) {

@@ -9,6 +9,8 @@
 
 #include "files/file_flows.h"
 #include "items_test_util.h"
+#include "lang/msg_forms.h"
+#include "lang/msg_labels.h"
 #include "model/forms.h"
 #include "model_test_util.h"
 
@@ -58,8 +60,11 @@ const TableColumn& Column(int code) {
 
 // The list text of a function code, as the test language file gives it.
 std::string FunctionText(int code) {
-  const std::pair<int, int> messages[] = {{255, 10307501}, {18, 10307502}, {3, 10307503}, {4, 10307504}, {5, 10307505},
-                                          {6, 10307506},   {7, 10307507},  {9, 10307508}, {10, 10307509}};
+  const std::pair<int, int> messages[] = {{255, msg::kKeyFunctionNone},     {18, msg::kKeyFunctionMonitorMomentary},
+                                          {3, msg::kKeyFunctionKeyLock},    {4, msg::kKeyFunctionLamp},
+                                          {5, msg::kKeyFunctionSquelchOff}, {6, msg::kKeyFunctionScan},
+                                          {7, msg::kKeyFunctionMonitor},    {9, msg::kKeyFunctionVox},
+                                          {10, msg::kKeyFunctionCall}};
   for (const auto& [c, m] : messages)
     if (c == code) return Texts().Text(m);
   return "code " + std::to_string(code);

@@ -137,7 +137,7 @@ TEST(RestrictedRange, VhfAlignmentAndTestFrequencies) {
 
   // The default channels are 446 MHz ones whatever the band; a VHF channel below 144 counts.
   EXPECT_FALSE(AnyChannelBelowRestrictedRange(image));
-  PackFrequencyUnits(14000000, image.At(area::ChannelRecords.offset + 4));  // channel 1 transmit
+  PackFrequencyUnits(140'000'00, image.At(area::ChannelRecords.offset + 4));  // channel 1 transmit
   EXPECT_TRUE(AnyChannelBelowRestrictedRange(image));
 }
 

@@ -11,6 +11,9 @@
 #include <string>
 
 #include "lang/lang_text.h"
+#include "lang/messages.h"
+#include "lang/msg_common.h"
+#include "lang/msg_model.h"
 #include "model/model_info.h"
 #include "model/radio_image.h"
 
@@ -19,17 +22,17 @@ namespace qrt::testing {
 // The texts the model layer looks up; every other required number reads "R<n>".
 inline const std::map<std::int32_t, std::string>& ModelTexts() {
   static const std::map<std::int32_t, std::string> texts = {
-      {10300001, "None"},
-      {10300004, "On"},
-      {10300005, "Off"},
-      {10300006, "VOX On"},
-      {10300007, "VOX Off"},
-      {10305601, "Busy 1"},
-      {10305602, "Busy 2"},
-      {10305603, "Busy 3"},
-      {10007013, "Type changes: all data is reset."},
-      {10007017, "Channels and frequencies are reset."},
-      {10007022, "The fixed channel table is rebuilt."},
+      {msg::kNone, "None"},
+      {msg::kYes, "On"},
+      {msg::kNo, "Off"},
+      {msg::kEnabled, "VOX On"},
+      {msg::kDisabled, "VOX Off"},
+      {msg::kBusyLockoutCarrier, "Busy 1"},
+      {msg::kBusyLockoutTone, "Busy 2"},
+      {msg::kBusyLockoutSignalling, "Busy 3"},
+      {msg::kNewDataSet, "Type changes: all data is reset."},
+      {msg::kModelChangeResetsData, "Channels and frequencies are reset."},
+      {msg::kModelChangeResetsFixedTable, "The fixed channel table is rebuilt."},
   };
   return texts;
 }

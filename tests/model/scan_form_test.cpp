@@ -38,7 +38,6 @@ RadioImage Image(std::uint16_t channels, int priority, int revert, bool selector
 }
 
 constexpr std::uint16_t kAll = 0xFFFF;
-constexpr int kChannelNotProgrammed = 10007049;  // the scan page's channel rows refuse with it
 constexpr std::uint16_t Only(int channel) { return static_cast<std::uint16_t>(1u << (channel - 1)); }
 
 TEST(ScanPage, TypedChannelsAreClampedAndMustBeProgrammed) {
@@ -53,7 +52,7 @@ TEST(ScanPage, TypedChannelsAreClampedAndMustBeProgrammed) {
   };
   const Case cases[] = {
       {"scan.fixed-channel", kAll, 3, "16", Stored(), 15, "15"},  // the fixed channel stops at 15
-      {"scan.fixed-channel", Only(1) | Only(16), 1, "16", Refused(kChannelNotProgrammed), 1, "1"},
+      {"scan.fixed-channel", Only(1) | Only(16), 1, "16", Refused(msg::kChannelNotProgrammed), 1, "1"},
       {"scan.fixed-channel", kAll, 3, "", Stored(), 255, "None"},
       {"scan.fixed-channel", kAll, 3, "0", Stored(), 1, "1"},
       {"scan.priority-channel", kAll, 3, "99", Stored(), 16, "16"},
@@ -61,12 +60,12 @@ TEST(ScanPage, TypedChannelsAreClampedAndMustBeProgrammed) {
       {"scan.priority-channel", kAll, 3, "NONE", Stored(), 255, "None"},
       {"scan.priority-channel", kAll, 3, " 7 ", Stored(), 7, "7"},
       // A text that is neither a channel number nor the None entry is no channel 1.
-      {"scan.priority-channel", kAll, 3, "x", Refused(kChannelNotProgrammed), 3, "3"},
-      {"scan.priority-channel", kAll, 3, "k", Refused(kChannelNotProgrammed), 3, "3"},
-      {"scan.priority-channel", kAll, 3, "Nothing", Refused(kChannelNotProgrammed), 3, "3"},
-      {"scan.priority-channel", kAll, 3, "7x", Refused(kChannelNotProgrammed), 3, "3"},
-      {"scan.fixed-channel", kAll, 3, "-1", Refused(kChannelNotProgrammed), 3, "3"},
-      {"scan.priority-channel", Only(2), 2, "3", Refused(kChannelNotProgrammed), 2, "2"},
+      {"scan.priority-channel", kAll, 3, "x", Refused(msg::kChannelNotProgrammed), 3, "3"},
+      {"scan.priority-channel", kAll, 3, "k", Refused(msg::kChannelNotProgrammed), 3, "3"},
+      {"scan.priority-channel", kAll, 3, "Nothing", Refused(msg::kChannelNotProgrammed), 3, "3"},
+      {"scan.priority-channel", kAll, 3, "7x", Refused(msg::kChannelNotProgrammed), 3, "3"},
+      {"scan.fixed-channel", kAll, 3, "-1", Refused(msg::kChannelNotProgrammed), 3, "3"},
+      {"scan.priority-channel", Only(2), 2, "3", Refused(msg::kChannelNotProgrammed), 2, "2"},
       {"scan.priority-channel", Only(2), 255, "2", Stored(), 2, "2"},
   };
   for (const Case& c : cases) {
@@ -77,7 +76,7 @@ TEST(ScanPage, TypedChannelsAreClampedAndMustBeProgrammed) {
     EXPECT_EQ(StoredValue(image, item), c.stored) << c.key << " " << c.text;
     EXPECT_EQ(ItemText(image, item, Texts()), c.shown) << c.key << " " << c.text;
   }
-  EXPECT_EQ(Item("scan.fixed-channel").refusedMessage, kChannelNotProgrammed);
+  EXPECT_EQ(Item("scan.fixed-channel").refusedMessage, msg::kChannelNotProgrammed);
 }
 
 // The None entry is typed in the language in force, in any case; the English word is no
@@ -96,7 +95,7 @@ TEST(ScanPage, TypedNoneFollowsTheLanguageInForce) {
   for (const char* text : {"n", "none", "x", "keinen"}) {
     RadioImage image = Image(kAll, scan_option::kPriorityFixed, scan_option::kRevertLastUsed);
     Store(image, item, 4);
-    EXPECT_EQ(CommitListText(image, item, text, german), Refused(kChannelNotProgrammed)) << text;
+    EXPECT_EQ(CommitListText(image, item, text, german), Refused(msg::kChannelNotProgrammed)) << text;
     EXPECT_EQ(StoredValue(image, item), 4) << text;
   }
 }
@@ -314,10 +313,11 @@ TEST(ScanSettings, EachMissingChannelIsListedByName) {
   scanBlock[4] = 5;
   scanBlock[5] = 0xFF;
   EXPECT_EQ(CheckScanSettings(image, t, text), msg::kScanSettings);
-  EXPECT_EQ(text, t.Text(10007054) + "\n\n\"" + t.Text(10308102) + "\"\n\"" + t.Text(10308104) + "\"");
+  EXPECT_EQ(text, t.Text(msg::kScanSettings) + "\n\n\"" + t.Text(msg::kScanPriorityItem) + "\"\n\"" +
+                      t.Text(msg::kScanFixedItem) + "\"");
   scanBlock[1] = 3;
   EXPECT_EQ(CheckScanSettings(image, t, text), msg::kScanSettings);
-  EXPECT_EQ(text, t.Text(10007054) + "\n\n\"" + t.Text(10308104) + "\"");
+  EXPECT_EQ(text, t.Text(msg::kScanSettings) + "\n\n\"" + t.Text(msg::kScanFixedItem) + "\"");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "files/file_flows.h"
+#include "lang/messages.h"
 #include "model/channels.h"
 #include "model_test_util.h"
 
@@ -44,7 +45,7 @@ TEST(ChannelTable, CellsAreTheChannelGridsTextsAndStores) {
   EXPECT_EQ(rx.set(image, 2, rx.code, "446.1", Texts()), Stored());
   EXPECT_EQ(CellText(image, grid, 2, rx, Texts()), "(--) 446.10000");
   const ImageBytes before = image.working;
-  EXPECT_EQ(rx.set(image, 2, rx.code, "123.4", Texts()), Refused(10007015))
+  EXPECT_EQ(rx.set(image, 2, rx.code, "123.4", Texts()), Refused(msg::kRxFrequencyOutOfBand))
       << "outside the band: refused with its message";
   EXPECT_EQ(image.working, before);
   // An empty frequency deletes the channel: its cells have no text.
