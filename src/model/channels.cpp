@@ -12,7 +12,6 @@
 #include "lang/msg_labels.h"
 #include "lang/msg_model.h"
 #include "model/encoding.h"
-#include "model/tone_table.h"
 #include "util/text.h"
 
 namespace qrt {
@@ -68,28 +67,6 @@ const std::uint8_t* FixedChannelEntry(const RadioImage& image, int n) {
 }
 
 }  // namespace
-
-std::string Numbered(int n, std::string_view text) {
-  const std::string number = std::to_string(n);
-  return "(" + std::string(number.size() < 2 ? "0" : "") + number + ") " + std::string(text);
-}
-
-int SplitNumbered(std::string_view text, std::string_view& rest) {
-  text = Trim(text);
-  rest = text;
-  if (text.empty() || text.front() != '(') return -1;
-  const std::size_t close = text.find(')');
-  if (close == std::string_view::npos) return -1;
-  rest = Trim(text.substr(close + 1));
-  const std::string_view inner = Trim(text.substr(1, close - 1));
-  if (inner.empty() || inner.size() > 3) return -1;
-  int n = 0;
-  for (char c : inner) {
-    if (c < '0' || c > '9') return -1;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
 
 bool ChannelExists(const RadioImage& image, int ch) {
   return ValidIndex(ch) && (MapOf(image, area::ChannelMap) & (1u << ch)) != 0;
@@ -192,13 +169,6 @@ StoreResult SetTone(RadioImage& image, int ch, int which, std::string_view text,
                     const LangText& texts) {
   if (!ChannelExists(image, ch)) return NotEditable();
   return SetToneCode(image, ch, which, EncodeTone(std::string(text), texts.Text(msg::kNone)), copyToTransmit);
-}
-
-int ToneTablePosition(const RadioImage& image, std::uint16_t code) {
-  if (code == kNoTone) return 0;
-  for (int pos = 1; pos <= static_cast<int>(kToneTableEntries); ++pos)
-    if (ToneEntry(image, pos) == code) return pos;
-  return 0;
 }
 
 std::uint16_t UpdateChannelsReferringTo(RadioImage& image, int position) {

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "model/form_item.h"
+#include "model/numbered.h"
 #include "model/radio_image.h"
 #include "model/store_result.h"
 #include "model/table_item.h"
+#include "model/tone_entries.h"
 
 namespace qrt {
 
@@ -36,6 +38,8 @@ const std::uint8_t* ChannelRecord(const RadioImage& image, int ch);
 int ToneIndex(const std::uint8_t* record);
 void SetToneIndex(std::uint8_t* record, int index);
 
+// The channel grid.
+const TablePage& ChannelTable();
 // The channel grid's column with `code`; nullptr for none.
 const TableColumn* ChannelColumn(int code);
 // Stores a typed or chosen value through the column's description; an empty receive
@@ -64,8 +68,6 @@ void UpdateSquelchMode(std::uint8_t* record);
 bool StoreReceiveFrequency(RadioImage& image, int ch, const std::uint8_t freq[4]);
 // SetTone with a tone code instead of a text.
 StoreResult SetToneCode(RadioImage& image, int ch, int which, std::uint16_t code, bool copyToTransmit);
-// 1-based position of the first QT/DQT table entry holding `code`, 0 if none (or no tone).
-int ToneTablePosition(const RadioImage& image, std::uint16_t code);
 // After QT/DQT table entry `position` (1-38) changed: every channel referring to it gets the
 // entry's code as receive and transmit tone. Returns the bit set of the channels changed.
 std::uint16_t UpdateChannelsReferringTo(RadioImage& image, int position);
@@ -75,12 +77,6 @@ void CreateDefaultChannels(RadioImage& image);
 // The channel's VOX bit as it stands, whatever the VOX function: for a channel list that
 // brings it back as it was exported. False for a missing channel.
 bool SetChannelVox(RadioImage& image, int ch, bool on);
-
-// The channel grid's list entries, "(nn) text", the number in two digits at least.
-std::string Numbered(int n, std::string_view text);
-// Splits such an entry into its number and text; a text without the prefix gives -1 and the
-// whole text, and "(--)" gives -1 as well.
-int SplitNumbered(std::string_view text, std::string_view& rest);
 
 // Choice lists of the channel grid (texts as the cells show them).
 std::vector<std::string> FixedChannelChoices(const RadioImage& image);

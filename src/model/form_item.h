@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lang/msg_model.h"
+#include "model/item_option.h"
 #include "model/layout.h"
 #include "model/radio_image.h"
 #include "model/store_result.h"
@@ -40,15 +41,6 @@ struct ItemStore {
   std::uint8_t shift = 0;
   std::uint8_t bits = 0;  // 0 = the row stores nothing
   bool inverted = false;
-};
-
-// One entry of a selection or list: the message number of its shown text (0: the text is
-// the same in every language, a number), its English text, which is also the source of
-// its language-free value (value_form.h), and the value stored for it.
-struct ItemOption {
-  int textMessage = 0;
-  const char* text = nullptr;
-  int value = 0;
 };
 
 struct FormItem {

@@ -57,10 +57,4 @@ void StoreEmbeddedLine(RadioImage& image, int line, std::string_view text);
 // the dialog's rules and the digits).
 const FormPage& PasswordsPage();
 
-// Every form page, in the order of the editors' tree.
-std::span<const FormPage* const> FormPages();
-
-// The item of a key such as "features.time-out-timer", with its page; false if none.
-bool FindItem(std::string_view key, const FormPage*& page, const FormItem*& item);
-
 }  // namespace qrt

@@ -8,6 +8,7 @@
 #include "lang/messages.h"
 #include "lang/msg_desktop.h"
 #include "model/forms.h"
+#include "model/pages.h"
 #include "model/value_form.h"
 
 namespace qrt {

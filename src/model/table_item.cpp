@@ -1,18 +1,14 @@
 #include "model/table_item.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 
 #include "lang/lang_text.h"
 #include "lang/messages.h"
 #include "lang/msg_common.h"
 #include "lang/msg_values.h"
-#include "model/bench_frequencies.h"
-#include "model/channels.h"
 #include "model/encoding.h"
-#include "model/key_assignment.h"
-#include "model/tone_table.h"
+#include "model/numbered.h"
+#include "model/tone_entries.h"
 #include "model/value_form.h"
 
 namespace qrt {
@@ -149,38 +145,6 @@ StoreResult SetCellFromValue(RadioImage& image, int row, const TableColumn& colu
     case CellKind::kText: break;
   }
   return column.set(image, row, column.code, value, t);
-}
-
-std::span<const TablePage* const> TablePages() {
-  static const std::array<const TablePage*, 4> pages{&ChannelTable(), &KeyTable(), &TestFrequencyTable(),
-                                                     &ToneTablePage()};
-  return pages;
-}
-
-bool FindCell(std::string_view key, const TablePage*& page, int& row, const TableColumn*& column) {
-  for (const TablePage* p : TablePages()) {
-    const std::string_view section = p->section;
-    if (key.substr(0, section.size()) != section || key.size() <= section.size() || key[section.size()] != '.')
-      continue;
-    std::string_view rest = key.substr(section.size() + 1);
-    int r = 0;
-    if (p->keys == TableKeys::kPerRow) {
-      const auto dot = rest.find('.');
-      const std::string_view number = rest.substr(0, dot);
-      auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), r);
-      if (ec != std::errc() || end != number.data() + number.size() || r < 1 || r > p->rows) continue;
-      --r;
-      rest = dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
-    }
-    for (const TableColumn& c : p->columns)
-      if (rest == c.key) {
-        page = p;
-        row = r;
-        column = &c;
-        return true;
-      }
-  }
-  return false;
 }
 
 }  // namespace qrt

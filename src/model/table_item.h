@@ -108,12 +108,4 @@ std::string CellValue(const RadioImage& image, int row, const TableColumn& colum
 StoreResult SetCellFromValue(RadioImage& image, int row, const TableColumn& column, std::string_view value,
                              const LangText& t);
 
-// The channel grid.
-const TablePage& ChannelTable();
-// Every table page, in the order of the editors' tree.
-std::span<const TablePage* const> TablePages();
-
-// The cell of a key such as "channels.3.vox"; false if none.
-bool FindCell(std::string_view key, const TablePage*& page, int& row, const TableColumn*& column);
-
 }  // namespace qrt

@@ -75,11 +75,6 @@ const TablePage kTones{"tones", msg::kPageToneTable, static_cast<int>(kToneTable
 
 const TablePage& ToneTablePage() { return kTones; }
 
-std::uint16_t ToneEntry(const RadioImage& image, int position) {
-  if (!ValidPosition(position)) return kNoTone;
-  return GetU16(image.At(tone::Entry(static_cast<std::size_t>(position)).offset));
-}
-
 void StoreToneEntry(RadioImage& image, int position, std::string_view text, const LangText& t) {
   if (!ValidPosition(position)) return;
   SetU16(Entry(image, position), EncodeTone(std::string(text.substr(0, kMaxTyped)), t.Text(msg::kNone)));

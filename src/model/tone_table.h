@@ -5,13 +5,12 @@
 #include <string_view>
 
 #include "model/table_item.h"
+#include "model/tone_entries.h"
 
 namespace qrt {
 
 const TablePage& ToneTablePage();
 
-// The tone code of entry `position` (1-38); kNoTone outside the table.
-std::uint16_t ToneEntry(const RadioImage& image, int position);
 // Choosing a list entry while the list is still open: the text's code is stored in entry
 // `position`, the channels are left for the commit.
 void StoreToneEntry(RadioImage& image, int position, std::string_view text, const LangText& t);

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "model/channels.h"
 #include "model/encoding.h"
+#include "model/numbered.h"
 #include "util/text.h"
 
 namespace qrt {

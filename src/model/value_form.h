@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/form_item.h"
+#include "model/item_option.h"
 
 namespace qrt {
 

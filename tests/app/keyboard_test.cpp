@@ -33,6 +33,7 @@
 #include "editors/form_editors.h"
 #include "lang/messages.h"
 #include "model/forms.h"
+#include "model/pages.h"
 #include "started_program.h"
 #include "tools/adjust_dialog.h"
 #include "tools/compare_dialog.h"

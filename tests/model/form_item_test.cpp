@@ -9,6 +9,7 @@
 #include "items_test_util.h"
 #include "model/channels.h"
 #include "model/forms.h"
+#include "model/pages.h"
 #include "model_test_util.h"
 
 namespace qrt {

@@ -7,6 +7,7 @@
 #include "files/file_flows.h"
 #include "model/forms.h"
 #include "model/model_info.h"
+#include "model/pages.h"
 
 namespace qrt::testing {
 

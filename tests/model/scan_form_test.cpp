@@ -11,6 +11,7 @@
 #include "items_test_util.h"
 #include "lang/messages.h"
 #include "model/forms.h"
+#include "model/pages.h"
 #include "model_test_util.h"
 
 namespace qrt {

@@ -6,6 +6,7 @@
 #include "files/file_flows.h"
 #include "lang/messages.h"
 #include "model/channels.h"
+#include "model/pages.h"
 #include "model_test_util.h"
 
 namespace qrt {

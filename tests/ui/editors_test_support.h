@@ -11,6 +11,7 @@
 
 #include "model/form_item.h"
 #include "model/forms.h"
+#include "model/pages.h"
 #include "model/report.h"
 #include "ui/app_context.h"
 
