@@ -52,12 +52,12 @@ CFeatureView::CFeatureView(MainServices& services, QWidget* parent)
   play_->setAutoRaise(false);
   ShowPlaying(false);
   connect(play_, &QToolButton::clicked, this, &CFeatureView::PlayOrStop);
-  AddRowWidget(features_row::kCallingAlertTone, play_);
-  SetButtonHandler(features_row::kDataPassword, [this] { OpenPasswords(); });
+  AddRowWidget(FeaturesRow(features_row::kCallingAlertTone), play_);
+  SetButtonHandler(FeaturesRow(features_row::kDataPassword), [this] { OpenPasswords(); });
 }
 
 QString CFeatureView::ToneFile() const {
-  const auto* field = static_cast<QAbstractSpinBox*>(ValueWidget(features_row::kCallingAlertTone));
+  const auto* field = static_cast<QAbstractSpinBox*>(ValueWidget(FeaturesRow(features_row::kCallingAlertTone)));
   return QString::fromStdString(Ctx().resourceDir) + QStringLiteral("sounds/Call Tone %1.wav").arg(field->text());
 }
 

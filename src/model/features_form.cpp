@@ -142,6 +142,8 @@ const FormPage kFeatures{"features", msg::kPageFeatures, kItems};
 
 }  // namespace
 
+std::size_t FeaturesRow(std::string_view name) { return RowOfKey(kFeatures, name); }
+
 const FormPage& FeaturesPage() { return kFeatures; }
 
 }  // namespace qrt

@@ -330,4 +330,15 @@ std::string ItemKey(const FormPage& page, const FormItem& item) {
   return std::string(page.section) + "." + (item.key != nullptr ? std::string(item.key) : KeyOfLabel(item.label));
 }
 
+std::size_t RowOfKey(const FormPage& page, std::string_view name) {
+  std::size_t found = page.items.size();
+  for (std::size_t row = 0; row < page.items.size(); ++row) {
+    const FormItem& item = page.items[row];
+    if ((item.key != nullptr ? std::string(item.key) : KeyOfLabel(item.label)) != name) continue;
+    if (found != page.items.size()) return page.items.size();
+    found = row;
+  }
+  return found;
+}
+
 }  // namespace qrt

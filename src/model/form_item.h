@@ -172,5 +172,10 @@ std::string OptionText(const ItemOption& option, const LangText& t);
 // the item's own key).
 std::string ItemKey(const FormPage& page, const FormItem& item);
 std::string KeyOfLabel(std::string_view label);
+// The position in `page` of the one row whose key ends in `name` ("data-password"), for code
+// that attaches a button or an editor to a row: a row inserted above it moves nothing to the
+// wrong row. page.items.size() when no row, or more than one (a group and the row under it
+// with the same label), has that key.
+std::size_t RowOfKey(const FormPage& page, std::string_view name);
 
 }  // namespace qrt

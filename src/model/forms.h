@@ -10,13 +10,14 @@ namespace qrt {
 
 // The optional features, in row order.
 const FormPage& FeaturesPage();
-// Row numbers of the features page that other code refers to.
+// Rows of the features page that other code refers to, by key (RowOfKey finds their place).
 namespace features_row {
-inline constexpr std::size_t kCallingAlertTone = 6;
-inline constexpr std::size_t kDataPassword = 10;
-inline constexpr std::size_t kAllResetMode = 13;
-inline constexpr std::size_t kVoxFunction = 19;
+inline constexpr std::string_view kCallingAlertTone = "calling-alert-tone";
+inline constexpr std::string_view kDataPassword = "data-password";
+inline constexpr std::string_view kVoxFunction = "vox-function";
 }  // namespace features_row
+// The row of the features page with one of the keys above.
+std::size_t FeaturesRow(std::string_view name);
 
 // Scan information: "scan.priority", "scan.priority-channel", "scan.revert-channel",
 // "scan.fixed-channel", "scan.dropout-delay-time", "scan.dwell-time", "scan.lookback-time-a"

@@ -197,7 +197,9 @@ QStringList KeyboardTest::WalkEveryWindow(std::map<QString, bool>& marks) {
       d->reject();
     });
     CFormView* features = OpenForm(cmd::kFeatures);
-    auto* button = features ? qobject_cast<QPushButton*>(features->ValueWidget(features_row::kDataPassword)) : nullptr;
+    auto* button = features
+                       ? qobject_cast<QPushButton*>(features->ValueWidget(FeaturesRow(features_row::kDataPassword)))
+                       : nullptr;
     if (button != nullptr) button->click();
     if (passwords.seen != 1) problems << "the data password dialog did not open";
   }

@@ -82,7 +82,7 @@ void FormEditorsFrameTest::voxOffInTheFeaturesReachesTheOpenChannelEditor() {
   QVERIFY(ChooseMenuItem(f, cmd::kFeatures));
   auto* view = qobject_cast<CFeatureView*>(f->FindEditor(cmd::kFeatures)->Editor());
   QVERIFY(view != nullptr);
-  auto* box = qobject_cast<QCheckBox*>(view->ValueWidget(features_row::kVoxFunction));
+  auto* box = qobject_cast<QCheckBox*>(view->ValueWidget(FeaturesRow(features_row::kVoxFunction)));
   box->setFocus();
   QCOMPARE(f->statusBar()->currentMessage(), ctx.Tr(vox->helpMessage));
   QTest::keyClick(box, Qt::Key_Space);

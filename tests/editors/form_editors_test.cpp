@@ -429,7 +429,7 @@ void FormEditorsTest::playWithoutASoundOutputSaysSo() {
 
 void FormEditorsTest::dataPasswordButtonOpensTheDialog() {
   auto* v = Open<CFeatureView>();
-  auto* button = qobject_cast<QPushButton*>(v->ValueWidget(features_row::kDataPassword));
+  auto* button = qobject_cast<QPushButton*>(v->ValueWidget(FeaturesRow(features_row::kDataPassword)));
   QVERIFY(button != nullptr);
   button->setFocus();
   QCOMPARE(services->status, Tr(msg::kHintPasswords));
@@ -448,7 +448,7 @@ void FormEditorsTest::dataPasswordButtonOpensTheDialog() {
 
 void FormEditorsTest::newOverwritePasswordIsConfirmedAfterTab() {
   auto* v = Open<CFeatureView>();
-  auto* button = qobject_cast<QPushButton*>(v->ValueWidget(features_row::kDataPassword));
+  auto* button = qobject_cast<QPushButton*>(v->ValueWidget(FeaturesRow(features_row::kDataPassword)));
   QVERIFY(button != nullptr);
   QCOMPARE(PasswordDigits(Image(), true), std::string());
   QString afterTab;

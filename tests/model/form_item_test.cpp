@@ -7,6 +7,7 @@
 
 #include "files/file_flows.h"
 #include "items_test_util.h"
+#include "lang/msg_forms.h"
 #include "model/channels.h"
 #include "model/forms.h"
 #include "model/pages.h"
@@ -41,6 +42,42 @@ TEST(FormItemKeys, LabelsBecomeKeys) {
       ASSERT_TRUE(FindItem(ItemKey(*page, item), p, found)) << ItemKey(*page, item);
       EXPECT_EQ(found, &item) << "two items share the key " << ItemKey(*page, item);
     }
+}
+
+// The editors attach the tone button, the password button and the VOX check to rows they
+// find by key, so a row inserted above them moves none of them to another row.
+TEST(FormRowsByKey, FeatureRowsTheEditorsUseAreTheRowsNamed) {
+  struct Case {
+    std::string_view name;
+    ItemKind kind;
+    int label;
+  };
+  const Case cases[] = {
+      {features_row::kCallingAlertTone, ItemKind::kNumber, msg::kFeatureCallingAlertTone},
+      {features_row::kDataPassword, ItemKind::kButton, msg::kFeatureDataPassword},
+      {features_row::kVoxFunction, ItemKind::kCheck, msg::kFeatureVoxFunction},
+  };
+  for (const Case& c : cases) {
+    const std::size_t row = FeaturesRow(c.name);
+    ASSERT_LT(row, FeaturesPage().items.size()) << c.name;
+    EXPECT_EQ(FeaturesPage().items[row].kind, c.kind) << c.name;
+    EXPECT_EQ(FeaturesPage().items[row].labelMessage, c.label) << c.name;
+  }
+}
+
+TEST(FormRowsByKey, RowFollowsItsKeyAndAnAmbiguousOrUnknownKeyFindsNone) {
+  const FormItem rows[] = {MakeRow("Beep", 1, 0, ItemKind::kCheck), MakeRow("PTT Proceed Tone", 2, 0, ItemKind::kGroup),
+                           MakeRow("PTT Proceed Tone", 3, 0, ItemKind::kCheck),
+                           MakeRow("Data Password...", 4, 0, ItemKind::kButton)};
+  const FormPage page{"features", 0, rows};
+  EXPECT_EQ(RowOfKey(page, "data-password"), 3U);
+  // The same key one row further down once a row is inserted above it.
+  const FormPage shorter{"features", 0, std::span<const FormItem>(rows).subspan(1)};
+  EXPECT_EQ(RowOfKey(shorter, "data-password"), 2U);
+  EXPECT_EQ(RowOfKey(page, "beep"), 0U);
+  EXPECT_EQ(RowOfKey(shorter, "beep"), shorter.items.size());
+  EXPECT_EQ(RowOfKey(page, "ptt-proceed-tone"), page.items.size());
+  EXPECT_EQ(RowOfKey(page, "data-password..."), page.items.size());
 }
 
 // Typing and spinning as the numeric fields take them.
