@@ -14,14 +14,6 @@ namespace {
 
 constexpr int kLast = static_cast<int>(kChannelCount) - 1;
 
-bool MapBit(const RadioImage& image, Area map, int ch) { return (GetU16(image.At(map.offset)) >> ch & 1u) != 0; }
-
-void SetMapBit(RadioImage& image, Area map, int ch, bool on) {
-  std::uint16_t m = GetU16(image.At(map.offset));
-  m = on ? static_cast<std::uint16_t>(m | 1u << ch) : static_cast<std::uint16_t>(m & ~(1u << ch));
-  SetU16(image.At(map.offset), m);
-}
-
 // The tone a table index shows: the code of that QT/DQT entry, or no tone for "none".
 std::uint16_t ToneShown(const RadioImage& image, int index) { return ToneEntry(image, index); }
 

@@ -31,13 +31,6 @@ constexpr std::array<const char*, 21> kColumns{
 // The channel columns that travel in the comment, by their keys.
 constexpr std::array<const char*, 2> kCommentKeys{"busy-channel-lockout", "vox"};
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 // A field as CHIRP's writer quotes it: only when it holds a separator, quote or line end.
 std::string CsvField(const std::string& s) {
   if (s.find_first_of(",\"\r\n") == std::string::npos) return s;

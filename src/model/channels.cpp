@@ -36,11 +36,6 @@ constexpr const char* kDefaultChannelTones[kChannelCount] = {"94.8",  "88.5",  "
 bool ValidIndex(int ch) { return ch >= 0 && ch < static_cast<int>(kChannelCount); }
 
 std::uint16_t MapOf(const RadioImage& image, Area a) { return GetU16(image.At(a.offset)); }
-void SetMapBit(RadioImage& image, Area a, int ch, bool on) {
-  std::uint16_t m = GetU16(image.At(a.offset));
-  m = on ? static_cast<std::uint16_t>(m | (1u << ch)) : static_cast<std::uint16_t>(m & ~(1u << ch));
-  SetU16(image.At(a.offset), m);
-}
 
 int MatchChoice(std::string_view text, std::span<const Choice> choices, const LangText& texts) {
   text = Trim(text);
@@ -67,6 +62,14 @@ const std::uint8_t* FixedChannelEntry(const RadioImage& image, int n) {
 }
 
 }  // namespace
+
+bool MapBit(const RadioImage& image, Area map, int ch) { return (MapOf(image, map) >> ch & 1u) != 0; }
+
+void SetMapBit(RadioImage& image, Area map, int ch, bool on) {
+  std::uint16_t m = MapOf(image, map);
+  m = on ? static_cast<std::uint16_t>(m | (1u << ch)) : static_cast<std::uint16_t>(m & ~(1u << ch));
+  SetU16(image.At(map.offset), m);
+}
 
 bool ChannelExists(const RadioImage& image, int ch) {
   return ValidIndex(ch) && (MapOf(image, area::ChannelMap) & (1u << ch)) != 0;

@@ -31,6 +31,10 @@ enum ChannelCode : int {
 };
 
 bool ChannelExists(const RadioImage& image, int ch);
+// Channel `ch`'s (0-15) bit in a 16-bit channel map: area::ChannelMap, area::ScanAddMap.
+// Setting the bit alone: no channel is created or deleted with it.
+bool MapBit(const RadioImage& image, Area map, int ch);
+void SetMapBit(RadioImage& image, Area map, int ch, bool on);
 int ChannelCount(const RadioImage& image);
 int FirstChannel(const RadioImage& image);               // 1-based, 0 if none
 std::uint8_t* ChannelRecord(RadioImage& image, int ch);  // nullptr outside 0-15

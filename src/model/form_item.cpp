@@ -40,12 +40,6 @@ int LeadingInt(std::string_view text) {
   return static_cast<int>(std::strtol(s.c_str(), nullptr, 10));
 }
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::string Trimmed(std::string_view s) { return std::string(Trim(s)); }
 
 StoreResult BadValue() { return Refused(msg::kItemBadValue); }

@@ -1,11 +1,11 @@
 #include "sim/faults.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 #include "model/layout.h"
+#include "util/text.h"
 
 namespace qrt {
 namespace {
@@ -35,11 +35,6 @@ constexpr StepName kSteps[] = {
     {FaultStep::kEnd, "end"},
     {FaultStep::kTest, "test"},
 };
-
-std::string Lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // Which kinds mean something at which step.
 bool KindFitsStep(FaultKind k, FaultStep s) {
