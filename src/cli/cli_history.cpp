@@ -57,9 +57,9 @@ WriteRun RunWrite(Context& c, RadioRun& run, RadioImage& data, const WriteJob& j
   if (!job.readFirst && !job.dryRun) return writeOnly();
   // Scan settings the radio would refuse are reported before the radio is read.
   std::string scanText;
-  if (const int m = CheckScanSettings(data, c.texts, scanText)) {
-    run.ui.Show(ErrorBox(c.texts, m, scanText));
-    out.result = OpResult::Failed(m);
+  if (CheckScanSettings(data, c.texts, scanText) != ScanCheck::kUsable) {
+    run.ui.Show(ErrorBox(c.texts, msg::kScanSettings, scanText));
+    out.result = OpResult::Failed(msg::kScanSettings);
     return out;
   }
   // The read of a dry run is kept as a plain read: nothing is written after it.

@@ -263,9 +263,9 @@ OpResult WriteSteps(Connection& c, RadioImage& image, const WriteOptions& option
 OpResult WriteRadio(ProgramSession& s, RadioImage& image, const LangText& t, OperationUi& ui,
                     const WriteOptions& options) {
   std::string scanText;
-  if (const int m = CheckScanSettings(image, t, scanText)) {
-    ui.Show(ErrorBox(t, m, scanText));
-    return OpResult::Failed(m);
+  if (CheckScanSettings(image, t, scanText) != ScanCheck::kUsable) {
+    ui.Show(ErrorBox(t, msg::kScanSettings, scanText));
+    return OpResult::Failed(msg::kScanSettings);
   }
   ui.Progress(0, kProgressTotal);
   if (auto question = WritePasswordQuestion(image.Model(), t)) {

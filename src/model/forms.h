@@ -1,5 +1,6 @@
 #pragma once
 // The pages of the form editors, each described once (form_item.h gives the mechanism).
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,10 +43,17 @@ inline constexpr int kLastFixedChannel = 15;
 // priority on the selected channel goes and the revert channel becomes the fixed one;
 // unchecked, a fixed revert channel becomes the last used one.
 void ApplyScanSelector(RadioImage& image, bool checked);
-// The scan settings a radio cannot work with and a write therefore refuses: a fixed
-// priority channel or a fixed revert channel that names no channel. Returns 0, or
-// msg::kScanSettings with `text` the whole message, naming each such row.
-int CheckScanSettings(const RadioImage& image, const LangText& t, std::string& text);
+// What CheckScanSettings found.
+enum class [[nodiscard]] ScanCheck : std::uint8_t{
+    // The radio can work with the scan settings; `text` is empty. The caller goes on.
+    kUsable,
+    // A fixed priority channel or a fixed revert channel names no channel: a radio cannot work
+    // with that, so a write refuses it. `text` is the whole msg::kScanSettings message, naming
+    // each such row; the caller shows it under that number and stops.
+    kFixedChannelMissing,
+};
+// The scan settings a radio cannot work with and a write therefore refuses.
+ScanCheck CheckScanSettings(const RadioImage& image, const LangText& t, std::string& text);
 
 // The embedded message: "message.line1" and "message.line2".
 const FormPage& MessagePage();

@@ -189,7 +189,7 @@ void ApplyScanSelector(RadioImage& image, bool checked) {
   }
 }
 
-int CheckScanSettings(const RadioImage& image, const LangText& t, std::string& text) {
+ScanCheck CheckScanSettings(const RadioImage& image, const LangText& t, std::string& text) {
   text.clear();
   const auto scanBlock = image.Area(area::Scan);
   std::string items;
@@ -198,9 +198,9 @@ int CheckScanSettings(const RadioImage& image, const LangText& t, std::string& t
   if (scanBlock[scan::kRevertChannel] == scan_option::kRevertFixedChannel &&
       scanBlock[scan::kFixedChannel] == scan::kNone)
     items += "\n\"" + t.Text(msg::kScanFixedItem) + "\"";
-  if (items.empty()) return 0;
+  if (items.empty()) return ScanCheck::kUsable;
   text = t.Text(msg::kScanSettings) + "\n" + items;
-  return msg::kScanSettings;
+  return ScanCheck::kFixedChannelMissing;
 }
 
 }  // namespace qrt

@@ -42,8 +42,8 @@ bool RunTransfer(MainServices& services, CTransferDialog& dialog, QWidget* paren
 bool ScanSettingsFit(MainServices& services, const RadioImage& data, QWidget* parent) {
   const LangText& t = services.Context().texts;
   std::string text;
-  if (const int m = CheckScanSettings(data, t, text)) {
-    ServicesPrompt(services, parent).Show(ErrorBox(t, m, text));
+  if (CheckScanSettings(data, t, text) != ScanCheck::kUsable) {
+    ServicesPrompt(services, parent).Show(ErrorBox(t, msg::kScanSettings, text));
     return false;
   }
   return true;

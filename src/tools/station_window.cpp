@@ -276,7 +276,7 @@ void CStationWindow::Start() {
   const AppContext& c = services_.Context();
   if (!data_.WriteAllowed()) return ShowError(msg::kWriteLocked);
   std::string scanText;
-  if (const int m = CheckScanSettings(data_, c.texts, scanText)) return ShowError(m, scanText);
+  if (CheckScanSettings(data_, c.texts, scanText) != ScanCheck::kUsable) return ShowError(msg::kScanSettings, scanText);
 
   StationOptions options;
   options.verify = verify_->isChecked();
