@@ -106,9 +106,9 @@ int ReadFromRadios(Context& c, const std::vector<std::string>& ports, const std:
     const std::string path = base + RadioFileName(port, SerialNumberText(outcome.serial));
     // The file's name is known only now, from the radio's serial number.
     std::optional<MessageBox> refused = OutputRefusal(c, path, rule);
-    int sysError = 0;
-    if (!refused && WriteDataFile(image, path, &sysError) != kFileOk)
-      refused = WriteFailureBox(sysError, path, c.texts);
+    if (!refused)
+      if (const FileWriteResult written = WriteDataFile(image, path); written != kFileOk)
+        refused = WriteFailureBox(written.sysError, path, c.texts);
     if (refused) {
       run.ui.Show(*refused);
       outcome.result = OpResult::Failed(refused->number);

@@ -34,11 +34,10 @@ NewFileAccess DataFileAccess(const RadioImage& image) {
   return HasPassword(image, false) || HasPassword(image, true) ? NewFileAccess::kOwnerOnly : NewFileAccess::kUmask;
 }
 
-FileResult WriteDataFile(const RadioImage& image, const std::string& path, int* sysError) {
+FileWriteResult WriteDataFile(const RadioImage& image, const std::string& path) {
   const auto file = BuildDataFile(image);
   const int err = WriteFileAtomically(path, file, DataFileAccess(image));
-  if (sysError != nullptr) *sysError = err;
-  return err == 0 ? kFileOk : kFileCannotOpen;
+  return {err == 0 ? kFileOk : kFileCannotOpen, err};
 }
 
 FileResult ParseDataFile(const std::uint8_t* data, std::size_t size, ImageBytes& out, FileSignature* signature) {

@@ -19,8 +19,8 @@ enum class [[nodiscard]] FileResult{
     // file holds the new content whole.
     kFileOk = 0,
     // Read: the file cannot be opened or read. Write: it cannot be created or written, and
-    // the old file is as it was; the errno value is in *sysError. The caller names the path
-    // and the system's reason.
+    // the old file is as it was; the errno value is in FileWriteResult::sysError. The caller
+    // names the path and the system's reason.
     kFileCannotOpen = 1,
     // Read: the first ten bytes are not "QRT506M" FF FF FF (they are in *signature): no file
     // of this program. The caller says what the file seems to be.
@@ -41,6 +41,16 @@ enum class [[nodiscard]] FileResult{
 // The results by their old unscoped names, which every caller uses.
 using enum FileResult;
 
+// What writing a data file or srgurn data file did: the result, and with kFileCannotOpen the
+// errno value (kNotRegularFile for a path that names no regular file), which
+// WriteFailureBox (files/file_flows.h) turns into the system's reason.
+struct [[nodiscard]] FileWriteResult {
+  FileResult result = kFileOk;
+  int sysError = 0;
+
+  friend constexpr bool operator==(const FileWriteResult& w, FileResult r) { return w.result == r; }
+};
+
 using FileSignature = std::array<std::uint8_t, 10>;
 
 // The 2113 bytes of a data file for the working image (key byte 0).
@@ -50,9 +60,9 @@ std::array<std::uint8_t, 2113> BuildDataFile(const RadioImage& image);
 // password, else as the umask says. An existing file keeps its own permission bits.
 NewFileAccess DataFileAccess(const RadioImage& image);
 
-// Writes the working image to `path` (crash-safe: the old file stays intact on failure).
-// Returns kFileOk or kFileCannotOpen with the errno value in *sysError.
-FileResult WriteDataFile(const RadioImage& image, const std::string& path, int* sysError = nullptr);
+// Writes the working image to `path` (crash-safe: the old file stays intact on failure):
+// kFileOk, or kFileCannotOpen with the errno value.
+FileWriteResult WriteDataFile(const RadioImage& image, const std::string& path);
 
 // Reads a data file into image.transfer. image.transfer is changed only when the whole
 // file was read and every check passed (kFileOk); image.working is never touched. With

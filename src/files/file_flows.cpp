@@ -166,9 +166,8 @@ FlowResult OpenDataFile(RadioImage& image, Document& doc, const std::string& pat
 
 FlowResult FileSave(RadioImage& image, Document& doc, const LangText& t, FileUi& ui) {
   if (!MayReplace(doc.path, t, ui)) return FlowResult::kCancelled;
-  int err = 0;
-  if (WriteDataFile(image, doc.path, &err) != kFileOk) {
-    ui.Show(WriteFailureBox(err, doc.path, t));
+  if (const FileWriteResult written = WriteDataFile(image, doc.path); written != kFileOk) {
+    ui.Show(WriteFailureBox(written.sysError, doc.path, t));
     return FlowResult::kFailed;
   }
   image.MarkSaved();
@@ -178,9 +177,8 @@ FlowResult FileSave(RadioImage& image, Document& doc, const LangText& t, FileUi&
 FlowResult FileSaveAs(RadioImage& image, Document& doc, const LangText& t, FileUi& ui) {
   const auto path = ChooseSaveTarget(doc.path, DataFileFilter(t), kDataFileExt, true, t, ui);
   if (!path) return FlowResult::kCancelled;
-  int err = 0;
-  if (WriteDataFile(image, *path, &err) != kFileOk) {
-    ui.Show(WriteFailureBox(err, *path, t));
+  if (const FileWriteResult written = WriteDataFile(image, *path); written != kFileOk) {
+    ui.Show(WriteFailureBox(written.sysError, *path, t));
     return FlowResult::kFailed;
   }
   image.MarkSaved();
@@ -227,9 +225,8 @@ FlowResult OpenTuningFilePath(TuningDocument& doc, const std::string& path, cons
 
 FlowResult SaveTuningFile(TuningDocument& doc, const LangText& t, FileUi& ui) {
   if (!MayReplace(doc.path, t, ui)) return FlowResult::kCancelled;
-  int err = 0;
-  if (WriteTuningFile(doc.data, doc.path, &err) != kFileOk) {
-    ui.Show(WriteFailureBox(err, doc.path, t));
+  if (const FileWriteResult written = WriteTuningFile(doc.data, doc.path); written != kFileOk) {
+    ui.Show(WriteFailureBox(written.sysError, doc.path, t));
     return FlowResult::kFailed;
   }
   doc.MarkSaved();
@@ -239,9 +236,8 @@ FlowResult SaveTuningFile(TuningDocument& doc, const LangText& t, FileUi& ui) {
 FlowResult SaveTuningFileAs(TuningDocument& doc, const LangText& t, FileUi& ui) {
   const auto path = ChooseSaveTarget(doc.path, TuningFileFilter(t), kTuningFileExt, false, t, ui);
   if (!path) return FlowResult::kCancelled;
-  int err = 0;
-  if (WriteTuningFile(doc.data, *path, &err) != kFileOk) {
-    ui.Show(WriteFailureBox(err, *path, t));
+  if (const FileWriteResult written = WriteTuningFile(doc.data, *path); written != kFileOk) {
+    ui.Show(WriteFailureBox(written.sysError, *path, t));
     return FlowResult::kFailed;
   }
   doc.MarkSaved();

@@ -18,11 +18,10 @@ std::array<std::uint8_t, tunfile::kSize> BuildTuningFile(const TuningData& data)
   return file;
 }
 
-FileResult WriteTuningFile(const TuningData& data, const std::string& path, int* sysError) {
+FileWriteResult WriteTuningFile(const TuningData& data, const std::string& path) {
   const auto file = BuildTuningFile(data);
   const int err = WriteFileAtomically(path, file);
-  if (sysError != nullptr) *sysError = err;
-  return err == 0 ? kFileOk : kFileCannotOpen;
+  return {err == 0 ? kFileOk : kFileCannotOpen, err};
 }
 
 FileResult ParseTuningFile(const std::uint8_t* bytes, std::size_t size, TuningData& out, FileSignature* signature) {

@@ -16,8 +16,8 @@ struct TuningData {
 
 std::array<std::uint8_t, 160> BuildTuningFile(const TuningData& data);
 
-// Writes the file (crash-safe). Returns kFileOk or kFileCannotOpen with errno in *sysError.
-FileResult WriteTuningFile(const TuningData& data, const std::string& path, int* sysError = nullptr);
+// Writes the file (crash-safe): kFileOk, or kFileCannotOpen with the errno value.
+FileWriteResult WriteTuningFile(const TuningData& data, const std::string& path);
 
 // Reads a srgurn data file. `data` is changed only on kFileOk, after the whole file was
 // read and checked. Results: kFileOk, kFileCannotOpen, kFileForeign (first ten bytes in

@@ -225,12 +225,14 @@ StationRow ProgramStationRadio(ProgramSession& session, OperationUi& frontUi, co
     // What the radio keeps from other people is kept from them in its backup as well.
     const bool secret = HasPassword(backup, false) || HasPassword(backup, true);
     std::string path;
-    int sysError = ReserveBackupFile(job.backupDir, row.serial, row.port, secret, path);
-    const bool reserved = sysError == 0;
+    const int reserveError = ReserveBackupFile(job.backupDir, row.serial, row.port, secret, path);
+    const bool reserved = reserveError == 0;
     // Without its backup a radio is not written: the backup is what makes the write safe.
-    if (!reserved || WriteDataFile(backup, path, &sysError) != kFileOk) {
+    const FileWriteResult written =
+        reserved ? WriteDataFile(backup, path) : FileWriteResult{kFileCannotOpen, reserveError};
+    if (written != kFileOk) {
       if (reserved) ::unlink(path.c_str());
-      const MessageBox box = WriteFailureBox(sysError, path, t);
+      const MessageBox box = WriteFailureBox(written.sysError, path, t);
       ui.Show(box);
       return Finish(row, box.number);
     }

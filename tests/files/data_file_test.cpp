@@ -218,49 +218,51 @@ TEST_F(AtomicSave, WriteFailurePartWayKeepsTheOldFile) {
   small.rlim_cur = 1000;
   auto oldHandler = signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  int err = 0;
-  const FileResult result = WriteDataFile(FreshImage(), path, &err);
+  const FileWriteResult written = WriteDataFile(FreshImage(), path);
   setrlimit(RLIMIT_FSIZE, &before);
   signal(SIGXFSZ, oldHandler);
 
-  EXPECT_EQ(result, kFileCannotOpen);
-  EXPECT_EQ(err, EFBIG);
+  EXPECT_EQ(written.result, kFileCannotOpen);
+  EXPECT_EQ(written.sysError, EFBIG);
   ExpectOldFileIntact();
 }
 
 TEST_F(AtomicSave, ReadOnlyFolderKeepsTheOldFile) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   ASSERT_EQ(chmod(dir.str().c_str(), 0555), 0);
-  int err = 0;
-  EXPECT_EQ(WriteDataFile(FreshImage(), path, &err), kFileCannotOpen);
-  EXPECT_EQ(err, EACCES);
+  const FileWriteResult written = WriteDataFile(FreshImage(), path);
+  EXPECT_EQ(written.result, kFileCannotOpen);
+  EXPECT_EQ(written.sysError, EACCES);
   chmod(dir.str().c_str(), 0755);
   ExpectOldFileIntact();
 }
 
 TEST_F(AtomicSave, ReadOnlyFileIsNotReplaced) {
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-  int err = 0;
-  EXPECT_EQ(WriteDataFile(FreshImage(), path, &err), kFileCannotOpen);
-  EXPECT_EQ(err, EACCES);
+  const FileWriteResult written = WriteDataFile(FreshImage(), path);
+  EXPECT_EQ(written.result, kFileCannotOpen);
+  EXPECT_EQ(written.sysError, EACCES);
   TuningData tuning;
-  EXPECT_EQ(WriteTuningFile(tuning, path, &err), kFileCannotOpen);
+  const FileWriteResult tuningWritten = WriteTuningFile(tuning, path);
+  EXPECT_EQ(tuningWritten.result, kFileCannotOpen);
+  EXPECT_EQ(tuningWritten.sysError, EACCES);
   ExpectOldFileIntact();
 }
 
 TEST_F(AtomicSave, FolderInTheWayIsReportedAndLeavesNothingBehind) {
   const std::string folder = dir / "sub.dat";
   std::filesystem::create_directory(folder);
-  int err = 0;
-  EXPECT_EQ(WriteDataFile(FreshImage(), folder, &err), kFileCannotOpen);
-  EXPECT_EQ(err, kNotRegularFile);
+  const FileWriteResult written = WriteDataFile(FreshImage(), folder);
+  EXPECT_EQ(written.result, kFileCannotOpen);
+  EXPECT_EQ(written.sysError, kNotRegularFile);
   EXPECT_TRUE(std::filesystem::is_directory(folder));
   std::filesystem::remove(folder);
   ExpectOldFileIntact();
 
-  EXPECT_EQ(WriteDataFile(FreshImage(), dir / "missing/x.dat", &err), kFileCannotOpen);
-  EXPECT_EQ(err, ENOENT);
-  const MessageBox box = WriteFailureBox(err, dir / "missing/x.dat", Texts());
+  const FileWriteResult missing = WriteDataFile(FreshImage(), dir / "missing/x.dat");
+  EXPECT_EQ(missing.result, kFileCannotOpen);
+  EXPECT_EQ(missing.sysError, ENOENT);
+  const MessageBox box = WriteFailureBox(missing.sysError, dir / "missing/x.dat", Texts());
   EXPECT_EQ(box.number, msg::kCannotSave);
   EXPECT_NE(box.text.find(std::strerror(ENOENT)), std::string::npos);
 }
@@ -291,9 +293,9 @@ TEST_F(AtomicSave, SpecialFilesAreRefusedAndLeftAsTheyAre) {
   std::filesystem::create_symlink("/proc/self/fd/" + std::to_string(pipeFds[1]), dir / "stdout");
 
   for (const char* name : {"fifo", "null", "stdout"}) {
-    int err = 0;
-    EXPECT_EQ(WriteDataFile(FreshImage(), dir / name, &err), kFileCannotOpen) << name;
-    EXPECT_EQ(err, kNotRegularFile) << name;
+    const FileWriteResult written = WriteDataFile(FreshImage(), dir / name);
+    EXPECT_EQ(written.result, kFileCannotOpen) << name;
+    EXPECT_EQ(written.sysError, kNotRegularFile) << name;
   }
   close(pipeFds[0]);
   close(pipeFds[1]);
