@@ -104,6 +104,12 @@ BandState BandLimits(const ModelRecord& r) {
 
 void UpdateBandFromModel(RadioImage& image) { image.band = BandLimits(image.Model()); }
 
+void RadioImage::SetModel(const ModelRecord& record) {
+  std::copy(record.begin(), record.end(), working.begin() + area::ModelRecord.offset);
+  // The band follows the model record so that frequency checks never use a stale band.
+  band = BandLimits(record);
+}
+
 int FixedChannelCount(const ModelRecord& r) {
   const int idx = ModelNameIndex(r);
   return idx >= 0 ? kModelNames[idx].fixedChannels : 16;

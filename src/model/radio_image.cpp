@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "model/model_info.h"
-
 namespace qrt {
 
 RadioImage::RadioImage() {
@@ -23,12 +21,6 @@ ModelRecord RadioImage::Model() const {
   ModelRecord r{};
   std::copy_n(working.begin() + area::ModelRecord.offset, r.size(), r.begin());
   return r;
-}
-
-void RadioImage::SetModel(const ModelRecord& record) {
-  std::copy(record.begin(), record.end(), working.begin() + area::ModelRecord.offset);
-  // The band follows the model record so that frequency checks never use a stale band.
-  band = BandLimits(record);
 }
 
 }  // namespace qrt
