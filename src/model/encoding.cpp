@@ -75,17 +75,6 @@ int LenientInt(std::string_view text) {
   return static_cast<int>(v);
 }
 
-std::uint32_t UnpackUnits(const std::uint8_t in[4], bool& valid) {
-  std::uint32_t units = 0;
-  valid = true;
-  for (int b = 3; b >= 0; --b) {
-    const unsigned hi = in[b] >> 4, lo = in[b] & 0x0F;
-    if (hi > 9 || lo > 9) valid = false;
-    units = units * 100 + hi * 10 + lo;
-  }
-  return units;
-}
-
 bool IsExcludedDqt(std::string_view fiveChars) {
   if (fiveChars.size() != 5 || fiveChars[0] != 'D') return false;
   for (const char* code : kExcludedDqt)
@@ -109,57 +98,6 @@ std::string FormatFixed(double value, int decimals) {
   return std::string(buf, r.ptr);
 }
 
-void PackFrequencyUnits(std::uint32_t units, std::uint8_t out[4]) {
-  units %= 100000000u;
-  for (int b = 0; b < 4; ++b) {
-    const unsigned pair = units % 100;
-    units /= 100;
-    out[b] = static_cast<std::uint8_t>((pair / 10) << 4 | (pair % 10));
-  }
-}
-
-bool FrequencyUnits(const std::uint8_t in[4], std::uint32_t& units) {
-  bool valid = false;
-  units = UnpackUnits(in, valid);
-  return valid;
-}
-
-std::string LocaliseDecimal(std::string_view text) {
-  // The decimal point is read on the one thread that also sets the locale (start-up).
-  const lconv* lc = std::localeconv();  // NOLINT(concurrency-mt-unsafe): read on the thread that sets the locale
-  const char* point = (lc && lc->decimal_point && *lc->decimal_point) ? lc->decimal_point : ".";
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == '.')
-      out += point;
-    else
-      out += c;
-  }
-  return out;
-}
-
-bool ParseDecimal(std::string_view text, double& value) {
-  text = Trim(text);
-  if (text.empty()) return false;
-  // Only the characters of a plain decimal number: this keeps out "nan", "inf" and
-  // hexadecimal floats that strtod would otherwise accept.
-  // The decimal point is read on the one thread that also sets the locale (start-up).
-  const lconv* lc = std::localeconv();  // NOLINT(concurrency-mt-unsafe): read on the thread that sets the locale
-  const char* point = (lc && lc->decimal_point && *lc->decimal_point) ? lc->decimal_point : ".";
-  for (char c : text) {
-    const bool ok = (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E' ||
-                    std::strchr(point, c) != nullptr;
-    if (!ok || c == '\0') return false;
-  }
-  const std::string local = LocaliseDecimal(text);
-  char* end = nullptr;
-  const double v = std::strtod(local.c_str(), &end);
-  if (end == local.c_str() || *end != '\0' || !std::isfinite(v)) return false;
-  value = v;
-  return true;
-}
-
 int EncodeFrequency(std::string_view mhz, std::uint8_t out[4]) {
   Frequency frequency;
   switch (ParseFrequency(mhz, frequency)) {
@@ -169,19 +107,6 @@ int EncodeFrequency(std::string_view mhz, std::uint8_t out[4]) {
   }
   WriteFrequency(frequency, out);
   return static_cast<int>(frequency.step);
-}
-
-std::uint32_t FrequencyBytesValue(const std::uint8_t in[4]) {
-  return (static_cast<std::uint32_t>(in[0]) << 24) | (static_cast<std::uint32_t>(in[1]) << 16) |
-         (static_cast<std::uint32_t>(in[2]) << 8) | in[3];
-}
-
-void FrequencyBytesFromValue(std::uint32_t value, std::uint8_t out[4]) {
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * (3 - i)));
-}
-
-bool IsNoFrequency(const std::uint8_t in[4]) {
-  return in[0] == 0xFF && in[1] == 0xFF && in[2] == 0xFF && in[3] == 0xFF;
 }
 
 std::string DecodeFrequency(const std::uint8_t in[4]) {

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "model/decimal_text.h"
 #include "model/frequency.h"
+#include "model/frequency_digits.h"
 #include "model/radio_image.h"
 
 namespace qrt {
@@ -25,16 +27,6 @@ inline constexpr int kStepNotFrequency = 255;
 int EncodeFrequency(std::string_view mhz, std::uint8_t out[4]);
 // "446.00625"; empty for FF FF FF FF.
 std::string DecodeFrequency(const std::uint8_t in[4]);
-bool IsNoFrequency(const std::uint8_t in[4]);
-// The frequency in 10 Hz units; false when a nibble is not a decimal digit (units is then
-// not meaningful). FF FF FF FF is not valid either.
-bool FrequencyUnits(const std::uint8_t in[4], std::uint32_t& units);
-// The four frequency bytes as one number, first byte highest (the raw form of a frequency,
-// "44F57500"), and back.
-std::uint32_t FrequencyBytesValue(const std::uint8_t in[4]);
-void FrequencyBytesFromValue(std::uint32_t value, std::uint8_t out[4]);
-// Packs a frequency given in 10 Hz units (below 10^8) as eight packed digits.
-void PackFrequencyUnits(std::uint32_t units, std::uint8_t out[4]);
 // 1 when inside the band (or empty), else 0; the text is normalised to "%.6f".
 int CheckFrequency(std::string& text, const BandState& band);
 // CheckFrequency's judgement of a frequency value: true when inside the band.
@@ -52,10 +44,6 @@ inline constexpr int kToneListCount = 206;
 std::string ToneListText(int position, std::string_view noToneText);  // localised
 extern const std::array<const char*, kToneTableEntries> kDefaultToneTable;
 
-std::string LocaliseDecimal(std::string_view text);
-// Parses a decimal text written with "." through the locale; false when it is not a number.
-// The whole text (surrounding blanks aside) must be a finite decimal number.
-bool ParseDecimal(std::string_view text, double& value);
 // "%.*f" that always writes "." whatever the locale (stored and typed texts use ".").
 std::string FormatFixed(double value, int decimals);
 

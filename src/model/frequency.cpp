@@ -3,7 +3,8 @@
 // ParseDecimal, which refuses infinities, NaN and other non-numbers before any conversion.
 #include "model/frequency.h"
 
-#include "model/encoding.h"
+#include "model/decimal_text.h"
+#include "model/frequency_digits.h"
 #include "util/text.h"
 
 namespace qrt {

@@ -75,7 +75,7 @@ bool VirtualRadio::EntryHandshake(RadioLine::Entry which) {
       state_.Violate(Violation::kNoLineSwitch, "the line was still at " + std::to_string(baud) + " baud" + when);
     else if (baud != sessionBaud)
       state_.Violate(Violation::kWrongBaud, "the line was at " + std::to_string(baud) + " baud" + when + "; expected " +
-                                               std::to_string(sessionBaud));
+                                                std::to_string(sessionBaud));
     else if (!twoStop)
       state_.Violate(Violation::kOneStopBit, "the line had 1 stop bit" + when);
     else

@@ -25,7 +25,7 @@ void SessionIo::CheckPause(Clock::time_point since, milliseconds pause, const ch
   // A millisecond of slack for the clocks of the two ends.
   if (waited + milliseconds(1) < pause)
     state_.Violate(Violation::kTooEarly, std::string(what) + " came " + std::to_string(waited.count()) +
-                                            " ms after; the radio needs " + std::to_string(pause.count()) + " ms");
+                                             " ms after; the radio needs " + std::to_string(pause.count()) + " ms");
 }
 
 bool SessionIo::ExpectPcAck(const char* what) {
