@@ -345,7 +345,11 @@ void CommandsTest::saveAsThroughTheFileDialogSaysWhereItWent() {
   QFile::remove(path);
   View()->Grid()->setFocus();
   ModalWatcher<QFileDialog> watch([&](QFileDialog* d) {
-    d->selectFile(path);
+    // Typed into the name field, as a user does: selectFile leaves the field alone once it
+    // has the keyboard, which on a busy machine it may have by now.
+    auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name != nullptr);
+    name->setText(path);
     static_cast<QDialog*>(d)->accept();  // as its Save button does
   });
   QVERIFY(ChooseMenuItem(f, cmd::kSaveAs));
