@@ -50,7 +50,7 @@ inline constexpr int kAdjustStart = 10870211;
 inline constexpr int kAdjustStop = 10870212;
 inline constexpr int kAdjustVco = 10870213;
 inline constexpr int kAdjustStore = 10870214;
-inline constexpr int kAdjustReference = 10870215;  // followed by ": " and the value
+inline constexpr int kAdjustReferenceLabel = 10870215;  // followed by ": " and the value
 inline constexpr int kAdjustStored = 10870216;
 inline constexpr int kAdjustAutoDone = 10870217;
 

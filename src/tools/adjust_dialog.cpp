@@ -270,7 +270,7 @@ void CAdjustDialog::ShowItem() {
   QString reference;
   const int stored = have && item_->reference >= 0 ? state_.reference[static_cast<std::size_t>(item_->reference)] : -1;
   if (have && stored >= item_->minimum && stored <= item_->maximum)
-    reference = c.Tr(msg::kAdjustReference) + QStringLiteral(": %1").arg(SrgurnDisplayValue(stored));
+    reference = c.Tr(msg::kAdjustReferenceLabel) + QStringLiteral(": %1").arg(SrgurnDisplayValue(stored));
   referenceLabel_->setText(reference);
   track_->setAccessibleDescription(have ? ItemText(c, *item_) : QString());
   statusLine_->clear();  // what was stored or found was another item's

@@ -13,6 +13,7 @@
 #include "editors/qtdqt_table_view.h"
 #include "lang/msg_common.h"
 #include "lang/msg_help.h"
+#include "model/form_item.h"
 #include "model/key_assignment.h"
 #include "model/tone_table.h"
 #include "window_driver.h"
@@ -138,7 +139,7 @@ void GridEditorsFrameTest::gridEditorsReloadWhenTheDataIsReplaced() {
   CommitToneEntry(image, 1, none, app->Context().texts);
   DeleteTestEntries(image, 0, 0);
   const bool hold = KeyHoldChecked(image);
-  QVERIFY(SetChecked(image, KeyPage().items[0], !hold).Stored());
+  QVERIFY(SetChecked(image, KeyPage().items[RowOfKey(KeyPage(), "hold")], !hold).Stored());
   f->RefreshAllEditors();
   QCOMPARE(tones->Grid()->TextMatrix(0, 1), QString::fromStdString(none));
   QCOMPARE(tests->Grid()->TextMatrix(0, 1), QString());

@@ -14,6 +14,7 @@
 #include "lang/msg_help.h"
 #include "lang/msg_labels.h"
 #include "lang/msg_lang.h"
+#include "lang/msg_menus.h"
 #include "portable.h"
 
 namespace qrt {
@@ -403,8 +404,9 @@ TEST(LangTables, RequiredNumbersSortedDistinctAndComplete) {
   const auto req = RequiredNumbers();
   EXPECT_TRUE(std::adjacent_find(req.begin(), req.end(), std::greater_equal<>()) == req.end());
   for (const std::int32_t n :
-       {msg::kBlankText, msg::kEmptyText, msg::kButtonOk, msg::kButtonHelp, msg::kPageChannels, msg::kNone,
-        msg::kHelpIndexPage, msg::kHelpPageFirst, msg::kHelpSrgurnTopic, msg::kHelpPageLast}) {
+       {msg::kBlankText, msg::kEmptyText, msg::kMenuFile, msg::kMenuTool, msg::kMenuHelp, msg::kButtonOk,
+        msg::kButtonHelp, msg::kPageChannels, msg::kNone, msg::kTreeTitle, msg::kHelpIndexPage, msg::kHelpPageFirst,
+        msg::kHelpPageFirst + 2, msg::kHelpSrgurnTopic, msg::kHelpPageLast}) {
     EXPECT_TRUE(std::binary_search(req.begin(), req.end(), n)) << n;
   }
   for (const std::int32_t n : req) {

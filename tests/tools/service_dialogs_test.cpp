@@ -441,7 +441,7 @@ void ServiceDialogsTest::automaticSrgurnEndsOnAValueTheItemTakes() {
   QCOMPARE(adjust.seen, 1);
   const AppContext& c = services->ctx;
   // An erased reference byte is no value to go back to.
-  QCOMPARE(seen.reference, erased ? QString() : c.Tr(msg::kAdjustReference) + ": " + QString::number(factory + 1));
+  QCOMPARE(seen.reference, erased ? QString() : c.Tr(msg::kAdjustReferenceLabel) + ": " + QString::number(factory + 1));
   QCOMPARE(seen.afterStore, c.Tr(msg::kAdjustStored));
   QCOMPARE(seen.afterStart, QString());
   QVERIFY2(seen.finished, "automatic srgurn kept running");
