@@ -96,7 +96,7 @@ bool StartRadio(Services& s) {
   VirtualRadioConfig config;
   config.pace = true;
   config.readPassword = config.overwritePassword = std::string();
-  if (!host.Configure(config) || host.SlavePath().empty()) return false;
+  if (host.Configure(config) != SimResult::kOk || host.SlavePath().empty()) return false;
   s.ctx.image.working = host.Radio()->Memory();
   s.ctx.image.MarkSaved();
   return true;

@@ -137,7 +137,7 @@ void BM_StationEightAgainstOne(benchmark::State& state) {
     config.pace = true;
     config.serialDigits = std::to_string(1000 + i);
     radios.push_back(std::make_unique<VirtualRadio>(config));
-    if (radios.back()->Start() != RadioStart::kStarted) {
+    if (radios.back()->Start() != SimResult::kOk) {
       state.SkipWithError(("virtual radio: " + radios.back()->StartError()).c_str());
       return;
     }
@@ -174,7 +174,7 @@ void BM_StationEightAgainstOne(benchmark::State& state) {
     total += o.lastRowSeconds;
     firstByte = std::max(firstByte, o.worstFirstByteMs);
   }
-  for (auto& radio : radios) radio->Stop();
+  for (auto& radio : radios) (void)radio->Stop();
   const double batch = total / static_cast<double>(state.iterations());
   state.counters["single_s"] = single;
   state.counters["batch_s"] = batch;

@@ -97,7 +97,7 @@ void BM_Transfer(benchmark::State& state, Transfer which, int latencyMs) {
   config.entryBaud = kEntryBaud;
   config.adapterLatencyMs = latencyMs;
   VirtualRadio radio(config);
-  if (radio.Start() != RadioStart::kStarted) {
+  if (radio.Start() != SimResult::kOk) {
     state.SkipWithError(("virtual radio: " + radio.StartError()).c_str());
     return;
   }
@@ -131,7 +131,7 @@ void BM_Transfer(benchmark::State& state, Transfer which, int latencyMs) {
     }
   }
   session.Port().SetTrace(nullptr);
-  radio.Stop();
+  (void)radio.Stop();
   const double n = static_cast<double>(state.iterations());
   if (n == 0) return;
   long chars = 0;
@@ -167,7 +167,7 @@ void BM_WriteSeveralAtOnce(benchmark::State& state) {
     config.pace = true;
     config.entryBaud = kEntryBaud;
     radios.push_back(std::make_unique<VirtualRadio>(config));
-    if (radios.back()->Start() != RadioStart::kStarted) {
+    if (radios.back()->Start() != SimResult::kOk) {
       state.SkipWithError(("virtual radio: " + radios.back()->StartError()).c_str());
       return;
     }
@@ -206,7 +206,7 @@ void BM_WriteSeveralAtOnce(benchmark::State& state) {
       break;
     }
   }
-  for (auto& radio : radios) radio->Stop();
+  for (auto& radio : radios) (void)radio->Stop();
   const double n = static_cast<double>(state.iterations());
   if (n == 0) return;
   state.counters["single_s"] = single;

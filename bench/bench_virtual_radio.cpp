@@ -20,7 +20,7 @@ constexpr double kCharMs = 11.0 * 1000.0 / 19200.0;
 
 struct Bench {
   explicit Bench(bool pace) : radio(Config(pace)) {
-    const bool started = radio.Start() == RadioStart::kStarted;
+    const bool started = radio.Start() == SimResult::kOk;
     session.Port().SetPort(radio.SlavePath());
     ok = started && session.Port().Open() == PortResult::kOk && session.EnterProgramMode() == SessionResult::kOk &&
          session.Identify(model) == SessionResult::kOk;
@@ -28,7 +28,7 @@ struct Bench {
   ~Bench() {
     (void)session.EndSession();
     session.Port().Close();
-    radio.Stop();
+    (void)radio.Stop();
   }
   static VirtualRadioConfig Config(bool pace) {
     VirtualRadioConfig c;  // memory in this process only

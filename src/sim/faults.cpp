@@ -19,28 +19,17 @@ constexpr KindName kKinds[] = {
     {FaultKind::kNoAnswer, "no-answer"}, {FaultKind::kNoiseBeforeAck, "noise"},
     {FaultKind::kBadSum, "bad-sum"},     {FaultKind::kWrongChallengeReply, "wrong-challenge"},
 };
-struct StepName {
-  FaultStep step;
-  const char* name;
-};
-constexpr StepName kSteps[] = {
-    {FaultStep::kEntry, "entry"},
-    {FaultStep::kIdentify, "identify"},
-    {FaultStep::kProduct, "product"},
-    {FaultStep::kSerial, "serial"},
-    {FaultStep::kPassword, "password"},
-    {FaultStep::kReadBlock, "read-block"},
-    {FaultStep::kWriteBlock, "write-block"},
-    {FaultStep::kChecksum, "checksum"},
-    {FaultStep::kEnd, "end"},
-    {FaultStep::kTest, "test"},
+// The steps a fault can be armed at: every step of a connection.
+constexpr LineStep kFaultSteps[] = {
+    LineStep::kEntry,     LineStep::kIdentify,   LineStep::kProduct,  LineStep::kSerial, LineStep::kPassword,
+    LineStep::kReadBlock, LineStep::kWriteBlock, LineStep::kChecksum, LineStep::kEnd,    LineStep::kTest,
 };
 
 // Which kinds mean something at which step.
-bool KindFitsStep(FaultKind k, FaultStep s) {
+bool KindFitsStep(FaultKind k, LineStep s) {
   switch (k) {
-    case FaultKind::kBadSum: return s == FaultStep::kSerial || s == FaultStep::kIdentify || s == FaultStep::kChecksum;
-    case FaultKind::kWrongChallengeReply: return s == FaultStep::kIdentify;
+    case FaultKind::kBadSum: return s == LineStep::kSerial || s == LineStep::kIdentify || s == LineStep::kChecksum;
+    case FaultKind::kWrongChallengeReply: return s == LineStep::kIdentify;
     default: return true;
   }
 }
@@ -53,16 +42,10 @@ const char* FaultKindName(FaultKind k) {
   return "?";
 }
 
-const char* FaultStepName(FaultStep s) {
-  for (const auto& e : kSteps)
-    if (e.step == s) return e.name;
-  return "?";
-}
-
-bool ParseFault(const std::string& text, Fault& out) {
+std::optional<Fault> ParseFault(const std::string& text) {
   const std::string t = Lower(text);
   const auto c1 = t.find(':');
-  if (c1 == std::string::npos) return false;
+  if (c1 == std::string::npos) return std::nullopt;
   const auto c2 = t.find(':', c1 + 1);
   const std::string kind = t.substr(0, c1);
   const std::string step = t.substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1);
@@ -81,26 +64,26 @@ bool ParseFault(const std::string& text, Fault& out) {
     else if (kind == "wrongchallengereply")
       f.kind = FaultKind::kWrongChallengeReply, kindOk = true;
   }
-  for (const auto& e : kSteps)
-    if (step == e.name) f.step = e.step, stepOk = true;
-  if (!kindOk || !stepOk || !KindFitsStep(f.kind, f.step)) return false;
+  for (const LineStep s : kFaultSteps)
+    if (step == LineStepName(s)) f.step = s, stepOk = true;
+  if (!kindOk || !stepOk || !KindFitsStep(f.kind, f.step)) return std::nullopt;
   if (c2 != std::string::npos) {
-    if (f.step != FaultStep::kReadBlock && f.step != FaultStep::kWriteBlock && f.step != FaultStep::kTest) return false;
+    if (f.step != LineStep::kReadBlock && f.step != LineStep::kWriteBlock && f.step != LineStep::kTest)
+      return std::nullopt;
     const std::string a = t.substr(c2 + 1);
-    if (a.empty() || a.size() > 8) return false;
+    if (a.empty() || a.size() > 8) return std::nullopt;
     char* end = nullptr;
     errno = 0;
     const unsigned long v = std::strtoul(a.c_str(), &end, 0);
-    const unsigned long limit = f.step == FaultStep::kTest ? 256 : kImageSize;
-    if (errno != 0 || end == a.c_str() || *end != '\0' || v >= limit) return false;
+    const unsigned long limit = f.step == LineStep::kTest ? 256 : kImageSize;
+    if (errno != 0 || end == a.c_str() || *end != '\0' || v >= limit) return std::nullopt;
     f.address = static_cast<std::uint16_t>(v);
   }
-  out = f;
-  return true;
+  return f;
 }
 
 std::string FaultText(const Fault& f) {
-  std::string s = std::string(FaultKindName(f.kind)) + ":" + FaultStepName(f.step);
+  std::string s = std::string(FaultKindName(f.kind)) + ":" + LineStepName(f.step);
   if (f.address) {
     char buf[16];
     std::snprintf(buf, sizeof buf, ":0x%03X", static_cast<unsigned>(*f.address));
@@ -115,7 +98,7 @@ void ArmedFaults::Set(const std::vector<Fault>& faults) {
   for (const auto& f : faults) faults_.push_back({f, f.times > 0 ? f.times : -1});
 }
 
-std::optional<Fault> ArmedFaults::Take(FaultStep step, std::optional<std::uint16_t> address) {
+std::optional<Fault> ArmedFaults::Take(LineStep step, std::optional<std::uint16_t> address) {
   std::lock_guard lk(mu_);
   for (auto& a : faults_) {
     if (a.fault.step != step || a.left == 0) continue;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "comm/line_watch.h"
+
 namespace qrt {
 
 enum class FaultKind {
@@ -19,34 +21,21 @@ enum class FaultKind {
   kWrongChallengeReply,  // identify: the challenge is answered by its echo instead of ACK
 };
 
-// Test: any test-mode command other than identify, product, serial and end (which have
-// their own steps); its address, when given, is the command's first byte.
-enum class FaultStep {
-  kEntry,
-  kIdentify,
-  kProduct,
-  kSerial,
-  kPassword,
-  kReadBlock,
-  kWriteBlock,
-  kChecksum,
-  kEnd,
-  kTest
-};
-
+// A fault strikes at one step of a connection, as the program's line watch names them
+// (any but LineStep::kNone). LineStep::kTest is any test-mode command other than identify,
+// product, serial and end, which have their own steps.
 struct Fault {
   FaultKind kind = FaultKind::kNak;
-  FaultStep step = FaultStep::kEntry;
+  LineStep step = LineStep::kEntry;
   // read-block / write-block: only the block at this address; test: only this command
   std::optional<std::uint16_t> address;
   int times = 0;  // how often it strikes; 0 = every time
 };
 
 const char* FaultKindName(FaultKind k);  // "silence", "nak", "no-answer", "noise", "bad-sum", "wrong-challenge"
-const char* FaultStepName(FaultStep s);  // "entry", "identify", ... "end", "test"
-// Parses "KIND:STEP[:ADDR]" (ADDR decimal or 0x hex). False for an unknown name or a kind
+// Parses "KIND:STEP[:ADDR]" (ADDR decimal or 0x hex). None for an unknown name or a kind
 // that means nothing at that step.
-bool ParseFault(const std::string& text, Fault& out);
+std::optional<Fault> ParseFault(const std::string& text);
 std::string FaultText(const Fault& f);
 
 // The faults armed in a radio, each with the strikes it has left. Thread-safe: the tests
@@ -56,7 +45,7 @@ class ArmedFaults {
   void Set(const std::vector<Fault>& faults);
   // The first armed fault of `step` (and `address`, where the fault names one), counted as
   // struck; none when nothing is armed there.
-  std::optional<Fault> Take(FaultStep step, std::optional<std::uint16_t> address = std::nullopt);
+  std::optional<Fault> Take(LineStep step, std::optional<std::uint16_t> address = std::nullopt);
 
  private:
   struct Armed {

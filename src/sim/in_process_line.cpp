@@ -56,10 +56,10 @@ class InProcessDevice final : public SerialDevice {
 
 std::shared_ptr<InProcessLine> InProcessLine::Make() { return std::shared_ptr<InProcessLine>(new InProcessLine()); }
 
-bool InProcessLine::Open(std::string&) {
+SimResult InProcessLine::Open(std::string&) {
   const std::lock_guard lock(mu_);
   open_ = true;
-  return true;
+  return SimResult::kOk;
 }
 
 void InProcessLine::Close() {
@@ -73,12 +73,12 @@ void InProcessLine::Close() {
   toProgramCv_.notify_all();
 }
 
-bool InProcessLine::Settings(int& baud, bool& twoStop, bool& framingOk) const {
+SimResult InProcessLine::Settings(int& baud, bool& twoStop, bool& framingOk) const {
   const std::lock_guard lock(mu_);
   baud = baud_;
   twoStop = twoStop_;
   framingOk = framingOk_;
-  return true;
+  return SimResult::kOk;
 }
 
 bool InProcessLine::Receive(std::deque<LineByte>& in, Clock::time_point deadline, const std::atomic<bool>& stop) {

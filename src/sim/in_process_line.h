@@ -26,10 +26,10 @@ class InProcessLine final : public RadioLineEnd, public std::enable_shared_from_
   static std::shared_ptr<InProcessLine> Make();
 
   // The radio's end.
-  bool Open(std::string& error) override;
+  SimResult Open(std::string& error) override;
   void Close() override;
   const std::string& PortName() const override { return name_; }
-  bool Settings(int& baud, bool& twoStop, bool& framingOk) const override;
+  SimResult Settings(int& baud, bool& twoStop, bool& framingOk) const override;
   bool Receive(std::deque<LineByte>& in, Clock::time_point deadline, const std::atomic<bool>& stop) override;
   bool Send(const std::uint8_t* data, std::size_t n, Clock::time_point giveUp, const std::atomic<bool>& stop) override;
   void Wake() override;

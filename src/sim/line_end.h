@@ -11,6 +11,7 @@
 #include <string>
 
 #include "comm/serial_port.h"
+#include "sim/sim_result.h"
 
 namespace qrt {
 
@@ -30,13 +31,14 @@ class RadioLineEnd {
   RadioLineEnd(const RadioLineEnd&) = delete;
   RadioLineEnd& operator=(const RadioLineEnd&) = delete;
 
-  // False with `error` naming the step and the reason.
-  virtual bool Open(std::string& error) = 0;
+  // kOk, or kNoLine with `error` naming the step and the reason.
+  virtual SimResult Open(std::string& error) = 0;
   virtual void Close() = 0;
   // The name a program opens to reach the radio: the slave's path, or "virtual".
   virtual const std::string& PortName() const = 0;
-  // The line as the program has set it up now; false when it cannot be asked.
-  virtual bool Settings(int& baud, bool& twoStop, bool& framingOk) const = 0;
+  // The line as the program has set it up now: kOk, or kNoLine when it cannot be asked
+  // (the arguments are then as they were).
+  virtual SimResult Settings(int& baud, bool& twoStop, bool& framingOk) const = 0;
   // Waits for bytes from the program until `deadline`, or until `stop` is set and Wake
   // called; appends what came. False when nothing came (time-out, stop, a failed line).
   virtual bool Receive(std::deque<LineByte>& in, Clock::time_point deadline, const std::atomic<bool>& stop) = 0;

@@ -5,9 +5,9 @@
 
 namespace qrt {
 
-bool ParseLoopFault(const std::string& text, LoopFault& out) {
+std::optional<LoopFault> ParseLoopFault(const std::string& text) {
   const auto colon = text.find(':');
-  if (colon == std::string::npos) return false;
+  if (colon == std::string::npos) return std::nullopt;
   const std::string kind = text.substr(0, colon);
   const std::string every = text.substr(colon + 1);
   LoopFault f;
@@ -18,13 +18,13 @@ bool ParseLoopFault(const std::string& text, LoopFault& out) {
   else if (kind == "change")
     f.kind = LoopFault::Kind::kChange;
   else
-    return false;
-  if (every.empty() || every.size() > 7 || every.find_first_not_of("0123456789") != std::string::npos) return false;
+    return std::nullopt;
+  if (every.empty() || every.size() > 7 || every.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
   const long n = std::strtol(every.c_str(), nullptr, 10);
-  if (n < 1 || n > 1000000) return false;
+  if (n < 1 || n > 1000000) return std::nullopt;
   f.every = static_cast<int>(n);
-  out = f;
-  return true;
+  return f;
 }
 
 std::vector<std::uint8_t> LoopPlug::Reflect(const std::uint8_t* in, std::size_t n) {

@@ -4,6 +4,7 @@
 // adapter or a bad contact would, so that the loopback test can be seen to count them.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@ struct LoopFault {
   int every = 0;  // every N-th byte (1 = each one)
 };
 
-// "drop:N", "duplicate:N", "change:N" with N from 1 to 1000000. False for anything else.
-bool ParseLoopFault(const std::string& text, LoopFault& out);
+// "drop:N", "duplicate:N", "change:N" with N from 1 to 1000000. None for anything else.
+std::optional<LoopFault> ParseLoopFault(const std::string& text);
 
 class LoopPlug {
  public:

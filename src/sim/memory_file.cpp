@@ -25,8 +25,8 @@ void MoveOldFactoryCopy(ImageBytes& m) {
 
 }  // namespace
 
-MemoryClaim MemoryFile::Lock(std::chrono::milliseconds wait, std::string* why) {
-  if (lock_.Held()) return MemoryClaim::kClaimed;
+SimResult MemoryFile::Lock(std::chrono::milliseconds wait, std::string* why) {
+  if (lock_.Held()) return SimResult::kOk;
   namespace fs = std::filesystem;
   const fs::path target(path_);
   std::error_code ec;
@@ -38,15 +38,15 @@ MemoryClaim MemoryFile::Lock(std::chrono::milliseconds wait, std::string* why) {
   for (;;) {
     int error = 0;
     switch (lock_.TryLock(lockPath, &error)) {
-      case LockFileResult::kLocked: return MemoryClaim::kClaimed;
+      case LockFileResult::kLocked: return SimResult::kOk;
       case LockFileResult::kCannotOpen:
         if (why != nullptr) *why = lockPath + ": " + SystemErrorText(error);
-        return MemoryClaim::kBad;
+        return SimResult::kBadMemoryFile;
       case LockFileResult::kBusy: break;
     }
     if (std::chrono::steady_clock::now() >= deadline) {
       if (why != nullptr) *why = path_;
-      return MemoryClaim::kInUse;
+      return SimResult::kMemoryInUse;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -54,12 +54,12 @@ MemoryClaim MemoryFile::Lock(std::chrono::milliseconds wait, std::string* why) {
 
 void MemoryFile::Unlock() { lock_.Unlock(); }
 
-bool MemoryFile::Load(ImageBytes& out, bool& exists, std::string* why) const {
+SimResult MemoryFile::Load(ImageBytes& out, bool& exists, std::string* why) const {
   std::vector<std::uint8_t> bytes;
   std::uint64_t size = 0;
   const int err = ReadFileHead(path_, out.size() + 1, bytes, &size);
   exists = err != ENOENT;
-  if (!exists) return true;
+  if (!exists) return SimResult::kOk;
   if (err != 0 || size != out.size()) {
     // A file of another size is not the radio's memory: leave it alone rather than replace it.
     if (why != nullptr)
@@ -67,13 +67,15 @@ bool MemoryFile::Load(ImageBytes& out, bool& exists, std::string* why) const {
              (err == kNotRegularFile ? std::string("not a file")
               : err != 0             ? SystemErrorText(err)
                                      : "not a 2048-byte radio memory file");
-    return false;
+    return SimResult::kBadMemoryFile;
   }
   std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(out.size()), out.begin());
   MoveOldFactoryCopy(out);
-  return true;
+  return SimResult::kOk;
 }
 
-bool MemoryFile::Save(const ImageBytes& memory) const { return WriteFileAtomically(path_, memory) == 0; }
+SimResult MemoryFile::Save(const ImageBytes& memory) const {
+  return WriteFileAtomically(path_, memory) == 0 ? SimResult::kOk : SimResult::kNotSaved;
+}
 
 }  // namespace qrt

@@ -8,6 +8,7 @@
 
 #include "model/layout.h"
 #include "model/radio_image.h"
+#include "sim/sim_result.h"
 #include "util/lock_file.h"
 
 namespace qrt {
@@ -26,13 +27,6 @@ static_assert([] {
   return true;
 }());
 
-// How taking the memory file went.
-enum class [[nodiscard]] MemoryClaim{
-    kClaimed,  // this process holds the file until Unlock; the caller loads and saves it
-    kInUse,    // another process held it for the whole wait: the caller reports the radio busy
-    kBad,      // the lock file cannot be made or opened (the reason is given): the caller gives up
-};
-
 class MemoryFile {
  public:
   explicit MemoryFile(std::string path) : path_(std::move(path)) {}
@@ -46,18 +40,21 @@ class MemoryFile {
   bool Held() const { return lock_.Held(); }
 
   // Takes the file, waiting up to `wait` for another process to give it back; its folder
-  // is made when missing. Holding it already is kClaimed. *why (when given) names the
-  // file, or the lock file and the system's reason.
-  MemoryClaim Lock(std::chrono::milliseconds wait, std::string* why);
+  // is made when missing. kOk (also when held already): this process holds the file until
+  // Unlock, and loads and saves it; kMemoryInUse: another process held it for the whole
+  // wait; kBadMemoryFile: the lock file cannot be made or opened. *why (when given) names
+  // the file, or the lock file and the system's reason.
+  SimResult Lock(std::chrono::milliseconds wait, std::string* why);
   void Unlock();
 
-  // Reads the file into `out`. A missing file is no error: `exists` is false and `out`
-  // untouched. False for a file that is no radio memory (of another size, not a regular
-  // file, unreadable), which is then left alone; *why says which and why. A file of an
-  // older version gets its factory copy moved to where it is kept now.
-  bool Load(ImageBytes& out, bool& exists, std::string* why) const;
-  // Replaces the file atomically (a temporary file renamed over it). False on failure.
-  bool Save(const ImageBytes& memory) const;
+  // Reads the file into `out`: kOk. A missing file is no error: kOk with `exists` false and
+  // `out` untouched. kBadMemoryFile for a file that is no radio memory (of another size,
+  // not a regular file, unreadable), which is then left alone; *why says which and why. A
+  // file of an older version gets its factory copy moved to where it is kept now.
+  SimResult Load(ImageBytes& out, bool& exists, std::string* why) const;
+  // Replaces the file atomically (a temporary file renamed over it): kOk, or kNotSaved
+  // with the file as it was.
+  SimResult Save(const ImageBytes& memory) const;
 
  private:
   std::string path_;

@@ -104,7 +104,7 @@ ProgramProtocol::Outcome ProgramProtocol::Identify() {
     identifyPending_ = false;
     io_.CheckPause(entryAckAt_, kPauseBeforeStx, "STX after the entry ACK");
   }
-  const auto fault = state_.TakeFault(FaultStep::kIdentify);
+  const auto fault = state_.TakeFault(LineStep::kIdentify);
   if (fault && fault->kind == FaultKind::kSilence) {
     state_.Served("identify: silent");
     return Outcome::kDrop;
@@ -147,7 +147,7 @@ ProgramProtocol::Outcome ProgramProtocol::Password(bool overwrite) {
   std::uint8_t given[3];
   const char* what = overwrite ? "overwrite password" : "read password";
   if (!io_.ReadArgs(given, 3, what)) return Outcome::kContinue;
-  const auto fault = state_.TakeFault(FaultStep::kPassword);
+  const auto fault = state_.TakeFault(LineStep::kPassword);
   if (fault && fault->kind == FaultKind::kSilence) {
     state_.Served(std::string(what) + ": silent");
     return Outcome::kDrop;
@@ -171,7 +171,7 @@ ProgramProtocol::Outcome ProgramProtocol::Password(bool overwrite) {
 }
 
 ProgramProtocol::Outcome ProgramProtocol::ProductInfoCmd() {
-  const auto fault = state_.TakeFault(FaultStep::kProduct);
+  const auto fault = state_.TakeFault(LineStep::kProduct);
   if (fault && fault->kind == FaultKind::kSilence) {
     state_.Served("product information: silent");
     return Outcome::kDrop;
@@ -193,7 +193,7 @@ ProgramProtocol::Outcome ProgramProtocol::SerialNumberCmd() {
     state_.Violate(Violation::kUnexpectedByte, "\"U\" not followed by \"RK\"");
     return Outcome::kContinue;
   }
-  const auto fault = state_.TakeFault(FaultStep::kSerial);
+  const auto fault = state_.TakeFault(LineStep::kSerial);
   if (fault && fault->kind == FaultKind::kSilence) {
     state_.Served("serial number: silent");
     return Outcome::kDrop;
@@ -231,7 +231,7 @@ ProgramProtocol::Outcome ProgramProtocol::ReadBlockCmd() {
     io_.Send({kNak});
     return Outcome::kContinue;
   }
-  const auto fault = state_.TakeFault(FaultStep::kReadBlock, address);
+  const auto fault = state_.TakeFault(LineStep::kReadBlock, address);
   if (fault && fault->kind == FaultKind::kSilence) {
     state_.Served(what + ": silent");
     return Outcome::kDrop;
@@ -271,7 +271,7 @@ ProgramProtocol::Outcome ProgramProtocol::WriteBlockCmd() {
     io_.Send({kNak});
     return Outcome::kContinue;
   }
-  const auto fault = state_.TakeFault(FaultStep::kWriteBlock, address);
+  const auto fault = state_.TakeFault(LineStep::kWriteBlock, address);
   if (fault && fault->kind == FaultKind::kSilence) {
     state_.Served(what + ": silent");
     return Outcome::kDrop;
@@ -295,7 +295,7 @@ ProgramProtocol::Outcome ProgramProtocol::WriteBlockCmd() {
 }
 
 ProgramProtocol::Outcome ProgramProtocol::ChecksumCmd() {
-  const auto fault = state_.TakeFault(FaultStep::kChecksum);
+  const auto fault = state_.TakeFault(LineStep::kChecksum);
   if (fault && fault->kind == FaultKind::kSilence) {
     state_.Served("checksum: silent");
     return Outcome::kDrop;
@@ -324,7 +324,7 @@ ProgramProtocol::Outcome ProgramProtocol::ChecksumCmd() {
 }
 
 ProgramProtocol::Outcome ProgramProtocol::EndCmd(bool& ended) {
-  const auto fault = state_.TakeFault(FaultStep::kEnd);
+  const auto fault = state_.TakeFault(LineStep::kEnd);
   if (fault && fault->kind == FaultKind::kSilence) {
     state_.Served("end: silent");
     return Outcome::kDrop;
@@ -337,7 +337,7 @@ ProgramProtocol::Outcome ProgramProtocol::EndCmd(bool& ended) {
   }
   // Save before the acknowledgement, so that whoever waits for it finds the file written;
   // a memory that could not be kept is no finished write.
-  if (state_.TakeChanged() && !keepMemory_()) {
+  if (state_.TakeChanged() && keepMemory_() != SimResult::kOk) {
     state_.MarkChanged();
     state_.Served("end refused: the memory file could not be written");
     io_.Send({kNak});

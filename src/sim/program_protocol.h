@@ -12,6 +12,7 @@
 #include "sim/radio_line.h"
 #include "sim/radio_state.h"
 #include "sim/session_io.h"
+#include "sim/sim_result.h"
 
 namespace qrt {
 
@@ -19,9 +20,9 @@ class ProgramProtocol {
  public:
   using Clock = std::chrono::steady_clock;
   using Outcome = SessionIo::Outcome;
-  // Saves the memory where it is kept: true when it is kept in the process only, false
-  // when its file could not be written.
-  using KeepMemoryFn = std::function<bool()>;
+  // Saves the memory where it is kept: kOk (also when it is kept in the process only), or
+  // why its file could not be written.
+  using KeepMemoryFn = std::function<SimResult()>;
 
   ProgramProtocol(const VirtualRadioConfig& config, RadioLine& line, RadioState& state, KeepMemoryFn keepMemory);
 

@@ -31,18 +31,18 @@ class PtyLineEnd final : public RadioLineEnd {
   PtyLineEnd(const PtyLineEnd&) = delete;
   PtyLineEnd& operator=(const PtyLineEnd&) = delete;
 
-  bool Open(std::string& error) override {
+  SimResult Open(std::string& error) override {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
       error = std::string("pseudo-terminal: ") + SystemErrorText(errno);
       Close();
-      return false;
+      return SimResult::kNoLine;
     }
     char name[128];
     if (ptsname_r(master_, name, sizeof name) != 0) {
       error = std::string("pseudo-terminal name: ") + SystemErrorText(errno);
       Close();
-      return false;
+      return SimResult::kNoLine;
     }
     slavePath_ = name;
     // Holding the slave open keeps the master from seeing a hang-up each time the program
@@ -62,9 +62,9 @@ class PtyLineEnd final : public RadioLineEnd {
     if (wake_ < 0) {
       error = std::string("eventfd: ") + SystemErrorText(errno);
       Close();
-      return false;
+      return SimResult::kNoLine;
     }
-    return true;
+    return SimResult::kOk;
   }
 
   void Close() override {
@@ -76,14 +76,14 @@ class PtyLineEnd final : public RadioLineEnd {
 
   const std::string& PortName() const override { return slavePath_; }
 
-  bool Settings(int& baud, bool& twoStop, bool& framingOk) const override {
+  SimResult Settings(int& baud, bool& twoStop, bool& framingOk) const override {
     termios t{};
     // On a pseudo-terminal the master reports the settings the program made on the slave.
-    if (tcgetattr(master_, &t) != 0) return false;
+    if (tcgetattr(master_, &t) != 0) return SimResult::kNoLine;
     baud = BaudOfSpeed(cfgetospeed(&t));
     twoStop = (t.c_cflag & CSTOPB) != 0;
     framingOk = (t.c_cflag & CSIZE) == CS8 && (t.c_cflag & PARENB) == 0;
-    return true;
+    return SimResult::kOk;
   }
 
   bool Receive(std::deque<LineByte>& in, Clock::time_point deadline, const std::atomic<bool>& stop) override {
@@ -104,7 +104,8 @@ class PtyLineEnd final : public RadioLineEnd {
       if (fds[0].revents & POLLIN) {
         int baud = 0;
         bool twoStop = false, framingOk = false;
-        Settings(baud, twoStop, framingOk);
+        // A line that cannot be asked gives the bytes speed 0, which no session has.
+        (void)Settings(baud, twoStop, framingOk);
         std::uint8_t buf[512];
         const ssize_t n = read(master_, buf, sizeof buf);
         if (n > 0) {

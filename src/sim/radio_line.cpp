@@ -45,15 +45,15 @@ constexpr std::size_t kEntryLen = 7;
 }  // namespace
 
 RadioLine::Entry RadioLine::EntryMatch() const {
-  if (in_.size() < kEntryLen) return kNoEntry;
-  for (const Entry which : {kProgramEntry, kTestEntry}) {
-    const char* s = which == kProgramEntry ? kProgramText : kTestText;
+  if (in_.size() < kEntryLen) return Entry::kNone;
+  for (const Entry which : {Entry::kProgram, Entry::kTest}) {
+    const char* s = which == Entry::kProgram ? kProgramText : kTestText;
     bool match = true;
     for (std::size_t i = 0; i < kEntryLen && match; ++i)
       match = in_[i].raw == static_cast<std::uint8_t>(s[i]) && in_[i].baud == entryBaud_;
     if (match) return which;
   }
-  return kNoEntry;
+  return Entry::kNone;
 }
 
 bool RadioLine::EntryPrefixPending() const {
@@ -88,7 +88,7 @@ RadioLine::Entry RadioLine::WaitForEntry() {
       Fill(Clock::now() + std::chrono::hours(1));
       continue;
     }
-    if (const Entry which = EntryMatch(); which != kNoEntry) {
+    if (const Entry which = EntryMatch(); which != Entry::kNone) {
       in_.erase(in_.begin(), in_.begin() + static_cast<std::ptrdiff_t>(kEntryLen));
       return which;
     }
@@ -99,12 +99,12 @@ RadioLine::Entry RadioLine::WaitForEntry() {
     }
     in_.pop_front();
   }
-  return kNoEntry;
+  return Entry::kNone;
 }
 
 RadioLine::Entry RadioLine::TakeEntry() {
   const Entry which = EntryMatch();
-  if (which != kNoEntry) in_.erase(in_.begin(), in_.begin() + static_cast<std::ptrdiff_t>(kEntryLen));
+  if (which != Entry::kNone) in_.erase(in_.begin(), in_.begin() + static_cast<std::ptrdiff_t>(kEntryLen));
   return which;
 }
 
@@ -115,7 +115,7 @@ RadioLine::Got RadioLine::Next(std::uint8_t& b, Clock::time_point deadline) {
       if (!Fill(deadline)) return StopRequested() ? Got::kStop : Got::kTimeout;
       continue;
     }
-    if (EntryMatch() != kNoEntry) return Got::kReentry;
+    if (EntryMatch() != Entry::kNone) return Got::kReentry;
     if (EntryPrefixPending() && in_.front().baud != sessionBaud_) {
       // Perhaps the program starts over: give the rest of the entry string a moment.
       const std::size_t had = in_.size();
@@ -157,7 +157,8 @@ bool RadioLine::Send(const std::uint8_t* data, std::size_t n) {
   const bool pace = Pacing();
   int baud = 0;
   bool twoStop = false, framingOk = false;
-  if (pace) Settings(baud, twoStop, framingOk);
+  // A line that cannot be asked has no speed: the bytes then go out unpaced.
+  if (pace) (void)Settings(baud, twoStop, framingOk);
   const auto charTime = baud > 0 ? std::chrono::nanoseconds(11'000'000'000LL / baud) : std::chrono::nanoseconds(0);
   std::size_t done = 0;
   const auto giveUp = Clock::now() + std::chrono::seconds(2);

@@ -31,7 +31,7 @@ class RadioLine {
   using ViolationFn = std::function<void(Violation, std::string)>;
   enum class Got { kByte, kTimeout, kReentry, kStop };
   // The entry strings at the entry speed.
-  enum Entry : int { kNoEntry = 0, kProgramEntry = 1, kTestEntry = 2 };
+  enum class Entry { kNone, kProgram, kTest };
 
   // `entryBaud`: the speed at which the entry strings are understood; `latencyMs`: how long
   // each reply is held before its first byte goes out.
@@ -40,8 +40,8 @@ class RadioLine {
   RadioLine(const RadioLine&) = delete;
   RadioLine& operator=(const RadioLine&) = delete;
 
-  // Opens the line; false with `error` naming the step and the reason.
-  bool Open(std::string& error) { return end_->Open(error); }
+  // Opens the line: kOk, or kNoLine with `error` naming the step and the reason.
+  SimResult Open(std::string& error) { return end_->Open(error); }
   void Close() { end_->Close(); }
   // The name a program opens: the pseudo-terminal's slave, or "virtual".
   const std::string& SlavePath() const { return end_->PortName(); }
@@ -58,8 +58,10 @@ class RadioLine {
   void SetPacing(bool on) { pace_.store(on); }
   bool Pacing() const { return pace_.load(); }
 
-  // The line as the program has set it up now; false when the line cannot be asked.
-  bool Settings(int& baud, bool& twoStop, bool& framingOk) const { return end_->Settings(baud, twoStop, framingOk); }
+  // The line as the program has set it up now: kOk, or kNoLine when it cannot be asked.
+  SimResult Settings(int& baud, bool& twoStop, bool& framingOk) const {
+    return end_->Settings(baud, twoStop, framingOk);
+  }
 
   // A session at `baud`: no link key, and each kind of framing fault reported anew.
   void BeginSession(int baud);
@@ -67,7 +69,7 @@ class RadioLine {
   void SetKey(std::uint8_t key) { key_ = key; }
 
   // Out of a session: waits for an entry string, dropping everything else as line noise.
-  // kNoEntry once stopping.
+  // Entry::kNone once stopping.
   Entry WaitForEntry();
   // After Next returned Got::kReentry: which entry string it was, taken off the line.
   Entry TakeEntry();

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -167,21 +168,25 @@ int main(int argc, char** argv) {
     return 2;
   }
   for (const std::string& v : p.All("--fault")) {
-    qrt::Fault f;
-    if (!qrt::ParseFault(v, f)) {
+    const std::optional<qrt::Fault> f = qrt::ParseFault(v);
+    if (!f) {
       // A fault is no secret: it is shown, cut short and with its control codes escaped.
       say(qrt::msg::kRadioBadFault, {qrt::EchoedInput(v)});
       return 2;
     }
-    config.faults.push_back(f);
+    config.faults.push_back(*f);
   }
   // Only wires on the line: there is no memory to keep, and none is taken from a radio.
   config.loop = p.Has("--echo") || p.Has("--loopback");
-  if (p.Has("--loopback-fault") &&
-      (!p.Has("--loopback") || !qrt::ParseLoopFault(p.Value("--loopback-fault"), config.loopFault))) {
-    say(qrt::msg::kRadioBadOption, {"--loopback-fault"});
-    usage();
-    return 2;
+  if (p.Has("--loopback-fault")) {
+    const std::optional<qrt::LoopFault> loopFault =
+        p.Has("--loopback") ? qrt::ParseLoopFault(p.Value("--loopback-fault")) : std::nullopt;
+    if (!loopFault) {
+      say(qrt::msg::kRadioBadOption, {"--loopback-fault"});
+      usage();
+      return 2;
+    }
+    config.loopFault = *loopFault;
   }
   config.strayByteAfterChecksum = p.Has("--stray-byte");
   config.pace = p.Has("--pace");
@@ -232,9 +237,9 @@ int main(int argc, char** argv) {
   const std::string memoryFile = config.memoryFile;
   const int entryBaud = config.entryBaud;
   qrt::VirtualRadio radio(std::move(config));
-  if (const qrt::RadioStart started = radio.Start(); started != qrt::RadioStart::kStarted) {
+  if (const qrt::SimResult started = radio.Start(); started != qrt::SimResult::kOk) {
     // A memory file in use is a second radio on the same memory, not a fault of this one.
-    const std::string why = started == qrt::RadioStart::kMemoryInUse
+    const std::string why = started == qrt::SimResult::kMemoryInUse
                                 ? FormatText(texts.Text(qrt::msg::kVirtualMemoryInUse), {memoryFile})
                                 : radio.StartError();
     say(qrt::msg::kRadioCannotStart, {why});
@@ -244,7 +249,7 @@ int main(int argc, char** argv) {
   // and never replaces what is already there (another radio's link, a user's file).
   if (!link.empty() && ::symlink(radio.SlavePath().c_str(), link.c_str()) != 0) {
     say(qrt::msg::kRadioNoLink, {link, qrt::SystemErrorText(errno)});
-    radio.Stop();
+    (void)radio.Stop();  // the link's failure is what this run reports
     return 1;
   }
   std::cout << radio.SlavePath() << std::endl;  // endl: whoever started us waits for this line
@@ -269,7 +274,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (std::filesystem::read_symlink(link, ec) == radio.SlavePath()) ::unlink(link.c_str());
   }
-  if (!radio.Stop()) {
+  if (radio.Stop() != qrt::SimResult::kOk) {
     say(qrt::msg::kRadioNotSaved, {memoryFile});
     return 1;
   }

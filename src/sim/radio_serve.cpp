@@ -24,16 +24,16 @@ void VirtualRadio::Serve() {
     while (!line_.StopRequested()) (void)line_.Reflect(plug, Clock::now() + milliseconds(200));
     return;
   }
-  RadioLine::Entry pending = RadioLine::kNoEntry;
+  RadioLine::Entry pending = RadioLine::Entry::kNone;
   while (!line_.StopRequested()) {
-    if (pending == RadioLine::kNoEntry) {
+    if (pending == RadioLine::Entry::kNone) {
       // Out of a session everything but an entry string is line noise.
       state_.SetMode(Mode::kIdle);
       pending = line_.WaitForEntry();
     }
-    if (pending == RadioLine::kNoEntry) break;
+    if (pending == RadioLine::Entry::kNone) break;
     const RadioLine::Entry which = pending;
-    pending = RadioLine::kNoEntry;
+    pending = RadioLine::Entry::kNone;
     if (!EntryHandshake(which)) {
       state_.SetMode(Mode::kIdle);
       continue;
@@ -46,7 +46,7 @@ void VirtualRadio::Serve() {
 // SYN at the entry speed, then ACK once the program has switched the line to the session's
 // speed with 2 stop bits (19200 for programming, 9600 for test mode).
 bool VirtualRadio::EntryHandshake(RadioLine::Entry which) {
-  const bool program = which == RadioLine::kProgramEntry;
+  const bool program = which == RadioLine::Entry::kProgram;
   testMode_.Begin();
   state_.Hold()->bench = BenchState{};
   program_.Begin();
@@ -54,7 +54,7 @@ bool VirtualRadio::EntryHandshake(RadioLine::Entry which) {
   line_.BeginSession(sessionBaud);
   const std::string name = program ? "program" : "test";
 
-  const auto fault = state_.TakeFault(FaultStep::kEntry);
+  const auto fault = state_.TakeFault(LineStep::kEntry);
   if (fault && fault->kind == FaultKind::kSilence) {
     state_.Served(name + " entry ignored (silence)");
     return false;
@@ -68,7 +68,8 @@ bool VirtualRadio::EntryHandshake(RadioLine::Entry which) {
   if (line_.StopRequested()) return false;
   int baud = 0;
   bool twoStop = false, framingOk = false;
-  line_.Settings(baud, twoStop, framingOk);
+  // A line that cannot be asked leaves baud 0: a wrong speed, which the checks below report.
+  (void)line_.Settings(baud, twoStop, framingOk);
   if (baud != sessionBaud || !twoStop || !framingOk) {
     const std::string when = " when the " + name + " entry ACK was due";
     if (baud == config_.entryBaud && baud != sessionBaud)
@@ -108,7 +109,7 @@ bool VirtualRadio::EntryHandshake(RadioLine::Entry which) {
   return true;
 }
 
-// Serves commands until the session ends (kNoEntry) or the program starts over.
+// Serves commands until the session ends (Entry::kNone) or the program starts over.
 RadioLine::Entry VirtualRadio::ServeSession(RadioLine::Entry which) {
   while (!line_.StopRequested()) {
     std::uint8_t b = 0;
@@ -122,17 +123,17 @@ RadioLine::Entry VirtualRadio::ServeSession(RadioLine::Entry which) {
     }
     bool ended = false;
     const SessionIo::Outcome o =
-        which == RadioLine::kProgramEntry ? program_.Command(b, ended) : testMode_.Command(b, ended);
+        which == RadioLine::Entry::kProgram ? program_.Command(b, ended) : testMode_.Command(b, ended);
     if (o == SessionIo::Outcome::kDrop || ended) break;
   }
   FinishSession();
-  return RadioLine::kNoEntry;
+  return RadioLine::Entry::kNone;
 }
 
 void VirtualRadio::FinishSession() {
   state_.SetMode(Mode::kIdle);
   line_.SetKey(0);
-  if (state_.TakeChanged() && !KeepMemory()) state_.MarkChanged();
+  if (state_.TakeChanged() && KeepMemory() != SimResult::kOk) state_.MarkChanged();
 }
 
 }  // namespace qrt

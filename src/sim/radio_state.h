@@ -84,7 +84,7 @@ class RadioState {
   void SetMode(RadioMode m) { mode_.store(m); }
 
   void SetFaults(const std::vector<Fault>& faults) { faults_.Set(faults); }
-  std::optional<Fault> TakeFault(FaultStep step, std::optional<std::uint16_t> address = std::nullopt) {
+  std::optional<Fault> TakeFault(LineStep step, std::optional<std::uint16_t> address = std::nullopt) {
     return faults_.Take(step, address);
   }
 

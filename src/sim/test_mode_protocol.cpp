@@ -51,7 +51,7 @@ TestModeProtocol::Outcome TestModeProtocol::CommandFault(std::uint8_t cmd, const
 
 TestModeProtocol::Outcome TestModeProtocol::Command(std::uint8_t cmd, bool& ended) {
   if (!HasOwnFaultStep(cmd)) {
-    if (const auto fault = state_.TakeFault(FaultStep::kTest, cmd)) return CommandFault(cmd, *fault);
+    if (const auto fault = state_.TakeFault(LineStep::kTest, cmd)) return CommandFault(cmd, *fault);
   }
   // A switch: one argument byte, on or off.
   auto onOff = [&](const char* what, bool BenchState::*flag) {

@@ -29,13 +29,13 @@ class VirtualPortDevice final : public SerialDevice {
     VirtualRadioHost& host = VirtualRadioHost::Instance();
     const std::string slave = host.SlavePath();
     if (slave.empty()) {
-      why.error = host.ErrorCode() == RadioStart::kMemoryInUse ? EBUSY : EIO;
+      why.error = host.ErrorCode() == SimResult::kMemoryInUse ? EBUSY : EIO;
       why.text = host.Error();
       return PortResult::kOpenFailed;
     }
     std::string claimError;
-    if (const RadioStart r = host.Claim(kClaimWait, &claimError); r != RadioStart::kStarted) {
-      why.error = r == RadioStart::kMemoryInUse ? EBUSY : EIO;
+    if (const SimResult r = host.Claim(kClaimWait, &claimError); r != SimResult::kOk) {
+      why.error = r == SimResult::kMemoryInUse ? EBUSY : EIO;
       why.text = claimError;
       return PortResult::kOpenFailed;
     }
@@ -84,11 +84,11 @@ VirtualRadioHost::~VirtualRadioHost() { Shutdown(); }
 
 std::string VirtualRadioHost::DefaultMemoryFile() { return UserDataFolder() + "/virtual-radio.bin"; }
 
-bool VirtualRadioHost::Configure(VirtualRadioConfig config) {
+SimResult VirtualRadioHost::Configure(VirtualRadioConfig config) {
   std::lock_guard lk(mu_);
-  if (radio_) return false;
+  if (radio_) return SimResult::kAlreadyRunning;
   config_ = std::move(config);
-  return true;
+  return SimResult::kOk;
 }
 
 std::string VirtualRadioHost::SlavePath() {
@@ -99,19 +99,19 @@ std::string VirtualRadioHost::SlavePath() {
     // The memory is taken around each connection (Claim), not for the program's life.
     c.claimWhileRunning = false;
     auto radio = std::make_unique<VirtualRadio>(std::move(c));
-    if (const RadioStart r = radio->Start(); r != RadioStart::kStarted) {
+    if (const SimResult r = radio->Start(); r != SimResult::kOk) {
       error_ = radio->StartError();
       errorCode_ = r;
       return {};
     }
     error_.clear();
-    errorCode_ = RadioStart::kStarted;
+    errorCode_ = SimResult::kOk;
     radio_ = std::move(radio);
   }
   return radio_->SlavePath();
 }
 
-RadioStart VirtualRadioHost::ErrorCode() const {
+SimResult VirtualRadioHost::ErrorCode() const {
   std::lock_guard lk(mu_);
   return errorCode_;
 }
@@ -131,11 +131,11 @@ VirtualRadio* VirtualRadioHost::Radio() {
   return radio_.get();
 }
 
-RadioStart VirtualRadioHost::Claim(std::chrono::milliseconds wait, std::string* why) {
+SimResult VirtualRadioHost::Claim(std::chrono::milliseconds wait, std::string* why) {
   std::lock_guard lk(mu_);
-  if (!radio_) return RadioStart::kBadConfig;
-  const RadioStart r = radio_->Claim(wait);
-  if (r != RadioStart::kStarted && why != nullptr) *why = radio_->StartError();
+  if (!radio_) return SimResult::kBadConfig;
+  const SimResult r = radio_->Claim(wait);
+  if (r != SimResult::kOk && why != nullptr) *why = radio_->StartError();
   return r;
 }
 
@@ -150,7 +150,8 @@ void VirtualRadioHost::Shutdown() {
     std::lock_guard lk(mu_);
     r = std::move(radio_);
   }
-  if (r) r->Stop();
+  // Nobody is left to tell of a memory that could not be saved: the file keeps what it had.
+  if (r) (void)r->Stop();
 }
 
 std::function<std::unique_ptr<SerialDevice>(const std::string&)> VirtualAwareFactory() {

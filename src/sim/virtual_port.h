@@ -23,13 +23,14 @@ class VirtualRadioHost {
   // or ~/.local/share/qrt506m/virtual-radio.bin.
   static std::string DefaultMemoryFile();
 
-  // Settings for the radio's next start (before first use, or after Shutdown). False while
-  // it runs. An empty memory file in the config means DefaultMemoryFile().
-  bool Configure(VirtualRadioConfig config);
+  // Settings for the radio's next start (before first use, or after Shutdown): kOk, or
+  // kAlreadyRunning while it runs (the settings are not taken). An empty memory file in the
+  // config means DefaultMemoryFile().
+  SimResult Configure(VirtualRadioConfig config);
   // The slave path, starting the radio on first use; empty when it cannot start (Error()).
   std::string SlavePath();
   std::string Error() const;
-  RadioStart ErrorCode() const;  // how the last start went
+  SimResult ErrorCode() const;  // how the last start went
   // A device that reaches the running radio (started by SlavePath) once opened with its
   // SlavePath; nullptr when it is not running.
   std::unique_ptr<SerialDevice> Connect();
@@ -38,8 +39,8 @@ class VirtualRadioHost {
   // Stops the radio and saves its memory; the next SlavePath starts it again.
   void Shutdown();
   // Takes the radio's memory for one connection and gives it back (VirtualRadio::Claim,
-  // Release). Claim returns kStarted or the reason, with *why set.
-  RadioStart Claim(std::chrono::milliseconds wait, std::string* why);
+  // Release). Claim returns kOk, or the reason with *why set (kBadConfig: no radio runs).
+  SimResult Claim(std::chrono::milliseconds wait, std::string* why);
   void Release();
   VirtualRadioHost(const VirtualRadioHost&) = delete;
   VirtualRadioHost& operator=(const VirtualRadioHost&) = delete;
@@ -51,7 +52,7 @@ class VirtualRadioHost {
   VirtualRadioConfig config_;
   std::unique_ptr<VirtualRadio> radio_;
   std::string error_;
-  RadioStart errorCode_ = RadioStart::kStarted;
+  SimResult errorCode_ = SimResult::kOk;
 };
 
 // A device factory for SerialPort::SetDeviceFactory: "virtual" reaches the in-process

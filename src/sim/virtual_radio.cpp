@@ -21,15 +21,6 @@ constexpr std::chrono::milliseconds kMemoryWait{5000};
 
 constexpr const char* kDefaultSerial = "2204060157";
 
-RadioStart StartOf(MemoryClaim claim) {
-  switch (claim) {
-    case MemoryClaim::kClaimed: return RadioStart::kStarted;
-    case MemoryClaim::kInUse: return RadioStart::kMemoryInUse;
-    case MemoryClaim::kBad: return RadioStart::kBadMemoryFile;
-  }
-  return RadioStart::kBadMemoryFile;
-}
-
 bool ValidDigits(const std::string& s, std::size_t maxLen) {
   return s.size() <= maxLen && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -50,42 +41,42 @@ VirtualRadio::VirtualRadio(VirtualRadioConfig config)
   SetFaults(config_.faults);
 }
 
-VirtualRadio::~VirtualRadio() { Stop(); }
+VirtualRadio::~VirtualRadio() { (void)Stop(); }
 
-RadioStart VirtualRadio::Start() {
-  if (Running()) return RadioStart::kAlreadyRunning;
+SimResult VirtualRadio::Start() {
+  if (Running()) return SimResult::kAlreadyRunning;
   startError_.clear();
   if (config_.entryBaud <= 0 || (config_.serialDigits && !ValidDigits(*config_.serialDigits, 12)) ||
       (config_.readPassword && !ValidDigits(*config_.readPassword, 6)) ||
       (config_.overwritePassword && !ValidDigits(*config_.overwritePassword, 6)) || config_.firmware.size() > 7 ||
       config_.entryAckDelayMs < 0 || config_.adapterLatencyMs < 0 || config_.adapterLatencyMs > 1000) {
     startError_ = "bad configuration";
-    return RadioStart::kBadConfig;
+    return SimResult::kBadConfig;
   }
   std::unique_lock fileLock(fileMu_, std::defer_lock);
   if (!config_.memoryFile.empty()) {
     // Another process may be writing the memory this moment: wait for it as for a port.
     fileLock.lock();
-    const RadioStart locked = StartOf(memoryFile_.Lock(kMemoryWait, &startError_));
-    if (locked != RadioStart::kStarted) return locked;
+    const SimResult locked = memoryFile_.Lock(kMemoryWait, &startError_);
+    if (locked != SimResult::kOk) return locked;
   }
   bool fromFile = false;
-  if (!LoadOrCreateMemory(fromFile)) {
+  if (const SimResult loaded = LoadOrCreateMemory(fromFile); loaded != SimResult::kOk) {
     memoryFile_.Unlock();
-    return RadioStart::kBadMemoryFile;
+    return loaded;
   }
   const ImageBytes loaded = Memory();
   ApplyConfigToMemory();
-  if (!line_.Open(startError_)) {
+  if (const SimResult opened = line_.Open(startError_); opened != SimResult::kOk) {
     memoryFile_.Unlock();
-    return RadioStart::kNoLine;
+    return opened;
   }
   line_.ClearStop();
   (void)state_.TakeChanged();
   if (!config_.memoryFile.empty()) {
     // Only what this start changed is written: saving an unchanged copy could undo what
     // another process wrote since.
-    if (!fromFile || Memory() != loaded) SaveLocked();
+    if (!fromFile || Memory() != loaded) (void)SaveLocked();
     if (!config_.claimWhileRunning) memoryFile_.Unlock();
     fileLock.unlock();
   }
@@ -95,52 +86,54 @@ RadioStart VirtualRadio::Start() {
     sys::UseFineTimers();
     Serve();
   });
-  return RadioStart::kStarted;
+  return SimResult::kOk;
 }
 
-bool VirtualRadio::Stop() {
-  if (!thread_.joinable()) return true;
+SimResult VirtualRadio::Stop() {
+  if (!thread_.joinable()) return SimResult::kOk;
   line_.RequestStop();
   thread_.join();
   line_.Close();
-  if (config_.memoryFile.empty()) return true;
-  bool saved = true;
+  if (config_.memoryFile.empty()) return SimResult::kOk;
+  SimResult saved = SimResult::kOk;
   if (state_.TakeChanged()) saved = SaveMemory();
   std::lock_guard lk(fileMu_);
   memoryFile_.Unlock();
   return saved;
 }
 
-RadioStart VirtualRadio::Claim(std::chrono::milliseconds wait) {
-  if (config_.memoryFile.empty() || config_.claimWhileRunning) return RadioStart::kStarted;
+SimResult VirtualRadio::Claim(std::chrono::milliseconds wait) {
+  if (config_.memoryFile.empty() || config_.claimWhileRunning) return SimResult::kOk;
   std::lock_guard lk(fileMu_);
-  const RadioStart locked = StartOf(memoryFile_.Lock(wait, &startError_));
-  if (locked != RadioStart::kStarted) return locked;
+  const SimResult locked = memoryFile_.Lock(wait, &startError_);
+  if (locked != SimResult::kOk) return locked;
   ImageBytes m{};
   bool exists = false;
-  if (!memoryFile_.Load(m, exists, &startError_)) {
+  if (const SimResult loaded = memoryFile_.Load(m, exists, &startError_); loaded != SimResult::kOk) {
     memoryFile_.Unlock();
-    return RadioStart::kBadMemoryFile;
+    return loaded;
   }
   if (exists) state_.SetMemory(m);
-  return RadioStart::kStarted;
+  return SimResult::kOk;
 }
 
 void VirtualRadio::Release() {
   if (config_.memoryFile.empty() || config_.claimWhileRunning) return;
   std::lock_guard lk(fileMu_);
-  if (state_.TakeChanged() && !SaveLocked()) state_.MarkChanged();
+  if (state_.TakeChanged() && SaveLocked() != SimResult::kOk) state_.MarkChanged();
   memoryFile_.Unlock();
 }
 
-bool VirtualRadio::LoadOrCreateMemory(bool& fromFile) {
+SimResult VirtualRadio::LoadOrCreateMemory(bool& fromFile) {
   const ModelRecord model = config_.model.value_or(DefaultModelRecord());
   const std::string serial = config_.serialDigits.value_or(kDefaultSerial);
   ImageBytes m{};
   fromFile = false;
-  if (memoryFile_.Configured() && !memoryFile_.Load(m, fromFile, &startError_)) return false;
+  if (memoryFile_.Configured()) {
+    if (const SimResult loaded = memoryFile_.Load(m, fromFile, &startError_); loaded != SimResult::kOk) return loaded;
+  }
   state_.SetMemory(fromFile ? m : MakeFactoryMemory(model, serial));
-  return true;
+  return SimResult::kOk;
 }
 
 void VirtualRadio::ApplyConfigToMemory() {
@@ -172,24 +165,26 @@ void VirtualRadio::SetMemory(const ImageBytes& m) {
   state_.SetMemory(m);
   // The memory file is the radio's memory for every process: what is set here must be
   // there, or the next connection's claim would load the old contents again.
-  if (!config_.memoryFile.empty()) SaveMemory();
+  if (!config_.memoryFile.empty()) (void)SaveMemory();
 }
 
-bool VirtualRadio::SaveMemory() {
-  if (config_.memoryFile.empty()) return false;
+SimResult VirtualRadio::SaveMemory() {
+  if (config_.memoryFile.empty()) return SimResult::kNoMemoryFile;
   std::lock_guard lk(fileMu_);
   const bool held = memoryFile_.Held();
-  if (!held && memoryFile_.Lock(kMemoryWait, nullptr) != MemoryClaim::kClaimed) return false;
-  const bool saved = SaveLocked();
+  if (!held) {
+    if (const SimResult locked = memoryFile_.Lock(kMemoryWait, nullptr); locked != SimResult::kOk) return locked;
+  }
+  const SimResult saved = SaveLocked();
   if (!held) memoryFile_.Unlock();
   return saved;
 }
 
-bool VirtualRadio::SaveLocked() {
+SimResult VirtualRadio::SaveLocked() {
   const ImageBytes m = Memory();
-  if (!memoryFile_.Save(m)) return false;
+  if (const SimResult saved = memoryFile_.Save(m); saved != SimResult::kOk) return saved;
   ++state_.Hold()->log.saves;
-  return true;
+  return SimResult::kOk;
 }
 
 std::array<std::uint8_t, 14> VirtualRadio::ProductInfo() const {

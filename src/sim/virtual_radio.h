@@ -28,30 +28,10 @@
 #include "sim/radio_line.h"
 #include "sim/radio_log.h"
 #include "sim/radio_state.h"
+#include "sim/sim_result.h"
 #include "sim/test_mode_protocol.h"
 
 namespace qrt {
-
-// How starting a radio, or taking its memory file for one use, went.
-enum class [[nodiscard]] RadioStart{
-    // The radio serves its line (Start), or the memory is this process's until Release
-    // (Claim).
-    kStarted,
-    // Its end of the line would not open (no pseudo-terminal); StartError() names the step
-    // and the system's reason. Nothing is served.
-    kNoLine,
-    // The memory file cannot be read or locked (of another size, unreadable, its lock file
-    // cannot be made); StartError() names the file and the reason. The file is left alone.
-    kBadMemoryFile,
-    // A setting is out of range (digits, passwords, firmware text, delays); nothing was
-    // touched. Fix the configuration.
-    kBadConfig,
-    // Start was called on a running radio; it goes on serving as it was.
-    kAlreadyRunning,
-    // Another process held the memory file for the whole wait: the radio is busy elsewhere
-    // (Start and Claim). Try again later.
-    kMemoryInUse,
-};
 
 class VirtualRadio {
  public:
@@ -62,11 +42,13 @@ class VirtualRadio {
   VirtualRadio(const VirtualRadio&) = delete;
   VirtualRadio& operator=(const VirtualRadio&) = delete;
 
-  // Loads (or creates) the memory, opens the pseudo-terminal and starts serving.
-  RadioStart Start();
-  // Stops serving, joins the thread and saves the memory. Safe to call twice. False when
-  // the memory file could not be written.
-  bool Stop();
+  // Loads (or creates) the memory, opens the pseudo-terminal and starts serving: kOk, or
+  // kBadConfig, kAlreadyRunning, kMemoryInUse, kBadMemoryFile, kNoLine (StartError() says
+  // why).
+  SimResult Start();
+  // Stops serving, joins the thread and saves the memory. Safe to call twice. kOk, or what
+  // SaveMemory returned when the memory file could not be written.
+  SimResult Stop();
   bool Running() const { return thread_.joinable(); }
   const std::string& SlavePath() const { return line_.SlavePath(); }
   // A device for a program in this process to open SlavePath() with: a termios device on
@@ -83,16 +65,17 @@ class VirtualRadio {
   Mode CurrentMode() const { return state_.Mode(); }
   void SetFaults(const std::vector<Fault>& faults) { state_.SetFaults(faults); }
   void SetPacing(bool on) { line_.SetPacing(on); }
-  // Saves the memory file now (atomic: temp file + rename). False on failure or when no
-  // file is configured.
-  bool SaveMemory();
+  // Saves the memory file now (atomic: temp file + rename): kOk, kNoMemoryFile when no
+  // file is configured, kMemoryInUse or kBadMemoryFile when it cannot be taken, kNotSaved
+  // when it cannot be written.
+  SimResult SaveMemory();
 
   // Takes the memory file for one use (a connection): waits up to `wait` for another
   // process to give it back, then loads what that process left in it, so that every
-  // process works on the memory as the last one saved it. kStarted, kMemoryInUse or
+  // process works on the memory as the last one saved it. kOk, kMemoryInUse or
   // kBadMemoryFile (StartError() names the file). A radio without a memory file, or one
-  // that holds its file while running, returns kStarted at once.
-  RadioStart Claim(std::chrono::milliseconds wait);
+  // that holds its file while running, returns kOk at once.
+  SimResult Claim(std::chrono::milliseconds wait);
   // Saves what the use changed and gives the memory file back.
   void Release();
   std::array<std::uint8_t, 14> ProductInfo() const;
@@ -102,11 +85,12 @@ class VirtualRadio {
   using Clock = std::chrono::steady_clock;
 
   // Set-up and the memory file (virtual_radio.cpp)
-  bool LoadOrCreateMemory(bool& fromFile);
+  SimResult LoadOrCreateMemory(bool& fromFile);  // kOk or kBadMemoryFile
   void ApplyConfigToMemory();
-  bool SaveLocked();  // with fileMu_ held
-  // Saves a changed memory where it is kept: true when it lives in this process only.
-  bool KeepMemory() { return config_.memoryFile.empty() || SaveMemory(); }
+  SimResult SaveLocked();  // with fileMu_ held: kOk or kNotSaved
+  // Saves a changed memory where it is kept: kOk at once when it lives in this process
+  // only, else what SaveMemory returned.
+  SimResult KeepMemory() { return config_.memoryFile.empty() ? SimResult::kOk : SaveMemory(); }
 
   // The radio's thread (radio_serve.cpp)
   void Serve();

@@ -514,7 +514,7 @@ void CommandsTest::openAndReadKeepTheTreeAsTheUserLeftIt() {
   VirtualRadioConfig config;
   config.readPassword = std::string();
   config.overwritePassword = std::string();
-  QVERIFY(host.Configure(config));
+  QVERIFY(host.Configure(config) == SimResult::kOk);
   Ctx().session.Port().SetPort(kVirtualPort);
   ModalWatcher<CTransferDialog> reading(
       [](CTransferDialog* d) { QTest::mouseClick(d->StartButton(), Qt::LeftButton); });
@@ -585,7 +585,7 @@ void CommandsTest::readAndWriteTheVirtualRadioThroughTheMenus() {
   VirtualRadioConfig config;
   config.readPassword = std::string();
   config.overwritePassword = std::string();
-  QVERIFY(host.Configure(config));
+  QVERIFY(host.Configure(config) == SimResult::kOk);
   QVERIFY2(!host.SlavePath().empty(), host.Error().c_str());
   VirtualRadio& radio = *host.Radio();
   RadioImage radioData;

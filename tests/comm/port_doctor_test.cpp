@@ -221,10 +221,10 @@ TEST(Loopback, CountsEachFaultOfTheVirtualPlug) {
     config.loop = true;
     config.loopFault = c.fault;
     VirtualRadio plug(config);
-    ASSERT_EQ(plug.Start(), RadioStart::kStarted);
+    ASSERT_EQ(plug.Start(), SimResult::kOk);
     ProgramSession s;
     const DoctorReport r = LoopbackTest(s, plug.SlavePath(), texts);
-    plug.Stop();
+    (void)plug.Stop();
     ASSERT_TRUE(r.loopback.has_value());
     EXPECT_EQ(r.verdict, c.verdict);
     EXPECT_EQ(r.ok, c.lost + c.duplicated + c.changed == 0);

@@ -72,8 +72,8 @@ class ScriptedUi : public OperationUi {
 class LiveRadio {
  public:
   explicit LiveRadio(VirtualRadioConfig config) : radio_(std::move(config)) {
-    const RadioStart rc = radio_.Start();
-    EXPECT_EQ(rc, RadioStart::kStarted) << radio_.StartError();
+    const SimResult rc = radio_.Start();
+    EXPECT_EQ(rc, SimResult::kOk) << radio_.StartError();
   }
   VirtualRadio& operator*() { return radio_; }
   VirtualRadio* operator->() { return &radio_; }

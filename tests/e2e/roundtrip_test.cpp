@@ -176,7 +176,7 @@ struct TestModeRow {
 
 void PrintTo(const TestModeRow& row, std::ostream* os) { *os << row.name; }
 
-std::function<void(VirtualRadioConfig&)> Refuses(FaultStep step, std::optional<std::uint16_t> command = {}) {
+std::function<void(VirtualRadioConfig&)> Refuses(LineStep step, std::optional<std::uint16_t> command = {}) {
   return [step, command](VirtualRadioConfig& c) { c.faults.push_back({FaultKind::kNak, step, command, 0}); };
 }
 
@@ -185,8 +185,8 @@ const TestModeRow kTestModeRows[] = {
     {"Starts", {}, {}, 0, 0, false},
     {"FirstUsedTestChannelSelected", {}, [](ImageBytes& d) { std::fill_n(d.begin() + 0x620, 16, 0xFF); }, 0, 2, false},
     {"PortCannotOpen", {}, {}, msg::kCannotOpenPort, 0, false, true},
-    {"EntryRefused", Refuses(FaultStep::kEntry), {}, msg::kCommunication, 0, false},
-    {"IdentifyRefused", Refuses(FaultStep::kIdentify), {}, msg::kCommunication, 0, true},
+    {"EntryRefused", Refuses(LineStep::kEntry), {}, msg::kCommunication, 0, false},
+    {"IdentifyRefused", Refuses(LineStep::kIdentify), {}, msg::kCommunication, 0, true},
     {"UnknownModel",
      [](VirtualRadioConfig& c) {
        ModelRecord vhf = ModelRecordForIndex(1);
@@ -200,14 +200,14 @@ const TestModeRow kTestModeRows[] = {
     {"ModelInformationDiffers", [](VirtualRadioConfig& c) { c.model = ModelRecordForIndex(0); },
      [](ImageBytes& d) { std::copy_n(ModelRecordForIndex(1).begin(), 16, d.begin() + 0x750); }, msg::kModelInfoMismatch,
      0, true},
-    {"ProductInformationRefused", Refuses(FaultStep::kProduct), {}, msg::kCommunication, 0, true},
-    {"TestChannelRefused", Refuses(FaultStep::kTest, 0x10), {}, msg::kCommunication, 0, true},
+    {"ProductInformationRefused", Refuses(LineStep::kProduct), {}, msg::kCommunication, 0, true},
+    {"TestChannelRefused", Refuses(LineStep::kTest, 0x10), {}, msg::kCommunication, 0, true},
     {"TestFrequencyDiffers", {}, [](ImageBytes& d) { d[0x620 + 8 * 5 + 1] ^= 0x10; }, msg::kTestFreqMismatch, 0, true},
-    {"BandLimitsRefused", Refuses(FaultStep::kTest, 0x42), {}, msg::kCommunication, 0, true},
+    {"BandLimitsRefused", Refuses(LineStep::kTest, 0x42), {}, msg::kCommunication, 0, true},
     {"BandLimitsDiffer", {}, [](ImageBytes& d) { d[0x790 + 20] ^= 0x01; }, msg::kBandLimitMismatch, 0, true},
-    {"ReferenceDataRefused", Refuses(FaultStep::kTest, 0x05), {}, msg::kCommunication, 0, true},
-    {"DefaultSpacingRefused", Refuses(FaultStep::kTest, 0x47), {}, msg::kCommunication, 0, true},
-    {"DefaultSignallingRefused", Refuses(FaultStep::kTest, 0x11), {}, msg::kCommunication, 0, true},
+    {"ReferenceDataRefused", Refuses(LineStep::kTest, 0x05), {}, msg::kCommunication, 0, true},
+    {"DefaultSpacingRefused", Refuses(LineStep::kTest, 0x47), {}, msg::kCommunication, 0, true},
+    {"DefaultSignallingRefused", Refuses(LineStep::kTest, 0x11), {}, msg::kCommunication, 0, true},
 };
 
 class TestModeStartUp : public ::testing::TestWithParam<TestModeRow> {};

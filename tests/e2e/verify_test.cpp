@@ -88,7 +88,7 @@ const Row kRows[] = {
          [](VirtualRadioConfig& c) {
            Fault f;
            f.kind = FaultKind::kNak;
-           f.step = FaultStep::kReadBlock;
+           f.step = LineStep::kReadBlock;
            f.address = 0x300;
            c.faults.push_back(f);
          },
@@ -100,7 +100,7 @@ const Row kRows[] = {
          [](VirtualRadioConfig& c) {
            Fault f;
            f.kind = FaultKind::kNoAnswer;
-           f.step = FaultStep::kPassword;
+           f.step = LineStep::kPassword;
            c.faults.push_back(f);
          },
      .data = WithReadPassword("4711"),

@@ -18,7 +18,7 @@ struct Line {
   std::atomic<bool> stop{false};
   Line() {
     std::string error;
-    EXPECT_TRUE(line->Open(error)) << error;
+    EXPECT_EQ(line->Open(error), SimResult::kOk) << error;
   }
   std::deque<LineByte> Heard(std::chrono::milliseconds wait = std::chrono::milliseconds(200)) {
     std::deque<LineByte> in;
@@ -47,7 +47,7 @@ TEST(InProcessLine, EachByteCarriesTheSpeedAndFramingItWasSentAt) {
   EXPECT_FALSE(in[1].framingOk) << "parity is no 8N framing";
   int baud = 0;
   bool twoStop = true, framingOk = true;
-  ASSERT_TRUE(l.line->Settings(baud, twoStop, framingOk));
+  ASSERT_EQ(l.line->Settings(baud, twoStop, framingOk), SimResult::kOk);
   EXPECT_EQ(baud, 19200);
   EXPECT_EQ(pc->SetLine(9600, 'X', 8, 2), PortResult::kModeRefused);
   EXPECT_EQ(pc->SetLine(9600, 'N', 9, 2), PortResult::kModeRefused);

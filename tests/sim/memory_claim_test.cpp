@@ -13,7 +13,7 @@ class SharedMemoryTest : public SimTest {
     VirtualRadioConfig c = config_;
     c.claimWhileRunning = false;
     auto radio = std::make_unique<VirtualRadio>(c);
-    EXPECT_EQ(radio->Start(), RadioStart::kStarted) << radio->StartError();
+    EXPECT_EQ(radio->Start(), SimResult::kOk) << radio->StartError();
     return radio;
   }
   // One connection that writes `pattern` at 0x1C0 and ends, as a write operation does.
@@ -30,16 +30,16 @@ TEST_F(SharedMemoryTest, AnotherProgramsStopDoesNotUndoAFinishedWrite) {
   auto reader = StartShared();  // e.g. "info": started first, holds an old copy
   auto writer = StartShared();
 
-  ASSERT_EQ(writer->Claim(std::chrono::milliseconds(0)), RadioStart::kStarted);
+  ASSERT_EQ(writer->Claim(std::chrono::milliseconds(0)), SimResult::kOk);
   ASSERT_EQ(WriteSession(*writer, pattern_), kAck);
   writer->Release();
 
-  ASSERT_EQ(reader->Claim(std::chrono::milliseconds(0)), RadioStart::kStarted);
+  ASSERT_EQ(reader->Claim(std::chrono::milliseconds(0)), SimResult::kOk);
   const ImageBytes seen = reader->Memory();
   EXPECT_TRUE(std::equal(pattern_.begin(), pattern_.end(), seen.begin() + 0x1C0)) << "a claim loads the last save";
   reader->Release();
-  EXPECT_TRUE(reader->Stop());
-  EXPECT_TRUE(writer->Stop());
+  EXPECT_EQ(reader->Stop(), SimResult::kOk);
+  EXPECT_EQ(writer->Stop(), SimResult::kOk);
 
   const auto file = ReadFileBytes(config_.memoryFile);
   ASSERT_EQ(file.size(), kImageSize);
@@ -49,8 +49,8 @@ TEST_F(SharedMemoryTest, AnotherProgramsStopDoesNotUndoAFinishedWrite) {
 TEST_F(SharedMemoryTest, ASecondClaimWaitsThenReportsTheMemoryInUse) {
   auto a = StartShared();
   auto b = StartShared();
-  ASSERT_EQ(a->Claim(std::chrono::milliseconds(0)), RadioStart::kStarted);
-  EXPECT_EQ(b->Claim(std::chrono::milliseconds(50)), RadioStart::kMemoryInUse);
+  ASSERT_EQ(a->Claim(std::chrono::milliseconds(0)), SimResult::kOk);
+  EXPECT_EQ(b->Claim(std::chrono::milliseconds(50)), SimResult::kMemoryInUse);
   EXPECT_NE(b->StartError().find(config_.memoryFile), std::string::npos);
 
   // Given back while the second one waits: it gets the memory.
@@ -58,14 +58,14 @@ TEST_F(SharedMemoryTest, ASecondClaimWaitsThenReportsTheMemoryInUse) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     a->Release();
   });
-  EXPECT_EQ(b->Claim(std::chrono::milliseconds(3000)), RadioStart::kStarted);
+  EXPECT_EQ(b->Claim(std::chrono::milliseconds(3000)), SimResult::kOk);
   later.join();
   b->Release();
 }
 
 TEST_F(SharedMemoryTest, AWriteWhoseMemoryCannotBeSavedIsRefusedAtTheEnd) {
   auto radio = StartShared();
-  ASSERT_EQ(radio->Claim(std::chrono::milliseconds(0)), RadioStart::kStarted);
+  ASSERT_EQ(radio->Claim(std::chrono::milliseconds(0)), SimResult::kOk);
   // Something that is not a file now stands where the memory is saved.
   std::filesystem::remove(config_.memoryFile);
   std::filesystem::create_directory(config_.memoryFile);
@@ -80,7 +80,7 @@ TEST_F(SharedMemoryTest, ADamagedMemoryFileIsReportedByName) {
     std::ofstream f(config_.memoryFile, std::ios::binary | std::ios::trunc);
     f << "short";
   }
-  EXPECT_EQ(radio->Claim(std::chrono::milliseconds(0)), RadioStart::kBadMemoryFile);
+  EXPECT_EQ(radio->Claim(std::chrono::milliseconds(0)), SimResult::kBadMemoryFile);
   EXPECT_NE(radio->StartError().find(config_.memoryFile), std::string::npos);
   EXPECT_EQ(ReadFileBytes(config_.memoryFile).size(), 5u) << "left as it was";
 }
@@ -90,7 +90,7 @@ TEST_F(SharedMemoryTest, AStartThatChangesNothingDoesNotRewriteTheFile) {
   struct stat before {};
   ASSERT_EQ(stat(config_.memoryFile.c_str(), &before), 0);
   auto again = StartShared();
-  EXPECT_TRUE(again->Stop());
+  EXPECT_EQ(again->Stop(), SimResult::kOk);
   struct stat after {};
   ASSERT_EQ(stat(config_.memoryFile.c_str(), &after), 0);
   EXPECT_EQ(before.st_ino, after.st_ino) << "an atomic save would have replaced the file";

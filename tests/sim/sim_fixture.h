@@ -48,8 +48,8 @@ class SimTest : public ::testing::Test {
 
   VirtualRadio& Start() {
     radio_ = std::make_unique<VirtualRadio>(config_);
-    const RadioStart rc = radio_->Start();
-    EXPECT_EQ(rc, RadioStart::kStarted) << radio_->StartError();
+    const SimResult rc = radio_->Start();
+    EXPECT_EQ(rc, SimResult::kOk) << radio_->StartError();
     return *radio_;
   }
   std::unique_ptr<PcLine> Connect() {

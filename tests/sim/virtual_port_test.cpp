@@ -34,7 +34,7 @@ class VirtualPortTest : public ::testing::Test {
     VirtualRadioConfig c;
     c.memoryFile = memoryFile_;
     VirtualRadioHost::Instance().Shutdown();
-    ASSERT_TRUE(VirtualRadioHost::Instance().Configure(c));
+    ASSERT_EQ(VirtualRadioHost::Instance().Configure(c), SimResult::kOk);
     session_.Port().SetDeviceFactory(VirtualAwareFactory());
     session_.Port().SetPort(kVirtualPort);
     ASSERT_EQ(session_.Port().Open(), PortResult::kOk) << VirtualRadioHost::Instance().Error();

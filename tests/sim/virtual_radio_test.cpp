@@ -192,7 +192,7 @@ TEST_F(SimTest, WrittenBlocksAreReadBackAndSurviveARestart) {
   EXPECT_EQ(log.readBlocks, (std::vector<BlockAccess>{{0x1C0, 16}}));
   EXPECT_TRUE(log.violations.empty());
 
-  radio_->Stop();
+  (void)radio_->Stop();
   Start();
   auto pc = Connect();
   ASSERT_TRUE(EnterAndIdentify(*pc));
@@ -697,9 +697,9 @@ const FaultCase kFaultCases[] = {
 };
 
 TEST_P(FaultTest, TheProgramSeesTheFault) {
-  Fault f;
-  ASSERT_TRUE(ParseFault(GetParam().fault, f));
-  config_.faults = {f};
+  const std::optional<Fault> f = ParseFault(GetParam().fault);
+  ASSERT_TRUE(f);
+  config_.faults = {*f};
   Start();
   auto pc = Connect();
   GetParam().check(*this, *pc, *radio_);
@@ -713,7 +713,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FaultTest, ::testing::ValuesIn(kFaultCases), [](
 });
 
 TEST_F(SimTest, AFaultStrikesOnlyAsOftenAsAsked) {
-  config_.faults = {Fault{FaultKind::kNak, FaultStep::kWriteBlock, std::nullopt, 1}};
+  config_.faults = {Fault{FaultKind::kNak, LineStep::kWriteBlock, std::nullopt, 1}};
   Start();
   auto pc = Connect();
   ASSERT_TRUE(EnterAndIdentify(*pc));
@@ -733,16 +733,17 @@ TEST(ParseFault, AcceptsKindStepAndAddressOnlyWhereTheyMeanSomething) {
         Row{"bad-sum:serial", true}, Row{"wrong-challenge:identify", true}, Row{"no-answer:read-block:800", true},
         Row{"nak:identify:0x10", false}, Row{"bad-sum:write-block", false}, Row{"wrong-challenge:end", false},
         Row{"nak:write-block:0x800", false}, Row{"nak:write-block:", false}, Row{"nak", false},
-        Row{"loud:entry", false}, Row{"nak:sideways", false}}) {
-    Fault f;
-    EXPECT_EQ(ParseFault(r.text, f), r.ok) << r.text;
+        Row{"loud:entry", false}, Row{"nak:sideways", false},
+        // The line watch's "no step" has an empty name: no fault can be armed there.
+        Row{"nak:", false}, Row{"nak::0x10", false}}) {
+    EXPECT_EQ(ParseFault(r.text).has_value(), r.ok) << r.text;
   }
-  Fault f;
-  ASSERT_TRUE(ParseFault("nak:write-block:0x320", f));
-  EXPECT_EQ(f.kind, FaultKind::kNak);
-  EXPECT_EQ(f.step, FaultStep::kWriteBlock);
-  EXPECT_EQ(f.address, std::optional<std::uint16_t>(0x320));
-  EXPECT_EQ(FaultText(f), "nak:write-block:0x320");
+  const std::optional<Fault> f = ParseFault("nak:write-block:0x320");
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->kind, FaultKind::kNak);
+  EXPECT_EQ(f->step, LineStep::kWriteBlock);
+  EXPECT_EQ(f->address, std::optional<std::uint16_t>(0x320));
+  EXPECT_EQ(FaultText(*f), "nak:write-block:0x320");
 }
 
 // ---- Memory -------------------------------------------------------------------------------
@@ -773,7 +774,7 @@ TEST_F(SimTest, AMemoryFileOfAnotherSizeIsLeftAlone) {
     f << "not a radio";
   }
   VirtualRadio radio(config_);
-  EXPECT_EQ(radio.Start(), RadioStart::kBadMemoryFile);
+  EXPECT_EQ(radio.Start(), SimResult::kBadMemoryFile);
   EXPECT_NE(radio.StartError().find(config_.memoryFile), std::string::npos);
   EXPECT_EQ(ReadFileBytes(config_.memoryFile).size(), 11u);
 }
@@ -782,7 +783,7 @@ TEST_F(SimTest, ConfiguredPasswordsAndModelReachTheMemoryAndAreSavedOnStop) {
   config_.readPassword = "";
   config_.overwritePassword = "4711";
   Start();
-  radio_->Stop();
+  (void)radio_->Stop();
   const Bytes file = ReadFileBytes(config_.memoryFile);
   ASSERT_EQ(file.size(), kImageSize);
   EXPECT_EQ(Bytes(file.begin() + 0x016, file.begin() + 0x01C), (Bytes{0xFF, 0xFF, 0xFF, 0x47, 0x11, 0xFF}));

@@ -354,7 +354,7 @@ void RadioDialogsTest::writeWhoseVerifyIsCutOffSaysTheDataWasWritten() {
   VirtualRadioConfig config;
   Fault unplugged;
   unplugged.kind = FaultKind::kSilence;
-  unplugged.step = FaultStep::kReadBlock;
+  unplugged.step = LineStep::kReadBlock;
   unplugged.address = 0x300;
   config.faults.push_back(unplugged);
 
@@ -675,7 +675,7 @@ void RadioDialogsTest::portCheckShowsTheVerdictAndKeepsIt() {
     if (k.stops) {
       Fault f;
       f.kind = FaultKind::kSilence;
-      f.step = FaultStep::kIdentify;
+      f.step = LineStep::kIdentify;
       config.faults.push_back(f);
     }
     StartRadio(config);
@@ -697,7 +697,7 @@ void RadioDialogsTest::failedReadOffersCheckCableWithTheSameVerdict() {
   VirtualRadioConfig config;
   Fault f;
   f.kind = FaultKind::kSilence;
-  f.step = FaultStep::kIdentify;
+  f.step = LineStep::kIdentify;
   config.faults.push_back(f);
   StartRadio(config);
   services->realBoxes = true;
@@ -732,7 +732,7 @@ void RadioDialogsTest::saveSupportReportHoldsTheTracesWithPasswordsMasked() {
   config.readPassword = "135790";
   Fault f;
   f.kind = FaultKind::kSilence;
-  f.step = FaultStep::kReadBlock;
+  f.step = LineStep::kReadBlock;
   f.address = 0x5A0;
   config.faults.push_back(f);
   StartRadio(config);

@@ -242,7 +242,7 @@ void TestModeTest::enterInAFieldOfASilentRadioAsksOnce() {
     });
     ModalWatcher<CTestModeDialog> dialog([&](CTestModeDialog* d) {
       QObject::connect(d, &QDialog::finished, [&] { closed = true; });
-      Radio().SetFaults({Fault{FaultKind::kNoAnswer, FaultStep::kTest, f.command, 0}});
+      Radio().SetFaults({Fault{FaultKind::kNoAnswer, LineStep::kTest, f.command, 0}});
       watch.start();
       QSpinBox* field = (d->*f.field)();
       field->setFocus();
@@ -370,7 +370,7 @@ void TestModeTest::aSteppedChannelGoesToTheRadioAtOnce() {
     QTest::keyClick(channel, Qt::Key_Return);
     typed = ServedSince(mark);
     // A radio that died is reported at the step, not when the field is left.
-    Radio().SetFaults({Fault{FaultKind::kNoAnswer, FaultStep::kTest, std::uint16_t{0x10}, 0}});
+    Radio().SetFaults({Fault{FaultKind::kNoAnswer, LineStep::kTest, std::uint16_t{0x10}, 0}});
     mark = Mark();
     services->prompt.boxes.clear();
     QTest::keyClick(channel, Qt::Key_Down);

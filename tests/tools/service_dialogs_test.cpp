@@ -268,7 +268,7 @@ void ServiceDialogsTest::transmitterGoesOffOnEveryWayOut() {
       } else if (way == "escape") {
         QTest::keyClick(d, Qt::Key_Escape);
       } else {
-        Radio().SetFaults({Fault{FaultKind::kNak, FaultStep::kTest, 0x0B, 1}});
+        Radio().SetFaults({Fault{FaultKind::kNak, LineStep::kTest, 0x0B, 1}});
         services->prompt.answers = {Answer::Cancel};
         d->BeatShift()->setCurrentIndex(1);
         emit d->BeatShift()->activated(1);
@@ -289,7 +289,7 @@ void ServiceDialogsTest::retryRepeatsAFailedAction() {
   bool stillOpen = false;
   QStringList served;
   QVERIFY(RunTestMode([&](CTestModeDialog* d) {
-    Radio().SetFaults({Fault{FaultKind::kNak, FaultStep::kTest, 0x4C, 1}});
+    Radio().SetFaults({Fault{FaultKind::kNak, LineStep::kTest, 0x4C, 1}});
     services->prompt.answers = {Answer::Retry};
     const std::size_t mark = Mark();
     d->Spacing()->setCurrentIndex(1);
@@ -477,7 +477,7 @@ void ServiceDialogsTest::cancelInTheAdjustmentDialogEndsTestMode() {
   ModalWatcher<CAdjustDialog> adjust([&](CAdjustDialog* a) {
     QTRY_VERIFY(a->CurrentItem() != nullptr);
     a->TxButton()->click();
-    Radio().SetFaults({Fault{FaultKind::kNak, FaultStep::kTest, item.code, 1}});
+    Radio().SetFaults({Fault{FaultKind::kNak, LineStep::kTest, item.code, 1}});
     services->prompt.answers = {Answer::Cancel};
     a->Step(1);
   });
@@ -671,7 +671,7 @@ void ServiceDialogsTest::srgurnRestoreThatCannotReadBackEmptiesTheList() {
       [&](CSrgurnDialog* d) {
         QVERIFY(!d->Grid()->item(0, CSrgurnDialog::kValueColumn)->text().isEmpty());
         // The radio restores, then fails the read of its srgurn block.
-        Radio().SetFaults({Fault{FaultKind::kNak, FaultStep::kReadBlock, std::uint16_t{0x7C0}, 1}});
+        Radio().SetFaults({Fault{FaultKind::kNak, LineStep::kReadBlock, std::uint16_t{0x7C0}, 1}});
         services->prompt.boxes.clear();
         QTest::mouseClick(d->Button("restoreButton"), Qt::LeftButton);
       },

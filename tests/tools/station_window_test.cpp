@@ -41,11 +41,11 @@ namespace {
 class PluggedRadio {
  public:
   PluggedRadio(const QString& link, VirtualRadioConfig config) : radio_(std::move(config)), link_(link) {
-    started_ = radio_.Start() == RadioStart::kStarted && QFile::link(QString::fromStdString(radio_.SlavePath()), link_);
+    started_ = radio_.Start() == SimResult::kOk && QFile::link(QString::fromStdString(radio_.SlavePath()), link_);
   }
   ~PluggedRadio() {
     QFile::remove(link_);
-    radio_.Stop();
+    (void)radio_.Stop();
   }
   PluggedRadio(const PluggedRadio&) = delete;
   PluggedRadio& operator=(const PluggedRadio&) = delete;

@@ -48,7 +48,7 @@ class RadioFixture {
     if (factoryMemory) QFile::remove(QString::fromStdString(VirtualRadioHost::DefaultMemoryFile()));
     if (!config.readPassword) config.readPassword = std::string();
     if (!config.overwritePassword) config.overwritePassword = std::string();
-    QVERIFY(host.Configure(config));
+    QVERIFY(host.Configure(config) == SimResult::kOk);
     QVERIFY2(!host.SlavePath().empty(), host.Error().c_str());
   }
   // The program's data is what the radio holds, as after a read.
