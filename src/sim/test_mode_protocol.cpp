@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,46 @@ namespace {
 constexpr std::uint8_t kOn = 0x0D, kOff = 0x0E;
 constexpr int kBatteryTenMv = 740;  // a charged pack on the bench supply
 
-// Commands answered by steps of their own (identify, product, serial, end).
-bool HasOwnFaultStep(std::uint8_t cmd) { return cmd == 0x02 || cmd == 0x50 || cmd == 0x55 || cmd == 0x45; }
+// The switches of the test dialog: one argument byte, on or off.
+struct Switch {
+  std::uint8_t code;
+  const char* what;
+  bool BenchState::*flag;
+};
+constexpr Switch kSwitches[] = {
+    {0x0B, "beat shift", &BenchState::beatShift},
+    {0xA2, "compander", &BenchState::compander},
+    {0x75, "transmit power", &BenchState::highPower},
+    {0x6D, "test tone", &BenchState::testTone},
+    {kBandPassFilterCode, "band pass filter", &BenchState::bandPassFilter},
+    {kAutoSrgurnCode, "automatic srgurn", &BenchState::autoSrgurn},
+};
+
+// The settings the command byte makes on its own.
+struct Setting {
+  std::uint8_t code;
+  const char* what;
+  void (*apply)(BenchState&);
+};
+constexpr Setting kSettings[] = {
+    {0x47, "channel spacing 0", [](BenchState& b) { b.spacing = 0; }},
+    {0x4C, "channel spacing 1", [](BenchState& b) { b.spacing = 1; }},
+    {0x46, "channel spacing 2", [](BenchState& b) { b.spacing = 2; }},
+    {0x86, "msk rate set", [](BenchState& b) { b.mskSet = true; }},
+    {0x85, "msk rate clear", [](BenchState& b) { b.mskSet = false; }},
+};
+
+// Identification, product information, serial number and end: answered as in programming
+// mode, with fault steps of their own.
+constexpr std::uint8_t kIdentifyCode = 0x02, kProductCode = 0x50, kSerialCode = 0x55, kEndCode = 0x45;
+constexpr std::uint8_t kSharedCodes[] = {kIdentifyCode, kProductCode, kSerialCode, kEndCode};
+
+template <class Row, std::size_t N>
+const Row* Find(const Row (&rows)[N], std::uint8_t code) {
+  for (const Row& r : rows)
+    if (r.code == code) return &r;
+  return nullptr;
+}
 
 bool ValidDate(int year, int month, int day) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -50,180 +90,219 @@ TestModeProtocol::Outcome TestModeProtocol::CommandFault(std::uint8_t cmd, const
 }
 
 TestModeProtocol::Outcome TestModeProtocol::Command(std::uint8_t cmd, bool& ended) {
-  if (!HasOwnFaultStep(cmd)) {
-    if (const auto fault = state_.TakeFault(LineStep::kTest, cmd)) return CommandFault(cmd, *fault);
-  }
-  // A switch: one argument byte, on or off.
-  auto onOff = [&](const char* what, bool BenchState::*flag) {
-    std::uint8_t x = 0;
-    if (!io_.ReadArgs(&x, 1, what)) return Outcome::kContinue;
-    if (x != kOn && x != kOff) {
-      state_.Violate(Violation::kUnexpectedByte, std::string(what) + ": " + Hex(x, 2) + " is neither on nor off");
-      io_.Send({kNak});
-      return Outcome::kContinue;
-    }
-    if (flag != nullptr) {
-      const auto held = state_.Hold();
-      held->bench.*flag = x == kOn;
-    }
-    state_.Served(std::string(what) + (x == kOn ? " on" : " off"));
-    io_.Send({kAck});
-    return Outcome::kContinue;
-  };
-  auto simple = [&](const std::string& what) {
-    state_.Served(what);
-    io_.Send({kAck});
-    return Outcome::kContinue;
-  };
-  auto refuse = [&](std::string why) {
-    state_.Violate(Violation::kRefused, std::move(why));
-    io_.Send({kNak});
-    return Outcome::kContinue;
-  };
-  auto set = [&](auto apply, const std::string& what) {
-    {
-      const auto held = state_.Hold();
-      apply(held->bench);
-    }
-    return simple(what);
-  };
+  if (const auto shared = SharedCommand(cmd, ended)) return *shared;
+  if (const auto fault = state_.TakeFault(LineStep::kTest, cmd)) return CommandFault(cmd, *fault);
+  if (const Switch* s = Find(kSwitches, cmd)) return SwitchCmd(s->what, s->flag);
+  if (const Setting* s = Find(kSettings, cmd)) return SetBench(s->apply, s->what);
+  if (const Serve serve = HandlerOf(cmd)) return (this->*serve)();
+  // Every other code is taken for an adjustment item.
+  return AdjustItemCmd(cmd);
+}
+
+std::optional<TestModeProtocol::Outcome> TestModeProtocol::SharedCommand(std::uint8_t cmd, bool& ended) {
   switch (cmd) {
-    case 0x02:  // the test dialog identifies the radio at start-up as programming mode does
+    case kIdentifyCode:  // the test dialog identifies the radio at start-up as programming mode does
       return shared_.Identify();
-    case 0x10: {
-      std::uint8_t n = 0;
-      if (!io_.ReadArgs(&n, 1, "test channel")) return Outcome::kContinue;
-      if (n < 1 || n > kTestChannelCount) return refuse("test channel " + std::to_string(n) + " does not exist");
-      // The synthesiser cannot be retuned under a carrier.
-      if (state_.Keyed()) return refuse("test channel " + std::to_string(n) + " chosen while transmitting");
-      std::array<std::uint8_t, 8> pair{};
-      {
-        const auto held = state_.Hold();
-        const auto at = held->memory.begin() + area::TestPairs.offset + std::ptrdiff_t{8} * (n - 1);
-        std::copy(at, at + 8, pair.begin());
-      }
-      if (!io_.Send(pair.data(), pair.size()) || !io_.ExpectPcAck("test channel")) return Outcome::kContinue;
-      return set([n](BenchState& b) { b.testChannel = n; }, "test channel " + std::to_string(n));
-    }
-    case 0x11: {
-      std::uint8_t n = 0;
-      if (!io_.ReadArgs(&n, 1, "test signalling")) return Outcome::kContinue;
-      const AdjustModel* m = AdjustModelFor(state_.Model());
-      const int entries = m != nullptr ? m->testSignallingCount : 1;
-      if (n < 1 || n > entries)
-        return refuse("test signalling " + std::to_string(n) + " outside 1-" + std::to_string(entries));
-      return set([n](BenchState& b) { b.signalling = n; }, "test signalling " + std::to_string(n));
-    }
-    case 0x08: {
-      std::uint8_t x = 0;
-      if (!io_.ReadArgs(&x, 1, "transmit")) return Outcome::kContinue;
-      if (x != kOn && x != kOff) {
-        state_.Violate(Violation::kUnexpectedByte, "transmit: " + Hex(x, 2) + " is neither on nor off");
-        io_.Send({kNak});
-        return Outcome::kContinue;
-      }
-      const bool on = x == kOn;
-      // Keying the PA up and down takes the radio a moment.
-      if (io_.Pacing()) io_.SleepUntil(Clock::now() + milliseconds(on ? 100 : 300));
-      return set([on](BenchState& b) { b.transmitting = on; }, on ? "transmit on" : "transmit off");
-    }
-    case 0x47: return set([](BenchState& b) { b.spacing = 0; }, "channel spacing 0");
-    case 0x4C: return set([](BenchState& b) { b.spacing = 1; }, "channel spacing 1");
-    case 0x46: return set([](BenchState& b) { b.spacing = 2; }, "channel spacing 2");
-    case 0x86: return set([](BenchState& b) { b.mskSet = true; }, "msk rate set");
-    case 0x85: return set([](BenchState& b) { b.mskSet = false; }, "msk rate clear");
-    case 0x0B: return onOff("beat shift", &BenchState::beatShift);
-    case 0xA2: return onOff("compander", &BenchState::compander);
-    case 0x75: return onOff("transmit power", &BenchState::highPower);
-    case 0x6D: return onOff("test tone", &BenchState::testTone);
-    case kBandPassFilterCode: return onOff("band pass filter", &BenchState::bandPassFilter);
-    case kAutoSrgurnCode: return onOff("automatic srgurn", &BenchState::autoSrgurn);
-    case 0x0C: {
-      std::uint8_t level = 0;
-      if (!io_.ReadArgs(&level, 1, "squelch level")) return Outcome::kContinue;
-      if (level > SquelchRangeOf(state_.Model()).max) {
-        state_.Served("squelch level " + std::to_string(level) + " refused");
-        io_.Send({kNak});
-        return Outcome::kContinue;
-      }
-      return set([level](BenchState& b) { b.squelch = level; }, "squelch level " + std::to_string(level));
-    }
-    case 0x21: {
-      // Receive volume: the step coding of the items, kept within 0-31.
-      std::uint8_t sub = 0, n = 1;
-      if (!io_.ReadArgs(&sub, 1, "receive volume")) return Outcome::kContinue;
-      if (sub == 0x1A || sub == 0x1B) {
-        if (!io_.ReadArgs(&n, 1, "receive volume")) return Outcome::kContinue;
-      } else if (sub != 0x0A && sub != 0x0B) {
-        state_.Violate(Violation::kUnexpectedByte, "receive volume: " + Hex(sub, 2) + " is no step");
-        io_.Send({kNak});
-        return Outcome::kContinue;
-      }
-      const int d = (sub == 0x0A || sub == 0x1A) ? n : -n;
-      int now = 0;
-      {
-        const auto held = state_.Hold();
-        held->bench.receiveVolume = std::clamp(held->bench.receiveVolume + d, 0, kReceiveVolumeMax);
-        now = held->bench.receiveVolume;
-      }
-      return simple("receive volume " + std::to_string(now));
-    }
-    case 0x1E: {
-      std::uint8_t sub = 0;
-      if (!io_.ReadArgs(&sub, 1, "status")) return Outcome::kContinue;
-      StepAutoSrgurn();
-      std::uint8_t status = 0;
-      {
-        const auto held = state_.Hold();
-        status = held->bench.autoSrgurn ? 1 : 0;
-      }
-      if (!io_.Send({status}) || !io_.ExpectPcAck("status")) return Outcome::kContinue;
-      return simple("status " + std::to_string(status));
-    }
-    case 0x05:
-    case 0x42: {
-      std::vector<std::uint8_t> reply;
-      {
-        const auto held = state_.Hold();
-        if (cmd == 0x05) {
-          // The factory values of the items the reference data stands for.
-          reply.assign(kReferenceBytes, 0xFF);
-          if (const AdjustModel* m = AdjustModelFor(ModelOf(held->memory))) {
-            for (const AdjustItem& item : m->items)
-              if (item.reference >= 0)
-                reply[static_cast<std::size_t>(item.reference)] =
-                    held->memory[kFactorySrgurnCopy.offset + static_cast<std::size_t>(item.offset)];
-          }
-        } else {
-          reply.assign(held->memory.begin() + area::Alignment.offset,
-                       held->memory.begin() + area::Alignment.offset + 24);
-        }
-      }
-      const char* what = cmd == 0x05 ? "reference srgurn data" : "band limits";
-      if (!io_.Send(reply.data(), reply.size()) || !io_.ExpectPcAck(what)) return Outcome::kContinue;
-      return simple(what);
-    }
-    case 0x50: return shared_.ProductInfoCmd();
-    case 0x55: return shared_.SerialNumberCmd();
-    case 0x2F: {
-      std::uint8_t d[4];
-      if (!io_.ReadArgs(d, 4, "date stamp")) return Outcome::kContinue;
-      if (!ValidDate(2000 + d[0], d[1], d[2]))
-        return refuse("date stamp with month " + std::to_string(d[1]) + " day " + std::to_string(d[2]));
-      char buf[40];
-      std::snprintf(buf, sizeof buf, "date stamp %04d-%02d-%02d", 2000 + d[0], d[1], d[2]);
-      return simple(buf);
-    }
-    case 0x45: return shared_.EndCmd(ended);
-    case 0x07: return AdjustValuesCmd();
-    case 0x7D: return MeasurementCmd();
-    case 0x1F:
-      // The radio writes its EEPROM only with the transmitter down.
-      if (state_.Keyed()) return refuse("store while transmitting");
-      return StoreCmd();
-    default: return AdjustItemCmd(cmd);
+    case kProductCode: return shared_.ProductInfoCmd();
+    case kSerialCode: return shared_.SerialNumberCmd();
+    case kEndCode: return shared_.EndCmd(ended);
+    default: return std::nullopt;
   }
 }
+
+TestModeProtocol::Serve TestModeProtocol::HandlerOf(std::uint8_t cmd) {
+  struct Handler {
+    std::uint8_t code;
+    Serve serve;
+  };
+  static constexpr Handler kHandlers[] = {
+      {0x10, &TestModeProtocol::TestChannelCmd},   {0x11, &TestModeProtocol::TestSignallingCmd},
+      {0x08, &TestModeProtocol::TransmitCmd},      {0x0C, &TestModeProtocol::SquelchCmd},
+      {0x21, &TestModeProtocol::ReceiveVolumeCmd}, {0x1E, &TestModeProtocol::StatusCmd},
+      {0x05, &TestModeProtocol::ReferenceDataCmd}, {0x42, &TestModeProtocol::BandLimitsCmd},
+      {0x2F, &TestModeProtocol::DateStampCmd},     {0x07, &TestModeProtocol::AdjustValuesCmd},
+      {0x7D, &TestModeProtocol::MeasurementCmd},   {0x1F, &TestModeProtocol::StoreCmd},
+  };
+  // A code in two tables would be served by whichever is asked first.
+  static_assert([] {
+    std::array<std::uint8_t,
+               std::size(kSharedCodes) + std::size(kSwitches) + std::size(kSettings) + std::size(kHandlers)>
+        codes{};
+    std::size_t n = 0;
+    for (const std::uint8_t c : kSharedCodes) codes[n++] = c;
+    for (const Switch& s : kSwitches) codes[n++] = s.code;
+    for (const Setting& s : kSettings) codes[n++] = s.code;
+    for (const Handler& h : kHandlers) codes[n++] = h.code;
+    std::sort(codes.begin(), codes.end());
+    return std::adjacent_find(codes.begin(), codes.end()) == codes.end();
+  }());
+  const Handler* h = Find(kHandlers, cmd);
+  return h != nullptr ? h->serve : nullptr;
+}
+
+// ---- Replies shared by the commands ---------------------------------------------------
+
+TestModeProtocol::Outcome TestModeProtocol::Done(const std::string& what) {
+  state_.Served(what);
+  io_.Send({kAck});
+  return Outcome::kContinue;
+}
+
+TestModeProtocol::Outcome TestModeProtocol::Refuse(std::string why) {
+  state_.Violate(Violation::kRefused, std::move(why));
+  io_.Send({kNak});
+  return Outcome::kContinue;
+}
+
+template <class Apply>
+TestModeProtocol::Outcome TestModeProtocol::SetBench(Apply apply, const std::string& what) {
+  {
+    const auto held = state_.Hold();
+    apply(held->bench);
+  }
+  return Done(what);
+}
+
+std::optional<bool> TestModeProtocol::ReadOnOff(const char* what) {
+  std::uint8_t x = 0;
+  if (!io_.ReadArgs(&x, 1, what)) return std::nullopt;
+  if (x != kOn && x != kOff) {
+    state_.Violate(Violation::kUnexpectedByte, std::string(what) + ": " + Hex(x, 2) + " is neither on nor off");
+    io_.Send({kNak});
+    return std::nullopt;
+  }
+  return x == kOn;
+}
+
+TestModeProtocol::Outcome TestModeProtocol::SendReadout(const std::uint8_t* data, std::size_t n, const char* what) {
+  if (!io_.Send(data, n) || !io_.ExpectPcAck(what)) return Outcome::kContinue;
+  return Done(what);
+}
+
+// ---- The test dialog's switches and settings ----------------------------------------------
+
+TestModeProtocol::Outcome TestModeProtocol::SwitchCmd(const char* what, bool BenchState::*flag) {
+  const std::optional<bool> on = ReadOnOff(what);
+  if (!on) return Outcome::kContinue;
+  return SetBench([&](BenchState& b) { b.*flag = *on; }, std::string(what) + (*on ? " on" : " off"));
+}
+
+TestModeProtocol::Outcome TestModeProtocol::TestChannelCmd() {
+  std::uint8_t n = 0;
+  if (!io_.ReadArgs(&n, 1, "test channel")) return Outcome::kContinue;
+  if (n < 1 || n > kTestChannelCount) return Refuse("test channel " + std::to_string(n) + " does not exist");
+  // The synthesiser cannot be retuned under a carrier.
+  if (state_.Keyed()) return Refuse("test channel " + std::to_string(n) + " chosen while transmitting");
+  std::array<std::uint8_t, 8> pair{};
+  {
+    const auto held = state_.Hold();
+    const auto at = held->memory.begin() + area::TestPairs.offset + std::ptrdiff_t{8} * (n - 1);
+    std::copy(at, at + 8, pair.begin());
+  }
+  if (!io_.Send(pair.data(), pair.size()) || !io_.ExpectPcAck("test channel")) return Outcome::kContinue;
+  return SetBench([n](BenchState& b) { b.testChannel = n; }, "test channel " + std::to_string(n));
+}
+
+TestModeProtocol::Outcome TestModeProtocol::TestSignallingCmd() {
+  std::uint8_t n = 0;
+  if (!io_.ReadArgs(&n, 1, "test signalling")) return Outcome::kContinue;
+  const AdjustModel* m = AdjustModelFor(state_.Model());
+  const int entries = m != nullptr ? m->testSignallingCount : 1;
+  if (n < 1 || n > entries)
+    return Refuse("test signalling " + std::to_string(n) + " outside 1-" + std::to_string(entries));
+  return SetBench([n](BenchState& b) { b.signalling = n; }, "test signalling " + std::to_string(n));
+}
+
+TestModeProtocol::Outcome TestModeProtocol::TransmitCmd() {
+  const std::optional<bool> on = ReadOnOff("transmit");
+  if (!on) return Outcome::kContinue;
+  // Keying the PA up and down takes the radio a moment.
+  if (io_.Pacing()) io_.SleepUntil(Clock::now() + milliseconds(*on ? 100 : 300));
+  return SetBench([on = *on](BenchState& b) { b.transmitting = on; }, *on ? "transmit on" : "transmit off");
+}
+
+TestModeProtocol::Outcome TestModeProtocol::SquelchCmd() {
+  std::uint8_t level = 0;
+  if (!io_.ReadArgs(&level, 1, "squelch level")) return Outcome::kContinue;
+  if (level > SquelchRangeOf(state_.Model()).max) {
+    state_.Served("squelch level " + std::to_string(level) + " refused");
+    io_.Send({kNak});
+    return Outcome::kContinue;
+  }
+  return SetBench([level](BenchState& b) { b.squelch = level; }, "squelch level " + std::to_string(level));
+}
+
+// Receive volume: the step coding of the items, kept within 0-31.
+TestModeProtocol::Outcome TestModeProtocol::ReceiveVolumeCmd() {
+  std::uint8_t sub = 0, n = 1;
+  if (!io_.ReadArgs(&sub, 1, "receive volume")) return Outcome::kContinue;
+  if (sub == 0x1A || sub == 0x1B) {
+    if (!io_.ReadArgs(&n, 1, "receive volume")) return Outcome::kContinue;
+  } else if (sub != 0x0A && sub != 0x0B) {
+    state_.Violate(Violation::kUnexpectedByte, "receive volume: " + Hex(sub, 2) + " is no step");
+    io_.Send({kNak});
+    return Outcome::kContinue;
+  }
+  const int d = (sub == 0x0A || sub == 0x1A) ? n : -n;
+  int now = 0;
+  {
+    const auto held = state_.Hold();
+    held->bench.receiveVolume = std::clamp(held->bench.receiveVolume + d, 0, kReceiveVolumeMax);
+    now = held->bench.receiveVolume;
+  }
+  return Done("receive volume " + std::to_string(now));
+}
+
+// ---- Read-outs ----------------------------------------------------------------------------
+
+TestModeProtocol::Outcome TestModeProtocol::StatusCmd() {
+  std::uint8_t sub = 0;
+  if (!io_.ReadArgs(&sub, 1, "status")) return Outcome::kContinue;
+  StepAutoSrgurn();
+  std::uint8_t status = 0;
+  {
+    const auto held = state_.Hold();
+    status = held->bench.autoSrgurn ? 1 : 0;
+  }
+  if (!io_.Send({status}) || !io_.ExpectPcAck("status")) return Outcome::kContinue;
+  return Done("status " + std::to_string(status));
+}
+
+// The factory values of the items the reference data stands for.
+TestModeProtocol::Outcome TestModeProtocol::ReferenceDataCmd() {
+  std::vector<std::uint8_t> reply(kReferenceBytes, 0xFF);
+  {
+    const auto held = state_.Hold();
+    if (const AdjustModel* m = AdjustModelFor(ModelOf(held->memory))) {
+      for (const AdjustItem& item : m->items)
+        if (item.reference >= 0)
+          reply[static_cast<std::size_t>(item.reference)] =
+              held->memory[kFactorySrgurnCopy.offset + static_cast<std::size_t>(item.offset)];
+    }
+  }
+  return SendReadout(reply.data(), reply.size(), "reference srgurn data");
+}
+
+TestModeProtocol::Outcome TestModeProtocol::BandLimitsCmd() {
+  std::vector<std::uint8_t> reply;
+  {
+    const auto held = state_.Hold();
+    reply.assign(held->memory.begin() + area::Alignment.offset, held->memory.begin() + area::Alignment.offset + 24);
+  }
+  return SendReadout(reply.data(), reply.size(), "band limits");
+}
+
+TestModeProtocol::Outcome TestModeProtocol::DateStampCmd() {
+  std::uint8_t d[4];
+  if (!io_.ReadArgs(d, 4, "date stamp")) return Outcome::kContinue;
+  if (!ValidDate(2000 + d[0], d[1], d[2]))
+    return Refuse("date stamp with month " + std::to_string(d[1]) + " day " + std::to_string(d[2]));
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "date stamp %04d-%02d-%02d", 2000 + d[0], d[1], d[2]);
+  return Done(buf);
+}
+
+// ---- Adjustment ---------------------------------------------------------------------------
 
 const AdjustItem* TestModeProtocol::ItemOf(std::uint8_t code) const {
   const AdjustModel* m = AdjustModelFor(state_.Model());
@@ -310,6 +389,8 @@ TestModeProtocol::Outcome TestModeProtocol::MeasurementCmd() {
 }
 
 TestModeProtocol::Outcome TestModeProtocol::StoreCmd() {
+  // The radio writes its EEPROM only with the transmitter down.
+  if (state_.Keyed()) return Refuse("store while transmitting");
   for (const auto& [code, value] : adjust_) {
     const AdjustItem* item = ItemOf(code);
     if (item == nullptr) continue;
