@@ -19,7 +19,7 @@ class InProcessDevice final : public SerialDevice {
   PortResult Open(const std::string&, OpenFailure& why) override {
     Close();
     // One program at a time on the line, as on a cable.
-    if (!line_->Attach()) {
+    if (line_->Attach() != SimResult::kOk) {
       why.error = EBUSY;
       return PortResult::kOpenFailed;
     }
@@ -31,7 +31,9 @@ class InProcessDevice final : public SerialDevice {
     attached_ = false;
   }
   PortResult SetLine(int baud, char parity, int dataBits, int stopBits) override {
-    return attached_ && line_->SetLine(baud, parity, dataBits, stopBits) ? PortResult::kOk : PortResult::kModeRefused;
+    if (!attached_ || line_->SetLine(baud, parity, dataBits, stopBits) != SimResult::kOk)
+      return PortResult::kModeRefused;
+    return PortResult::kOk;
   }
   PortResult Write(const std::uint8_t* data, std::size_t n) override {
     if (!attached_) return PortResult::kWriteFailed;
@@ -81,24 +83,27 @@ SimResult InProcessLine::Settings(int& baud, bool& twoStop, bool& framingOk) con
   return SimResult::kOk;
 }
 
-bool InProcessLine::Receive(std::deque<LineByte>& in, Clock::time_point deadline, const std::atomic<bool>& stop) {
+SimResult InProcessLine::Receive(std::deque<LineByte>& in, Clock::time_point deadline, const std::atomic<bool>& stop) {
   std::unique_lock lock(mu_);
   toRadioCv_.wait_until(lock, deadline, [&] { return stop.load() || !toRadio_.empty(); });
-  if (stop.load() || toRadio_.empty()) return false;
+  if (stop.load()) return SimResult::kStopped;
+  if (toRadio_.empty()) return SimResult::kTimeout;
   in.insert(in.end(), toRadio_.begin(), toRadio_.end());
   toRadio_.clear();
-  return true;
+  return SimResult::kOk;
 }
 
-bool InProcessLine::Send(const std::uint8_t* data, std::size_t n, Clock::time_point, const std::atomic<bool>& stop) {
+SimResult InProcessLine::Send(const std::uint8_t* data, std::size_t n, Clock::time_point,
+                              const std::atomic<bool>& stop) {
   {
     const std::lock_guard lock(mu_);
-    if (stop.load() || !open_) return false;
+    if (stop.load()) return SimResult::kStopped;
+    if (!open_) return SimResult::kLineFailed;
     // Bytes sent while no program has the port open are lost, as on a cable.
     if (attached_) toProgram_.insert(toProgram_.end(), data, data + n);
   }
   toProgramCv_.notify_all();
-  return true;
+  return SimResult::kOk;
 }
 
 void InProcessLine::Wake() {
@@ -109,13 +114,13 @@ void InProcessLine::Wake() {
 
 std::unique_ptr<SerialDevice> InProcessLine::Connect() { return std::make_unique<InProcessDevice>(shared_from_this()); }
 
-bool InProcessLine::Attach() {
+SimResult InProcessLine::Attach() {
   const std::lock_guard lock(mu_);
-  if (attached_) return false;
+  if (attached_) return SimResult::kLineBusy;
   attached_ = true;
   // Whatever the radio sent to nobody is gone.
   toProgram_.clear();
-  return true;
+  return SimResult::kOk;
 }
 
 void InProcessLine::Detach() {
@@ -124,14 +129,15 @@ void InProcessLine::Detach() {
   toProgram_.clear();
 }
 
-bool InProcessLine::SetLine(int baud, char parity, int dataBits, int stopBits) {
-  if (baud <= 0 || dataBits < 5 || dataBits > 8 || (stopBits != 1 && stopBits != 2)) return false;
-  if (parity != 'N' && parity != 'E' && parity != 'O' && parity != 'M' && parity != 'S') return false;
+SimResult InProcessLine::SetLine(int baud, char parity, int dataBits, int stopBits) {
+  if (baud <= 0 || dataBits < 5 || dataBits > 8 || (stopBits != 1 && stopBits != 2)) return SimResult::kBadLineSettings;
+  if (parity != 'N' && parity != 'E' && parity != 'O' && parity != 'M' && parity != 'S')
+    return SimResult::kBadLineSettings;
   const std::lock_guard lock(mu_);
   baud_ = baud;
   twoStop_ = stopBits == 2;
   framingOk_ = dataBits == 8 && parity == 'N';
-  return true;
+  return SimResult::kOk;
 }
 
 void InProcessLine::ProgramSend(const std::uint8_t* data, std::size_t n) {

@@ -30,15 +30,18 @@ class InProcessLine final : public RadioLineEnd, public std::enable_shared_from_
   void Close() override;
   const std::string& PortName() const override { return name_; }
   SimResult Settings(int& baud, bool& twoStop, bool& framingOk) const override;
-  bool Receive(std::deque<LineByte>& in, Clock::time_point deadline, const std::atomic<bool>& stop) override;
-  bool Send(const std::uint8_t* data, std::size_t n, Clock::time_point giveUp, const std::atomic<bool>& stop) override;
+  SimResult Receive(std::deque<LineByte>& in, Clock::time_point deadline, const std::atomic<bool>& stop) override;
+  SimResult Send(const std::uint8_t* data, std::size_t n, Clock::time_point giveUp,
+                 const std::atomic<bool>& stop) override;
   void Wake() override;
   std::unique_ptr<SerialDevice> Connect() override;
 
   // The program's end (InProcessLine's SerialDevice calls these).
-  bool Attach();  // false while another device holds the program's end
+  // kOk, or kLineBusy while another device holds the program's end.
+  SimResult Attach();
   void Detach();
-  bool SetLine(int baud, char parity, int dataBits, int stopBits);
+  // kOk, or kBadLineSettings (the line keeps the settings it had).
+  SimResult SetLine(int baud, char parity, int dataBits, int stopBits);
   void ProgramSend(const std::uint8_t* data, std::size_t n);
   std::size_t ProgramReceive(std::uint8_t* data, std::size_t n, Clock::time_point deadline);
   std::vector<std::uint8_t> ProgramPurge();

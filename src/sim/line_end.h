@@ -40,12 +40,13 @@ class RadioLineEnd {
   // (the arguments are then as they were).
   virtual SimResult Settings(int& baud, bool& twoStop, bool& framingOk) const = 0;
   // Waits for bytes from the program until `deadline`, or until `stop` is set and Wake
-  // called; appends what came. False when nothing came (time-out, stop, a failed line).
-  virtual bool Receive(std::deque<LineByte>& in, Clock::time_point deadline, const std::atomic<bool>& stop) = 0;
-  // Hands all `n` bytes to the line, waiting for room until `giveUp`; false when the line
-  // failed, stayed full or `stop` was set.
-  virtual bool Send(const std::uint8_t* data, std::size_t n, Clock::time_point giveUp,
-                    const std::atomic<bool>& stop) = 0;
+  // called; appends what came. kOk when bytes came; kTimeout (nothing by `deadline`),
+  // kStopped or kLineFailed when none did.
+  virtual SimResult Receive(std::deque<LineByte>& in, Clock::time_point deadline, const std::atomic<bool>& stop) = 0;
+  // Hands all `n` bytes to the line, waiting for room until `giveUp`: kOk, or kTimeout (the
+  // line stayed full), kStopped or kLineFailed, with some bytes perhaps gone already.
+  virtual SimResult Send(const std::uint8_t* data, std::size_t n, Clock::time_point giveUp,
+                         const std::atomic<bool>& stop) = 0;
   // Interrupts a Receive or Send (from any thread).
   virtual void Wake() = 0;
   // A device for this process's own program to open the line by PortName().

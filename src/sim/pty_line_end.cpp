@@ -86,19 +86,19 @@ class PtyLineEnd final : public RadioLineEnd {
     return SimResult::kOk;
   }
 
-  bool Receive(std::deque<LineByte>& in, Clock::time_point deadline, const std::atomic<bool>& stop) override {
+  SimResult Receive(std::deque<LineByte>& in, Clock::time_point deadline, const std::atomic<bool>& stop) override {
     for (;;) {
-      if (stop.load()) return false;
+      if (stop.load()) return SimResult::kStopped;
       pollfd fds[2] = {{master_, POLLIN, 0}, {wake_, POLLIN, 0}};
       const int timeout = PollMs(deadline);
       const int r = poll(fds, 2, timeout);
       if (r < 0) {
         if (errno == EINTR) continue;
-        return false;
+        return SimResult::kLineFailed;
       }
-      if (stop.load()) return false;
+      if (stop.load()) return SimResult::kStopped;
       if (r == 0) {
-        if (Clock::now() >= deadline) return false;
+        if (Clock::now() >= deadline) return SimResult::kTimeout;
         continue;
       }
       if (fds[0].revents & POLLIN) {
@@ -110,38 +110,39 @@ class PtyLineEnd final : public RadioLineEnd {
         const ssize_t n = read(master_, buf, sizeof buf);
         if (n > 0) {
           for (ssize_t i = 0; i < n; ++i) in.push_back({buf[i], baud, twoStop, framingOk});
-          return true;
+          return SimResult::kOk;
         }
-        if (n < 0 && errno != EAGAIN && errno != EINTR && errno != EIO) return false;
+        if (n < 0 && errno != EAGAIN && errno != EINTR && errno != EIO) return SimResult::kLineFailed;
       }
       if (fds[0].revents & (POLLHUP | POLLERR) || !(fds[0].revents & POLLIN)) {
         // Nobody holds the slave (or a passing error): nothing can arrive; wait a little
         // rather than spin on a level-triggered hang-up.
         pollfd w{wake_, POLLIN, 0};
         poll(&w, 1, std::min(PollMs(deadline), 20));
-        if (Clock::now() >= deadline) return false;
+        if (Clock::now() >= deadline) return SimResult::kTimeout;
       }
     }
   }
 
-  bool Send(const std::uint8_t* data, std::size_t n, Clock::time_point giveUp, const std::atomic<bool>& stop) override {
+  SimResult Send(const std::uint8_t* data, std::size_t n, Clock::time_point giveUp,
+                 const std::atomic<bool>& stop) override {
     std::size_t done = 0;
     while (done < n) {
-      if (stop.load()) return false;
+      if (stop.load()) return SimResult::kStopped;
       const ssize_t w = write(master_, data + done, n - done);
       if (w > 0) {
         done += static_cast<std::size_t>(w);
         continue;
       }
       if (w < 0 && (errno == EAGAIN || errno == EINTR)) {
-        if (Clock::now() >= giveUp) return false;
+        if (Clock::now() >= giveUp) return SimResult::kTimeout;
         pollfd p{master_, POLLOUT, 0};
         poll(&p, 1, 50);
         continue;
       }
-      return false;
+      return SimResult::kLineFailed;
     }
-    return true;
+    return SimResult::kOk;
   }
 
   void Wake() override {

@@ -21,21 +21,24 @@ void RadioLine::AccountIncoming(std::size_t n, int baud) {
   wireFree_ = std::max(wireFree_, Clock::now()) + charTime * static_cast<long>(n);
 }
 
-bool RadioLine::Fill(Clock::time_point deadline) {
+SimResult RadioLine::Fill(Clock::time_point deadline) {
   const std::size_t had = in_.size();
-  if (!end_->Receive(in_, deadline, stop_) || in_.size() == had) return false;
+  if (const SimResult r = end_->Receive(in_, deadline, stop_); r != SimResult::kOk) return r;
+  if (in_.size() == had) return SimResult::kTimeout;
   AccountIncoming(in_.size() - had, in_.back().baud);
-  return true;
+  return SimResult::kOk;
 }
 
-bool RadioLine::Reflect(LoopPlug& plug, Clock::time_point deadline) {
-  if (!end_->Receive(in_, deadline, stop_) || in_.empty()) return false;
+SimResult RadioLine::Reflect(LoopPlug& plug, Clock::time_point deadline) {
+  if (const SimResult r = end_->Receive(in_, deadline, stop_); r != SimResult::kOk) return r;
+  if (in_.empty()) return SimResult::kTimeout;
   std::vector<std::uint8_t> raw;
   raw.reserve(in_.size());
   for (const InByte& b : in_) raw.push_back(b.raw);
   in_.clear();
   const std::vector<std::uint8_t> back = plug.Reflect(raw.data(), raw.size());
-  return back.empty() || end_->Send(back.data(), back.size(), Clock::now() + std::chrono::seconds(2), stop_);
+  if (back.empty()) return SimResult::kOk;
+  return end_->Send(back.data(), back.size(), Clock::now() + std::chrono::seconds(2), stop_);
 }
 
 namespace {
@@ -85,7 +88,8 @@ void RadioLine::BeginSession(int baud) {
 RadioLine::Entry RadioLine::WaitForEntry() {
   while (!StopRequested()) {
     if (in_.empty()) {
-      Fill(Clock::now() + std::chrono::hours(1));
+      // Whatever stopped the wait, the loop's test or the queue tells.
+      (void)Fill(Clock::now() + std::chrono::hours(1));
       continue;
     }
     if (const Entry which = EntryMatch(); which != Entry::kNone) {
@@ -94,7 +98,7 @@ RadioLine::Entry RadioLine::WaitForEntry() {
     }
     if (EntryPrefixPending()) {
       const std::size_t had = in_.size();
-      Fill(Clock::now() + std::chrono::milliseconds(50));
+      (void)Fill(Clock::now() + std::chrono::milliseconds(50));
       if (in_.size() != had) continue;
     }
     in_.pop_front();
@@ -112,14 +116,15 @@ RadioLine::Got RadioLine::Next(std::uint8_t& b, Clock::time_point deadline) {
   bool garbageRun = false;
   for (;;) {
     if (in_.empty()) {
-      if (!Fill(deadline)) return StopRequested() ? Got::kStop : Got::kTimeout;
+      // A failed line counts as a quiet one: the session waits on.
+      if (Fill(deadline) != SimResult::kOk) return StopRequested() ? Got::kStop : Got::kTimeout;
       continue;
     }
     if (EntryMatch() != Entry::kNone) return Got::kReentry;
     if (EntryPrefixPending() && in_.front().baud != sessionBaud_) {
       // Perhaps the program starts over: give the rest of the entry string a moment.
       const std::size_t had = in_.size();
-      Fill(std::min(deadline, Clock::now() + std::chrono::milliseconds(50)));
+      (void)Fill(std::min(deadline, Clock::now() + std::chrono::milliseconds(50)));
       if (StopRequested()) return Got::kStop;
       if (in_.size() != had) continue;
     }
@@ -150,7 +155,7 @@ void RadioLine::PushBack(std::uint8_t decoded) {
   in_.push_front({static_cast<std::uint8_t>(decoded ^ key_), sessionBaud_, true, true});
 }
 
-bool RadioLine::Send(const std::uint8_t* data, std::size_t n) {
+SimResult RadioLine::Send(const std::uint8_t* data, std::size_t n) {
   std::vector<std::uint8_t> out(data, data + n);
   for (auto& b : out) b ^= key_;
   if (latencyMs_ > 0) SleepUntil(Clock::now() + std::chrono::milliseconds(latencyMs_));
@@ -179,12 +184,12 @@ bool RadioLine::Send(const std::uint8_t* data, std::size_t n) {
         ++chunk;
       }
     }
-    if (StopRequested()) return false;
+    if (StopRequested()) return SimResult::kStopped;
     lastSentAt_ = Clock::now();
-    if (!end_->Send(out.data() + done, chunk, giveUp, stop_)) return false;
+    if (const SimResult r = end_->Send(out.data() + done, chunk, giveUp, stop_); r != SimResult::kOk) return r;
     done += chunk;
   }
-  return true;
+  return SimResult::kOk;
 }
 
 }  // namespace qrt

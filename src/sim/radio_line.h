@@ -77,20 +77,23 @@ class RadioLine {
   Got Next(std::uint8_t& b, Clock::time_point deadline);
   // Puts an unkeyed byte back in front of the input.
   void PushBack(std::uint8_t decoded);
-  // Sends keyed bytes (paced, after the latency); false when stopping or the line fails.
-  bool Send(const std::uint8_t* data, std::size_t n);
-  bool Send(std::initializer_list<std::uint8_t> bytes) { return Send(bytes.begin(), bytes.size()); }
+  // Sends keyed bytes (paced, after the latency): kOk, or kStopped, kTimeout (the line
+  // stayed full) or kLineFailed, with the bytes before perhaps gone.
+  SimResult Send(const std::uint8_t* data, std::size_t n);
+  SimResult Send(std::initializer_list<std::uint8_t> bytes) { return Send(bytes.begin(), bytes.size()); }
   // When the last bytes sent were handed to the line: never after the computer could read
   // them, so a pause the radio times from there is never shorter than the computer's.
   Clock::time_point LastSentAt() const { return lastSentAt_; }
   // No radio at all, only wires: whatever comes in before `deadline` goes straight back
-  // through `plug`, at whatever speed the line is set to. False when nothing came.
-  bool Reflect(LoopPlug& plug, Clock::time_point deadline);
+  // through `plug`, at whatever speed the line is set to. kOk when what came went back (or
+  // the plug kept it); kTimeout when nothing came, kStopped or kLineFailed.
+  SimResult Reflect(LoopPlug& plug, Clock::time_point deadline);
 
  private:
   using InByte = LineByte;
-  bool Fill(Clock::time_point deadline);  // waits for input; false on timeout or stop
-  Entry EntryMatch() const;               // an entry string at the queue front
+  // Waits for input: kOk when bytes came, else kTimeout, kStopped or kLineFailed.
+  SimResult Fill(Clock::time_point deadline);
+  Entry EntryMatch() const;  // an entry string at the queue front
   bool EntryPrefixPending() const;
   void AccountIncoming(std::size_t n, int baud);
 

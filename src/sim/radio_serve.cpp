@@ -59,7 +59,7 @@ bool VirtualRadio::EntryHandshake(RadioLine::Entry which) {
     state_.Served(name + " entry ignored (silence)");
     return false;
   }
-  if (!line_.Send({kSyn})) return false;
+  if (line_.Send({kSyn}) != SimResult::kOk) return false;
 
   // A radio switches its own line a fixed time after SYN, whatever the program does: the
   // ACK then leaves at the session's speed, and a program that has not switched its line
@@ -81,7 +81,7 @@ bool VirtualRadio::EntryHandshake(RadioLine::Entry which) {
       state_.Violate(Violation::kOneStopBit, "the line had 1 stop bit" + when);
     else
       state_.Violate(Violation::kBadFraming, "the line was not 8 data bits without parity" + when);
-    line_.Send({kGarbledAck});
+    (void)line_.Send({kGarbledAck});
     return false;
   }
 
@@ -94,14 +94,14 @@ bool VirtualRadio::EntryHandshake(RadioLine::Entry which) {
     switch (fault->kind) {
       case FaultKind::kNak:
         state_.Served(name + " entry refused (nak)");
-        line_.Send({kNak});
+        (void)line_.Send({kNak});
         return false;
       case FaultKind::kNoAnswer: state_.Served(name + " entry without ack (no-answer)"); return false;
-      case FaultKind::kNoiseBeforeAck: line_.Send(kNoise, sizeof kNoise); break;
+      case FaultKind::kNoiseBeforeAck: (void)line_.Send(kNoise, sizeof kNoise); break;
       default: break;
     }
   }
-  if (!line_.Send({kAck})) return false;
+  if (line_.Send({kAck}) != SimResult::kOk) return false;
   // Timed from the ACK's hand-over to the line: taken after Send returns, a thread that
   // lost the processor in between would stamp it late and blame a computer that waited.
   program_.Entered(line_.LastSentAt(), program);

@@ -29,8 +29,8 @@ class SessionIo {
   bool Pacing() const { return line_.Pacing(); }
   void SleepUntil(Clock::time_point t) { line_.SleepUntil(t); }
   Got Next(std::uint8_t& b, Clock::time_point deadline) { return line_.Next(b, deadline); }
-  bool Send(const std::uint8_t* data, std::size_t n) { return line_.Send(data, n); }
-  bool Send(std::initializer_list<std::uint8_t> bytes) { return line_.Send(bytes); }
+  bool Send(const std::uint8_t* data, std::size_t n) { return line_.Send(data, n) == SimResult::kOk; }
+  bool Send(std::initializer_list<std::uint8_t> bytes) { return line_.Send(bytes) == SimResult::kOk; }
 
   // The command's next `n` bytes; false (an incomplete command when they stopped coming)
   // when they did not all arrive.

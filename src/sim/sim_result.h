@@ -1,7 +1,8 @@
 #pragma once
 // What an operation of the virtual radio did: starting and stopping it, taking, loading
-// and saving its memory file, opening and asking its end of the line. Functions that need
-// to say more (which file, the system's reason) fill a text beside it.
+// and saving its memory file, opening, asking and using its end of the line, and the
+// exchanges of a session on it. Functions that need to say more (which file, the system's
+// reason) fill a text beside it.
 
 namespace qrt {
 
@@ -11,7 +12,8 @@ enum class [[nodiscard]] SimResult{
     // Done: the radio serves its line (Start), the memory is this process's until Release
     // (Claim, MemoryFile::Lock), the file was read or is missing (MemoryFile::Load), the
     // memory was saved or had nothing to save (Stop, SaveMemory), the line end is open or
-    // reported its settings, the settings were taken (VirtualRadioHost::Configure).
+    // reported its settings, the settings were taken (VirtualRadioHost::Configure), bytes
+    // came or all went out, the program's end of an in-process line was taken or set.
     kOk,
     // Its end of the line would not open (no pseudo-terminal), or cannot be asked for its
     // settings; the error text names the step and the system's reason. Nothing is served.
@@ -36,6 +38,23 @@ enum class [[nodiscard]] SimResult{
     // The radio keeps its memory in its process only: there is no file to save it to
     // (SaveMemory). Nothing was written.
     kNoMemoryFile,
+    // The radio is stopping: a wait or a send on the line was cut short and nothing more
+    // goes out. The caller ends what it serves without a word; the radio's thread winds up.
+    kStopped,
+    // Nothing came before the deadline, or the line had no room for a reply until its
+    // give-up time. A command whose bytes stopped is recorded as incomplete, a reply
+    // without its ACK as unacknowledged; the caller ends the command and waits again.
+    kTimeout,
+    // The line end failed (a read or write error of the pseudo-terminal, a line already
+    // closed). The caller ends the command; the next wait finds the line as it is.
+    kLineFailed,
+    // Another device holds the program's end of the in-process line: one program at a
+    // time, as on a cable. The device reports the port busy; nothing changed.
+    kLineBusy,
+    // The program asked for line settings no wire has (no speed, data bits outside 5 to 8,
+    // stop bits other than 1 or 2, an unknown parity). The line keeps its settings; the
+    // device reports the mode refused.
+    kBadLineSettings,
 };
 
 }  // namespace qrt

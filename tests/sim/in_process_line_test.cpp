@@ -22,7 +22,7 @@ struct Line {
   }
   std::deque<LineByte> Heard(std::chrono::milliseconds wait = std::chrono::milliseconds(200)) {
     std::deque<LineByte> in;
-    line->Receive(in, Clock::now() + wait, stop);
+    (void)line->Receive(in, Clock::now() + wait, stop);  // nothing heard is an empty queue
     return in;
   }
 };
@@ -61,10 +61,10 @@ TEST(InProcessLine, OneProgramAtATimeAndNothingOfAnEarlierConnection) {
   EXPECT_EQ(second->Open("virtual", why), PortResult::kOpenFailed);
   EXPECT_EQ(why.error, EBUSY) << "reported as a port in use";
   const std::uint8_t reply[] = {0x06, 0x02};
-  ASSERT_TRUE(l.line->Send(reply, 2, Clock::now(), l.stop));
+  ASSERT_EQ(l.line->Send(reply, 2, Clock::now(), l.stop), SimResult::kOk);
   first->Close();
   // Sent to nobody: lost, as on a cable.
-  ASSERT_TRUE(l.line->Send(reply, 1, Clock::now(), l.stop));
+  ASSERT_EQ(l.line->Send(reply, 1, Clock::now(), l.stop), SimResult::kOk);
   ASSERT_EQ(second->Open("virtual", why), PortResult::kOk);
   EXPECT_TRUE(second->PurgeInput().empty()) << "the first connection's reply is not the second's";
 }
@@ -75,23 +75,23 @@ TEST(InProcessLine, AReadEndsAtItsDeadlineWithWhatCameAndAPurgeShowsWhatWaited) 
   std::unique_ptr<SerialDevice> pc = l.line->Connect();
   ASSERT_EQ(pc->Open("virtual", why), PortResult::kOk);
   const std::uint8_t reply[] = {1, 2, 3};
-  ASSERT_TRUE(l.line->Send(reply, 3, Clock::now(), l.stop));
+  ASSERT_EQ(l.line->Send(reply, 3, Clock::now(), l.stop), SimResult::kOk);
   std::uint8_t got[5] = {};
   const auto deadline = Clock::now() + std::chrono::milliseconds(50);
   EXPECT_EQ(pc->ReadUntil(got, 5, deadline), 3u);
   EXPECT_GE(Clock::now(), deadline) << "a short read waits out its deadline";
   EXPECT_EQ(got[2], 3);
-  ASSERT_TRUE(l.line->Send(reply, 2, Clock::now(), l.stop));
+  ASSERT_EQ(l.line->Send(reply, 2, Clock::now(), l.stop), SimResult::kOk);
   EXPECT_EQ(pc->PurgeInput(), (std::vector<std::uint8_t>{1, 2}));
   EXPECT_EQ(pc->ReadUntil(got, 1, Clock::now()), 0u);
 }
 
-TEST(InProcessLine, TheRadiosWaitEndsAtItsStop) {
+TEST(InProcessLine, TheRadiosWaitEndsAtItsStopAndAClosedLineTakesNothing) {
   Line l;
   std::atomic<bool> returned{false};
   std::thread radio([&] {
     std::deque<LineByte> in;
-    EXPECT_FALSE(l.line->Receive(in, Clock::now() + std::chrono::hours(1), l.stop));
+    EXPECT_EQ(l.line->Receive(in, Clock::now() + std::chrono::hours(1), l.stop), SimResult::kStopped);
     returned = true;
   });
   l.stop = true;
@@ -99,7 +99,12 @@ TEST(InProcessLine, TheRadiosWaitEndsAtItsStop) {
   radio.join();
   EXPECT_TRUE(returned);
   const std::uint8_t b = 0;
-  EXPECT_FALSE(l.line->Send(&b, 1, Clock::now(), l.stop)) << "a stopping radio sends nothing";
+  EXPECT_EQ(l.line->Send(&b, 1, Clock::now(), l.stop), SimResult::kStopped) << "a stopping radio sends nothing";
+  l.stop = false;
+  std::deque<LineByte> in;
+  EXPECT_EQ(l.line->Receive(in, Clock::now(), l.stop), SimResult::kTimeout);
+  l.line->Close();
+  EXPECT_EQ(l.line->Send(&b, 1, Clock::now(), l.stop), SimResult::kLineFailed) << "a closed line takes nothing";
 }
 
 }  // namespace
