@@ -89,7 +89,7 @@ ProgramProtocol::Outcome ProgramProtocol::Command(std::uint8_t cmd, bool& ended)
     case 0x45: return EndCmd(ended);
     case 0xE7:
       state_.Served("abort");
-      io_.Send({kAck});
+      io_.Reply({kAck});
       ended = true;
       return Outcome::kContinue;
     case 0x2B: return RestoreCmd();
@@ -125,13 +125,13 @@ ProgramProtocol::Outcome ProgramProtocol::Identify() {
     id[i] = static_cast<std::uint8_t>(seed_ >> 24);
     sum = static_cast<std::uint8_t>(sum + id[i]);
   }
-  if (!io_.Send(id.data(), id.size())) return Outcome::kContinue;
+  if (io_.Send(id.data(), id.size()) != SimResult::kOk) return Outcome::kContinue;
   std::uint8_t challenge = 0;
-  if (!io_.ReadArgs(&challenge, 1, "identify challenge")) return Outcome::kContinue;
-  if (!io_.ExpectPcAck("identify")) return Outcome::kContinue;
+  if (io_.ReadArgs(&challenge, 1, "identify challenge") != SimResult::kOk) return Outcome::kContinue;
+  if (io_.ExpectPcAck("identify") != SimResult::kOk) return Outcome::kContinue;
   state_.Served("identify");
   if (fault && fault->kind == FaultKind::kWrongChallengeReply) {
-    io_.Send({challenge});
+    io_.Reply({challenge});
     return Outcome::kContinue;
   }
   const Outcome o = io_.FinalAck(fault);
@@ -146,7 +146,7 @@ ProgramProtocol::Outcome ProgramProtocol::Identify() {
 ProgramProtocol::Outcome ProgramProtocol::Password(bool overwrite) {
   std::uint8_t given[3];
   const char* what = overwrite ? "overwrite password" : "read password";
-  if (!io_.ReadArgs(given, 3, what)) return Outcome::kContinue;
+  if (io_.ReadArgs(given, 3, what) != SimResult::kOk) return Outcome::kContinue;
   const auto fault = state_.TakeFault(LineStep::kPassword);
   if (fault && fault->kind == FaultKind::kSilence) {
     state_.Served(std::string(what) + ": silent");
@@ -162,11 +162,11 @@ ProgramProtocol::Outcome ProgramProtocol::Password(bool overwrite) {
   state_.Served(std::string(what) + (ok ? " accepted" : " refused"));
   if (ok) (overwrite ? writeUnlocked_ : readUnlocked_) = true;
   if (fault) {
-    if (fault->kind == FaultKind::kNak) return io_.Send({kNak}), Outcome::kContinue;
+    if (fault->kind == FaultKind::kNak) return io_.Reply({kNak}), Outcome::kContinue;
     if (fault->kind == FaultKind::kNoAnswer) return Outcome::kContinue;
-    if (fault->kind == FaultKind::kNoiseBeforeAck) io_.Send(kNoise, sizeof kNoise);
+    if (fault->kind == FaultKind::kNoiseBeforeAck) io_.Reply(kNoise, sizeof kNoise);
   }
-  io_.Send({ok ? kAck : kNak});
+  io_.Reply({ok ? kAck : kNak});
   return Outcome::kContinue;
 }
 
@@ -177,9 +177,9 @@ ProgramProtocol::Outcome ProgramProtocol::ProductInfoCmd() {
     return Outcome::kDrop;
   }
   const auto p = MakeProductInfo(config_.firmware, config_.productFlags, state_.Model());
-  if (!io_.Send(p.data(), p.size())) return Outcome::kContinue;
+  if (io_.Send(p.data(), p.size()) != SimResult::kOk) return Outcome::kContinue;
   const auto sent = io_.Line().LastSentAt();
-  if (!io_.ExpectPcAck("product information")) return Outcome::kContinue;
+  if (io_.ExpectPcAck("product information") != SimResult::kOk) return Outcome::kContinue;
   io_.CheckPause(sent, kPauseBeforeProductAck, "ACK of the product information");
   state_.Served("product information");
   return io_.FinalAck(fault);
@@ -188,7 +188,7 @@ ProgramProtocol::Outcome ProgramProtocol::ProductInfoCmd() {
 // "U" has been taken; the request is "URK" in both modes.
 ProgramProtocol::Outcome ProgramProtocol::SerialNumberCmd() {
   std::uint8_t rk[2];
-  if (!io_.ReadArgs(rk, 2, "URK")) return Outcome::kContinue;
+  if (io_.ReadArgs(rk, 2, "URK") != SimResult::kOk) return Outcome::kContinue;
   if (rk[0] != 'R' || rk[1] != 'K') {
     state_.Violate(Violation::kUnexpectedByte, "\"U\" not followed by \"RK\"");
     return Outcome::kContinue;
@@ -209,26 +209,25 @@ ProgramProtocol::Outcome ProgramProtocol::SerialNumberCmd() {
     }
   }
   reply[33] = fault && fault->kind == FaultKind::kBadSum ? static_cast<std::uint8_t>(sum ^ 0x5A) : sum;
-  if (!io_.Send(reply.data(), reply.size())) return Outcome::kContinue;
-  if (!io_.ExpectPcAck("serial number")) return Outcome::kContinue;
+  if (io_.SendForAck(reply.data(), reply.size(), "serial number") != SimResult::kOk) return Outcome::kContinue;
   state_.Served("serial number");
   return io_.FinalAck(fault);
 }
 
 ProgramProtocol::Outcome ProgramProtocol::ReadBlockCmd() {
   std::uint8_t a[3];
-  if (!io_.ReadArgs(a, 3, "block read")) return Outcome::kContinue;
+  if (io_.ReadArgs(a, 3, "block read") != SimResult::kOk) return Outcome::kContinue;
   const auto address = static_cast<std::uint16_t>(a[0] << 8 | a[1]);
   const int length = a[2] == 0 ? 256 : a[2];
   const std::string what = "S " + Hex(address, 3) + " " + std::to_string(length);
   if (address + length > static_cast<int>(kImageSize)) {
     state_.Violate(Violation::kRefused, what + ": outside the memory");
-    io_.Send({kNak});
+    io_.Reply({kNak});
     return Outcome::kContinue;
   }
   if (LockedRead(address, length)) {
     state_.Violate(Violation::kRefused, what + ": read password not given");
-    io_.Send({kNak});
+    io_.Reply({kNak});
     return Outcome::kContinue;
   }
   const auto fault = state_.TakeFault(LineStep::kReadBlock, address);
@@ -241,8 +240,7 @@ ProgramProtocol::Outcome ProgramProtocol::ReadBlockCmd() {
     const auto held = state_.Hold();
     reply.insert(reply.end(), held->memory.begin() + address, held->memory.begin() + address + length);
   }
-  if (!io_.Send(reply.data(), reply.size())) return Outcome::kContinue;
-  if (!io_.ExpectPcAck(what.c_str())) return Outcome::kContinue;
+  if (io_.SendForAck(reply.data(), reply.size(), what.c_str()) != SimResult::kOk) return Outcome::kContinue;
   state_.Served(what);
   state_.Hold()->log.readBlocks.push_back({address, length});
   return io_.FinalAck(fault);
@@ -250,25 +248,25 @@ ProgramProtocol::Outcome ProgramProtocol::ReadBlockCmd() {
 
 ProgramProtocol::Outcome ProgramProtocol::WriteBlockCmd() {
   std::uint8_t a[3];
-  if (!io_.ReadArgs(a, 3, "block write")) return Outcome::kContinue;
+  if (io_.ReadArgs(a, 3, "block write") != SimResult::kOk) return Outcome::kContinue;
   const auto address = static_cast<std::uint16_t>(a[0] << 8 | a[1]);
   const int length = a[2] == 0 ? 256 : a[2];
   std::vector<std::uint8_t> data(static_cast<std::size_t>(length));
   const std::string what = "X " + Hex(address, 3) + " " + std::to_string(length);
-  if (!io_.ReadArgs(data.data(), data.size(), what.c_str())) return Outcome::kContinue;
+  if (io_.ReadArgs(data.data(), data.size(), what.c_str()) != SimResult::kOk) return Outcome::kContinue;
   if (address + length > static_cast<int>(kImageSize)) {
     state_.Violate(Violation::kRefused, what + ": outside the memory");
-    io_.Send({kNak});
+    io_.Reply({kNak});
     return Outcome::kContinue;
   }
   if (OverlapsAny(address, length, kFactory)) {
     state_.Violate(Violation::kRefused, what + ": factory data");
-    io_.Send({kNak});
+    io_.Reply({kNak});
     return Outcome::kContinue;
   }
   if (LockedWrite(address, length)) {
     state_.Violate(Violation::kRefused, what + ": overwrite password not given");
-    io_.Send({kNak});
+    io_.Reply({kNak});
     return Outcome::kContinue;
   }
   const auto fault = state_.TakeFault(LineStep::kWriteBlock, address);
@@ -278,7 +276,7 @@ ProgramProtocol::Outcome ProgramProtocol::WriteBlockCmd() {
   }
   if (fault && fault->kind == FaultKind::kNak) {
     state_.Served(what + ": refused (nak)");
-    io_.Send({kNak});
+    io_.Reply({kNak});
     return Outcome::kContinue;
   }
   {
@@ -306,19 +304,18 @@ ProgramProtocol::Outcome ProgramProtocol::ChecksumCmd() {
   }
   if (fault && fault->kind == FaultKind::kNak) {
     state_.Served("checksum: nak");
-    io_.Send({kNak});
+    io_.Reply({kNak});
     return Outcome::kContinue;
   }
-  if (fault && fault->kind == FaultKind::kNoiseBeforeAck) io_.Send(kNoise, sizeof kNoise);
+  if (fault && fault->kind == FaultKind::kNoiseBeforeAck) io_.Reply(kNoise, sizeof kNoise);
   const auto sum = Checksum();
   std::vector<std::uint8_t> reply(sum.begin(), sum.end());
   if (fault && fault->kind == FaultKind::kBadSum) reply[1] ^= 0x5A;
   // A stray byte after the reply (line noise, an echo) must not upset the program. It leaves
   // with the reply, right behind it as on a real line, not whenever this thread next runs.
   if (config_.strayByteAfterChecksum) reply.push_back(kStrayByte);
-  if (!io_.Send(reply.data(), reply.size())) return Outcome::kContinue;
   // The program acknowledges the checksum and expects nothing more.
-  if (!io_.ExpectPcAck("checksum")) return Outcome::kContinue;
+  if (io_.SendForAck(reply.data(), reply.size(), "checksum") != SimResult::kOk) return Outcome::kContinue;
   state_.Served("checksum");
   return Outcome::kContinue;
 }
@@ -332,7 +329,7 @@ ProgramProtocol::Outcome ProgramProtocol::EndCmd(bool& ended) {
   if (fault && (fault->kind == FaultKind::kNak || fault->kind == FaultKind::kNoAnswer)) {
     // The radio did not take the end: it stays in the session.
     state_.Served(std::string("end not taken (") + FaultKindName(fault->kind) + ")");
-    if (fault->kind == FaultKind::kNak) io_.Send({kNak});
+    if (fault->kind == FaultKind::kNak) io_.Reply({kNak});
     return Outcome::kContinue;
   }
   // Save before the acknowledgement, so that whoever waits for it finds the file written;
@@ -340,22 +337,22 @@ ProgramProtocol::Outcome ProgramProtocol::EndCmd(bool& ended) {
   if (state_.TakeChanged() && keepMemory_() != SimResult::kOk) {
     state_.MarkChanged();
     state_.Served("end refused: the memory file could not be written");
-    io_.Send({kNak});
+    io_.Reply({kNak});
     return Outcome::kContinue;
   }
   // Leaving a session drops the carrier and ends every bench test before the radio answers, so
   // whoever hears the acknowledgement finds the transmitter already down.
   state_.StopBenchTests();
   state_.Served("end");
-  if (fault && fault->kind == FaultKind::kNoiseBeforeAck) io_.Send(kNoise, sizeof kNoise);
-  io_.Send({kAck});
+  if (fault && fault->kind == FaultKind::kNoiseBeforeAck) io_.Reply(kNoise, sizeof kNoise);
+  io_.Reply({kAck});
   ended = true;
   return Outcome::kContinue;
 }
 
 ProgramProtocol::Outcome ProgramProtocol::RestoreCmd() {
   std::uint8_t fsy[3];
-  if (!io_.ReadArgs(fsy, 3, "restore")) return Outcome::kContinue;
+  if (io_.ReadArgs(fsy, 3, "restore") != SimResult::kOk) return Outcome::kContinue;
   if (fsy[0] != 'F' || fsy[1] != 'S' || fsy[2] != 'Y') {
     state_.Violate(Violation::kUnexpectedByte, "\"+\" not followed by \"FSY\"");
     return Outcome::kContinue;
@@ -368,7 +365,7 @@ ProgramProtocol::Outcome ProgramProtocol::RestoreCmd() {
   state_.MarkChanged();
   if (io_.Pacing()) io_.SleepUntil(Clock::now() + milliseconds(300));  // the radio rewrites its EEPROM
   state_.Served("restore");
-  io_.Send({kAck});
+  io_.Reply({kAck});
   return Outcome::kContinue;
 }
 

@@ -13,7 +13,8 @@ enum class [[nodiscard]] SimResult{
     // (Claim, MemoryFile::Lock), the file was read or is missing (MemoryFile::Load), the
     // memory was saved or had nothing to save (Stop, SaveMemory), the line end is open or
     // reported its settings, the settings were taken (VirtualRadioHost::Configure), bytes
-    // came or all went out, the program's end of an in-process line was taken or set.
+    // came or all went out, the program's end of an in-process line was taken or set, a
+    // command's bytes or the program's ACK arrived.
     kOk,
     // Its end of the line would not open (no pseudo-terminal), or cannot be asked for its
     // settings; the error text names the step and the system's reason. Nothing is served.
@@ -55,6 +56,12 @@ enum class [[nodiscard]] SimResult{
     // stop bits other than 1 or 2, an unknown parity). The line keeps its settings; the
     // device reports the mode refused.
     kBadLineSettings,
+    // An entry string came where a command's byte was due: the program starts over. The
+    // caller ends the command; the session takes the entry string next.
+    kStartedOver,
+    // Another byte came where the program's ACK belongs: recorded as a violation and put
+    // back as perhaps the next command. The caller ends the command.
+    kUnexpectedByte,
 };
 
 }  // namespace qrt

@@ -84,8 +84,8 @@ TestModeProtocol::Outcome TestModeProtocol::CommandFault(std::uint8_t cmd, const
   switch (f.kind) {
     case FaultKind::kSilence: return Outcome::kDrop;
     case FaultKind::kNoAnswer: return Outcome::kContinue;
-    case FaultKind::kNoiseBeforeAck: io_.Send(kNoise, sizeof kNoise); return Outcome::kContinue;
-    default: io_.Send({kNak}); return Outcome::kContinue;
+    case FaultKind::kNoiseBeforeAck: io_.Reply(kNoise, sizeof kNoise); return Outcome::kContinue;
+    default: io_.Reply({kNak}); return Outcome::kContinue;
   }
 }
 
@@ -144,13 +144,13 @@ TestModeProtocol::Serve TestModeProtocol::HandlerOf(std::uint8_t cmd) {
 
 TestModeProtocol::Outcome TestModeProtocol::Done(const std::string& what) {
   state_.Served(what);
-  io_.Send({kAck});
+  io_.Reply({kAck});
   return Outcome::kContinue;
 }
 
 TestModeProtocol::Outcome TestModeProtocol::Refuse(std::string why) {
   state_.Violate(Violation::kRefused, std::move(why));
-  io_.Send({kNak});
+  io_.Reply({kNak});
   return Outcome::kContinue;
 }
 
@@ -165,17 +165,17 @@ TestModeProtocol::Outcome TestModeProtocol::SetBench(Apply apply, const std::str
 
 std::optional<bool> TestModeProtocol::ReadOnOff(const char* what) {
   std::uint8_t x = 0;
-  if (!io_.ReadArgs(&x, 1, what)) return std::nullopt;
+  if (io_.ReadArgs(&x, 1, what) != SimResult::kOk) return std::nullopt;
   if (x != kOn && x != kOff) {
     state_.Violate(Violation::kUnexpectedByte, std::string(what) + ": " + Hex(x, 2) + " is neither on nor off");
-    io_.Send({kNak});
+    io_.Reply({kNak});
     return std::nullopt;
   }
   return x == kOn;
 }
 
 TestModeProtocol::Outcome TestModeProtocol::SendReadout(const std::uint8_t* data, std::size_t n, const char* what) {
-  if (!io_.Send(data, n) || !io_.ExpectPcAck(what)) return Outcome::kContinue;
+  if (io_.SendForAck(data, n, what) != SimResult::kOk) return Outcome::kContinue;
   return Done(what);
 }
 
@@ -189,7 +189,7 @@ TestModeProtocol::Outcome TestModeProtocol::SwitchCmd(const char* what, bool Ben
 
 TestModeProtocol::Outcome TestModeProtocol::TestChannelCmd() {
   std::uint8_t n = 0;
-  if (!io_.ReadArgs(&n, 1, "test channel")) return Outcome::kContinue;
+  if (io_.ReadArgs(&n, 1, "test channel") != SimResult::kOk) return Outcome::kContinue;
   if (n < 1 || n > kTestChannelCount) return Refuse("test channel " + std::to_string(n) + " does not exist");
   // The synthesiser cannot be retuned under a carrier.
   if (state_.Keyed()) return Refuse("test channel " + std::to_string(n) + " chosen while transmitting");
@@ -199,13 +199,13 @@ TestModeProtocol::Outcome TestModeProtocol::TestChannelCmd() {
     const auto at = held->memory.begin() + area::TestPairs.offset + std::ptrdiff_t{8} * (n - 1);
     std::copy(at, at + 8, pair.begin());
   }
-  if (!io_.Send(pair.data(), pair.size()) || !io_.ExpectPcAck("test channel")) return Outcome::kContinue;
+  if (io_.SendForAck(pair.data(), pair.size(), "test channel") != SimResult::kOk) return Outcome::kContinue;
   return SetBench([n](BenchState& b) { b.testChannel = n; }, "test channel " + std::to_string(n));
 }
 
 TestModeProtocol::Outcome TestModeProtocol::TestSignallingCmd() {
   std::uint8_t n = 0;
-  if (!io_.ReadArgs(&n, 1, "test signalling")) return Outcome::kContinue;
+  if (io_.ReadArgs(&n, 1, "test signalling") != SimResult::kOk) return Outcome::kContinue;
   const AdjustModel* m = AdjustModelFor(state_.Model());
   const int entries = m != nullptr ? m->testSignallingCount : 1;
   if (n < 1 || n > entries)
@@ -223,10 +223,10 @@ TestModeProtocol::Outcome TestModeProtocol::TransmitCmd() {
 
 TestModeProtocol::Outcome TestModeProtocol::SquelchCmd() {
   std::uint8_t level = 0;
-  if (!io_.ReadArgs(&level, 1, "squelch level")) return Outcome::kContinue;
+  if (io_.ReadArgs(&level, 1, "squelch level") != SimResult::kOk) return Outcome::kContinue;
   if (level > SquelchRangeOf(state_.Model()).max) {
     state_.Served("squelch level " + std::to_string(level) + " refused");
-    io_.Send({kNak});
+    io_.Reply({kNak});
     return Outcome::kContinue;
   }
   return SetBench([level](BenchState& b) { b.squelch = level; }, "squelch level " + std::to_string(level));
@@ -235,12 +235,12 @@ TestModeProtocol::Outcome TestModeProtocol::SquelchCmd() {
 // Receive volume: the step coding of the items, kept within 0-31.
 TestModeProtocol::Outcome TestModeProtocol::ReceiveVolumeCmd() {
   std::uint8_t sub = 0, n = 1;
-  if (!io_.ReadArgs(&sub, 1, "receive volume")) return Outcome::kContinue;
+  if (io_.ReadArgs(&sub, 1, "receive volume") != SimResult::kOk) return Outcome::kContinue;
   if (sub == 0x1A || sub == 0x1B) {
-    if (!io_.ReadArgs(&n, 1, "receive volume")) return Outcome::kContinue;
+    if (io_.ReadArgs(&n, 1, "receive volume") != SimResult::kOk) return Outcome::kContinue;
   } else if (sub != 0x0A && sub != 0x0B) {
     state_.Violate(Violation::kUnexpectedByte, "receive volume: " + Hex(sub, 2) + " is no step");
-    io_.Send({kNak});
+    io_.Reply({kNak});
     return Outcome::kContinue;
   }
   const int d = (sub == 0x0A || sub == 0x1A) ? n : -n;
@@ -257,14 +257,14 @@ TestModeProtocol::Outcome TestModeProtocol::ReceiveVolumeCmd() {
 
 TestModeProtocol::Outcome TestModeProtocol::StatusCmd() {
   std::uint8_t sub = 0;
-  if (!io_.ReadArgs(&sub, 1, "status")) return Outcome::kContinue;
+  if (io_.ReadArgs(&sub, 1, "status") != SimResult::kOk) return Outcome::kContinue;
   StepAutoSrgurn();
   std::uint8_t status = 0;
   {
     const auto held = state_.Hold();
     status = held->bench.autoSrgurn ? 1 : 0;
   }
-  if (!io_.Send({status}) || !io_.ExpectPcAck("status")) return Outcome::kContinue;
+  if (io_.SendForAck({status}, "status") != SimResult::kOk) return Outcome::kContinue;
   return Done("status " + std::to_string(status));
 }
 
@@ -294,7 +294,7 @@ TestModeProtocol::Outcome TestModeProtocol::BandLimitsCmd() {
 
 TestModeProtocol::Outcome TestModeProtocol::DateStampCmd() {
   std::uint8_t d[4];
-  if (!io_.ReadArgs(d, 4, "date stamp")) return Outcome::kContinue;
+  if (io_.ReadArgs(d, 4, "date stamp") != SimResult::kOk) return Outcome::kContinue;
   if (!ValidDate(2000 + d[0], d[1], d[2]))
     return Refuse("date stamp with month " + std::to_string(d[1]) + " day " + std::to_string(d[2]));
   char buf[40];
@@ -363,9 +363,9 @@ TestModeProtocol::Outcome TestModeProtocol::AdjustValuesCmd() {
   v.batteryTenMv = kBatteryTenMv;
   if (v.activeCode != 0) v.current = AdjustValue(static_cast<std::uint8_t>(v.activeCode));
   const auto reply = EncodeAdjustValuesForWire(v);
-  if (!io_.Send(reply.data(), reply.size()) || !io_.ExpectPcAck("adjustment values")) return Outcome::kContinue;
+  if (io_.SendForAck(reply.data(), reply.size(), "adjustment values") != SimResult::kOk) return Outcome::kContinue;
   state_.Served("adjustment values");
-  io_.Send({kAck});
+  io_.Reply({kAck});
   return Outcome::kContinue;
 }
 
@@ -382,9 +382,9 @@ TestModeProtocol::Outcome TestModeProtocol::MeasurementCmd() {
   if (active != 0) tenMv = 60 + AdjustValue(static_cast<std::uint8_t>(active)) * 380 / 254;
   if (keyed) tenMv += 30;
   const std::uint8_t m[2] = {static_cast<std::uint8_t>(tenMv >> 8), static_cast<std::uint8_t>(tenMv & 0xFF)};
-  if (!io_.Send(m, 2) || !io_.ExpectPcAck("measurement")) return Outcome::kContinue;
+  if (io_.SendForAck(m, 2, "measurement") != SimResult::kOk) return Outcome::kContinue;
   state_.Served("measurement");
-  io_.Send({kAck});
+  io_.Reply({kAck});
   return Outcome::kContinue;
 }
 
@@ -401,7 +401,7 @@ TestModeProtocol::Outcome TestModeProtocol::StoreCmd() {
   state_.MarkChanged();
   if (io_.Pacing()) io_.SleepUntil(Clock::now() + milliseconds(400));  // EEPROM write
   state_.Served("store adjustments");
-  io_.Send({kAck});
+  io_.Reply({kAck});
   return Outcome::kContinue;
 }
 
@@ -412,17 +412,17 @@ TestModeProtocol::Outcome TestModeProtocol::StoreCmd() {
 TestModeProtocol::Outcome TestModeProtocol::AdjustItemCmd(std::uint8_t code) {
   std::uint8_t sub = 0;
   const std::string name = "item " + Hex(code, 2);
-  if (!io_.ReadArgs(&sub, 1, name.c_str())) return Outcome::kContinue;
+  if (io_.ReadArgs(&sub, 1, name.c_str()) != SimResult::kOk) return Outcome::kContinue;
   const AdjustItem* item = ItemOf(code);
   if (item == nullptr) {
     io_.DropRest();
     state_.Violate(Violation::kRefused, name + " is no adjustment item of this radio");
-    io_.Send({kNak});
+    io_.Reply({kNak});
     return Outcome::kContinue;
   }
   auto refuse = [&](const std::string& why) {
     state_.Violate(Violation::kRefused, name + ": " + why);
-    io_.Send({kNak});
+    io_.Reply({kNak});
     return Outcome::kContinue;
   };
   int active = 0;
@@ -457,7 +457,7 @@ TestModeProtocol::Outcome TestModeProtocol::AdjustItemCmd(std::uint8_t code) {
     case 0x1B:
     case 0x1C: {
       std::uint8_t n = 0;
-      if (!io_.ReadArgs(&n, 1, name.c_str())) return Outcome::kContinue;
+      if (io_.ReadArgs(&n, 1, name.c_str()) != SimResult::kOk) return Outcome::kContinue;
       if (!started) return refuse(sub == 0x1C ? "set but never started" : "stepped but never started");
       if (sub == 0x1C) {
         SetAdjustValue(code, n);
@@ -470,13 +470,13 @@ TestModeProtocol::Outcome TestModeProtocol::AdjustItemCmd(std::uint8_t code) {
     }
     case 0x0C: {
       const std::uint8_t r = static_cast<std::uint8_t>(value);
-      if (!io_.Send({r}) || !io_.ExpectPcAck(name.c_str())) return Outcome::kContinue;
+      if (io_.SendForAck({r}, name.c_str()) != SimResult::kOk) return Outcome::kContinue;
       state_.Served(name + " read");
       break;
     }
     case 0x54: {
       std::uint8_t x = 0;
-      if (!io_.ReadArgs(&x, 1, name.c_str())) return Outcome::kContinue;
+      if (io_.ReadArgs(&x, 1, name.c_str()) != SimResult::kOk) return Outcome::kContinue;
       if (x != kOn && x != kOff) return refuse("transmit test " + Hex(x, 2) + " is neither on nor off");
       // Switching a test off is always taken: the carrier must be able to go down.
       if (x == kOn && !item->transmit) return refuse("transmit test of an item aligned on receive");
@@ -490,10 +490,10 @@ TestModeProtocol::Outcome TestModeProtocol::AdjustItemCmd(std::uint8_t code) {
     }
     default:
       state_.Violate(Violation::kUnexpectedByte, name + ": " + Hex(sub, 2) + " is no adjustment command");
-      io_.Send({kNak});
+      io_.Reply({kNak});
       return Outcome::kContinue;
   }
-  io_.Send({kAck});
+  io_.Reply({kAck});
   return Outcome::kContinue;
 }
 
