@@ -34,7 +34,7 @@ void VirtualRadio::Serve() {
     if (pending == RadioLine::Entry::kNone) break;
     const RadioLine::Entry which = pending;
     pending = RadioLine::Entry::kNone;
-    if (!EntryHandshake(which)) {
+    if (EntryHandshake(which) != SimResult::kOk) {
       state_.SetMode(Mode::kIdle);
       continue;
     }
@@ -45,7 +45,7 @@ void VirtualRadio::Serve() {
 
 // SYN at the entry speed, then ACK once the program has switched the line to the session's
 // speed with 2 stop bits (19200 for programming, 9600 for test mode).
-bool VirtualRadio::EntryHandshake(RadioLine::Entry which) {
+SimResult VirtualRadio::EntryHandshake(RadioLine::Entry which) {
   const bool program = which == RadioLine::Entry::kProgram;
   testMode_.Begin();
   state_.Hold()->bench = BenchState{};
@@ -57,15 +57,15 @@ bool VirtualRadio::EntryHandshake(RadioLine::Entry which) {
   const auto fault = state_.TakeFault(LineStep::kEntry);
   if (fault && fault->kind == FaultKind::kSilence) {
     state_.Served(name + " entry ignored (silence)");
-    return false;
+    return SimResult::kEntryRefused;
   }
-  if (line_.Send({kSyn}) != SimResult::kOk) return false;
+  if (const SimResult r = line_.Send({kSyn}); r != SimResult::kOk) return r;
 
   // A radio switches its own line a fixed time after SYN, whatever the program does: the
   // ACK then leaves at the session's speed, and a program that has not switched its line
   // by then receives it garbled.
   line_.SleepUntil(Clock::now() + milliseconds(config_.entryAckDelayMs));
-  if (line_.StopRequested()) return false;
+  if (line_.StopRequested()) return SimResult::kStopped;
   int baud = 0;
   bool twoStop = false, framingOk = false;
   // A line that cannot be asked leaves baud 0: a wrong speed, which the checks below report.
@@ -81,8 +81,8 @@ bool VirtualRadio::EntryHandshake(RadioLine::Entry which) {
       state_.Violate(Violation::kOneStopBit, "the line had 1 stop bit" + when);
     else
       state_.Violate(Violation::kBadFraming, "the line was not 8 data bits without parity" + when);
-    (void)line_.Send({kGarbledAck});
-    return false;
+    (void)line_.Send({kGarbledAck});  // the session is refused whatever became of it
+    return SimResult::kEntryRefused;
   }
 
   state_.SetMode(program ? Mode::kProgram : Mode::kTest);
@@ -95,18 +95,20 @@ bool VirtualRadio::EntryHandshake(RadioLine::Entry which) {
       case FaultKind::kNak:
         state_.Served(name + " entry refused (nak)");
         (void)line_.Send({kNak});
-        return false;
-      case FaultKind::kNoAnswer: state_.Served(name + " entry without ack (no-answer)"); return false;
+        return SimResult::kEntryRefused;
+      case FaultKind::kNoAnswer:
+        state_.Served(name + " entry without ack (no-answer)");
+        return SimResult::kEntryRefused;
       case FaultKind::kNoiseBeforeAck: (void)line_.Send(kNoise, sizeof kNoise); break;
       default: break;
     }
   }
-  if (line_.Send({kAck}) != SimResult::kOk) return false;
+  if (const SimResult r = line_.Send({kAck}); r != SimResult::kOk) return r;
   // Timed from the ACK's hand-over to the line: taken after Send returns, a thread that
   // lost the processor in between would stamp it late and blame a computer that waited.
   program_.Entered(line_.LastSentAt(), program);
   state_.Served(name + " entry at " + std::to_string(config_.entryBaud));
-  return true;
+  return SimResult::kOk;
 }
 
 // Serves commands until the session ends (Entry::kNone) or the program starts over.

@@ -14,7 +14,7 @@ enum class [[nodiscard]] SimResult{
     // memory was saved or had nothing to save (Stop, SaveMemory), the line end is open or
     // reported its settings, the settings were taken (VirtualRadioHost::Configure), bytes
     // came or all went out, the program's end of an in-process line was taken or set, a
-    // command's bytes or the program's ACK arrived.
+    // command's bytes or the program's ACK arrived, the entry handshake began a session.
     kOk,
     // Its end of the line would not open (no pseudo-terminal), or cannot be asked for its
     // settings; the error text names the step and the system's reason. Nothing is served.
@@ -62,6 +62,10 @@ enum class [[nodiscard]] SimResult{
     // Another byte came where the program's ACK belongs: recorded as a violation and put
     // back as perhaps the next command. The caller ends the command.
     kUnexpectedByte,
+    // The entry handshake opened no session: a fault kept the radio silent, refusing or
+    // without its ACK, or the program's line was not at the session's settings when the
+    // ACK was due (recorded as a violation). The radio waits for the next entry string.
+    kEntryRefused,
 };
 
 }  // namespace qrt

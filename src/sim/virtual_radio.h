@@ -94,7 +94,8 @@ class VirtualRadio {
 
   // The radio's thread (radio_serve.cpp)
   void Serve();
-  bool EntryHandshake(RadioLine::Entry which);
+  // kOk when a session began; kEntryRefused, kStopped or what a failed send returned.
+  SimResult EntryHandshake(RadioLine::Entry which);
   RadioLine::Entry ServeSession(RadioLine::Entry which);
   void FinishSession();
 
