@@ -31,14 +31,14 @@ namespace {
 
 using qrt::FormatText;
 
-bool ParseInt(const std::string& s, int base, long lo, long hi, long& out) {
-  if (s.empty()) return false;
+// The whole of `s` as a number in `base`, if it is one from `lo` to `hi`.
+std::optional<long> ParseInt(const std::string& s, int base, long lo, long hi) {
+  if (s.empty()) return std::nullopt;
   char* end = nullptr;
   errno = 0;
   const long v = std::strtol(s.c_str(), &end, base);
-  if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
-  out = v;
-  return true;
+  if (errno != 0 || *end != '\0' || v < lo || v > hi) return std::nullopt;
+  return v;
 }
 
 bool Digits(const std::string& s, std::size_t max) {
@@ -75,9 +75,9 @@ constexpr qrt::cmdline::OptionSpec kOptions[] = {
 };
 
 // Decimal, or hexadecimal after 0x, as a fault's address.
-bool ParseAddress(const std::string& v, long& out) {
+std::optional<long> ParseAddress(const std::string& v) {
   const bool hex = v.starts_with("0x") || v.starts_with("0X");
-  return ParseInt(hex ? v.substr(2) : v, hex ? 16 : 10, 0, static_cast<long>(qrt::kImageSize) - 1, out);
+  return ParseInt(hex ? v.substr(2) : v, hex ? 16 : 10, 0, static_cast<long>(qrt::kImageSize) - 1);
 }
 
 }  // namespace
@@ -109,20 +109,19 @@ int main(int argc, char** argv) {
   auto take = [&](const char* name, auto&& accept) {
     if (bad == nullptr && p.Has(name) && !accept(p.Value(name))) bad = name;
   };
-  long n = 0;
   take("--memory", [&](const std::string& v) {
     config.memoryFile = v;
     return !v.empty();
   });
   take("--baud", [&](const std::string& v) {
-    if (!ParseInt(v, 10, 50, 230400, n)) return false;
-    config.entryBaud = static_cast<int>(n);
-    return true;
+    const std::optional<long> n = ParseInt(v, 10, 50, 230400);
+    if (n) config.entryBaud = static_cast<int>(*n);
+    return n.has_value();
   });
   take("--model", [&](const std::string& v) {
-    if (!ParseInt(v, 10, 0, 1, n)) return false;
-    config.model = qrt::ModelRecordForIndex(static_cast<int>(n));
-    return true;
+    const std::optional<long> n = ParseInt(v, 10, 0, 1);
+    if (n) config.model = qrt::ModelRecordForIndex(static_cast<int>(*n));
+    return n.has_value();
   });
   take("--firmware", [&](const std::string& v) {
     config.firmware = v;
@@ -141,26 +140,27 @@ int main(int argc, char** argv) {
     return Digits(v, 6);
   });
   take("--product-flags", [&](const std::string& v) {
-    if (!ParseInt(v, 16, 0, 255, n)) return false;
-    config.productFlags = static_cast<std::uint8_t>(n);
-    return true;
+    const std::optional<long> n = ParseInt(v, 16, 0, 255);
+    if (n) config.productFlags = static_cast<std::uint8_t>(*n);
+    return n.has_value();
   });
   take("--latency", [&](const std::string& v) {
-    if (!ParseInt(v, 10, 0, 1000, n)) return false;
-    config.adapterLatencyMs = static_cast<int>(n);
-    return true;
+    const std::optional<long> n = ParseInt(v, 10, 0, 1000);
+    if (n) config.adapterLatencyMs = static_cast<int>(*n);
+    return n.has_value();
   });
   take("--entry-delay", [&](const std::string& v) {
-    if (!ParseInt(v, 10, 0, 3000, n)) return false;
-    config.entryAckDelayMs = static_cast<int>(n);
-    return true;
+    const std::optional<long> n = ParseInt(v, 10, 0, 3000);
+    if (n) config.entryAckDelayMs = static_cast<int>(*n);
+    return n.has_value();
   });
   for (const std::string& v : p.All("--stuck")) {
-    if (!ParseAddress(v, n)) {
+    const std::optional<long> n = ParseAddress(v);
+    if (!n) {
       if (bad == nullptr) bad = "--stuck";
       continue;
     }
-    config.stuckBytes.insert(static_cast<std::uint16_t>(n));
+    config.stuckBytes.insert(static_cast<std::uint16_t>(*n));
   }
   if (bad != nullptr) {
     say(qrt::msg::kRadioBadOption, {bad});
