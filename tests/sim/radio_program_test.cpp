@@ -3,12 +3,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 
 #include "comm/program_session.h"
 #include "model/adjust_items.h"
@@ -46,6 +46,7 @@ class RadioProcess {
     posix_spawn_file_actions_addclose(&fa, out[0]);
     args.insert(args.begin(), QRT_RADIO_EXE);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     if (posix_spawn(&pid_, QRT_RADIO_EXE, &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
@@ -55,6 +56,8 @@ class RadioProcess {
     stdin_ = in[1];
     stdout_ = out[0];
   }
+  RadioProcess(const RadioProcess&) = delete;
+  RadioProcess& operator=(const RadioProcess&) = delete;
   ~RadioProcess() {
     if (stdin_ >= 0) close(stdin_);
     if (stdout_ >= 0) close(stdout_);
@@ -70,7 +73,7 @@ class RadioProcess {
     while (std::chrono::steady_clock::now() < deadline) {
       pollfd p{stdout_, POLLIN, 0};
       if (poll(&p, 1, 100) <= 0) continue;
-      char c;
+      char c = 0;
       if (read(stdout_, &c, 1) != 1) break;
       if (c == '\n') return line;
       line += c;
