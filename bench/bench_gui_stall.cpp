@@ -51,7 +51,7 @@ class Services : public MainServices {
  public:
   Services() {
     ctx.texts.SetSearchPath({std::string(QRT_SOURCE_DATA_DIR) + "/lang"});
-    loaded = ctx.texts.Load("qrt506M_en.lng", ctx.header) == LangLoadResult::kOk;
+    loaded = ctx.texts.Load("qrt506M_en.lng", ctx.header) == LangResult::kOk;
     ctx.session.Port().SetDeviceFactory(VirtualAwareFactory());
     ctx.session.Port().SetPort(kVirtualPort);
   }

@@ -16,7 +16,7 @@ void BM_LoadEnglishFile(benchmark::State& state) {
   t.SetSearchPath({kLangDir});
   for (auto _ : state) {
     qrt::LangHeader header;
-    if (t.Load(qrt::kEnglishFile, header) != qrt::LangLoadResult::kOk) {
+    if (t.Load(qrt::kEnglishFile, header) != qrt::LangResult::kOk) {
       state.SkipWithError("the English language file does not load");
       break;
     }
@@ -37,7 +37,7 @@ void BM_TextLookup(benchmark::State& state) {
   qrt::LangText t;
   qrt::LangHeader header;
   t.SetSearchPath({kLangDir});
-  if (t.Load(qrt::kEnglishFile, header) != qrt::LangLoadResult::kOk) {
+  if (t.Load(qrt::kEnglishFile, header) != qrt::LangResult::kOk) {
     state.SkipWithError("the English language file does not load");
     return;
   }

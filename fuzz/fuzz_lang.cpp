@@ -55,11 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qrt::LangText t;
   qrt::LangHeader header;
   t.SetSearchPath({scratch.dir});
-  const bool ok = t.Load("fuzz.lng", header) == qrt::LangLoadResult::kOk;
+  const bool ok = t.Load("fuzz.lng", header) == qrt::LangResult::kOk;
   if (ok && t.SelectedColumn() >= static_cast<int>(t.Columns().size())) std::abort();
   for (const std::int32_t n : {0, qrt::msg::kBlankText, qrt::msg::kNone, qrt::msg::kLangCannotRead, 20000000, -1})
     (void)t.Text(n);
-  if (ok) t.WriteDump("/dev/null");
+  if (ok) (void)t.WriteDump("/dev/null");
   (void)qrt::LoadErrorText(t, "fuzz.lng");
 
   // The same bytes as a format with itself as the arguments: never read past either.

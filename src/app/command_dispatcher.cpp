@@ -296,7 +296,7 @@ void CCommandDispatcher::OnLanguageSetup() {
   candidate.SetSearchPath(ctx_.texts.SearchPath());
   candidate.SetDebug(ctx_.texts.Debug());
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool loaded = candidate.Load(entry.path, header) == LangLoadResult::kOk;
+  const bool loaded = candidate.Load(entry.path, header) == LangResult::kOk;
   QApplication::restoreOverrideCursor();
   if (!loaded) {
     MessageBox box;

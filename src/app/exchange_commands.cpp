@@ -98,9 +98,9 @@ void ImportChannelsFrom(CMainFrame& frame, const std::string& path, bool renumbe
   const LangText& t = ctx.texts;
   std::vector<std::uint8_t> bytes;
   std::uint64_t size = 0;
-  if (const int err = ReadFileHead(path, kMaxCsvSize, bytes, &size)) {
-    const std::string why =
-        err == kNotRegularFile ? FormatText(t.Text(msg::kNotRegularOpen), {path}) : SystemErrorText(err);
+  if (const SysStatus read = ReadFileHead(path, kMaxCsvSize, bytes, &size); !read.Ok()) {
+    const std::string why = read.status == SysResult::kNotRegular ? FormatText(t.Text(msg::kNotRegularOpen), {path})
+                                                                  : SystemErrorText(read.error);
     frame.Ui().Show(ErrorBox(t, msg::kCsvCannotRead, FormatText(t.Text(msg::kCsvCannotRead), {path, why})));
     return;
   }

@@ -57,10 +57,10 @@ bool CRadioApp::LoadLanguage() {
   c.texts.SetDebug(c.debugTexts);
   c.texts.SetSearchPath({c.languageDir, c.resourceDir});
   c.header = LangHeader{};
-  if (c.texts.Load(c.languageFile, c.header) == LangLoadResult::kOk) return true;
+  if (c.texts.Load(c.languageFile, c.header) == LangResult::kOk) return true;
   c.languageFile = kEnglishFile;
   c.header = LangHeader{};
-  if (c.texts.Load(c.languageFile, c.header) == LangLoadResult::kOk) return true;
+  if (c.texts.Load(c.languageFile, c.header) == LangResult::kOk) return true;
   MessageBox box;
   box.text = LoadErrorText(c.texts, c.languageFile);
   box.caption = kAppCaption;

@@ -145,10 +145,11 @@ int CmdImportCsv(Context& c, const Args& args) {
 
   std::vector<std::uint8_t> bytes;
   std::uint64_t size = 0;
-  if (const int err = ReadFileHead(csvPath, kMaxCsvSize, bytes, &size)) {
-    if (err == kNotRegularFile)
+  if (const SysStatus read = ReadFileHead(csvPath, kMaxCsvSize, bytes, &size); !read.Ok()) {
+    if (read.status == SysResult::kNotRegular)
       return Fail(c, msg::kCsvNotRegular, FormatText(c.texts.Text(msg::kCsvNotRegular), {csvPath}));
-    return Fail(c, msg::kCsvCannotRead, FormatText(c.texts.Text(msg::kCsvCannotRead), {csvPath, SystemErrorText(err)}));
+    return Fail(c, msg::kCsvCannotRead,
+                FormatText(c.texts.Text(msg::kCsvCannotRead), {csvPath, SystemErrorText(read.error)}));
   }
   if (size > kMaxCsvSize)
     return Fail(

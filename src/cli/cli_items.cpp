@@ -105,7 +105,7 @@ int ReadProfile(const std::string& path, std::string& text) {
   std::vector<std::uint8_t> bytes;
   if (path != "-") {
     std::uint64_t size = 0;
-    if (const int err = ReadFileHead(path, kMaxProfileSize, bytes, &size)) return err;
+    if (const SysStatus read = ReadFileHead(path, kMaxProfileSize, bytes, &size); !read.Ok()) return read.error;
     if (size > kMaxProfileSize) return EFBIG;
   } else {
     char buffer[4096];

@@ -117,7 +117,8 @@ int CmdRead(Context& c, const Args& args) {
   // Into a folder, each radio's data goes to a file named after its port and serial number.
   if (ports.size() > 1 || IsFolder(path)) {
     if (!IsFolder(path)) return Usage("-o must name an existing folder when several ports are given", "read");
-    if (const int err = sys::FolderWriteError(path)) return FileWriteFailure(c, err, path);
+    if (const SysStatus folder = sys::FolderWriteError(path); !folder.Ok())
+      return FileWriteFailure(c, folder.error, path);
     return ReadFromRadios(c, ports, path, password, rule);
   }
   if (auto rc = RefuseOutput(c, path, rule)) return *rc;

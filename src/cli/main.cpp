@@ -161,7 +161,7 @@ bool LoadLanguage(Context& c, const std::string& requested) {
   const std::string name = requested.empty() ? std::string(kEnglishFile) : requested;
   c.texts.SetSearchPath(LanguageSearchPath());
   LangHeader header;
-  if (c.texts.Load(name, header) == LangLoadResult::kOk) return true;
+  if (c.texts.Load(name, header) == LangResult::kOk) return true;
   Fail(c, c.texts.ErrorMessage(), LoadErrorText(c.texts, name));
   return false;
 }

@@ -40,7 +40,7 @@ std::string RadioFileName(const std::string& port, const std::string& serial) {
 int OutputTargetError(const std::string& path) {
   if (path == kStandardOutput) return 0;
   if (path.empty()) return ENOENT;
-  return sys::SaveTargetError(path);
+  return sys::SaveTargetError(path).error;
 }
 
 }  // namespace qrt::cli

@@ -33,7 +33,7 @@ std::string NewFileName() {
   const std::time_t t = std::chrono::system_clock::to_time_t(now);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm tm{};
-  if (!sys::LocalTime(t, tm)) tm = std::tm{};
+  if (sys::LocalTime(t, tm) != SysResult::kOk) tm = std::tm{};
   char b[80];
   std::snprintf(b, sizeof b, "%04d%02d%02d-%02d%02d%02d-%03d-%d-%d%s", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                 tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms), sys::ProcessId(), counter.fetch_add(1),

@@ -118,7 +118,7 @@ OpResult StartTestMode(ProgramSession& s, const RadioImage& image, const LangTex
 SessionResult SendTodayDateStamp(ProgramSession& s, const ModelRecord& model) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
-  if (!sys::LocalTime(now, local)) return SessionResult::kFailed;
+  if (sys::LocalTime(now, local) != SysResult::kOk) return SessionResult::kFailed;
   return s.SendDateStamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, DateStampByte(model));
 }
 

@@ -41,7 +41,7 @@ std::string SupportReport(const LangText& t, const std::string& program, const S
   std::string out = "QRT-506M support report\n";
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm tm{};
-  if (sys::LocalTime(now, tm)) {
+  if (sys::LocalTime(now, tm) == SysResult::kOk) {
     char b[32];
     std::strftime(b, sizeof b, "%Y-%m-%d %H:%M:%S", &tm);
     out += std::string("Written: ") + b + "\n";

@@ -65,8 +65,8 @@ FileResult ParseDataFile(const std::uint8_t* data, std::size_t size, ImageBytes&
 
 FileResult ReadDataFile(RadioImage& image, const std::string& path, FileSignature* signature, std::uint64_t* fileSize) {
   std::vector<std::uint8_t> bytes;
-  if (const int err = ReadFileHead(path, datafile::kSize, bytes, fileSize); err != 0)
-    return err == kNotRegularFile ? kFileNotRegular : kFileCannotOpen;
+  if (const SysStatus read = ReadFileHead(path, datafile::kSize, bytes, fileSize); !read.Ok())
+    return read.status == SysResult::kNotRegular ? kFileNotRegular : kFileCannotOpen;
   ImageBytes decoded;
   const FileResult result = ParseDataFile(bytes.data(), bytes.size(), decoded, signature);
   if (result == kFileOk) image.transfer = decoded;

@@ -118,7 +118,7 @@ std::string WinAnsiText(std::string_view utf8) {
 
 std::string PdfDate(std::time_t when) {
   std::tm local{};
-  if (!sys::LocalTime(when, local)) return {};
+  if (sys::LocalTime(when, local) != SysResult::kOk) return {};
   char stamp[16];
   if (std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &local) == 0) return {};
   // Zones lie within a day of UTC.

@@ -35,8 +35,8 @@ FileResult ParseTuningFile(const std::uint8_t* bytes, std::size_t size, TuningDa
 
 FileResult ReadTuningFile(TuningData& data, const std::string& path, FileSignature* signature) {
   std::vector<std::uint8_t> bytes;
-  if (const int err = ReadFileHead(path, tunfile::kSize, bytes); err != 0)
-    return err == kNotRegularFile ? kFileNotRegular : kFileCannotOpen;
+  if (const SysStatus read = ReadFileHead(path, tunfile::kSize, bytes); !read.Ok())
+    return read.status == SysResult::kNotRegular ? kFileNotRegular : kFileCannotOpen;
   TuningData loaded;
   const FileResult result = ParseTuningFile(bytes.data(), bytes.size(), loaded, signature);
   if (result == kFileOk) data = loaded;

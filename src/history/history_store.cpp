@@ -44,7 +44,7 @@ void RemoveStaleTemps(const std::string& folder, std::time_t now) {
 
 std::string Stamp(std::time_t when) {
   std::tm local{};
-  if (!sys::LocalTime(when, local)) local = std::tm{};
+  if (sys::LocalTime(when, local) != SysResult::kOk) local = std::tm{};
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
   return text;

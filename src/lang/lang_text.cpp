@@ -173,7 +173,8 @@ class LangTextLoader {
  public:
   LangTextLoader(LangText& t, LangHeader& h) : t_(t), h_(h) {}
 
-  bool HeaderPass(std::string_view data) {
+  // kOk, or kDamaged when a mandatory header line is missing.
+  LangResult HeaderPass(std::string_view data) {
     std::array<bool, kKeys.size()> seen{};
     auto allMandatory = [&] {
       for (std::size_t k = 0; k < kKeys.size(); ++k) {
@@ -189,17 +190,17 @@ class LangTextLoader {
       std::size_t k = 0;
       while (k < kKeys.size() && !line.starts_with(kKeys[k].text)) ++k;
       if (k == kKeys.size()) {
-        if (allMandatory()) return true;
+        if (allMandatory()) return LangResult::kOk;
         continue;
       }
       seen[k] = true;
       Apply(kKeys[k], line);
     }
-    return allMandatory();
+    return allMandatory() ? LangResult::kOk : LangResult::kDamaged;
   }
 
-  // Returns false only when a record's number field holds a double quote.
-  bool RecordPass(std::string_view data) {
+  // kOk, or kQuoteInNumber when a record's number field holds a double quote.
+  LangResult RecordPass(std::string_view data) {
     LineReader reader(data);
     std::string_view raw;
     bool terminated = false;
@@ -212,11 +213,11 @@ class LangTextLoader {
         continue;
       }
       record.append(raw);
-      const bool ok = Enter(TrimLeadingSpace(TrimTrailingCr(record)));
+      const LangResult entered = Enter(TrimLeadingSpace(TrimTrailingCr(record)));
       record.clear();
-      if (!ok) return false;
+      if (entered != LangResult::kOk) return entered;
     }
-    return true;
+    return LangResult::kOk;
   }
 
  private:
@@ -268,18 +269,19 @@ class LangTextLoader {
     }
   }
 
-  bool Enter(std::string_view text) {
-    if (text.empty() || !text.starts_with("^#")) return true;
+  // kOk (a line that is no record is passed over), or kQuoteInNumber.
+  LangResult Enter(std::string_view text) {
+    if (text.empty() || !text.starts_with("^#")) return LangResult::kOk;
     SplitLine split = SplitFields(text);
-    if (split.quoteInFirst) return false;
+    if (split.quoteInFirst) return LangResult::kQuoteInNumber;
     std::int32_t number = 0;
-    if (!ParseNumber(split.fields.front(), number)) return true;
-    if (t_.records_.contains(number)) return true;  // the first occurrence wins
+    if (!ParseNumber(split.fields.front(), number)) return LangResult::kOk;
+    if (t_.records_.contains(number)) return LangResult::kOk;  // the first occurrence wins
     LangText::Record rec;
     rec.key = std::move(split.fields.front());
     rec.texts.assign(std::make_move_iterator(split.fields.begin() + 1), std::make_move_iterator(split.fields.end()));
     t_.records_.emplace(number, std::move(rec));
-    return true;
+    return LangResult::kOk;
   }
 
   LangText& t_;
@@ -309,53 +311,54 @@ std::string LangText::Locate(const std::string& fileName) {
 
 int LangText::ErrorMessage() const {
   switch (error_) {
-    case LangLoadResult::kNotFound: return msg::kLangCannotRead;
-    case LangLoadResult::kTooLarge: return msg::kLangTooLarge;
+    case LangResult::kNotFound: return msg::kLangCannotRead;
+    case LangResult::kTooLarge: return msg::kLangTooLarge;
     default: return msg::kLangDamaged;
   }
 }
 
-LangLoadResult LangText::Load(const std::string& fileName, LangHeader& header) {
-  error_ = LangLoadResult::kOk;
+LangResult LangText::Load(const std::string& fileName, LangHeader& header) {
+  error_ = LangResult::kOk;
   missing_ = 0;
   const std::string path = Locate(fileName);
-  if (path.empty()) return error_ = LangLoadResult::kNotFound;
+  if (path.empty()) return error_ = LangResult::kNotFound;
   path_ = path;
 
   std::string data;
-  const WholeFileRead read = ReadWholeFile(path_, kMaxFileSize, data);
+  const SysResult read = ReadWholeFile(path_, kMaxFileSize, data);
   // A file that cannot be opened leaves the texts in use untouched: a language switch to
   // an unreadable file must not blank every menu and message of the running program.
-  if (read == WholeFileRead::kCannotOpen || read == WholeFileRead::kTooLarge)
-    return error_ = read == WholeFileRead::kCannotOpen ? LangLoadResult::kCannotOpen : LangLoadResult::kTooLarge;
+  if (read == SysResult::kCannotOpen || read == SysResult::kTooLarge)
+    return error_ = read == SysResult::kCannotOpen ? LangResult::kCannotOpen : LangResult::kTooLarge;
   records_.clear();
   columns_.clear();
   languageKey_.clear();
   fontKey_.clear();
   fontFields_.clear();
   column_ = 0;
-  if (read == WholeFileRead::kEmpty) return error_ = LangLoadResult::kDamaged;
+  if (read == SysResult::kEmpty) return error_ = LangResult::kDamaged;
 
   LangTextLoader loader(*this, header);
-  if (!loader.HeaderPass(data)) return error_ = LangLoadResult::kDamaged;
-  if (!loader.RecordPass(data)) return error_ = LangLoadResult::kQuoteInNumber;
+  if (const LangResult r = loader.HeaderPass(data); r != LangResult::kOk) return error_ = r;
+  if (const LangResult r = loader.RecordPass(data); r != LangResult::kOk) return error_ = r;
   for (const std::int32_t number : RequiredNumbers()) {
     if (!records_.contains(number)) {
       missing_ = number;
-      return error_ = LangLoadResult::kMissingRequired;
+      return error_ = LangResult::kMissingRequired;
     }
   }
-  if (debug_) WriteDump(kDumpFile);
+  // The dump is a translator's aid: the texts are in use whether or not it could be written.
+  if (debug_) (void)WriteDump(kDumpFile);
 
-  if (columns_.empty()) return error_ = LangLoadResult::kNoColumns;
+  if (columns_.empty()) return error_ = LangResult::kNoColumns;
   const auto label = std::find(columns_.begin(), columns_.end(), fileName);
   column_ = label == columns_.end() ? 0 : static_cast<int>(label - columns_.begin());
-  return LangLoadResult::kOk;
+  return LangResult::kOk;
 }
 
-bool LangText::WriteDump(const std::string& dumpPath) const {
+LangResult LangText::WriteDump(const std::string& dumpPath) const {
   std::FILE* f = std::fopen(dumpPath.c_str(), "wb");
-  if (f == nullptr) return false;
+  if (f == nullptr) return LangResult::kCannotWrite;
   std::string out = languageKey_;
   for (const auto& label : columns_) out += "," + label;
   out += "\r\n";
@@ -367,8 +370,8 @@ bool LangText::WriteDump(const std::string& dumpPath) const {
     for (const auto& text : rec.texts) out += "," + text;
     out += "\r\n";
   }
-  const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-  return std::fclose(f) == 0 && ok;
+  const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  return std::fclose(f) == 0 && written ? LangResult::kOk : LangResult::kCannotWrite;
 }
 
 std::string LangText::Text(int number) const {
@@ -420,7 +423,7 @@ std::vector<LanguageEntry> ListLanguageFiles(const std::string& dir) {
     LangText scratch;
     LangHeader header;
     const std::string path = Absolute(JoinPath(dir, name));
-    if (scratch.Load(path, header) == LangLoadResult::kOk) out.push_back({header.displayName, path});
+    if (scratch.Load(path, header) == LangResult::kOk) out.push_back({header.displayName, path});
   }
   return out;
 }
@@ -433,26 +436,28 @@ std::string LoadErrorText(const LangText& t, const std::string& fileName) {
   const std::string path = t.Path().empty() ? fileName : t.Path();
   std::string detail;
   switch (t.LastLoadResult()) {
-    case LangLoadResult::kNotFound: {
+    case LangResult::kNotFound: {
       std::string dirs;
       for (const auto& dir : t.SearchPath()) dirs += (dirs.empty() ? "" : ", ") + dir;
       return t.Text(msg::kLangCannotRead) + "\n\n" + FormatText(t.Text(msg::kLangNotFoundIn), {fileName, dirs});
     }
-    case LangLoadResult::kDamaged: detail = FormatText(t.Text(msg::kLangNoHeader), {path}); break;
-    case LangLoadResult::kNoColumns: detail = FormatText(t.Text(msg::kLangNoColumn), {path}); break;
-    case LangLoadResult::kMissingRequired:
+    case LangResult::kDamaged: detail = FormatText(t.Text(msg::kLangNoHeader), {path}); break;
+    case LangResult::kNoColumns: detail = FormatText(t.Text(msg::kLangNoColumn), {path}); break;
+    case LangResult::kMissingRequired:
       detail = FormatText(t.Text(msg::kLangLacksNumber), {path, std::to_string(t.MissingNumber())});
       break;
-    case LangLoadResult::kCannotOpen: detail = FormatText(t.Text(msg::kLangCannotOpen), {path}); break;
-    case LangLoadResult::kQuoteInNumber: detail = FormatText(t.Text(msg::kLangQuoteInNumber), {path}); break;
-    case LangLoadResult::kTooLarge: {
+    case LangResult::kCannotOpen: detail = FormatText(t.Text(msg::kLangCannotOpen), {path}); break;
+    case LangResult::kQuoteInNumber: detail = FormatText(t.Text(msg::kLangQuoteInNumber), {path}); break;
+    case LangResult::kTooLarge: {
       // Not damaged, and nothing to install again: only larger than any language file.
       std::error_code ec;
       const auto size = std::filesystem::file_size(path, ec);
       return FormatText(t.Text(msg::kLangTooLarge),
                         {path, ec ? std::string("?") : std::to_string(size), std::to_string(kMaxFileSize)});
     }
-    case LangLoadResult::kOk: return {};
+    case LangResult::kOk:
+    case LangResult::kCannotWrite:  // a dump's result, never a Load's
+      return {};
   }
   return t.Text(msg::kLangDamaged) + "\n\n" + detail;
 }

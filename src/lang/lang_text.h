@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "lang/lang_result.h"
+
 namespace qrt {
 
 // Values the header of a language file sets (defaults as before each load).
@@ -22,28 +24,6 @@ struct LangHeader {
   std::string displayName;
 };
 
-// What loading a language file did. kOk is the one success; each failure says what became
-// of the texts in use and what LoadErrorText tells the user.
-enum class [[nodiscard]] LangLoadResult{
-    // The file's texts are in use.
-    kOk,
-    // No file of that name in the search path (or at the path given). The texts in use stay.
-    kNotFound,
-    // The file is there but cannot be read (a folder, a pipe, no permission). The texts in
-    // use stay.
-    kCannotOpen,
-    // Larger than any language file: not read at all. The texts in use stay.
-    kTooLarge,
-    // Empty, or the header cannot be read. The table is emptied: load another file.
-    kDamaged,
-    // A record's number field holds a quote. The table holds the records before it.
-    kQuoteInNumber,
-    // A number every language file must define is missing; MissingNumber() names it.
-    kMissingRequired,
-    // The "*Language" line names no column: nothing could be selected.
-    kNoColumns,
-};
-
 class LangText {
  public:
   // The message number of a failed Load, for its LoadErrorText.
@@ -54,10 +34,12 @@ class LangText {
   // successful search is tried.
   void SetSearchPath(std::vector<std::string> dirs);
   const std::vector<std::string>& SearchPath() const { return searchPath_; }
-  // Loads a file; a failure may leave the table partly filled (see LangLoadResult).
-  LangLoadResult Load(const std::string& fileName, LangHeader& header);
+  // Loads a file: kOk, kNotFound, kCannotOpen, kTooLarge, kDamaged, kQuoteInNumber,
+  // kMissingRequired or kNoColumns. A failure may leave the table partly filled (see
+  // LangResult).
+  LangResult Load(const std::string& fileName, LangHeader& header);
   // What the last Load did (kOk before any).
-  LangLoadResult LastLoadResult() const { return error_; }
+  LangResult LastLoadResult() const { return error_; }
   // With kMissingRequired: the first required number the file lacks.
   std::int32_t MissingNumber() const { return missing_; }
   const std::string& Path() const { return path_; }
@@ -73,8 +55,8 @@ class LangText {
   int SelectedColumn() const { return column_; }
   std::size_t Size() const { return records_.size(); }
   // Writes the table as the debug dump does (Load writes kDumpFile in the current folder
-  // when the debug flag is set).
-  bool WriteDump(const std::string& dumpPath) const;
+  // when the debug flag is set): kOk, or kCannotWrite.
+  LangResult WriteDump(const std::string& dumpPath) const;
 
  private:
   struct Record {
@@ -86,7 +68,7 @@ class LangText {
   std::vector<std::string> searchPath_;
   std::string path_;
   std::string rememberedDir_;
-  LangLoadResult error_ = LangLoadResult::kOk;
+  LangResult error_ = LangResult::kOk;
   std::int32_t missing_ = 0;
   std::vector<std::string> columns_;
   std::string languageKey_;

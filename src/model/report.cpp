@@ -139,7 +139,7 @@ ReportDocument BuildReportDocument(const RadioImage& image, const LangText& t, c
 std::string ReportDate() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
-  if (!sys::LocalTime(now, local)) return {};
+  if (sys::LocalTime(now, local) != SysResult::kOk) return {};
   char text[32];
   const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
   return std::string(text, n);

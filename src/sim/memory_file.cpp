@@ -38,11 +38,11 @@ SimResult MemoryFile::Lock(std::chrono::milliseconds wait, std::string* why) {
   for (;;) {
     int error = 0;
     switch (lock_.TryLock(lockPath, &error)) {
-      case LockFileResult::kLocked: return SimResult::kOk;
-      case LockFileResult::kCannotOpen:
+      case SysResult::kOk: return SimResult::kOk;
+      case SysResult::kBusy: break;
+      default:  // kCannotOpen
         if (why != nullptr) *why = lockPath + ": " + SystemErrorText(error);
         return SimResult::kBadMemoryFile;
-      case LockFileResult::kBusy: break;
     }
     if (std::chrono::steady_clock::now() >= deadline) {
       if (why != nullptr) *why = path_;
@@ -57,7 +57,7 @@ void MemoryFile::Unlock() { lock_.Unlock(); }
 SimResult MemoryFile::Load(ImageBytes& out, bool& exists, std::string* why) const {
   std::vector<std::uint8_t> bytes;
   std::uint64_t size = 0;
-  const int err = ReadFileHead(path_, out.size() + 1, bytes, &size);
+  const int err = ReadFileHead(path_, out.size() + 1, bytes, &size).error;
   exists = err != ENOENT;
   if (!exists) return SimResult::kOk;
   if (err != 0 || size != out.size()) {

@@ -55,7 +55,7 @@ std::string StationLogLine(const StationRow& row) {
 std::string StationTimeNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
-  sys::LocalTime(now, local);
+  (void)sys::LocalTime(now, local);  // left all zero when the system cannot give it
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
   // Offsets are within a day: hours and minutes fit two digits each.
@@ -112,8 +112,8 @@ LogResult StationLog::Intact() const {
   if (fd_ < 0) return LogResult::kOk;
   sys::FileIdentity opened, named;
   // A row written to a file nobody can reach any more would be lost without a word.
-  if (!sys::IdentityOf(fd_, opened) || opened.links == 0) return LogResult::kReplaced;
-  if (!sys::IdentityOf(path_, named) || !named.SameFileAs(identity_)) return LogResult::kReplaced;
+  if (sys::IdentityOf(fd_, opened) != SysResult::kOk || opened.links == 0) return LogResult::kReplaced;
+  if (sys::IdentityOf(path_, named) != SysResult::kOk || !named.SameFileAs(identity_)) return LogResult::kReplaced;
   return LogResult::kOk;
 }
 
@@ -133,15 +133,15 @@ LogResult StationLog::AppendText(const std::string& text) const {
   } while (n < 0 && errno == EINTR);
   if (n != static_cast<long long>(text.size())) {
     const int err = n < 0 ? errno : ENOSPC;
-    if (n > 0 && sys::Truncate(fd_, static_cast<std::uint64_t>(size)) != 0) {
+    if (n > 0 && !sys::Truncate(fd_, static_cast<std::uint64_t>(size)).Ok()) {
       // Nothing more to do: the error below says the log is not as it should be.
     }
     errno = err;
     return LogResult::kCannotWrite;
   }
   // The row is the record of a radio programmed: it must survive a power cut.
-  if (const int err = sys::SyncData(fd_); err != 0) {
-    errno = err;
+  if (const SysStatus synced = sys::SyncData(fd_); !synced.Ok()) {
+    errno = synced.error;
     return LogResult::kCannotWrite;
   }
   return LogResult::kOk;

@@ -163,7 +163,7 @@ int ReserveBackupFile(const std::string& dir, const std::string& serial, const s
   if (name.empty()) name = "radio";
   const std::time_t now = std::time(nullptr);
   std::tm local{};
-  sys::LocalTime(now, local);
+  (void)sys::LocalTime(now, local);  // left all zero when the system cannot give it
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "-%Y%m%d-%H%M%S", &local);
   const std::string base = JoinPath(dir, name + stamp);
@@ -171,8 +171,8 @@ int ReserveBackupFile(const std::string& dir, const std::string& serial, const s
   // name: the name is taken by creating the file, which only one of them can do.
   for (int n = 1;; ++n) {
     path = n == 1 ? base + ".dat" : base + "-" + std::to_string(n) + ".dat";
-    const int err = sys::CreateNewFile(path, ownerOnly);
-    if (err != EEXIST) return err;
+    const SysStatus made = sys::CreateNewFile(path, ownerOnly);
+    if (made.status != SysResult::kExists) return made.error;
   }
 }
 
@@ -263,6 +263,6 @@ StationRow ProgramStationRadio(ProgramSession& session, OperationUi& frontUi, co
 
 bool IsSecondName(const StationRow& row) { return row.message == msg::kStationSameRadio; }
 
-int BackupFolderError(const std::string& dir) { return sys::FolderWriteError(dir); }
+int BackupFolderError(const std::string& dir) { return sys::FolderWriteError(dir).error; }
 
 }  // namespace qrt

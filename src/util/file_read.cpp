@@ -11,11 +11,12 @@
 // OpenRegularFile is the system's part: posix/sys.cpp, win32/sys.cpp.
 namespace qrt {
 
-int ReadFileHead(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& out, std::uint64_t* size) {
+SysStatus ReadFileHead(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& out,
+                       std::uint64_t* size) {
   out.clear();
   int openError = 0;
   const int fd = OpenRegularFile(path, &openError);
-  if (fd < 0) return openError;
+  if (fd < 0) return {openError == kNotRegularFile ? SysResult::kNotRegular : SysResult::kCannotOpen, openError};
   if (size != nullptr) {
     struct stat st {};
     *size = ::fstat(fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
@@ -37,24 +38,24 @@ int ReadFileHead(const std::string& path, std::size_t limit, std::vector<std::ui
   }
   ::close(fd);
   out.resize(err == 0 ? got : 0);
-  return err;
+  return StatusOfError(err);
 }
 
-WholeFileRead ReadWholeFile(const std::string& path, std::size_t limit, std::string& out) {
+SysResult ReadWholeFile(const std::string& path, std::size_t limit, std::string& out) {
   out.clear();
   // The type is checked on the opened descriptor, so that a pipe or a device put in place
   // of the file (even after a search found a file there) can never hang the program.
   const int fd = OpenRegularFile(path, nullptr);
-  if (fd < 0) return WholeFileRead::kCannotOpen;
+  if (fd < 0) return SysResult::kCannotOpen;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) > limit) {
     ::close(fd);
-    return st.st_size > 0 ? WholeFileRead::kTooLarge : WholeFileRead::kCannotOpen;
+    return st.st_size > 0 ? SysResult::kTooLarge : SysResult::kCannotOpen;
   }
   std::FILE* f = ::fdopen(fd, "rb");
   if (f == nullptr) {
     ::close(fd);
-    return WholeFileRead::kCannotOpen;
+    return SysResult::kCannotOpen;
   }
   std::array<char, 65536> buf{};
   bool tooLarge = false;
@@ -72,9 +73,9 @@ WholeFileRead ReadWholeFile(const std::string& path, std::size_t limit, std::str
   if (tooLarge || failed || out.empty()) {
     out.clear();
     // A file that grew past the limit while it was read is too large all the same.
-    return tooLarge ? WholeFileRead::kTooLarge : WholeFileRead::kEmpty;
+    return tooLarge ? SysResult::kTooLarge : SysResult::kEmpty;
   }
-  return WholeFileRead::kOk;
+  return SysResult::kOk;
 }
 
 }  // namespace qrt

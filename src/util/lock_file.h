@@ -4,13 +4,9 @@
 #include <cstdint>
 #include <string>
 
-namespace qrt {
+#include "util/sys_result.h"
 
-enum class [[nodiscard]] LockFileResult{
-    kLocked,      // this object holds the lock until Unlock
-    kBusy,        // another process holds it: try again later or give up
-    kCannotOpen,  // the lock file cannot be made or opened: *error has the errno value
-};
+namespace qrt {
 
 class LockFile {
  public:
@@ -19,8 +15,10 @@ class LockFile {
   LockFile(const LockFile&) = delete;
   LockFile& operator=(const LockFile&) = delete;
 
-  // Creates `path` (owner-only) when missing and tries once to lock it.
-  LockFileResult TryLock(const std::string& path, int* error);
+  // Creates `path` (owner-only) when missing and tries once to lock it. kOk: this object
+  // holds the lock until Unlock. kBusy: another process holds it. kCannotOpen: the lock
+  // file cannot be made or opened, and *error has the errno value.
+  SysResult TryLock(const std::string& path, int* error);
   void Unlock();
   bool Held() const { return handle_ != kNone; }
 

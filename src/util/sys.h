@@ -6,10 +6,13 @@
 #include <ctime>
 #include <string>
 
+#include "util/sys_result.h"
+
 namespace qrt::sys {
 
-// The local time of `t`; false when the system cannot give it.
-bool LocalTime(std::time_t t, std::tm& out);
+// The local time of `t`: kOk, or kFailed when the system cannot give it (`out` is then
+// unchanged).
+SysResult LocalTime(std::time_t t, std::tm& out);
 // Minutes east of UTC of the local time at `t` (within a day either way).
 long UtcOffsetMinutes(std::time_t t);
 // The system's name, release and machine ("Linux 6.1.0 x86_64"), for a support report.
@@ -30,10 +33,10 @@ int OpenForAppend(const std::string& path, int* error);
 long long ReadAt(int fd, void* data, std::size_t n, std::uint64_t offset);
 // The size of an open file, or -1.
 long long FileSize(int fd);
-// Cuts an open file to `size` bytes; 0 or errno.
-int Truncate(int fd, std::uint64_t size);
-// The file's data are on the disk; 0 or errno.
-int SyncData(int fd);
+// Cuts an open file to `size` bytes: kOk, or kFailed with the errno value.
+SysStatus Truncate(int fd, std::uint64_t size);
+// The file's data are on the disk: kOk, or kFailed with the errno value.
+SysStatus SyncData(int fd);
 // Which file an open descriptor or a name leads to, and how many names it has (0: deleted).
 struct FileIdentity {
   unsigned long long device = 0;
@@ -41,23 +44,25 @@ struct FileIdentity {
   unsigned long links = 0;
   bool SameFileAs(const FileIdentity& o) const { return device == o.device && file == o.file; }
 };
-bool IdentityOf(int fd, FileIdentity& out);
-bool IdentityOf(const std::string& path, FileIdentity& out);
-// Creates `path` empty, only when nothing is there (a link neither): 0, EEXIST, or the
-// errno value. `ownerOnly`: readable by its owner alone (on Linux; Windows gives the
-// folder's access rights).
-int CreateNewFile(const std::string& path, bool ownerOnly);
+// kOk, or kFailed when the system cannot say (`out` is then unchanged).
+SysResult IdentityOf(int fd, FileIdentity& out);
+SysResult IdentityOf(const std::string& path, FileIdentity& out);
+// Creates `path` empty, only when nothing is there (a link neither): kOk, kExists (error
+// EEXIST), or kFailed with the errno value. `ownerOnly`: readable by its owner alone (on
+// Linux; Windows gives the folder's access rights).
+SysStatus CreateNewFile(const std::string& path, bool ownerOnly);
 // True when `path` names a folder.
 bool IsFolder(const std::string& path);
-// Whether files can be made in the folder `path`: 0, or the errno value (ENOTDIR, EACCES...).
-int FolderWriteError(const std::string& path);
+// Whether files can be made in the folder `path`: kOk, or kFailed with the errno value
+// (ENOENT, ENOTDIR, EACCES...).
+SysStatus FolderWriteError(const std::string& path);
 // True when something is at `path` (a link is followed).
 bool PathExists(const std::string& path);
 // True when both names lead to the same file (links followed); false when either is missing.
 bool SameFile(const std::string& a, const std::string& b);
-// Why an atomic save to `path` (WriteFileAtomically) would fail, before any work: 0, or
-// kNotRegularFile (a folder, device or pipe), EACCES for a read-only file, or the errno
-// value of a folder that cannot take the temporary file.
-int SaveTargetError(const std::string& path);
+// Why an atomic save to `path` (WriteFileAtomically) would fail, before any work: kOk,
+// kNotRegular (a folder, device or pipe), or kFailed with EACCES for a read-only file
+// or the errno value of a folder that cannot take the temporary file.
+SysStatus SaveTargetError(const std::string& path);
 
 }  // namespace qrt::sys

@@ -29,7 +29,7 @@ std::optional<std::string> UserSetting(const std::string& key) {
   const std::string path = SettingsFile();
   if (path.empty()) return std::nullopt;
   std::vector<std::uint8_t> bytes;
-  if (ReadFileHead(path, kMaxSettingsSize, bytes) != 0) return std::nullopt;
+  if (!ReadFileHead(path, kMaxSettingsSize, bytes).Ok()) return std::nullopt;
   return IniValue(std::string(bytes.begin(), bytes.end()), "Backup", key);
 }
 

@@ -670,8 +670,8 @@ void MainFrameTest::languageSwitchRebuildsTheTexts() {
   QVERIFY(!german.path.empty() && !english.path.empty());
   LangText de, en;
   LangHeader h1, h2;
-  QVERIFY(de.Load(german.path, h1) == LangLoadResult::kOk);
-  QVERIFY(en.Load(english.path, h2) == LangLoadResult::kOk);
+  QVERIFY(de.Load(german.path, h1) == LangResult::kOk);
+  QVERIFY(en.Load(english.path, h2) == LangResult::kOk);
   const auto texts = [](const LangText& t, std::initializer_list<int> numbers) {
     QStringList out;
     for (int n : numbers) out << ToQString(t.Text(n));

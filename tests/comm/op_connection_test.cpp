@@ -38,7 +38,7 @@ LangText English() {
   LangText t;
   t.SetSearchPath({std::string(QRT_SOURCE_DATA_DIR) + "/lang"});
   LangHeader h;
-  EXPECT_EQ(t.Load(kEnglishFile, h), LangLoadResult::kOk);
+  EXPECT_EQ(t.Load(kEnglishFile, h), LangResult::kOk);
   return t;
 }
 

@@ -313,7 +313,7 @@ TEST_F(CliAgainstRadio, WriteVerifyWhoseReadBackFailsSaysTheDataWasWritten) {
     LangText t;
     LangHeader h;
     t.SetSearchPath({std::string(QRT_SOURCE_DATA_DIR) + "/lang"});
-    ASSERT_EQ(t.Load(language, h), LangLoadResult::kOk);
+    ASSERT_EQ(t.Load(language, h), LangResult::kOk);
     EXPECT_NE(r.err.find(t.Text(msg::kWrittenNotVerified)), std::string::npos) << r.err;
   }
 }

@@ -314,7 +314,7 @@ TEST(RoundTrip, DataSetEditedInEveryEditorSurvivesSaveReopenAndWriteRead) {
   // The option texts are the English ones a user types.
   LangText texts;
   LangHeader header;
-  ASSERT_EQ(texts.Load(std::string(QRT_TEST_DATA_DIR) + "/../../lang/qrt506M_en.lng", header), LangLoadResult::kOk);
+  ASSERT_EQ(texts.Load(std::string(QRT_TEST_DATA_DIR) + "/../../lang/qrt506M_en.lng", header), LangResult::kOk);
   const ModelRecord model = ModelRecordForIndex(1);
   RadioImage image;
   NewDataSet(image, model);

@@ -150,7 +150,7 @@ class Station : public ::testing::Test {
     LangText t;
     LangHeader h;
     t.SetSearchPath({std::string(QRT_SOURCE_DATA_DIR) + "/lang"});
-    EXPECT_EQ(t.Load(name, h), LangLoadResult::kOk) << name;
+    EXPECT_EQ(t.Load(name, h), LangResult::kOk) << name;
     return t;
   }
 

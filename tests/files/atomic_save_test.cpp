@@ -31,7 +31,7 @@ class AtomicSaveOnThisSystem : public ::testing::Test {
   static std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
   static std::string Content(const std::string& path) {
     std::vector<std::uint8_t> out;
-    if (ReadFileHead(path, 4096, out) != 0) return "<unreadable>";
+    if (!ReadFileHead(path, 4096, out).Ok()) return "<unreadable>";
     return {out.begin(), out.end()};
   }
   std::vector<std::string> Names() const {

@@ -242,7 +242,7 @@ TEST(ChirpCsv, ListsFromElsewhereAreReadAsEveryCsvReaderReadsThem) {
 TEST(ChirpCsv, AListTravelsBetweenLanguagesByteForByte) {
   LangText german;
   LangHeader header;
-  ASSERT_EQ(german.Load(QRT_SOURCE_DATA_DIR "/lang/qrt506M_gr.lng", header), LangLoadResult::kOk);
+  ASSERT_EQ(german.Load(QRT_SOURCE_DATA_DIR "/lang/qrt506M_gr.lng", header), LangResult::kOk);
   RadioImage image = EditedDataSet();
   Set(image, "tones.20", "94.8");  // entry 10 holds it too
   Set(image, "channels.3.qt-dqt", "(20) 94.8");

@@ -36,7 +36,7 @@ bool LoadBytes(const ScratchDir& dir, LangText& t, const std::string& bytes, Lan
                const std::string& name = "test.lng") {
   dir.Write(name, bytes);
   t.SetSearchPath({dir.Path()});
-  return t.Load(name, h) == LangLoadResult::kOk;
+  return t.Load(name, h) == LangResult::kOk;
 }
 
 struct RecordCase {
@@ -113,7 +113,7 @@ TEST(LangTextErrors, MissingRequiredNumberGivesCode3AndNamesIt) {
   // Written with seven digits, the number does not count.
   const std::string body = Header() + RequiredRecords({msg::kNone}) + "^#1030001,None\r\n";
   EXPECT_FALSE(LoadBytes(dir, t, body, h));
-  EXPECT_EQ(t.LastLoadResult(), LangLoadResult::kMissingRequired);
+  EXPECT_EQ(t.LastLoadResult(), LangResult::kMissingRequired);
   EXPECT_EQ(t.MissingNumber(), msg::kNone);
   EXPECT_NE(LoadErrorText(t, "test.lng").find(std::to_string(msg::kNone)), std::string::npos);
 }
@@ -125,7 +125,7 @@ TEST(LangTextErrors, RequiredNumberOnAnUnfinishedLastLineIsMissing) {
   const std::string body =
       Header() + RequiredRecords({msg::kHelpPageLast}) + "^#" + std::to_string(msg::kHelpPageLast) + ",Troubleshooting";
   EXPECT_FALSE(LoadBytes(dir, t, body, h));
-  EXPECT_EQ(t.LastLoadResult(), LangLoadResult::kMissingRequired);
+  EXPECT_EQ(t.LastLoadResult(), LangResult::kMissingRequired);
   EXPECT_EQ(t.MissingNumber(), msg::kHelpPageLast);
 }
 
@@ -134,20 +134,19 @@ TEST(LangTextErrors, CodesForEachFailure) {
   struct Case {
     const char* what;
     std::string bytes;
-    LangLoadResult code;
+    LangResult code;
   };
   const Case cases[] = {
-      {"empty file", "", LangLoadResult::kDamaged},
+      {"empty file", "", LangResult::kDamaged},
       {"no *AdHelpFile line", "*Language,x.lng\r\n*Font,\r\n*DispLanguage,X\r\n*HelpFile,h\r\n" + RequiredRecords(),
-       LangLoadResult::kDamaged},
+       LangResult::kDamaged},
       {"no *Language line", "*Font,\r\n*DispLanguage,X\r\n*HelpFile,h\r\n*AdHelpFile,\r\n" + RequiredRecords(),
-       LangLoadResult::kDamaged},
-      {"quote in the number field", Header() + RequiredRecords() + "^#\"20000001\",x\r\n",
-       LangLoadResult::kQuoteInNumber},
-      {"quote after the number", Header() + RequiredRecords() + "^#2000000\"1,x\r\n", LangLoadResult::kQuoteInNumber},
+       LangResult::kDamaged},
+      {"quote in the number field", Header() + RequiredRecords() + "^#\"20000001\",x\r\n", LangResult::kQuoteInNumber},
+      {"quote after the number", Header() + RequiredRecords() + "^#2000000\"1,x\r\n", LangResult::kQuoteInNumber},
       {"no column label",
        "*Language\r\n*Font,\r\n*DispLanguage,X\r\n*HelpFile,h\r\n*AdHelpFile,\r\n" + RequiredRecords(),
-       LangLoadResult::kNoColumns},
+       LangResult::kNoColumns},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -164,22 +163,22 @@ TEST(LangTextErrors, NotFoundAndCannotOpen) {
   LangText t;
   LangHeader h;
   t.SetSearchPath({dir.Path()});
-  EXPECT_NE(t.Load("absent.lng", h), LangLoadResult::kOk);
-  EXPECT_EQ(t.LastLoadResult(), LangLoadResult::kNotFound);
+  EXPECT_NE(t.Load("absent.lng", h), LangResult::kOk);
+  EXPECT_EQ(t.LastLoadResult(), LangResult::kNotFound);
   EXPECT_NE(LoadErrorText(t, "absent.lng").find(dir.Path()), std::string::npos);
-  EXPECT_NE(t.Load(dir.File("absent.lng"), h), LangLoadResult::kOk);
-  EXPECT_EQ(t.LastLoadResult(), LangLoadResult::kNotFound);
+  EXPECT_NE(t.Load(dir.File("absent.lng"), h), LangResult::kOk);
+  EXPECT_EQ(t.LastLoadResult(), LangResult::kNotFound);
 
   // Found, but not a file that can be read: the texts loaded before stay in use.
   dir.Write("good.lng", Header() + RequiredRecords());
-  ASSERT_EQ(t.Load("good.lng", h), LangLoadResult::kOk);
+  ASSERT_EQ(t.Load("good.lng", h), LangResult::kOk);
   std::filesystem::create_directory(dir.File("folder.lng"));
-  EXPECT_NE(t.Load("folder.lng", h), LangLoadResult::kOk);
-  EXPECT_EQ(t.LastLoadResult(), LangLoadResult::kCannotOpen);
+  EXPECT_NE(t.Load("folder.lng", h), LangResult::kOk);
+  EXPECT_EQ(t.LastLoadResult(), LangResult::kCannotOpen);
   // A pipe without a writer is refused at once instead of blocking the program.
   if (test::MakeFifo(dir.File("pipe.lng"))) {
-    EXPECT_NE(t.Load(dir.File("pipe.lng"), h), LangLoadResult::kOk);
-    EXPECT_EQ(t.LastLoadResult(), LangLoadResult::kCannotOpen);
+    EXPECT_NE(t.Load(dir.File("pipe.lng"), h), LangResult::kOk);
+    EXPECT_EQ(t.LastLoadResult(), LangResult::kCannotOpen);
   }
   EXPECT_EQ(t.Text(msg::kNone), "R10300001");
   EXPECT_EQ(t.Columns(), std::vector<std::string>{"test.lng"});
@@ -191,12 +190,12 @@ TEST(LangTextErrors, ALargerFileThanAnyLanguageFileIsNamedSoAndKeepsTheTexts) {
   LangHeader h;
   dir.Write("good.lng", Header() + RequiredRecords());
   t.SetSearchPath({dir.Path()});
-  ASSERT_EQ(t.Load("good.lng", h), LangLoadResult::kOk);
+  ASSERT_EQ(t.Load("good.lng", h), LangResult::kOk);
   // A sparse file: its size is what counts, not its bytes.
   dir.Write("huge.lng", Header() + RequiredRecords());
-  std::filesystem::resize_file(dir.File("huge.lng"), 17u * 1024 * 1024);
-  EXPECT_NE(t.Load("huge.lng", h), LangLoadResult::kOk);
-  EXPECT_EQ(t.LastLoadResult(), LangLoadResult::kTooLarge);
+  std::filesystem::resize_file(dir.File("huge.lng"), 17ULL * 1024 * 1024);
+  EXPECT_NE(t.Load("huge.lng", h), LangResult::kOk);
+  EXPECT_EQ(t.LastLoadResult(), LangResult::kTooLarge);
   EXPECT_EQ(t.ErrorMessage(), msg::kLangTooLarge);
   EXPECT_EQ(LoadErrorText(t, "huge.lng"),
             FormatText(t.Text(msg::kLangTooLarge),
@@ -210,7 +209,7 @@ TEST(LangTextErrors, SuccessfulLoadClearsAnEarlierError) {
   LangHeader h;
   EXPECT_FALSE(LoadBytes(dir, t, "", h, "bad.lng"));
   ASSERT_TRUE(LoadBytes(dir, t, Header() + RequiredRecords(), h));
-  EXPECT_EQ(t.LastLoadResult(), LangLoadResult::kOk);
+  EXPECT_EQ(t.LastLoadResult(), LangResult::kOk);
 }
 
 TEST(LangTextHeader, ValuesAndTheirLimits) {
@@ -252,6 +251,7 @@ TEST(LangTextHeader, ValuesAndTheirLimits) {
 }
 
 TEST(LangTextHeader, GridFontSizeIsReadWithAPointUnderACommaLocale) {
+  // NOLINTBEGIN(concurrency-mt-unsafe): the test program's one thread sets the locale
   const std::string old = std::setlocale(LC_NUMERIC, nullptr);
   bool comma = false;
   for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"})
@@ -265,6 +265,7 @@ TEST(LangTextHeader, GridFontSizeIsReadWithAPointUnderACommaLocale) {
   LangHeader h;
   const bool loaded = LoadBytes(dir, t, Header() + "*GridFontSize,10.5\r\n" + RequiredRecords(), h);
   std::setlocale(LC_NUMERIC, old.c_str());
+  // NOLINTEND(concurrency-mt-unsafe)
   ASSERT_TRUE(loaded);
   EXPECT_DOUBLE_EQ(h.gridFontSize, 10.5);
 }
@@ -301,13 +302,13 @@ TEST(LangTextColumns, SelectedByTheNameAsPassed) {
   LangText t;
   LangHeader h;
   t.SetSearchPath({dir.Path()});
-  ASSERT_EQ(t.Load("qrt506M_gr.lng", h), LangLoadResult::kOk);
+  ASSERT_EQ(t.Load("qrt506M_gr.lng", h), LangResult::kOk);
   EXPECT_EQ(t.SelectedColumn(), 1);
   EXPECT_EQ(t.Text(msg::kNone), "GR " + std::to_string(msg::kNone));
   EXPECT_EQ(t.Path(), dir.File("qrt506M_gr.lng"));
 
   // By its full path no label matches, so the first column is used.
-  ASSERT_EQ(t.Load(dir.File("qrt506M_gr.lng"), h), LangLoadResult::kOk);
+  ASSERT_EQ(t.Load(dir.File("qrt506M_gr.lng"), h), LangResult::kOk);
   EXPECT_EQ(t.SelectedColumn(), 0);
   EXPECT_EQ(t.Text(msg::kNone), "EN " + std::to_string(msg::kNone));
 }
@@ -316,7 +317,7 @@ TEST(LangTextLookup, ZeroUnknownBuiltinAndDebug) {
   LangText t;
   LangHeader h;
   t.SetSearchPath({kData});
-  ASSERT_EQ(t.Load("mini.lng", h), LangLoadResult::kOk);
+  ASSERT_EQ(t.Load("mini.lng", h), LangResult::kOk);
   EXPECT_EQ(t.Text(0), "EN " + std::to_string(msg::kBlankText));
   EXPECT_TRUE(t.Has(0));
   EXPECT_EQ(t.Text(kNoSuchNumber), "");
@@ -341,12 +342,12 @@ TEST(LangTextSearch, BareNameSearchesFoldersThenTheRememberedOne) {
   LangText t;
   LangHeader h;
   t.SetSearchPath({a.Path() + "/missing", b.Path(), a.Path()});
-  ASSERT_EQ(t.Load("in_b.lng", h), LangLoadResult::kOk);
+  ASSERT_EQ(t.Load("in_b.lng", h), LangResult::kOk);
   EXPECT_EQ(t.Path(), b.File("in_b.lng"));
 
   b.Write("later.lng", body);
   t.SetSearchPath({a.Path()});
-  ASSERT_EQ(t.Load("later.lng", h), LangLoadResult::kOk) << "the folder of the last success is searched too";
+  ASSERT_EQ(t.Load("later.lng", h), LangResult::kOk) << "the folder of the last success is searched too";
   EXPECT_EQ(t.Path(), b.File("later.lng"));
 }
 
@@ -357,11 +358,11 @@ TEST(LangTextSearch, NameWithSlashIsUsedAsGiven) {
   LangHeader h;
   t.SetSearchPath({"/nonexistent"});
   ScopedCwd cwd(dir.Path());
-  ASSERT_EQ(t.Load("./here.lng", h), LangLoadResult::kOk);
+  ASSERT_EQ(t.Load("./here.lng", h), LangResult::kOk);
   EXPECT_EQ(t.Path(), dir.File("here.lng"));
   // A bare name is not looked for in the current folder.
-  EXPECT_NE(t.Load("here.lng", h), LangLoadResult::kOk);
-  EXPECT_EQ(t.LastLoadResult(), LangLoadResult::kNotFound);
+  EXPECT_NE(t.Load("here.lng", h), LangResult::kOk);
+  EXPECT_EQ(t.LastLoadResult(), LangResult::kNotFound);
 }
 
 TEST(LangTextDebug, DumpListsColumnsFontAndEveryRecordInOrder) {
@@ -378,7 +379,7 @@ TEST(LangTextDebug, DumpListsColumnsFontAndEveryRecordInOrder) {
   t.SetDebug(true);
   {
     ScopedCwd cwd(dir.Path());
-    ASSERT_EQ(t.Load("d.lng", h), LangLoadResult::kOk);
+    ASSERT_EQ(t.Load("d.lng", h), LangResult::kOk);
   }
   const std::string dump = ReadAll(dir.File(kDumpFile));
   std::string expected = "*Language ,d.lng,e.lng\r\n*Font,Sans,9,x,y\r\n";
@@ -389,6 +390,24 @@ TEST(LangTextDebug, DumpListsColumnsFontAndEveryRecordInOrder) {
   EXPECT_EQ(dump, expected);
 }
 
+TEST(LangTextDebug, ADumpThatCannotBeWrittenIsReportedAndTheTextsStayInUse) {
+  ScratchDir dir;
+  dir.Write("d.lng", Header() + RequiredRecords() + "^#20000001,one\r\n");
+  std::filesystem::create_directory(dir.File(kDumpFile));  // the dump's name taken by a folder
+  LangText t;
+  LangHeader h;
+  t.SetSearchPath({dir.Path()});
+  t.SetDebug(true);
+  {
+    ScopedCwd cwd(dir.Path());
+    ASSERT_EQ(t.Load("d.lng", h), LangResult::kOk) << "the dump is an aid, not part of the load";
+  }
+  EXPECT_EQ(t.WriteDump(dir.File(kDumpFile)), LangResult::kCannotWrite);
+  EXPECT_EQ(t.WriteDump(dir.File("missing/dump")), LangResult::kCannotWrite);
+  EXPECT_EQ(t.WriteDump(dir.File("other.dump")), LangResult::kOk);
+  EXPECT_NE(ReadAll(dir.File("other.dump")).find("20000001,one\r\n"), std::string::npos);
+}
+
 TEST(LangTextDebug, NoDumpWithoutDebugFlag) {
   ScratchDir dir;
   dir.Write("d.lng", Header() + RequiredRecords());
@@ -396,7 +415,7 @@ TEST(LangTextDebug, NoDumpWithoutDebugFlag) {
   LangHeader h;
   t.SetSearchPath({dir.Path()});
   ScopedCwd cwd(dir.Path());
-  ASSERT_EQ(t.Load("d.lng", h), LangLoadResult::kOk);
+  ASSERT_EQ(t.Load("d.lng", h), LangResult::kOk);
   EXPECT_FALSE(std::filesystem::exists(dir.File(kDumpFile)));
 }
 

@@ -52,7 +52,7 @@ TEST_P(ShippedLanguage, LoadsAndDefinesEveryNeededNumber) {
   LangText t;
   LangHeader h;
   t.SetSearchPath({kLangDir});
-  ASSERT_EQ(t.Load(s.file, h), LangLoadResult::kOk) << LoadErrorText(t, s.file);
+  ASSERT_EQ(t.Load(s.file, h), LangResult::kOk) << LoadErrorText(t, s.file);
   EXPECT_EQ(h.displayName, s.displayName);
   EXPECT_EQ(h.helpFile, s.helpFile);
   EXPECT_EQ(h.advancedHelpFile, "");
@@ -81,8 +81,8 @@ TEST(ShippedLanguages, TranslationHasTheSameNumbersAndPlaceholders) {
   LangHeader h;
   en.SetSearchPath({kLangDir});
   gr.SetSearchPath({kLangDir});
-  ASSERT_EQ(en.Load("qrt506M_en.lng", h), LangLoadResult::kOk);
-  ASSERT_EQ(gr.Load("qrt506M_gr.lng", h), LangLoadResult::kOk);
+  ASSERT_EQ(en.Load("qrt506M_en.lng", h), LangResult::kOk);
+  ASSERT_EQ(gr.Load("qrt506M_gr.lng", h), LangResult::kOk);
   EXPECT_EQ(en.Size(), gr.Size());
   // Every number of one file is in the other, with as many placeholders.
   const std::string enBytes = ReadAll(kLangDir + "/qrt506M_en.lng");
@@ -102,7 +102,7 @@ TEST(ShippedLanguages, DecimalNumbersUseThePointAsTheFieldsDo) {
     LangText t;
     LangHeader h;
     t.SetSearchPath({kLangDir});
-    ASSERT_EQ(t.Load(file, h), LangLoadResult::kOk);
+    ASSERT_EQ(t.Load(file, h), LangResult::kOk);
     const std::string bytes = ReadAll(kLangDir + "/" + file);
     for (std::size_t p = bytes.find("^#"); p != std::string::npos; p = bytes.find("^#", p + 1)) {
       const int n = std::stoi(bytes.substr(p + 2, 8));
@@ -131,6 +131,7 @@ TEST(ShippedLanguages, GermanNamesEachThingOneWay) {
 TEST(LanguageList, ShipsBothLanguages) {
   const auto list = ListLanguageFiles(kLangDir);
   std::vector<std::string> names;
+  names.reserve(list.size());
   for (const auto& e : list) names.push_back(e.displayName);
   EXPECT_NE(std::find(names.begin(), names.end(), "English"), names.end());
   EXPECT_NE(std::find(names.begin(), names.end(), "Deutsch"), names.end());

@@ -15,7 +15,7 @@ class MessageBoxTest : public ::testing::Test {
   void SetUp() override {
     t_.SetSearchPath({QRT_TEST_DATA_DIR "/lang"});
     LangHeader h;
-    ASSERT_EQ(t_.Load("mini.lng", h), LangLoadResult::kOk);
+    ASSERT_EQ(t_.Load("mini.lng", h), LangResult::kOk);
   }
   LangText t_;
 };
@@ -64,7 +64,7 @@ TEST(LoadErrorBox, SaysWhichFileAndWhatIsWrong) {
   LangText t;
   LangHeader h;
   t.SetSearchPath({"/nonexistent/qrt"});
-  ASSERT_NE(t.Load("qrt506M_fr.lng", h), LangLoadResult::kOk);
+  ASSERT_NE(t.Load("qrt506M_fr.lng", h), LangResult::kOk);
   const MessageBox missing = LoadErrorBox(t, "qrt506M_fr.lng");
   EXPECT_EQ(missing.caption, "QRT-506M");
   EXPECT_EQ(missing.icon, Icon::Error);
@@ -74,7 +74,7 @@ TEST(LoadErrorBox, SaysWhichFileAndWhatIsWrong) {
   EXPECT_NE(missing.text.find("/nonexistent/qrt"), std::string::npos);
 
   t.SetSearchPath({QRT_TEST_DATA_DIR "/fuzz/lang"});
-  ASSERT_NE(t.Load("header_only.lng", h), LangLoadResult::kOk);
+  ASSERT_NE(t.Load("header_only.lng", h), LangResult::kOk);
   const MessageBox damaged = LoadErrorBox(t, "header_only.lng");
   EXPECT_EQ(damaged.number, msg::kLangDamaged);
   EXPECT_EQ(damaged.text.rfind("Language file has been damaged.  Please install this software again.", 0), 0u);

@@ -39,7 +39,7 @@ std::vector<std::string> Choices(const RadioImage& image, int code) {
 constexpr StoreResult kBadFrequency = Refused(msg::kRxFrequencyOutOfBand);
 
 TEST(ChannelTexts, FixtureLanguageLoads) {
-  ASSERT_EQ(Texts().LastLoadResult(), LangLoadResult::kOk);
+  ASSERT_EQ(Texts().LastLoadResult(), LangResult::kOk);
   ASSERT_EQ(Texts().Text(msg::kNone), "None");
 }
 

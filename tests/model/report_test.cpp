@@ -101,7 +101,7 @@ TEST(Report, PasswordsSayWhetherTheyAreSetInTheLanguageInForce) {
   LangText german;
   LangHeader header;
   german.SetSearchPath({QRT_SOURCE_DATA_DIR "/lang"});
-  ASSERT_EQ(german.Load("qrt506M_gr.lng", header), LangLoadResult::kOk);
+  ASSERT_EQ(german.Load("qrt506M_gr.lng", header), LangResult::kOk);
   const auto sections = BuildReport(image, german);
   const auto& passwords = Find(sections, "Datenkennwort");
   ASSERT_EQ(passwords.fields.size(), 2u);

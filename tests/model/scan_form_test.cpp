@@ -85,7 +85,7 @@ TEST(ScanPage, TypedChannelsAreClampedAndMustBeProgrammed) {
 TEST(ScanPage, TypedNoneFollowsTheLanguageInForce) {
   LangText german;
   LangHeader header;
-  ASSERT_EQ(german.Load(std::string(QRT_SOURCE_DATA_DIR "/lang/qrt506M_gr.lng"), header), LangLoadResult::kOk);
+  ASSERT_EQ(german.Load(std::string(QRT_SOURCE_DATA_DIR "/lang/qrt506M_gr.lng"), header), LangResult::kOk);
   const FormItem& item = Item("scan.priority-channel");
   for (const char* text : {"k", "KEINE", "keine", "Ke"}) {
     RadioImage image = Image(kAll, scan_option::kPriorityFixed, scan_option::kRevertLastUsed);

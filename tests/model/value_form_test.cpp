@@ -23,7 +23,7 @@ const LangText& Language(const char* file) {
   auto [it, fresh] = loaded.try_emplace(file);
   if (fresh) {
     LangHeader header;
-    EXPECT_EQ(it->second.Load(std::string(QRT_SOURCE_DATA_DIR "/lang/") + file, header), LangLoadResult::kOk) << file;
+    EXPECT_EQ(it->second.Load(std::string(QRT_SOURCE_DATA_DIR "/lang/") + file, header), LangResult::kOk) << file;
   }
   return it->second;
 }

@@ -852,7 +852,7 @@ void RadioDialogsTest::portsAndTransferTitlesSpeakTheLanguageInForce() {
   QFETCH(QString, serialPort);
   AppContext& c = services->ctx;
   c.header = LangHeader{};
-  QVERIFY(c.texts.Load(language.toStdString(), c.header) == LangLoadResult::kOk);
+  QVERIFY(c.texts.Load(language.toStdString(), c.header) == LangResult::kOk);
 
   QString first;
   {

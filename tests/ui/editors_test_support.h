@@ -72,7 +72,7 @@ class TestServices : public MainServices {
  public:
   explicit TestServices(const char* languageFile = "qrt506M_en.lng") {
     ctx.texts.SetSearchPath({std::string(QRT_SOURCE_DATA_DIR) + "/lang"});
-    loaded = ctx.texts.Load(languageFile, ctx.header) == LangLoadResult::kOk;
+    loaded = ctx.texts.Load(languageFile, ctx.header) == LangResult::kOk;
     NewDataSet();
   }
   void NewDataSet() {

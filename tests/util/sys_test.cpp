@@ -36,12 +36,12 @@ TEST_F(SysTest, ALockFileIsHeldByOneHolderAtATime) {
   const std::string path = dir_ + "/radio.bin.lock";
   LockFile first, second;
   int error = 0;
-  ASSERT_EQ(first.TryLock(path, &error), LockFileResult::kLocked);
-  EXPECT_EQ(second.TryLock(path, &error), LockFileResult::kBusy);
+  ASSERT_EQ(first.TryLock(path, &error), SysResult::kOk);
+  EXPECT_EQ(second.TryLock(path, &error), SysResult::kBusy);
   EXPECT_FALSE(second.Held());
   first.Unlock();
-  EXPECT_EQ(second.TryLock(path, &error), LockFileResult::kLocked);
-  EXPECT_EQ(LockFile().TryLock(dir_ + "/missing/x.lock", &error), LockFileResult::kCannotOpen);
+  EXPECT_EQ(second.TryLock(path, &error), SysResult::kOk);
+  EXPECT_EQ(LockFile().TryLock(dir_ + "/missing/x.lock", &error), SysResult::kCannotOpen);
   EXPECT_EQ(error, ENOENT);
 }
 
@@ -59,11 +59,11 @@ TEST_F(SysTest, AnAppendedFileIsReadAtAnOffsetCutAndSynced) {
   // Reading at an offset leaves the appending where it was.
   ASSERT_EQ(test::WriteFd(fd, "more\n", 5), 5);
   EXPECT_EQ(sys::FileSize(fd), 16);
-  EXPECT_EQ(sys::Truncate(fd, 7), 0);
-  EXPECT_EQ(sys::SyncData(fd), 0);
+  EXPECT_EQ(sys::Truncate(fd, 7).status, SysResult::kOk);
+  EXPECT_EQ(sys::SyncData(fd).status, SysResult::kOk);
   test::CloseFd(fd);
   std::string text;
-  ASSERT_EQ(ReadWholeFile(path, 100, text), WholeFileRead::kOk);
+  ASSERT_EQ(ReadWholeFile(path, 100, text), SysResult::kOk);
   EXPECT_EQ(text, "header\n");
 
   EXPECT_EQ(sys::OpenForAppend(dir_, &error), -1);
@@ -88,16 +88,33 @@ TEST_F(SysTest, FilesAreTheSameByIdentityNotByName) {
 TEST_F(SysTest, ASaveTargetIsJudgedBeforeAnyWork) {
   const std::string file = dir_ + "/a.dat";
   std::ofstream(file) << "x";
-  EXPECT_EQ(sys::SaveTargetError(file), 0);
-  EXPECT_EQ(sys::SaveTargetError(dir_ + "/new.dat"), 0);
-  EXPECT_EQ(sys::SaveTargetError(dir_), kNotRegularFile);
-  EXPECT_EQ(sys::SaveTargetError(dir_ + "/missing/new.dat"), ENOENT);
-  EXPECT_EQ(sys::FolderWriteError(dir_), 0);
-  EXPECT_EQ(sys::FolderWriteError(file), ENOTDIR);
-  EXPECT_EQ(sys::FolderWriteError(dir_ + "/missing"), ENOENT);
+  const auto expect = [](SysStatus got, SysResult status, int error, const std::string& what) {
+    EXPECT_EQ(got.status, status) << what;
+    EXPECT_EQ(got.error, error) << what;
+  };
+  expect(sys::SaveTargetError(file), SysResult::kOk, 0, "a file");
+  expect(sys::SaveTargetError(dir_ + "/new.dat"), SysResult::kOk, 0, "a new file");
+  expect(sys::SaveTargetError(dir_), SysResult::kNotRegular, kNotRegularFile, "a folder");
+  expect(sys::SaveTargetError(dir_ + "/missing/new.dat"), SysResult::kFailed, ENOENT, "a missing folder");
+  expect(sys::FolderWriteError(dir_), SysResult::kOk, 0, "a folder");
+  expect(sys::FolderWriteError(file), SysResult::kFailed, ENOTDIR, "a file");
+  expect(sys::FolderWriteError(dir_ + "/missing"), SysResult::kFailed, ENOENT, "a missing folder");
   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  EXPECT_EQ(sys::SaveTargetError(file), EACCES);
+  expect(sys::SaveTargetError(file), SysResult::kFailed, EACCES, "a read-only file");
   fs::permissions(file, fs::perms::owner_all);
+}
+
+TEST_F(SysTest, ANewFileIsMadeOnlyWhereNothingIs) {
+  const std::string path = dir_ + "/radio.dat";
+  const SysStatus made = sys::CreateNewFile(path, true);
+  EXPECT_EQ(made.status, SysResult::kOk);
+  EXPECT_TRUE(sys::PathExists(path));
+  const SysStatus again = sys::CreateNewFile(path, true);
+  EXPECT_EQ(again.status, SysResult::kExists) << "the caller picks another name on this alone";
+  EXPECT_EQ(again.error, EEXIST);
+  const SysStatus nowhere = sys::CreateNewFile(dir_ + "/missing/radio.dat", true);
+  EXPECT_EQ(nowhere.status, SysResult::kFailed);
+  EXPECT_EQ(nowhere.error, ENOENT);
 }
 
 TEST(Sys, TheSystemNamesItsErrors) {

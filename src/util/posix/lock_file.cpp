@@ -8,23 +8,23 @@
 
 namespace qrt {
 
-LockFileResult LockFile::TryLock(const std::string& path, int* error) {
-  if (Held()) return LockFileResult::kLocked;
+SysResult LockFile::TryLock(const std::string& path, int* error) {
+  if (Held()) return SysResult::kOk;
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
   if (fd < 0) {
     if (error != nullptr) *error = errno;
-    return LockFileResult::kCannotOpen;
+    return SysResult::kCannotOpen;
   }
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     const int err = errno;
     ::close(fd);
-    if (err == EWOULDBLOCK) return LockFileResult::kBusy;
+    if (err == EWOULDBLOCK) return SysResult::kBusy;
     if (error != nullptr) *error = err;
-    return LockFileResult::kCannotOpen;
+    return SysResult::kCannotOpen;
   }
   handle_ = fd;
-  return LockFileResult::kLocked;
+  return SysResult::kOk;
 }
 
 void LockFile::Unlock() {

@@ -30,12 +30,17 @@ std::string SystemDescription() {
 
 int ProcessId() { return static_cast<int>(getpid()); }
 
-bool LocalTime(std::time_t t, std::tm& out) { return localtime_r(&t, &out) != nullptr; }
+SysResult LocalTime(std::time_t t, std::tm& out) {
+  std::tm local{};
+  if (localtime_r(&t, &local) == nullptr) return SysResult::kFailed;
+  out = local;
+  return SysResult::kOk;
+}
 
 long UtcOffsetMinutes(std::time_t t) {
   std::tm local{};
   if (localtime_r(&t, &local) == nullptr) return 0;
-  return (local.tm_gmtoff / 60) % (24 * 60);
+  return (local.tm_gmtoff / 60) % (24L * 60);
 }
 
 std::string ErrnoText(int err) {
@@ -77,9 +82,11 @@ long long FileSize(int fd) {
   return ::fstat(fd, &st) == 0 ? static_cast<long long>(st.st_size) : -1;
 }
 
-int Truncate(int fd, std::uint64_t size) { return ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno; }
+SysStatus Truncate(int fd, std::uint64_t size) {
+  return StatusOfError(::ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno);
+}
 
-int SyncData(int fd) { return ::fdatasync(fd) == 0 ? 0 : errno; }
+SysStatus SyncData(int fd) { return StatusOfError(::fdatasync(fd) == 0 ? 0 : errno); }
 
 }  // namespace qrt::sys
 
@@ -117,25 +124,28 @@ FileIdentity IdentityOfStat(const struct stat& st) {
 
 }  // namespace
 
-bool IdentityOf(int fd, FileIdentity& out) {
+SysResult IdentityOf(int fd, FileIdentity& out) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return false;
+  if (::fstat(fd, &st) != 0) return SysResult::kFailed;
   out = IdentityOfStat(st);
-  return true;
+  return SysResult::kOk;
 }
 
-bool IdentityOf(const std::string& path, FileIdentity& out) {
+SysResult IdentityOf(const std::string& path, FileIdentity& out) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
+  if (::stat(path.c_str(), &st) != 0) return SysResult::kFailed;
   out = IdentityOfStat(st);
-  return true;
+  return SysResult::kOk;
 }
 
-int CreateNewFile(const std::string& path, bool ownerOnly) {
+SysStatus CreateNewFile(const std::string& path, bool ownerOnly) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, ownerOnly ? 0600 : 0666);
-  if (fd < 0) return errno;
+  if (fd < 0) {
+    const int err = errno;
+    return {err == EEXIST ? SysResult::kExists : SysResult::kFailed, err};
+  }
   ::close(fd);
-  return 0;
+  return {};
 }
 
 bool IsFolder(const std::string& path) {
@@ -143,12 +153,18 @@ bool IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-int FolderWriteError(const std::string& path) {
+namespace {
+
+int FolderError(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return errno;
   if (!S_ISDIR(st.st_mode)) return ENOTDIR;
   return ::access(path.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
+
+}  // namespace
+
+SysStatus FolderWriteError(const std::string& path) { return StatusOfError(FolderError(path)); }
 
 bool PathExists(const std::string& path) {
   struct stat st {};
@@ -175,9 +191,8 @@ std::string SavedPath(const std::string& path) {
   return resolved;
 }
 
-}  // namespace
-
-int SaveTargetError(const std::string& path) {
+// 0, kNotRegularFile or the errno value.
+int SaveTargetErrno(const std::string& path) {
   const std::string target = SavedPath(path);
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) {
@@ -195,5 +210,9 @@ int SaveTargetError(const std::string& path) {
   if (::access(folder.c_str(), W_OK | X_OK) != 0) return errno;
   return 0;
 }
+
+}  // namespace
+
+SysStatus SaveTargetError(const std::string& path) { return StatusOfError(SaveTargetErrno(path)); }
 
 }  // namespace qrt::sys

@@ -35,7 +35,12 @@ std::string SystemDescription() {
 
 int ProcessId() { return static_cast<int>(GetCurrentProcessId()); }
 
-bool LocalTime(std::time_t t, std::tm& out) { return localtime_s(&out, &t) == 0; }
+SysResult LocalTime(std::time_t t, std::tm& out) {
+  std::tm local{};
+  if (localtime_s(&local, &t) != 0) return SysResult::kFailed;
+  out = local;
+  return SysResult::kOk;
+}
 
 long UtcOffsetMinutes(std::time_t t) {
   std::tm local{}, utc{};
@@ -98,10 +103,11 @@ long long FileSize(int fd) {
   return size.QuadPart;
 }
 
-int Truncate(int fd, std::uint64_t size) { return _chsize_s(fd, static_cast<long long>(size)); }
+SysStatus Truncate(int fd, std::uint64_t size) { return StatusOfError(_chsize_s(fd, static_cast<long long>(size))); }
 
-int SyncData(int fd) {
-  return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) ? 0 : win32::ErrnoOf(GetLastError());
+SysStatus SyncData(int fd) {
+  return StatusOfError(FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) ? 0
+                                                                                      : win32::ErrnoOf(GetLastError()));
 }
 
 bool IsFolder(const std::string& path) {
@@ -109,20 +115,23 @@ bool IsFolder(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-int FolderWriteError(const std::string& path) {
+SysStatus FolderWriteError(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(win32::Widen(path).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return win32::ErrnoOf(GetLastError());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return StatusOfError(win32::ErrnoOf(GetLastError()));
   // Rights on Windows are the folder's access list, which only an attempt answers: a save
   // that is refused reports it then.
-  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ENOTDIR;
+  return StatusOfError((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ENOTDIR);
 }
 
-int CreateNewFile(const std::string& path, bool) {
+SysStatus CreateNewFile(const std::string& path, bool) {
   const HANDLE h =
       CreateFileW(win32::Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return win32::ErrnoOf(GetLastError());
+  if (h == INVALID_HANDLE_VALUE) {
+    const int err = win32::ErrnoOf(GetLastError());
+    return {err == EEXIST ? SysResult::kExists : SysResult::kFailed, err};
+  }
   CloseHandle(h);
-  return 0;
+  return {};
 }
 
 bool PathExists(const std::string& path) {
@@ -151,24 +160,27 @@ FileIdentity IdentityOfInfo(const BY_HANDLE_FILE_INFORMATION& info) {
 
 bool SameFile(const std::string& a, const std::string& b) {
   FileIdentity ia, ib;
-  return IdentityOf(a, ia) && IdentityOf(b, ib) && ia.SameFileAs(ib);
+  return IdentityOf(a, ia) == SysResult::kOk && IdentityOf(b, ib) == SysResult::kOk && ia.SameFileAs(ib);
 }
 
-bool IdentityOf(int fd, FileIdentity& out) {
+SysResult IdentityOf(int fd, FileIdentity& out) {
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), &info)) return false;
+  if (!GetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), &info)) return SysResult::kFailed;
   out = IdentityOfInfo(info);
-  return true;
+  return SysResult::kOk;
 }
 
-bool IdentityOf(const std::string& path, FileIdentity& out) {
+SysResult IdentityOf(const std::string& path, FileIdentity& out) {
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!FileIdOf(path, info)) return false;
+  if (!FileIdOf(path, info)) return SysResult::kFailed;
   out = IdentityOfInfo(info);
-  return true;
+  return SysResult::kOk;
 }
 
-int SaveTargetError(const std::string& path) {
+namespace {
+
+// 0, kNotRegularFile or the errno value.
+int SaveTargetErrno(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(win32::Widen(path).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return kNotRegularFile;
@@ -184,6 +196,10 @@ int SaveTargetError(const std::string& path) {
   if ((folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return ENOTDIR;
   return 0;
 }
+
+}  // namespace
+
+SysStatus SaveTargetError(const std::string& path) { return StatusOfError(SaveTargetErrno(path)); }
 
 }  // namespace qrt::sys
 
