@@ -57,7 +57,7 @@ WriteRun RunWrite(Context& c, RadioRun& run, RadioImage& data, const WriteJob& j
   if (!job.readFirst && !job.dryRun) return writeOnly();
   // Scan settings the radio would refuse are reported before the radio is read.
   std::string scanText;
-  if (CheckScanSettings(data, c.texts, scanText) != ScanCheck::kUsable) {
+  if (CheckScanSettings(data, c.texts, scanText) != ModelResult::kOk) {
     run.ui.Show(ErrorBox(c.texts, msg::kScanSettings, scanText));
     out.result = OpResult::Failed(msg::kScanSettings);
     return out;

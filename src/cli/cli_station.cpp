@@ -249,7 +249,7 @@ int CmdStation(Context& c, const Args& args) {
   // The desktop program greys Write out for such data; --yes does not override it.
   if (!image.WriteAllowed()) return Fail(c, msg::kWriteLocked);
   std::string scanText;
-  if (CheckScanSettings(image, c.texts, scanText) != ScanCheck::kUsable) return Fail(c, msg::kScanSettings, scanText);
+  if (CheckScanSettings(image, c.texts, scanText) != ModelResult::kOk) return Fail(c, msg::kScanSettings, scanText);
   if (!options.backupDir.empty()) {
     if (auto rc = CheckBackupFolder(c, options.backupDir)) return *rc;
   }

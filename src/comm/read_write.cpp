@@ -263,7 +263,7 @@ OpResult WriteSteps(Connection& c, RadioImage& image, const WriteOptions& option
 OpResult WriteRadio(ProgramSession& s, RadioImage& image, const LangText& t, OperationUi& ui,
                     const WriteOptions& options) {
   std::string scanText;
-  if (CheckScanSettings(image, t, scanText) != ScanCheck::kUsable) {
+  if (CheckScanSettings(image, t, scanText) != ModelResult::kOk) {
     ui.Show(ErrorBox(t, msg::kScanSettings, scanText));
     return OpResult::Failed(msg::kScanSettings);
   }

@@ -31,7 +31,7 @@ void KeepToneIndexInStep(RadioImage& image, std::uint8_t* rec) {
 bool InBand(const std::uint8_t freq[4], const BandState& band) {
   if (IsNoFrequency(freq)) return true;  // receive-only channel: no transmit frequency
   std::string text = DecodeFrequency(freq);
-  return !text.empty() && CheckFrequency(text, band) == 1;
+  return !text.empty() && CheckFrequency(text, band) == ModelResult::kOk;
 }
 
 }  // namespace

@@ -383,7 +383,7 @@ void CFormView::AfterEdit(std::size_t index, StoreResult result) {
   // The editor shows the row's own reason only. The other refusals carry get/set's texts
   // about a key and a value, which the fields' own limits (lengths, characters, offered
   // entries) keep the editor from meeting; the old value shows again.
-  if (result.code == StoreCode::kRefused && item.refusedMessage != 0 && result.message == item.refusedMessage) {
+  if (result.code == ModelResult::kRefused && item.refusedMessage != 0 && result.message == item.refusedMessage) {
     prompt_.Show(ErrorBox(Ctx().texts, item.refusedMessage));
     // The value is corrected where it was refused, not in the field the Tab went on to;
     // queued, so that the focus change that committed it is over first.

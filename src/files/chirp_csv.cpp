@@ -169,7 +169,7 @@ class Importer {
 
     row.frequency = field("Frequency");
     Frequency frequency;
-    if (ParseFrequency(row.frequency, frequency) != FrequencyParse::kParsed) {
+    if (ParseFrequency(row.frequency, frequency) != ModelResult::kOk) {
       reasons.push_back(FormatText(t_.Text(msg::kCsvNoFrequency), {EchoedInput(row.frequency)}));
     } else if (!FrequencyInBand(frequency, image_.band)) {
       const BandState& band = image_.band;
@@ -319,7 +319,8 @@ class Importer {
       const int refused = SetKey(out, ChannelKey(row.ch, key), text, t_);
       // A channel's VOX is kept as the list brings it, though the radio-wide VOX function
       // is off (the editor then offers only "disabled"): the radio holds it so.
-      if (refused != 0 && std::string_view(key) == "vox" && MeansEnabled(text) && SetChannelVox(out, row.ch, true))
+      if (refused != 0 && std::string_view(key) == "vox" && MeansEnabled(text) &&
+          SetChannelVox(out, row.ch, true) == ModelResult::kOk)
         continue;
       if (refused != 0) {
         const std::string shown = EchoedInput(text);
@@ -374,7 +375,7 @@ std::string ExportChannelsCsv(const RadioImage& image, [[maybe_unused]] const La
     if (!ChannelExists(image, ch)) continue;
     // None, corrupt digits and 0 are no frequency, whose raster is 5 kHz.
     Frequency frequency;
-    const bool read = ReadFrequency(rx.frequency(image, ch, rx.code), frequency) == FrequencyRead::kRead;
+    const bool read = ReadFrequency(rx.frequency(image, ch, rx.code), frequency) == ModelResult::kOk;
     if (!read) frequency = Frequency{};
     const bool raster6250 = read && frequency.units != 0 && frequency.step == StepCode::k6250;
 

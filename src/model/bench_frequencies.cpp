@@ -62,10 +62,10 @@ std::uint32_t FrequencyRaw(const RadioImage& image, int row, int code) {
 
 // The bytes as they stand, without the band check, the step rounding or the table's rules;
 // the step code beside them is left as it is.
-bool FrequencyStoreRaw(RadioImage& image, int row, int code, std::uint32_t value) {
-  if (!ValidEntry(row)) return false;
+ModelResult FrequencyStoreRaw(RadioImage& image, int row, int code, std::uint32_t value) {
+  if (!ValidEntry(row)) return ModelResult::kNotEditable;
   FrequencyBytesFromValue(value, Pair(image, row) + FieldOf(code).offset);
-  return true;
+  return ModelResult::kOk;
 }
 
 constexpr TableColumn FrequencyColumn(const char* key, int header, int help, int code) {
@@ -105,7 +105,7 @@ StoreResult CommitTestFrequency(RadioImage& image, int entry, int column, std::s
   // The band check comes first: it pulls a value far outside the band to the band's edge
   // before the encoder rounds it onto a channel step.
   std::string checked(text);
-  const bool inBand = CheckFrequency(checked, image.band) == 1;
+  const bool inBand = CheckFrequency(checked, image.band) == ModelResult::kOk;
   std::uint8_t freq[4];
   const int step = EncodeFrequency(checked, freq);
   const bool converted = step == kStep6250 || step == kStep5000;

@@ -130,15 +130,15 @@ void UpdateScanReferences(RadioImage& image) {
   if (priority < scan::kNone && !ChannelExists(image, priority - 1)) priority = scan::kNone;
 }
 
-bool StoreReceiveFrequency(RadioImage& image, int ch, const std::uint8_t freq[4]) {
+ModelResult StoreReceiveFrequency(RadioImage& image, int ch, const std::uint8_t freq[4]) {
   std::uint8_t* rec = ChannelRecord(image, ch);
-  if (!rec) return false;
+  if (!rec) return ModelResult::kNotEditable;
   if (ChannelExists(image, ch)) {
     // A simplex channel stays simplex; a duplex channel keeps its transmit frequency.
     if (std::memcmp(rec + chan::TxFrequency.offset, rec + chan::RxFrequency.offset, 4) == 0)
       std::memcpy(rec + chan::TxFrequency.offset, freq, 4);
     std::memcpy(rec + chan::RxFrequency.offset, freq, 4);
-    return true;
+    return ModelResult::kOk;
   }
   // A new channel transmits on its receive frequency, so that it can be used at once.
   std::memcpy(rec + chan::RxFrequency.offset, freq, 4);
@@ -151,7 +151,7 @@ bool StoreReceiveFrequency(RadioImage& image, int ch, const std::uint8_t freq[4]
   SetMapBit(image, area::ScanAddMap, ch, true);
   SetMapBit(image, area::ChannelMap, ch, true);
   UpdateScanReferences(image);
-  return true;
+  return ModelResult::kOk;
 }
 
 StoreResult SetToneCode(RadioImage& image, int ch, int which, std::uint16_t code, bool copyToTransmit) {
@@ -189,10 +189,10 @@ std::uint16_t UpdateChannelsReferringTo(RadioImage& image, int position) {
   return changed;
 }
 
-bool SetChannelVox(RadioImage& image, int ch, bool on) {
-  if (!ChannelExists(image, ch)) return false;
+ModelResult SetChannelVox(RadioImage& image, int ch, bool on) {
+  if (!ChannelExists(image, ch)) return ModelResult::kNotEditable;
   SetBits(ChannelRecord(image, ch), chan::Vox, on ? 1 : 0);
-  return true;
+  return ModelResult::kOk;
 }
 
 void DeleteChannel(RadioImage& image, int ch) {
@@ -207,7 +207,7 @@ void CreateDefaultChannels(RadioImage& image) {
   for (int ch = 0; ch < static_cast<int>(kChannelCount); ++ch) {
     std::uint8_t freq[4];
     EncodeFrequency(kDefaultChannelFrequencies[ch % 8], freq);
-    StoreReceiveFrequency(image, ch, freq);
+    (void)StoreReceiveFrequency(image, ch, freq);  // every index is one of 0-15
   }
   for (int ch = 0; ch < static_cast<int>(kChannelCount); ++ch) {
     // Every channel exists now, so the tone is stored.
@@ -253,7 +253,7 @@ BandHint ReceiveBandHint(const RadioImage& image) {
     if (space == std::string::npos) continue;
     std::string text = entry.substr(space + 1);
     const std::string shown = text;
-    if (CheckFrequency(text, image.band) == 1) {
+    if (CheckFrequency(text, image.band) == ModelResult::kOk) {
       hint.example = shown;
       return hint;
     }
@@ -294,7 +294,7 @@ StoreResult RxSetFrequency(RadioImage& image, int ch, int, const Frequency& freq
   if (!FrequencyInBand(frequency, image.band)) return Refused(msg::kRxFrequencyOutOfBand);
   std::uint8_t freq[4];
   WriteFrequency(frequency, freq);
-  StoreReceiveFrequency(image, ch, freq);
+  (void)StoreReceiveFrequency(image, ch, freq);  // the index is checked above
   return Stored();
 }
 
@@ -307,7 +307,7 @@ StoreResult RxSet(RadioImage& image, int ch, int code, std::string_view text, co
   std::string_view freqText;
   SplitNumbered(text, freqText);  // a fixed-channel list entry "(nn) f" or a cell text "(--) f"
   Frequency frequency;
-  if (ParseFrequency(freqText, frequency) != FrequencyParse::kParsed) return Refused(msg::kRxFrequencyOutOfBand);
+  if (ParseFrequency(freqText, frequency) != ModelResult::kOk) return Refused(msg::kRxFrequencyOutOfBand);
   return RxSetFrequency(image, ch, code, frequency);
 }
 
@@ -316,11 +316,11 @@ std::uint32_t RxRaw(const RadioImage& image, int ch, int) {
 }
 
 // The bytes as they stand, digits or not; an empty row becomes a channel as typing creates one.
-bool RxStoreRaw(RadioImage& image, int ch, int, std::uint32_t value) {
-  if (!ValidIndex(ch)) return false;
+ModelResult RxStoreRaw(RadioImage& image, int ch, int, std::uint32_t value) {
+  if (!ValidIndex(ch)) return ModelResult::kNotEditable;
   std::uint8_t freq[4];
   FrequencyBytesFromValue(value, freq);
-  if (IsNoFrequency(freq)) return false;  // "none" is the empty value, which deletes
+  if (IsNoFrequency(freq)) return ModelResult::kRefused;  // "none" is the empty value, which deletes
   return StoreReceiveFrequency(image, ch, freq);
 }
 
@@ -375,13 +375,14 @@ std::uint32_t ToneRaw(const RadioImage& image, int ch, int) {
   return static_cast<std::uint32_t>(ToneIndex(rec)) << kToneRawIndexShift | GetU16(rec + chan::RxTone.offset);
 }
 
-bool ToneStoreRaw(RadioImage& image, int ch, int, std::uint32_t value) {
-  if (!ChannelExists(image, ch)) return false;
+ModelResult ToneStoreRaw(RadioImage& image, int ch, int, std::uint32_t value) {
+  if (!ChannelExists(image, ch)) return ModelResult::kNotEditable;
   const std::uint32_t index = value >> kToneRawIndexShift;
-  if (index > chan::kNoToneIndex) return false;
-  if (!SetToneCode(image, ch, 0, static_cast<std::uint16_t>(value & 0xFFFFU), true).Stored()) return false;
+  if (index > chan::kNoToneIndex) return ModelResult::kRefused;
+  if (const StoreResult r = SetToneCode(image, ch, 0, static_cast<std::uint16_t>(value & 0xFFFFU), true); !r.Stored())
+    return r.code;
   SetToneIndex(ChannelRecord(image, ch), static_cast<int>(index));
-  return true;
+  return ModelResult::kOk;
 }
 
 std::vector<std::string> ToneListChoices(const RadioImage& image, int, int, const LangText& texts) {
@@ -462,14 +463,15 @@ std::uint32_t OptionRaw(const RadioImage& image, int ch, int) {
 // The value as it stands, offered now or not (a channel's VOX kept while the radio's VOX
 // function is off).
 template <const OptionStorage& S>
-bool OptionStoreRaw(RadioImage& image, int ch, int, std::uint32_t value) {
+ModelResult OptionStoreRaw(RadioImage& image, int ch, int, std::uint32_t value) {
   const unsigned bits = S.channelMap.size != 0 ? 1U : S.recordBits.bits;
-  if (!ChannelExists(image, ch) || value >= (1U << bits)) return false;
+  if (!ChannelExists(image, ch)) return ModelResult::kNotEditable;
+  if (value >= (1U << bits)) return ModelResult::kRefused;
   if (S.channelMap.size != 0)
     SetMapBit(image, S.channelMap, ch, value != 0);
   else
     SetBits(ChannelRecord(image, ch), S.recordBits, value);
-  return true;
+  return ModelResult::kOk;
 }
 
 // Every value but the receive frequency belongs to a channel: an empty row takes none.

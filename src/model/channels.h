@@ -68,8 +68,9 @@ void UpdateSquelchMode(std::uint8_t* record);
 // The creation path without text: stores a receive frequency, creating the channel when it
 // does not exist (its transmit frequency is then the same; its settings, map bits and scan
 // references as for any new channel). On an existing channel the transmit frequency moves
-// with the receive frequency when the two were equal. False for an index outside 0-15.
-bool StoreReceiveFrequency(RadioImage& image, int ch, const std::uint8_t freq[4]);
+// with the receive frequency when the two were equal. kOk, or kNotEditable for an index
+// outside 0-15.
+ModelResult StoreReceiveFrequency(RadioImage& image, int ch, const std::uint8_t freq[4]);
 // SetTone with a tone code instead of a text.
 StoreResult SetToneCode(RadioImage& image, int ch, int which, std::uint16_t code, bool copyToTransmit);
 // After QT/DQT table entry `position` (1-38) changed: every channel referring to it gets the
@@ -79,8 +80,8 @@ std::uint16_t UpdateChannelsReferringTo(RadioImage& image, int position);
 void CreateDefaultChannels(RadioImage& image);
 
 // The channel's VOX bit as it stands, whatever the VOX function: for a channel list that
-// brings it back as it was exported. False for a missing channel.
-bool SetChannelVox(RadioImage& image, int ch, bool on);
+// brings it back as it was exported. kOk, or kNotEditable for a missing channel.
+ModelResult SetChannelVox(RadioImage& image, int ch, bool on);
 
 // Choice lists of the channel grid (texts as the cells show them).
 std::vector<std::string> FixedChannelChoices(const RadioImage& image);

@@ -101,9 +101,9 @@ std::string FormatFixed(double value, int decimals) {
 int EncodeFrequency(std::string_view mhz, std::uint8_t out[4]) {
   Frequency frequency;
   switch (ParseFrequency(mhz, frequency)) {
-    case FrequencyParse::kParsed: break;
-    case FrequencyParse::kEmpty: return -1;
-    case FrequencyParse::kNotFrequency: return kStepNotFrequency;
+    case ModelResult::kOk: break;
+    case ModelResult::kEmpty: return -1;
+    default: return kStepNotFrequency;  // kRefused
   }
   WriteFrequency(frequency, out);
   return static_cast<int>(frequency.step);
@@ -112,9 +112,9 @@ int EncodeFrequency(std::string_view mhz, std::uint8_t out[4]) {
 std::string DecodeFrequency(const std::uint8_t in[4]) {
   Frequency frequency;
   switch (ReadFrequency(in, frequency)) {
-    case FrequencyRead::kRead: return FormatFrequency(frequency);
-    case FrequencyRead::kNone: return {};
-    case FrequencyRead::kCorrupt: break;
+    case ModelResult::kOk: return FormatFrequency(frequency);
+    case ModelResult::kEmpty: return {};
+    default: break;  // kCorrupt
   }
   static constexpr char kDigits[] = "0123456789ABCDEF";
   // A damaged byte shows its hexadecimal digit rather than a plausible wrong number.
@@ -150,22 +150,22 @@ bool FrequencyInBand(const Frequency& frequency, const BandState& band) {
   return mhz <= OuterUpper(band) && mhz >= OuterLower(band) && mhz >= band.min && mhz <= band.max;
 }
 
-int CheckFrequency(std::string& text, const BandState& band) {
-  if (Trim(text).empty()) return 1;
+ModelResult CheckFrequency(std::string& text, const BandState& band) {
+  if (Trim(text).empty()) return ModelResult::kOk;
   double v = 0.0;
-  if (!ParseDecimal(text, v)) return 0;
+  if (!ParseDecimal(text, v)) return ModelResult::kRefused;
   const double lower = OuterLower(band);
   const double upper = OuterUpper(band);
   if (v > upper) {
     text = FormatFixed(band.max, 6);
-    return 0;
+    return ModelResult::kRefused;
   }
   if (v < lower) {
     text = FormatFixed(band.min, 6);
-    return 0;
+    return ModelResult::kRefused;
   }
   text = FormatFixed(v, 6);
-  return (v >= band.min && v <= band.max) ? 1 : 0;
+  return (v >= band.min && v <= band.max) ? ModelResult::kOk : ModelResult::kRefused;
 }
 
 void NormaliseToneText(std::string& text) {

@@ -27,8 +27,9 @@ inline constexpr int kStepNotFrequency = 255;
 int EncodeFrequency(std::string_view mhz, std::uint8_t out[4]);
 // "446.00625"; empty for FF FF FF FF.
 std::string DecodeFrequency(const std::uint8_t in[4]);
-// 1 when inside the band (or empty), else 0; the text is normalised to "%.6f".
-int CheckFrequency(std::string& text, const BandState& band);
+// kOk when inside the band (or empty), else kRefused; the text is normalised to "%.6f"
+// (a number far outside the band is pulled to the band's edge).
+ModelResult CheckFrequency(std::string& text, const BandState& band);
 // CheckFrequency's judgement of a frequency value: true when inside the band.
 bool FrequencyInBand(const Frequency& frequency, const BandState& band);
 // True for a frequency so far outside the band that CheckFrequency pulls it to the band's

@@ -43,17 +43,11 @@ inline constexpr int kLastFixedChannel = 15;
 // priority on the selected channel goes and the revert channel becomes the fixed one;
 // unchecked, a fixed revert channel becomes the last used one.
 void ApplyScanSelector(RadioImage& image, bool checked);
-// What CheckScanSettings found.
-enum class [[nodiscard]] ScanCheck : std::uint8_t{
-    // The radio can work with the scan settings; `text` is empty. The caller goes on.
-    kUsable,
-    // A fixed priority channel or a fixed revert channel names no channel: a radio cannot work
-    // with that, so a write refuses it. `text` is the whole msg::kScanSettings message, naming
-    // each such row; the caller shows it under that number and stops.
-    kFixedChannelMissing,
-};
-// The scan settings a radio cannot work with and a write therefore refuses.
-ScanCheck CheckScanSettings(const RadioImage& image, const LangText& t, std::string& text);
+// The scan settings a radio cannot work with and a write therefore refuses. kOk: the radio
+// can work with them; `text` is empty and the caller goes on. kRefused: a fixed priority
+// channel or a fixed revert channel names no channel; `text` is the whole msg::kScanSettings
+// message, naming each such row, and the caller shows it under that number and stops.
+ModelResult CheckScanSettings(const RadioImage& image, const LangText& t, std::string& text);
 
 // The embedded message: "message.line1" and "message.line2".
 const FormPage& MessagePage();

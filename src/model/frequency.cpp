@@ -33,28 +33,28 @@ StepCode StepOfHz(long long hz) {
 
 StepCode StepOfUnits(std::uint32_t units) { return StepOfHz(static_cast<long long>(units) * 10); }
 
-FrequencyRead ReadFrequency(const std::uint8_t in[4], Frequency& out) {
-  if (IsNoFrequency(in)) return FrequencyRead::kNone;
+ModelResult ReadFrequency(const std::uint8_t in[4], Frequency& out) {
+  if (IsNoFrequency(in)) return ModelResult::kEmpty;
   std::uint32_t units = 0;
-  if (!FrequencyUnits(in, units)) return FrequencyRead::kCorrupt;
+  if (!FrequencyUnits(in, units)) return ModelResult::kCorrupt;
   out = Frequency{units, StepOfUnits(units)};
-  return FrequencyRead::kRead;
+  return ModelResult::kOk;
 }
 
 void WriteFrequency(const Frequency& frequency, std::uint8_t out[4]) { PackFrequencyUnits(frequency.units, out); }
 
-FrequencyParse ParseFrequency(std::string_view mhz, Frequency& out) {
+ModelResult ParseFrequency(std::string_view mhz, Frequency& out) {
   double v = 0.0;
-  if (!ParseDecimal(mhz, v)) return Trim(mhz).empty() ? FrequencyParse::kEmpty : FrequencyParse::kNotFrequency;
-  if (v == 0.0) return FrequencyParse::kEmpty;
-  if (v < 0.0 || v * 1e6 + 0.5 > static_cast<double>(kMaxFrequencyHz) + 5000.0) return FrequencyParse::kNotFrequency;
+  if (!ParseDecimal(mhz, v)) return Trim(mhz).empty() ? ModelResult::kEmpty : ModelResult::kRefused;
+  if (v == 0.0) return ModelResult::kEmpty;
+  if (v < 0.0 || v * 1e6 + 0.5 > static_cast<double>(kMaxFrequencyHz) + 5000.0) return ModelResult::kRefused;
   // NOLINTNEXTLINE(bugprone-incorrect-roundings): the encoding truncates v + 0.5; v is never negative here
   long long hz = static_cast<long long>(v * 1e6 + 0.5);
   const StepCode step = StepOfHz(hz);
   hz -= hz % 6250 == 0 ? 0 : hz % 5000;
-  if (hz > kMaxFrequencyHz) return FrequencyParse::kNotFrequency;
+  if (hz > kMaxFrequencyHz) return ModelResult::kRefused;
   out = Frequency{static_cast<std::uint32_t>(hz / 10), step};
-  return FrequencyParse::kParsed;
+  return ModelResult::kOk;
 }
 
 std::string FormatFrequency(const Frequency& frequency) {

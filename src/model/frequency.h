@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/model_result.h"
+
 namespace qrt {
 
 // The raster, by the codes the test-step area keeps beside a test frequency.
@@ -27,22 +29,17 @@ struct Frequency {
 // which is where the encoder rounds a typed value.
 StepCode StepOfUnits(std::uint32_t units);
 
-enum class [[nodiscard]] FrequencyRead : std::uint8_t{
-    kRead,     // eight decimal digits, in `out` (units 0 included: the bytes 00 00 00 00)
-    kNone,     // FF FF FF FF, the empty value
-    kCorrupt,  // a nibble that is no decimal digit: only the raw form names these bytes
-};
-FrequencyRead ReadFrequency(const std::uint8_t in[4], Frequency& out);
+// The frequency of four stored bytes. kOk: eight decimal digits, in `out` (units 0 included:
+// the bytes 00 00 00 00). kEmpty: FF FF FF FF, the empty value. kCorrupt: a nibble that is
+// no decimal digit; only the raw form names these bytes.
+ModelResult ReadFrequency(const std::uint8_t in[4], Frequency& out);
 void WriteFrequency(const Frequency& frequency, std::uint8_t out[4]);
 
-enum class [[nodiscard]] FrequencyParse : std::uint8_t{
-    kParsed,        // `out` holds the frequency, rounded down onto its raster
-    kEmpty,         // blanks only, or 0: no frequency, which clears where clearing is allowed
-    kNotFrequency,  // not a decimal number, negative, or more than eight digits of units hold
-};
 // A frequency in MHz ("446.00625", blanks around it allowed). A value off both rasters is
-// rounded down to 5 kHz.
-FrequencyParse ParseFrequency(std::string_view mhz, Frequency& out);
+// rounded down to 5 kHz. kOk: `out` holds the frequency, rounded down onto its raster.
+// kEmpty: blanks only, or 0; no frequency, which clears where clearing is allowed.
+// kRefused: not a decimal number, negative, or more than eight digits of units hold.
+ModelResult ParseFrequency(std::string_view mhz, Frequency& out);
 
 // The editors' and the value form's text: the eight digits with the point after the third,
 // leading zeros left out ("446.00625", "27.50000").

@@ -124,11 +124,11 @@ int RawDigits(const ItemRef& ref) {
   return ref.column->rawDigits;
 }
 
-bool StoreRaw(RadioImage& image, const ItemRef& ref, std::uint32_t value) {
+ModelResult StoreRaw(RadioImage& image, const ItemRef& ref, std::uint32_t value) {
   if (ref.item != nullptr) {
-    if (ref.item->store.bits < 32 && value >= (1U << ref.item->store.bits)) return false;
+    if (ref.item->store.bits < 32 && value >= (1U << ref.item->store.bits)) return ModelResult::kRefused;
     Store(image, *ref.item, static_cast<int>(value));
-    return true;
+    return ModelResult::kOk;
   }
   return ref.column->storeRaw(image, ref.row, ref.column->code, value);
 }
@@ -162,7 +162,7 @@ StoreResult StoreValue(RadioImage& image, const ItemRef& ref, std::string_view t
   }
   std::uint32_t raw = 0;
   if (ParseRawValue(value, raw))
-    return HasRaw(ref) && StoreRaw(image, ref, raw) ? Stored() : Refused(msg::kItemBadValue);
+    return HasRaw(ref) && StoreRaw(image, ref, raw) == ModelResult::kOk ? Stored() : Refused(msg::kItemBadValue);
   if (ref.item != nullptr) {
     FormItem item = *ref.item;
     if (ignoreGreying) {
@@ -170,7 +170,7 @@ StoreResult StoreValue(RadioImage& image, const ItemRef& ref, std::string_view t
       item.offered = nullptr;
     }
     const StoreResult r = SetItemFromValue(image, item, text, t);
-    return r.code == StoreCode::kNotEditable ? Refused(msg::kItemGreyed) : r;
+    return r.code == ModelResult::kNotEditable ? Refused(msg::kItemGreyed) : r;
   }
   if (ref.column == nullptr) return Refused(msg::kItemBadValue);
   const TableColumn& column = *ref.column;
@@ -184,7 +184,8 @@ StoreResult StoreValue(RadioImage& image, const ItemRef& ref, std::string_view t
   }
   if (r.Stored() || !ignoreGreying || column.kind != CellKind::kOption || column.storeRaw == nullptr) return r;
   for (const ItemOption& o : column.options)
-    if (OptionMatches(o, value) && column.storeRaw(image, ref.row, column.code, static_cast<std::uint32_t>(o.value)))
+    if (OptionMatches(o, value) &&
+        column.storeRaw(image, ref.row, column.code, static_cast<std::uint32_t>(o.value)) == ModelResult::kOk)
       return Stored();
   return r;
 }

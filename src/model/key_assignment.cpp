@@ -178,15 +178,15 @@ std::uint32_t RawCell(const RadioImage& image, int, int code) {
 
 // The byte or hold time as it stands, greyed or not and without a new short press resetting
 // the held one: a listing brings back what the key was set to before another setting greyed it.
-bool StoreRawCell(RadioImage& image, int, int code, std::uint32_t value) {
+ModelResult StoreRawCell(RadioImage& image, int, int code, std::uint32_t value) {
   if (code == kKeyHoldTime) {
-    if (value > 0xFFFF) return false;
+    if (value > 0xFFFF) return ModelResult::kRefused;
     SetHoldTimeMs(image, static_cast<int>(value));
-    return true;
+    return ModelResult::kOk;
   }
-  if (value > 0xFF) return false;
+  if (value > 0xFF) return ModelResult::kRefused;
   Key(image)[code == kKeyFirstFunction ? key::kFirstFunction : key::kSecondFunction] = static_cast<std::uint8_t>(value);
-  return true;
+  return ModelResult::kOk;
 }
 
 constexpr TableColumn kColumns[] = {

@@ -189,7 +189,7 @@ void ApplyScanSelector(RadioImage& image, bool checked) {
   }
 }
 
-ScanCheck CheckScanSettings(const RadioImage& image, const LangText& t, std::string& text) {
+ModelResult CheckScanSettings(const RadioImage& image, const LangText& t, std::string& text) {
   text.clear();
   const auto scanBlock = image.Area(area::Scan);
   std::string items;
@@ -198,9 +198,9 @@ ScanCheck CheckScanSettings(const RadioImage& image, const LangText& t, std::str
   if (scanBlock[scan::kRevertChannel] == scan_option::kRevertFixedChannel &&
       scanBlock[scan::kFixedChannel] == scan::kNone)
     items += "\n\"" + t.Text(msg::kScanFixedItem) + "\"";
-  if (items.empty()) return ScanCheck::kUsable;
+  if (items.empty()) return ModelResult::kOk;
   text = t.Text(msg::kScanSettings) + "\n" + items;
-  return ScanCheck::kFixedChannelMissing;
+  return ModelResult::kRefused;
 }
 
 }  // namespace qrt

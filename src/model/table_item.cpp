@@ -54,15 +54,14 @@ StoreResult SetFrequencyCell(RadioImage& image, int row, const TableColumn& colu
   std::string_view text;
   const int number = SplitNumbered(value, text);
   Frequency frequency;
-  if (!IsNumberValue(text) || ParseFrequency(text, frequency) != FrequencyParse::kParsed)
-    return Refused(msg::kItemBadValue);
+  if (!IsNumberValue(text) || ParseFrequency(text, frequency) != ModelResult::kOk) return Refused(msg::kItemBadValue);
   if (number >= 0) {
     if (column.choices == nullptr) return Refused(msg::kFrequencyNotEntry);
     const std::vector<std::string> choices = column.choices(image, row, column.code, t);
     const auto entry = std::find_if(choices.begin(), choices.end(), [&](const std::string& choice) {
       std::string_view held;
       Frequency heldFrequency;
-      return SplitNumbered(choice, held) == number && ParseFrequency(held, heldFrequency) == FrequencyParse::kParsed &&
+      return SplitNumbered(choice, held) == number && ParseFrequency(held, heldFrequency) == ModelResult::kOk &&
              heldFrequency == frequency;
     });
     if (entry == choices.end()) return Refused(msg::kFrequencyNotEntry);

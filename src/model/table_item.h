@@ -70,10 +70,11 @@ struct TableColumn {
   // The value as the radio stores it (value_form.h's raw form, `rawDigits` hex digits), for
   // a listing that must rebuild the same bytes where the cell's text cannot: corrupt
   // digits, a value outside the range, a value another setting greys. storeRaw writes it
-  // as it stands, without the grid's rules and side effects; false when the row cannot
-  // hold it (a missing channel). nullptr: the cell has no raw form.
+  // as it stands, without the grid's rules and side effects: kOk, kNotEditable when the row
+  // cannot hold it (a missing channel), kRefused for a value the field cannot hold.
+  // nullptr: the cell has no raw form.
   std::uint32_t (*rawValue)(const RadioImage& image, int row, int code) = nullptr;
-  bool (*storeRaw)(RadioImage& image, int row, int code, std::uint32_t value) = nullptr;
+  ModelResult (*storeRaw)(RadioImage& image, int row, int code, std::uint32_t value) = nullptr;
   // What typing stores in the cell while another setting greys it, for a listing that
   // brings back the value set before: the value alone, without the grid's side effects.
   // nullptr: a greyed cell takes nothing.

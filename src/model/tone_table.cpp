@@ -50,10 +50,11 @@ std::uint32_t RawTone(const RadioImage& image, int row, int) {
 
 // The code as it stands, one the tone parser would never make included; the channels keep
 // their own codes (a listing brings them back itself).
-bool StoreRawTone(RadioImage& image, int row, int, std::uint32_t value) {
-  if (!ValidPosition(row + 1) || value > 0xFFFF) return false;
+ModelResult StoreRawTone(RadioImage& image, int row, int, std::uint32_t value) {
+  if (!ValidPosition(row + 1)) return ModelResult::kNotEditable;
+  if (value > 0xFFFF) return ModelResult::kRefused;
   SetU16(Entry(image, row + 1), static_cast<std::uint16_t>(value));
-  return true;
+  return ModelResult::kOk;
 }
 
 constexpr TableColumn kColumns[] = {{.key = "",

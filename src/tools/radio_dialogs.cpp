@@ -42,7 +42,7 @@ bool RunTransfer(MainServices& services, CTransferDialog& dialog, QWidget* paren
 bool ScanSettingsFit(MainServices& services, const RadioImage& data, QWidget* parent) {
   const LangText& t = services.Context().texts;
   std::string text;
-  if (CheckScanSettings(data, t, text) != ScanCheck::kUsable) {
+  if (CheckScanSettings(data, t, text) != ModelResult::kOk) {
     ServicesPrompt(services, parent).Show(ErrorBox(t, msg::kScanSettings, text));
     return false;
   }

@@ -276,7 +276,7 @@ void CStationWindow::Start() {
   const AppContext& c = services_.Context();
   if (!data_.WriteAllowed()) return ShowError(msg::kWriteLocked);
   std::string scanText;
-  if (CheckScanSettings(data_, c.texts, scanText) != ScanCheck::kUsable) return ShowError(msg::kScanSettings, scanText);
+  if (CheckScanSettings(data_, c.texts, scanText) != ModelResult::kOk) return ShowError(msg::kScanSettings, scanText);
 
   StationOptions options;
   options.verify = verify_->isChecked();

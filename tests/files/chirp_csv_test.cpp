@@ -247,7 +247,7 @@ TEST(ChirpCsv, AListTravelsBetweenLanguagesByteForByte) {
   Set(image, "tones.20", "94.8");  // entry 10 holds it too
   Set(image, "channels.3.qt-dqt", "(20) 94.8");
   Set(image, "features.vox-function", "off");
-  SetChannelVox(image, 2, true);
+  ASSERT_EQ(SetChannelVox(image, 2, true), ModelResult::kOk);
   const std::string csv = ExportChannelsCsv(image, german);
   EXPECT_EQ(csv, ExportChannelsCsv(image, testing::ShippedEnglish()));
   for (const LangText* t : {static_cast<const LangText*>(&german), &testing::ShippedEnglish()}) {

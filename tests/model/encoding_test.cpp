@@ -89,19 +89,19 @@ TEST(DecodeFrequency, EncodeOfDecodedTextGivesTheSameBytes) {
 
 struct CheckCase {
   const char* text;
-  int result;
+  ModelResult result;
   const char* normalised;
 };
 
 TEST(CheckFrequency, ClampsToBandAndNormalises) {
   const BandState uhf446{445.60625, 446.60625, 1};
   const CheckCase uhfCases[] = {
-      {"", 1, ""},
-      {"446.1", 1, "446.100000"},
-      {"446.60625", 1, "446.606250"},
-      {"446.7", 0, "446.606250"},  // above the outer threshold: the band maximum
-      {"440", 0, "445.606250"},    // below it: the band minimum
-      {"abc", 0, "abc"},           // not a number: left for the user to correct
+      {"", ModelResult::kOk, ""},
+      {"446.1", ModelResult::kOk, "446.100000"},
+      {"446.60625", ModelResult::kOk, "446.606250"},
+      {"446.7", ModelResult::kRefused, "446.606250"},  // above the outer threshold: the band maximum
+      {"440", ModelResult::kRefused, "445.606250"},    // below it: the band minimum
+      {"abc", ModelResult::kRefused, "abc"},           // not a number: left for the user to correct
   };
   for (const auto& c : uhfCases) {
     std::string t = c.text;
@@ -110,9 +110,11 @@ TEST(CheckFrequency, ClampsToBandAndNormalises) {
   }
   const BandState vhf{136.0, 174.0, 0};
   const CheckCase vhfCases[] = {
-      {"150", 1, "150.000000"},   {"300", 0, "174.000000"},
-      {"50", 0, "136.000000"},    {"180", 0, "180.000000"},  // inside the outer thresholds, outside the band: kept
-      {"120.5", 0, "120.500000"},
+      {"150", ModelResult::kOk, "150.000000"},
+      {"300", ModelResult::kRefused, "174.000000"},
+      {"50", ModelResult::kRefused, "136.000000"},
+      {"180", ModelResult::kRefused, "180.000000"},  // inside the outer thresholds, outside the band: kept
+      {"120.5", ModelResult::kRefused, "120.500000"},
   };
   for (const auto& c : vhfCases) {
     std::string t = c.text;
@@ -124,10 +126,10 @@ TEST(CheckFrequency, ClampsToBandAndNormalises) {
 TEST(CheckFrequency, OtherUhfBandsAcceptTheirOwnFrequencies) {
   const BandState uhf400{400.0, 430.0, 1};
   const CheckCase cases[] = {
-      {"420", 1, "420.000000"},
-      {"440", 0, "440.000000"},  // between the band and the 446 MHz threshold: kept, refused
-      {"450", 0, "430.000000"},
-      {"390", 0, "400.000000"},
+      {"420", ModelResult::kOk, "420.000000"},
+      {"440", ModelResult::kRefused, "440.000000"},  // between the band and the 446 MHz threshold: kept, refused
+      {"450", ModelResult::kRefused, "430.000000"},
+      {"390", ModelResult::kRefused, "400.000000"},
   };
   for (const auto& c : cases) {
     std::string t = c.text;
@@ -135,7 +137,7 @@ TEST(CheckFrequency, OtherUhfBandsAcceptTheirOwnFrequencies) {
     EXPECT_EQ(t, c.normalised) << c.text;
   }
   std::string t = "470";
-  EXPECT_EQ(CheckFrequency(t, BandState{440.0, 480.0, 1}), 1);
+  EXPECT_EQ(CheckFrequency(t, BandState{440.0, 480.0, 1}), ModelResult::kOk);
 }
 
 TEST(ToneText, NormalisationCases) {
@@ -199,7 +201,9 @@ TEST(ToneList, PositionsAndRoundTrip) {
   for (const char* t : kDefaultToneTable) EXPECT_EQ(FormatTone(EncodeTone(t, ""), ""), t);
 }
 
-// A locale whose decimal point is a comma, when the system has one.
+// A locale whose decimal point is a comma, when the system has one. The test program's one
+// thread sets it.
+// NOLINTBEGIN(concurrency-mt-unsafe)
 class CommaLocale : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -211,6 +215,7 @@ class CommaLocale : public ::testing::Test {
   void TearDown() override { std::setlocale(LC_NUMERIC, old_.c_str()); }
   std::string old_;
 };
+// NOLINTEND(concurrency-mt-unsafe)
 
 TEST_F(CommaLocale, TypedTextsUsePointStoredTextsKeepPointListIsLocalised) {
   std::uint8_t out[4];
@@ -218,7 +223,7 @@ TEST_F(CommaLocale, TypedTextsUsePointStoredTextsKeepPointListIsLocalised) {
   EXPECT_EQ(Hex(out, 4), "25 06 60 44");
   EXPECT_EQ(EncodeFrequency("446,00625", out), kStep6250);
   std::string t = "446.1";
-  EXPECT_EQ(CheckFrequency(t, BandState{}), 1);
+  EXPECT_EQ(CheckFrequency(t, BandState{}), ModelResult::kOk);
   EXPECT_EQ(t, "446.100000");
   EXPECT_EQ(FormatTone(670, ""), "67.0");
   EXPECT_EQ(ToneListText(1, ""), "67,0");

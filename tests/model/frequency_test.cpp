@@ -13,7 +13,7 @@ Frequency Read(std::uint32_t units) {
   std::uint8_t bytes[4];
   PackFrequencyUnits(units, bytes);
   Frequency f;
-  EXPECT_EQ(ReadFrequency(bytes, f), FrequencyRead::kRead) << units;
+  EXPECT_EQ(ReadFrequency(bytes, f), ModelResult::kOk) << units;
   return f;
 }
 
@@ -22,10 +22,10 @@ TEST(ReadFrequency, NoneAndCorruptDigitsAreNoFrequency) {
   const std::uint8_t corrupt[4] = {0x25, 0x06, 0x6A, 0x44};
   const std::uint8_t zero[4] = {0, 0, 0, 0};
   Frequency f{123, StepCode::k5000};
-  EXPECT_EQ(ReadFrequency(none, f), FrequencyRead::kNone);
-  EXPECT_EQ(ReadFrequency(corrupt, f), FrequencyRead::kCorrupt);
+  EXPECT_EQ(ReadFrequency(none, f), ModelResult::kEmpty);
+  EXPECT_EQ(ReadFrequency(corrupt, f), ModelResult::kCorrupt);
   EXPECT_EQ(f, (Frequency{123, StepCode::k5000})) << "left as it was";
-  EXPECT_EQ(ReadFrequency(zero, f), FrequencyRead::kRead);
+  EXPECT_EQ(ReadFrequency(zero, f), ModelResult::kOk);
   EXPECT_EQ(f.units, 0U);
 }
 
@@ -50,26 +50,26 @@ TEST(ReadFrequency, TypedWalkGivesWhatTheTextWalkGave) {
 TEST(ParseFrequency, RoundsOntoTheRasterAndKeepsItsStep) {
   struct Case {
     const char* text;
-    FrequencyParse result;
+    ModelResult result;
     std::uint32_t units;
     StepCode step;
   };
   const Case cases[] = {
-      {" 446.00625 ", FrequencyParse::kParsed, 44600625, StepCode::k6250},
-      {"446.0074", FrequencyParse::kParsed, 44600500, StepCode::k5000},
-      {"446.003", FrequencyParse::kParsed, 44600000, StepCode::k6250},
-      {"999.99999", FrequencyParse::kParsed, 99999500, StepCode::k5000},
-      {"", FrequencyParse::kEmpty, 0, StepCode::k6250},
-      {"0.0", FrequencyParse::kEmpty, 0, StepCode::k6250},
-      {"-446", FrequencyParse::kNotFrequency, 0, StepCode::k6250},
-      {"1000", FrequencyParse::kNotFrequency, 0, StepCode::k6250},
-      {"nan", FrequencyParse::kNotFrequency, 0, StepCode::k6250},
-      {"446,1", FrequencyParse::kNotFrequency, 0, StepCode::k6250},
+      {" 446.00625 ", ModelResult::kOk, 44600625, StepCode::k6250},
+      {"446.0074", ModelResult::kOk, 44600500, StepCode::k5000},
+      {"446.003", ModelResult::kOk, 44600000, StepCode::k6250},
+      {"999.99999", ModelResult::kOk, 99999500, StepCode::k5000},
+      {"", ModelResult::kEmpty, 0, StepCode::k6250},
+      {"0.0", ModelResult::kEmpty, 0, StepCode::k6250},
+      {"-446", ModelResult::kRefused, 0, StepCode::k6250},
+      {"1000", ModelResult::kRefused, 0, StepCode::k6250},
+      {"nan", ModelResult::kRefused, 0, StepCode::k6250},
+      {"446,1", ModelResult::kRefused, 0, StepCode::k6250},
   };
   for (const Case& c : cases) {
     Frequency f;
     EXPECT_EQ(ParseFrequency(c.text, f), c.result) << c.text;
-    if (c.result != FrequencyParse::kParsed) continue;
+    if (c.result != ModelResult::kOk) continue;
     EXPECT_EQ(f, (Frequency{c.units, c.step})) << c.text;
   }
 }
@@ -92,7 +92,8 @@ TEST(FrequencyInBand, JudgesAsTheTextCheck) {
                                       17400000U, 9000000U, 29000000U, 5000000U}) {
       const Frequency f = Read(units);
       std::string text = FormatFrequency(f);
-      EXPECT_EQ(FrequencyInBand(f, band), CheckFrequency(text, band) == 1) << units << " in " << band.min;
+      EXPECT_EQ(FrequencyInBand(f, band), CheckFrequency(text, band) == ModelResult::kOk)
+          << units << " in " << band.min;
     }
 }
 

@@ -306,18 +306,18 @@ TEST(ScanSettings, EachMissingChannelIsListedByName) {
   image.ClearImage();
   image.InitDefaults(true);
   std::string text;
-  EXPECT_EQ(CheckScanSettings(image, t, text), ScanCheck::kUsable);
+  EXPECT_EQ(CheckScanSettings(image, t, text), ModelResult::kOk);
   EXPECT_TRUE(text.empty());
   std::uint8_t* scanBlock = image.At(area::Scan.offset);
   scanBlock[0] = 1;
   scanBlock[1] = 0xFF;
   scanBlock[4] = 5;
   scanBlock[5] = 0xFF;
-  EXPECT_EQ(CheckScanSettings(image, t, text), ScanCheck::kFixedChannelMissing);
+  EXPECT_EQ(CheckScanSettings(image, t, text), ModelResult::kRefused);
   EXPECT_EQ(text, t.Text(msg::kScanSettings) + "\n\n\"" + t.Text(msg::kScanPriorityItem) + "\"\n\"" +
                       t.Text(msg::kScanFixedItem) + "\"");
   scanBlock[1] = 3;
-  EXPECT_EQ(CheckScanSettings(image, t, text), ScanCheck::kFixedChannelMissing);
+  EXPECT_EQ(CheckScanSettings(image, t, text), ModelResult::kRefused);
   EXPECT_EQ(text, t.Text(msg::kScanSettings) + "\n\n\"" + t.Text(msg::kScanFixedItem) + "\"");
 }
 
