@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool renumber = (data[0] & 1) != 0;
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   const qrt::CsvImport result = qrt::ImportChannelsCsv(NewImage(), text, English(), renumber);
-  if (result.result != 0) return 0;
+  if (result.status != qrt::kFileOk) return 0;
   for (const qrt::CsvRefusal& r : result.refused) (void)qrt::RefusalText(r, English());
   const std::string exported = qrt::ExportChannelsCsv(result.image, English());
   const qrt::CsvImport again = qrt::ImportChannelsCsv(result.image, exported, English());

@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   qrt::Document doc = qrt::NewDocument(scratch.dir);
   SilentUi ui;
-  if (qrt::OpenDataFile(image, doc, path, texts, ui) != qrt::FlowResult::kDone) std::abort();
+  if (qrt::OpenDataFile(image, doc, path, texts, ui) != qrt::kFileOk) std::abort();
   if (image.IsModified()) std::abort();
   (void)qrt::RenderReportText(qrt::BuildReport(image, texts));
   return 0;

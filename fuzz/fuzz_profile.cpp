@@ -16,15 +16,15 @@ using qrt::fuzz::NewImage;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::vector<qrt::ProfileEntry> entries;
-  if (qrt::ParseProfile(text, entries).message != 0) return 0;
+  if (qrt::ParseProfile(text, entries).status != qrt::kFileOk) return 0;
   qrt::RadioImage image = NewImage();
-  if (qrt::ApplyProfile(image, entries, English()).message != 0) {
+  if (qrt::ApplyProfile(image, entries, English()).status != qrt::kFileOk) {
     if (image.working != NewImage().working) std::abort();
     return 0;
   }
   const std::string listing = qrt::FormatProfile(image, true);
-  if (qrt::ParseProfile(listing, entries).message != 0) std::abort();
+  if (qrt::ParseProfile(listing, entries).status != qrt::kFileOk) std::abort();
   const qrt::ImageBytes before = image.working;
-  if (qrt::ApplyProfile(image, entries, English()).message != 0 || image.working != before) std::abort();
+  if (qrt::ApplyProfile(image, entries, English()).status != qrt::kFileOk || image.working != before) std::abort();
   return 0;
 }

@@ -118,10 +118,10 @@ void CCommandDispatcher::StoreDoc(const Document& doc) {
 
 void CCommandDispatcher::OnFileNew() {
   Document doc = Doc();
-  const FlowResult r = FileNew(ctx_.image, doc, ctx_.texts, frame_.Ui());
+  const FileResult r = FileNew(ctx_.image, doc, ctx_.texts, frame_.Ui());
   StoreDoc(doc);
   frame_.UpdateTitle();
-  if (r != FlowResult::kDone) return;
+  if (r != kFileOk) return;
   ctx_.history.Reset(ctx_.image.working);
   frame_.RefreshAllEditors();
   frame_.RebuildTree();
@@ -130,10 +130,10 @@ void CCommandDispatcher::OnFileNew() {
 
 void CCommandDispatcher::OnFileOpen() {
   Document doc = Doc();
-  const FlowResult r = FileOpen(ctx_.image, doc, ctx_.texts, frame_.Ui());
+  const FileResult r = FileOpen(ctx_.image, doc, ctx_.texts, frame_.Ui());
   StoreDoc(doc);
   frame_.UpdateTitle();
-  if (r != FlowResult::kDone) return;
+  if (r != kFileOk) return;
   ctx_.history.Reset(ctx_.image.working);
   RememberFile(ctx_.filePath);
   frame_.AfterWholeImageChange(true);
@@ -141,18 +141,18 @@ void CCommandDispatcher::OnFileOpen() {
 
 void CCommandDispatcher::OnFileSave() {
   Document doc = Doc();
-  const FlowResult r = FileSave(ctx_.image, doc, ctx_.texts, frame_.Ui());
+  const FileResult r = FileSave(ctx_.image, doc, ctx_.texts, frame_.Ui());
   StoreDoc(doc);
   frame_.UpdateTitle();
-  if (r == FlowResult::kDone) ReportSaved();
+  if (r == kFileOk) ReportSaved();
 }
 
 void CCommandDispatcher::OnFileSaveAs() {
   Document doc = Doc();
-  const FlowResult r = FileSaveAs(ctx_.image, doc, ctx_.texts, frame_.Ui());
+  const FileResult r = FileSaveAs(ctx_.image, doc, ctx_.texts, frame_.Ui());
   StoreDoc(doc);
   frame_.UpdateTitle();
-  if (r == FlowResult::kDone) ReportSaved();
+  if (r == kFileOk) ReportSaved();
 }
 
 void CCommandDispatcher::ReportSaved() {
@@ -211,7 +211,7 @@ void CCommandDispatcher::OpenHistoryCopy(const std::string& path) {
   frame_.UpdateTitle();
   if (stop) return;
   Document opened = doc;
-  if (OpenDataFile(ctx_.image, opened, path, ctx_.texts, frame_.Ui()) != FlowResult::kDone) return;
+  if (OpenDataFile(ctx_.image, opened, path, ctx_.texts, frame_.Ui()) != kFileOk) return;
   // The copy stays as the history kept it: the data set is saved under a name of its own
   // in the data folder, as after a read.
   ResetDocumentName(doc);
@@ -365,10 +365,10 @@ void CCommandDispatcher::OpenDataPath(const std::string& path) {
     frame_.UpdateTitle();
     return;
   }
-  const FlowResult r = OpenDataFile(ctx_.image, doc, path, ctx_.texts, frame_.Ui());
+  const FileResult r = OpenDataFile(ctx_.image, doc, path, ctx_.texts, frame_.Ui());
   StoreDoc(doc);
   frame_.UpdateTitle();
-  if (r != FlowResult::kDone) return;
+  if (r != kFileOk) return;
   ctx_.history.Reset(ctx_.image.working);
   RememberFile(path);
   frame_.AfterWholeImageChange(true);

@@ -63,9 +63,9 @@ std::string ReportPdfPath(const AppContext& ctx) { return SiblingPath(ctx, "pdf"
 namespace {
 
 bool Save(CMainFrame& frame, const std::string& path, const char* data, std::size_t size) {
-  const int err = WriteFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(data), size});
-  if (err != 0) frame.Ui().Show(WriteFailureBox(err, path, frame.Context().texts));
-  return err == 0;
+  const FileWriteResult written = WriteFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(data), size});
+  if (written != kFileOk) frame.Ui().Show(WriteFailureBox(written.sysError, path, frame.Context().texts));
+  return written == kFileOk;
 }
 
 void ExportPdf(CMainFrame& frame) {
@@ -106,12 +106,12 @@ void ImportChannelsFrom(CMainFrame& frame, const std::string& path, bool renumbe
   }
   const CsvImport result = ImportChannelsCsv(ctx.image, std::string(bytes.begin(), bytes.end()), t, renumber);
   const std::string hint = result.zeroBased ? "\n\n" + t.Text(msg::kCsvStartsAtZero) : std::string();
-  if (result.result == msg::kCsvOpenQuote) {
+  if (result.status == kFileOpenQuote) {
     frame.Ui().Show(ErrorBox(t, msg::kCsvOpenQuote,
                              FormatText(t.Text(msg::kCsvOpenQuote), {std::to_string(result.openQuoteLine), path})));
     return;
   }
-  if (result.result != 0 || size > kMaxCsvSize) {
+  if (result.status != kFileOk || size > kMaxCsvSize) {
     frame.Ui().Show(ErrorBox(t, msg::kCsvNotChannelList, FormatText(t.Text(msg::kCsvNotChannelList), {path})));
     return;
   }
@@ -167,7 +167,7 @@ void CompareWithFile(CMainFrame& frame) {
   RadioImage other;
   Document doc = NewDocument(FolderOf(*path));
   ScratchUi ui(frame.Ui());
-  if (OpenDataFile(other, doc, *path, ctx.texts, ui) != FlowResult::kDone) return;
+  if (OpenDataFile(other, doc, *path, ctx.texts, ui) != kFileOk) return;
   ShowDifferences(frame, other, ToQString(FileNameOf(*path)));
 }
 

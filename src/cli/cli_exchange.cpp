@@ -157,10 +157,10 @@ int CmdImportCsv(Context& c, const Args& args) {
         FormatText(c.texts.Text(msg::kCsvTooLarge), {csvPath, std::to_string(size), std::to_string(kMaxCsvSize)}));
   const std::string text(bytes.begin(), bytes.end());
   CsvImport result = ImportChannelsCsv(image, text, c.texts, p.Has("--renumber"));
-  if (result.result == msg::kCsvOpenQuote)
+  if (result.status == kFileOpenQuote)
     return Fail(c, msg::kCsvOpenQuote,
                 FormatText(c.texts.Text(msg::kCsvOpenQuote), {std::to_string(result.openQuoteLine), csvPath}));
-  if (result.result != 0)
+  if (result.status != kFileOk)
     return Fail(c, msg::kCsvNotChannelList, FormatText(c.texts.Text(msg::kCsvNotChannelList), {csvPath}));
 
   // Without -o the channels are saved back into FILE, the one output that may be an input.

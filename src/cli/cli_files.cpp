@@ -89,7 +89,7 @@ constexpr OptionSpec kFileOptions[] = {
 bool LoadDataFile(Context& c, const std::string& path, RadioImage& image, int& status) {
   Document doc = NewDocument(FolderOf(path));
   CliFileUi ui(c);
-  if (OpenDataFile(image, doc, path, c.texts, ui) == FlowResult::kDone) return true;
+  if (OpenDataFile(image, doc, path, c.texts, ui) == kFileOk) return true;
   status = ui.Report();
   return false;
 }

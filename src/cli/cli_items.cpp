@@ -90,7 +90,7 @@ int Refused(const Context& c, const RadioImage& image, int number, const std::st
   return Fail(c, r.number, r.text);
 }
 
-int ProfileRefused(const Context& c, const RadioImage& image, const ProfileResult& result) {
+int ProfileRefused(const Context& c, const RadioImage& image, const ProfileFindings& result) {
   if (result.message == msg::kProfileKeyTwice)
     return Fail(c, result.message,
                 FormatText(c.texts.Text(result.message),
@@ -251,9 +251,9 @@ int CmdSet(Context& c, const Args& args) {
       return Fail(c, msg::kCsvCannotRead, FormatText(c.texts.Text(msg::kCsvCannotRead), {from, why}));
     }
     std::vector<ProfileEntry> entries;
-    if (const ProfileResult r = ParseProfile(text, entries); r.message != 0) return ProfileRefused(c, image, r);
-    const ProfileResult r = ApplyProfile(image, entries, c.texts);
-    if (r.message != 0) return ProfileRefused(c, image, r);
+    if (const ProfileFindings r = ParseProfile(text, entries); r.status != kFileOk) return ProfileRefused(c, image, r);
+    const ProfileFindings r = ApplyProfile(image, entries, c.texts);
+    if (r.status != kFileOk) return ProfileRefused(c, image, r);
     for (const auto& [line, warning] : r.warnings)
       PrintNumbered("warning", warning,
                     FormatText(c.texts.Text(msg::kProfileLine), {std::to_string(line), c.texts.Text(warning)}));

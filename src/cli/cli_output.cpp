@@ -42,9 +42,9 @@ int SaveOutput(const Context& c, const std::string& path, std::span<const std::u
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0) return kExitOk;
     return kExitFailure;  // reported by FinishStandardOutput
   }
-  const int err = WriteFileAtomically(path, bytes, access);
-  if (err == 0) return kExitOk;
-  const MessageBox box = WriteFailureBox(err, path, c.texts);
+  const FileWriteResult written = WriteFileAtomically(path, bytes, access);
+  if (written == kFileOk) return kExitOk;
+  const MessageBox box = WriteFailureBox(written.sysError, path, c.texts);
   return Fail(c, box.number, box.text);
 }
 

@@ -111,7 +111,7 @@ bool KeepExchangeTrace(const std::string& folder, const std::string& title, cons
   for (const std::string& l : lines) text += l + "\n";
   const std::vector<std::uint8_t> bytes(text.begin(), text.end());
   const bool written =
-      WriteFileAtomically((fs::path(folder) / NewFileName()).string(), bytes, NewFileAccess::kOwnerOnly) == 0;
+      WriteFileAtomically((fs::path(folder) / NewFileName()).string(), bytes, NewFileAccess::kOwnerOnly) == kFileOk;
   std::vector<fs::path> files = TraceFiles(folder);
   for (std::size_t i = 0; i + kKeptTraces < files.size(); ++i) fs::remove(files[i], ec);
   return written;

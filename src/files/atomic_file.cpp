@@ -98,9 +98,8 @@ void RemoveStaleTemps(const std::string& folder, const std::string& target, std:
   ::closedir(dir);
 }
 
-}  // namespace
-
-int WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, NewFileAccess access) {
+// 0, or the errno value of the step that failed.
+int Replace(const std::string& path, std::span<const std::uint8_t> bytes, NewFileAccess access) {
   const std::string target = ResolveLink(path);
   const auto slash = target.rfind('/');
   const std::string prefix = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
@@ -164,6 +163,13 @@ int WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> b
     ::close(dirFd);
   }
   return 0;
+}
+
+}  // namespace
+
+FileWriteResult WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                                    NewFileAccess access) {
+  return WriteResultOf(Replace(path, bytes, access));
 }
 
 }  // namespace qrt

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_result.h"
 #include "util/file_read.h"
 #include "util/path.h"
 
@@ -18,14 +19,15 @@ namespace qrt {
 // file or a new name is written; anything else is left alone with kNotRegularFile. An
 // existing file's permission bits are kept; a new file gets 0666 less the umask, or 0600
 // less the umask with NewFileAccess::kOwnerOnly (a file that holds a password). An
-// existing file that may not be written (read-only) is left alone with EACCES. Returns 0,
-// or the errno value of the step that failed (the temporary file is then removed).
+// existing file that may not be written (read-only) is left alone with EACCES. Returns
+// kFileOk, or kFileCannotOpen with the errno value of the step that failed (the temporary
+// file is then removed).
 //
 // The temporary file is readable by its owner only until its content is complete, and
 // temporary files that a killed save left in the folder are removed first.
 enum class NewFileAccess { kUmask, kOwnerOnly };
-int WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                        NewFileAccess access = NewFileAccess::kUmask);
+FileWriteResult WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                                    NewFileAccess access = NewFileAccess::kUmask);
 
 // Temporary files of a save are ".NAME.XXXXXX.qrtsave", XXXXXX random letters and digits.
 inline constexpr const char* kTempSuffix = ".qrtsave";

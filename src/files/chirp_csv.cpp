@@ -430,7 +430,7 @@ CsvImport ImportChannelsCsv(const RadioImage& image, std::string_view text, cons
   int openQuoteLine = 0;
   const std::vector<Record> records = ParseCsv(text, openQuoteLine);
   if (openQuoteLine != 0) {
-    result.result = msg::kCsvOpenQuote;
+    result.status = kFileOpenQuote;
     result.openQuoteLine = openQuoteLine;
     return result;
   }
@@ -438,7 +438,7 @@ CsvImport ImportChannelsCsv(const RadioImage& image, std::string_view text, cons
   if (!records.empty())
     for (std::size_t i = 0; i < records[0].fields.size(); ++i) header.emplace(Lower(Trim(records[0].fields[i])), i);
   if (!header.contains("location") || !header.contains("frequency")) {
-    result.result = msg::kCsvNotChannelList;
+    result.status = kFileNotChannelList;
     return result;
   }
 

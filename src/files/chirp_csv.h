@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_result.h"
 #include "model/radio_image.h"
 
 namespace qrt {
@@ -28,9 +29,9 @@ struct CsvRefusal {
 };
 
 struct CsvImport {
-  // 0; msg::kCsvNotChannelList when the file is no channel list; msg::kCsvOpenQuote when a
+  // kFileOk; kFileNotChannelList when the file is no channel list; kFileOpenQuote when a
   // quote opened on `openQuoteLine` never closes (nothing of the file is taken then).
-  int result = 0;
+  FileResult status = kFileOk;
   int openQuoteLine = 0;
   RadioImage image;  // the data set with the taken rows as its channel list
   int channels = 0;  // rows taken

@@ -36,8 +36,7 @@ NewFileAccess DataFileAccess(const RadioImage& image) {
 
 FileWriteResult WriteDataFile(const RadioImage& image, const std::string& path) {
   const auto file = BuildDataFile(image);
-  const int err = WriteFileAtomically(path, file, DataFileAccess(image));
-  return {err == 0 ? kFileOk : kFileCannotOpen, err};
+  return WriteFileAtomically(path, file, DataFileAccess(image));
 }
 
 FileResult ParseDataFile(const std::uint8_t* data, std::size_t size, ImageBytes& out, FileSignature* signature) {

@@ -6,50 +6,10 @@
 #include <string>
 
 #include "files/atomic_file.h"
+#include "files/file_result.h"
 #include "model/radio_image.h"
 
 namespace qrt {
-
-// What reading or writing a data file or srgurn data file did, in the manner of
-// libserialport's sp_return: kFileOk is the one success, and each failure says what the
-// caller does. Nothing here shows a message; the file flows turn a failure into one
-// (ReadFailureBox, WriteFailureBox in files/file_flows.h).
-enum class [[nodiscard]] FileResult{
-    // Read: the whole file was read and every check passed; the target holds it. Write: the
-    // file holds the new content whole.
-    kFileOk = 0,
-    // Read: the file cannot be opened or read. Write: it cannot be created or written, and
-    // the old file is as it was; the errno value is in FileWriteResult::sysError. The caller
-    // names the path and the system's reason.
-    kFileCannotOpen = 1,
-    // Read: the first ten bytes are not "QRT506M" FF FF FF (they are in *signature): no file
-    // of this program. The caller says what the file seems to be.
-    kFileForeign = 2,
-    // Read: a model record (the header's or the image's) is no model this program knows. The
-    // caller refuses the file as damaged.
-    kFileModelInvalid = 5,
-    // Read: byte 32 marks another kind of file (a data file opened as a srgurn data file, or
-    // the reverse). The caller refuses it as the wrong kind.
-    kFileMarkerMissing = 6,
-    // Read: a valid beginning, but the file ends before its layout does. The caller refuses it
-    // as cut short.
-    kFileTruncated = 7,
-    // Read: a device, pipe, socket or folder, refused before any read (nothing blocks). The
-    // caller says that the path is no file.
-    kFileNotRegular = 8,
-};
-// The results by their old unscoped names, which every caller uses.
-using enum FileResult;
-
-// What writing a data file or srgurn data file did: the result, and with kFileCannotOpen the
-// errno value (kNotRegularFile for a path that names no regular file), which
-// WriteFailureBox (files/file_flows.h) turns into the system's reason.
-struct [[nodiscard]] FileWriteResult {
-  FileResult result = kFileOk;
-  int sysError = 0;
-
-  friend constexpr bool operator==(const FileWriteResult& w, FileResult r) { return w.result == r; }
-};
 
 using FileSignature = std::array<std::uint8_t, 10>;
 

@@ -122,36 +122,36 @@ bool PromptSaveChanges(RadioImage& image, Document& doc, const LangText& t, File
     case Answer::Yes:
       // Going on after a save that did not happen would lose the changes the user just
       // asked to keep.
-      return FileSaveAs(image, doc, t, ui) != FlowResult::kDone;
+      return FileSaveAs(image, doc, t, ui) != kFileOk;
     default: return true;
   }
 }
 
-FlowResult FileNew(RadioImage& image, Document& doc, const LangText& t, FileUi& ui) {
+FileResult FileNew(RadioImage& image, Document& doc, const LangText& t, FileUi& ui) {
   MessageBox ask = WarningBox(t, msg::kNewDataSet, Buttons::OkCancel);
   ask.caption = kAppCaption;  // the file prompts carry the program's name
-  if (ui.Show(ask) != Answer::Ok) return FlowResult::kCancelled;
-  if (PromptSaveChanges(image, doc, t, ui)) return FlowResult::kCancelled;
+  if (ui.Show(ask) != Answer::Ok) return kFileCancelled;
+  if (PromptSaveChanges(image, doc, t, ui)) return kFileCancelled;
   NewDataSet(image, image.Model());
   ResetDocumentName(doc);
   ui.ImageReplaced();
   ui.DocumentChanged();
-  return FlowResult::kDone;
+  return kFileOk;
 }
 
-FlowResult FileOpen(RadioImage& image, Document& doc, const LangText& t, FileUi& ui) {
-  if (PromptSaveChanges(image, doc, t, ui)) return FlowResult::kCancelled;
+FileResult FileOpen(RadioImage& image, Document& doc, const LangText& t, FileUi& ui) {
+  if (PromptSaveChanges(image, doc, t, ui)) return kFileCancelled;
   const auto path = ui.ChooseOpenPath(doc.dataDir, DataFileFilter(t));
-  if (!path || path->empty()) return FlowResult::kCancelled;
+  if (!path || path->empty()) return kFileCancelled;
   return OpenDataFile(image, doc, *path, t, ui);
 }
 
-FlowResult OpenDataFile(RadioImage& image, Document& doc, const std::string& path, const LangText& t, FileUi& ui) {
+FileResult OpenDataFile(RadioImage& image, Document& doc, const std::string& path, const LangText& t, FileUi& ui) {
   FileSignature signature{};
   const FileResult result = ReadDataFile(image, path, &signature);
   if (result != kFileOk) {
     ui.Show(ReadFailureBox(result, signature, path, t));
-    return FlowResult::kFailed;
+    return kFileFailed;
   }
   image.CommitTransfer();
   PostLoadFixup(image);
@@ -161,32 +161,32 @@ FlowResult OpenDataFile(RadioImage& image, Document& doc, const std::string& pat
   doc.dataDir = FolderOf(path);
   ui.ImageReplaced();
   ui.DocumentChanged();
-  return FlowResult::kDone;
+  return kFileOk;
 }
 
-FlowResult FileSave(RadioImage& image, Document& doc, const LangText& t, FileUi& ui) {
-  if (!MayReplace(doc.path, t, ui)) return FlowResult::kCancelled;
+FileResult FileSave(RadioImage& image, Document& doc, const LangText& t, FileUi& ui) {
+  if (!MayReplace(doc.path, t, ui)) return kFileCancelled;
   if (const FileWriteResult written = WriteDataFile(image, doc.path); written != kFileOk) {
     ui.Show(WriteFailureBox(written.sysError, doc.path, t));
-    return FlowResult::kFailed;
+    return kFileFailed;
   }
   image.MarkSaved();
-  return FlowResult::kDone;
+  return kFileOk;
 }
 
-FlowResult FileSaveAs(RadioImage& image, Document& doc, const LangText& t, FileUi& ui) {
+FileResult FileSaveAs(RadioImage& image, Document& doc, const LangText& t, FileUi& ui) {
   const auto path = ChooseSaveTarget(doc.path, DataFileFilter(t), kDataFileExt, true, t, ui);
-  if (!path) return FlowResult::kCancelled;
+  if (!path) return kFileCancelled;
   if (const FileWriteResult written = WriteDataFile(image, *path); written != kFileOk) {
     ui.Show(WriteFailureBox(written.sysError, *path, t));
-    return FlowResult::kFailed;
+    return kFileFailed;
   }
   image.MarkSaved();
   doc.path = *path;
   doc.title = FileNameOf(*path);
   doc.dataDir = FolderOf(*path);
   ui.DocumentChanged();
-  return FlowResult::kDone;
+  return kFileOk;
 }
 
 TuningDocument NewTuningDocument(const std::string& dataDir) {
@@ -199,50 +199,50 @@ bool PromptSaveTuningChanges(TuningDocument& doc, const LangText& t, FileUi& ui)
   if (!doc.Modified()) return false;
   switch (ui.Show(SaveChangesBox(t, doc.path))) {
     case Answer::No: return false;
-    case Answer::Yes: return SaveTuningFileAs(doc, t, ui) != FlowResult::kDone;
+    case Answer::Yes: return SaveTuningFileAs(doc, t, ui) != kFileOk;
     default: return true;
   }
 }
 
-FlowResult OpenTuningFile(TuningDocument& doc, const LangText& t, FileUi& ui) {
-  if (PromptSaveTuningChanges(doc, t, ui)) return FlowResult::kCancelled;
+FileResult OpenTuningFile(TuningDocument& doc, const LangText& t, FileUi& ui) {
+  if (PromptSaveTuningChanges(doc, t, ui)) return kFileCancelled;
   const auto path = ui.ChooseOpenPath(FolderOf(doc.path), TuningFileFilter(t));
-  if (!path || path->empty()) return FlowResult::kCancelled;
+  if (!path || path->empty()) return kFileCancelled;
   return OpenTuningFilePath(doc, *path, t, ui);
 }
 
-FlowResult OpenTuningFilePath(TuningDocument& doc, const std::string& path, const LangText& t, FileUi& ui) {
+FileResult OpenTuningFilePath(TuningDocument& doc, const std::string& path, const LangText& t, FileUi& ui) {
   FileSignature signature{};
   const FileResult result = ReadTuningFile(doc.data, path, &signature);
   if (result != kFileOk) {
     ui.Show(ReadFailureBox(result, signature, path, t));
-    return FlowResult::kFailed;
+    return kFileFailed;
   }
   doc.MarkSaved();
   doc.path = path;
-  return FlowResult::kDone;
+  return kFileOk;
 }
 
-FlowResult SaveTuningFile(TuningDocument& doc, const LangText& t, FileUi& ui) {
-  if (!MayReplace(doc.path, t, ui)) return FlowResult::kCancelled;
+FileResult SaveTuningFile(TuningDocument& doc, const LangText& t, FileUi& ui) {
+  if (!MayReplace(doc.path, t, ui)) return kFileCancelled;
   if (const FileWriteResult written = WriteTuningFile(doc.data, doc.path); written != kFileOk) {
     ui.Show(WriteFailureBox(written.sysError, doc.path, t));
-    return FlowResult::kFailed;
+    return kFileFailed;
   }
   doc.MarkSaved();
-  return FlowResult::kDone;
+  return kFileOk;
 }
 
-FlowResult SaveTuningFileAs(TuningDocument& doc, const LangText& t, FileUi& ui) {
+FileResult SaveTuningFileAs(TuningDocument& doc, const LangText& t, FileUi& ui) {
   const auto path = ChooseSaveTarget(doc.path, TuningFileFilter(t), kTuningFileExt, false, t, ui);
-  if (!path) return FlowResult::kCancelled;
+  if (!path) return kFileCancelled;
   if (const FileWriteResult written = WriteTuningFile(doc.data, *path); written != kFileOk) {
     ui.Show(WriteFailureBox(written.sysError, *path, t));
-    return FlowResult::kFailed;
+    return kFileFailed;
   }
   doc.MarkSaved();
   doc.path = *path;
-  return FlowResult::kDone;
+  return kFileOk;
 }
 
 }  // namespace qrt

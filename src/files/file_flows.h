@@ -57,8 +57,6 @@ class FileUi : public Prompt {
   virtual void DocumentChanged() {}
 };
 
-enum class FlowResult { kDone, kCancelled, kFailed };
-
 // "Data file (*.dat)" and "Srgurn data file (*.tun)" with the language's file-type names.
 std::string DataFileFilter(const LangText& t);
 std::string TuningFileFilter(const LangText& t);
@@ -80,12 +78,15 @@ MessageBox WriteFailureBox(int sysError, const std::string& path, const LangText
 // user chose Cancel, or chose Yes and the save was cancelled or failed.
 bool PromptSaveChanges(RadioImage& image, Document& doc, const LangText& t, FileUi& ui);
 
-FlowResult FileNew(RadioImage& image, Document& doc, const LangText& t, FileUi& ui);
-FlowResult FileOpen(RadioImage& image, Document& doc, const LangText& t, FileUi& ui);
+// The flows return kFileOk when the operation went through, kFileCancelled when the user
+// cancelled it (no message shown), or kFileFailed after showing why it failed; on either
+// of the last two the data set in memory and the file on disk are as they were.
+FileResult FileNew(RadioImage& image, Document& doc, const LangText& t, FileUi& ui);
+FileResult FileOpen(RadioImage& image, Document& doc, const LangText& t, FileUi& ui);
 // The part of FileOpen after the file was chosen.
-FlowResult OpenDataFile(RadioImage& image, Document& doc, const std::string& path, const LangText& t, FileUi& ui);
-FlowResult FileSave(RadioImage& image, Document& doc, const LangText& t, FileUi& ui);
-FlowResult FileSaveAs(RadioImage& image, Document& doc, const LangText& t, FileUi& ui);
+FileResult OpenDataFile(RadioImage& image, Document& doc, const std::string& path, const LangText& t, FileUi& ui);
+FileResult FileSave(RadioImage& image, Document& doc, const LangText& t, FileUi& ui);
+FileResult FileSaveAs(RadioImage& image, Document& doc, const LangText& t, FileUi& ui);
 
 // Srgurn data as the Srgurn Data dialog holds it.
 struct TuningDocument {
@@ -99,10 +100,11 @@ TuningDocument NewTuningDocument(const std::string& dataDir);
 
 // As PromptSaveChanges, for the srgurn values; the prompt names the srgurn file.
 bool PromptSaveTuningChanges(TuningDocument& doc, const LangText& t, FileUi& ui);
-// Asks to save unsaved values, then lets the user choose a file and loads it.
-FlowResult OpenTuningFile(TuningDocument& doc, const LangText& t, FileUi& ui);
-FlowResult OpenTuningFilePath(TuningDocument& doc, const std::string& path, const LangText& t, FileUi& ui);
-FlowResult SaveTuningFile(TuningDocument& doc, const LangText& t, FileUi& ui);
-FlowResult SaveTuningFileAs(TuningDocument& doc, const LangText& t, FileUi& ui);
+// Asks to save unsaved values, then lets the user choose a file and loads it. The srgurn
+// flows return kFileOk, kFileCancelled or kFileFailed, as the data file's do.
+FileResult OpenTuningFile(TuningDocument& doc, const LangText& t, FileUi& ui);
+FileResult OpenTuningFilePath(TuningDocument& doc, const std::string& path, const LangText& t, FileUi& ui);
+FileResult SaveTuningFile(TuningDocument& doc, const LangText& t, FileUi& ui);
+FileResult SaveTuningFileAs(TuningDocument& doc, const LangText& t, FileUi& ui);
 
 }  // namespace qrt

@@ -5,16 +5,9 @@
 #include <cstdint>
 #include <string>
 
-namespace qrt {
+#include "files/file_result.h"
 
-// What taking the lock did.
-enum class [[nodiscard]] FileLockResult{
-    // The lock is held on the file that `path` names now; it is released by the destructor.
-    kLocked = 0,
-    // The file could not be opened to lock it (the errno value is in SystemError()). The caller
-    // goes on unlocked: the read that follows reports the same failure in its own words.
-    kCannotOpen = 1,
-};
+namespace qrt {
 
 class FileLock {
  public:
@@ -25,8 +18,12 @@ class FileLock {
 
   // Waits until no other holder has the file. A save replaces the file by a new one under
   // the same name; a lock taken on the file it replaced is given up and taken again on the
-  // new one, so the holder always holds what `path` names. A link is followed.
-  FileLockResult Lock(const std::string& path);
+  // new one, so the holder always holds what `path` names. A link is followed. kFileOk: the
+  // lock is held on the file that `path` names now, until Unlock or the destructor.
+  // kFileCannotOpen: the file could not be opened to lock it (the errno value is in
+  // SystemError()); the caller goes on unlocked, and the read that follows reports the same
+  // failure in its own words.
+  FileResult Lock(const std::string& path);
   void Unlock();
   int SystemError() const { return error_; }
 

@@ -49,8 +49,8 @@ std::string FormatProfile(const RadioImage& image, bool showSecrets) {
   return out;
 }
 
-ProfileResult ParseProfile(std::string_view text, std::vector<ProfileEntry>& entries) {
-  ProfileResult result;
+ProfileFindings ParseProfile(std::string_view text, std::vector<ProfileEntry>& entries) {
+  ProfileFindings result;
   entries.clear();
   std::unordered_map<std::string, int> lines;  // key -> the line that gave it
   int line = 0;
@@ -65,12 +65,14 @@ ProfileResult ParseProfile(std::string_view text, std::vector<ProfileEntry>& ent
     const std::size_t eq = trimmed.find('=');
     const std::string_view key = eq == std::string_view::npos ? std::string_view() : TrimValue(trimmed.substr(0, eq));
     if (key.empty()) {
+      result.status = kFileRefused;
       result.message = msg::kProfileBadLine;
       result.line = line;
       return result;
     }
     ItemRef ref;
     if (!FindItemRef(key, ref)) {
+      result.status = kFileRefused;
       result.message = msg::kUnknownKey;
       result.line = line;
       result.key = std::string(key);
@@ -79,6 +81,7 @@ ProfileResult ParseProfile(std::string_view text, std::vector<ProfileEntry>& ent
     // A key given twice is a listing edited by hand or two pasted together: which of the
     // two values was meant cannot be told, so neither is taken.
     if (const auto [earlier, added] = lines.try_emplace(std::string(key), line); !added) {
+      result.status = kFileRefused;
       result.message = msg::kProfileKeyTwice;
       result.line = line;
       result.firstLine = earlier->second;
@@ -90,12 +93,13 @@ ProfileResult ParseProfile(std::string_view text, std::vector<ProfileEntry>& ent
   return result;
 }
 
-ProfileResult ApplyProfile(RadioImage& image, std::span<const ProfileEntry> entries, const LangText& t) {
-  ProfileResult result;
+ProfileFindings ApplyProfile(RadioImage& image, std::span<const ProfileEntry> entries, const LangText& t) {
+  ProfileFindings result;
   std::vector<Pending> items;
   for (const ProfileEntry& e : entries) {
     Pending p{&e, {}};
     if (!FindItemRef(e.key, p.ref)) {
+      result.status = kFileRefused;
       result.message = msg::kUnknownKey;
       result.line = e.line;
       result.key = e.key;
@@ -132,6 +136,7 @@ ProfileResult ApplyProfile(RadioImage& image, std::span<const ProfileEntry> entr
   });
   image.working = original;
   result.warnings.clear();
+  result.status = kFileRefused;
   result.message = first->second;
   result.line = first->first->entry->line;
   result.key = first->first->entry->key;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_result.h"
 #include "model/radio_image.h"
 
 namespace qrt {
@@ -19,8 +20,11 @@ struct ProfileEntry {
   std::string value;
 };
 
-struct ProfileResult {
-  int message = 0;  // 0, or the message number that refuses `line`
+// What reading or applying a profile found: kFileOk, or kFileRefused with the message
+// number that refuses `line` (and the key and value given there).
+struct [[nodiscard]] ProfileFindings {
+  FileResult status = kFileOk;
+  int message = 0;  // with kFileRefused: the message number that refuses `line`
   int line = 0;
   int firstLine = 0;  // msg::kProfileKeyTwice: the line that gave the key first
   std::string key, value;
@@ -31,16 +35,17 @@ struct ProfileResult {
 std::string FormatProfile(const RadioImage& image, bool showSecrets);
 
 // Reads the lines; `#` comments and blank lines are skipped, blanks around key and value
-// ignored. A line without "KEY =" gives msg::kProfileBadLine, an unknown key
-// msg::kUnknownKey, a key given a second time msg::kProfileKeyTwice, with the line in the
-// result.
-ProfileResult ParseProfile(std::string_view text, std::vector<ProfileEntry>& entries);
+// ignored. kFileOk, or kFileRefused with the line and its message: msg::kProfileBadLine for
+// a line without "KEY =", msg::kUnknownKey for an unknown key, msg::kProfileKeyTwice for a
+// key given a second time.
+ProfileFindings ParseProfile(std::string_view text, std::vector<ProfileEntry>& entries);
 
 // Applies the entries in an order that rebuilds what a full listing was taken from: the
 // QT/DQT table before the channels that use it, the features before the channels' VOX, the
 // channels before the scan settings that name them; and again while a value waits for
 // another one. A value greyed by another setting takes the value the listing gives once
-// nothing else would change it. On a refusal `image` is unchanged.
-ProfileResult ApplyProfile(RadioImage& image, std::span<const ProfileEntry> entries, const LangText& t);
+// nothing else would change it. kFileOk (values stored with a warning listed in
+// `warnings`), or kFileRefused with the first refused line; `image` is then unchanged.
+ProfileFindings ApplyProfile(RadioImage& image, std::span<const ProfileEntry> entries, const LangText& t);
 
 }  // namespace qrt

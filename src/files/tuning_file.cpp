@@ -20,8 +20,7 @@ std::array<std::uint8_t, tunfile::kSize> BuildTuningFile(const TuningData& data)
 
 FileWriteResult WriteTuningFile(const TuningData& data, const std::string& path) {
   const auto file = BuildTuningFile(data);
-  const int err = WriteFileAtomically(path, file);
-  return {err == 0 ? kFileOk : kFileCannotOpen, err};
+  return WriteFileAtomically(path, file);
 }
 
 FileResult ParseTuningFile(const std::uint8_t* bytes, std::size_t size, TuningData& out, FileSignature* signature) {

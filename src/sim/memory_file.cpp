@@ -75,7 +75,7 @@ SimResult MemoryFile::Load(ImageBytes& out, bool& exists, std::string* why) cons
 }
 
 SimResult MemoryFile::Save(const ImageBytes& memory) const {
-  return WriteFileAtomically(path_, memory) == 0 ? SimResult::kOk : SimResult::kNotSaved;
+  return WriteFileAtomically(path_, memory) == kFileOk ? SimResult::kOk : SimResult::kNotSaved;
 }
 
 }  // namespace qrt

@@ -118,10 +118,10 @@ void RunSaveSupportReport(MainServices& services, QWidget* parent, const std::st
   const std::string text = SupportReport(c.texts, std::string("qrt506m ") + CoreVersion());
   ServicesPrompt prompt(services, parent);
   // The report names the user's radios and ports: it is theirs to hand on.
-  const int err =
+  const FileWriteResult written =
       WriteFileAtomically(target, std::vector<std::uint8_t>(text.begin(), text.end()), NewFileAccess::kOwnerOnly);
-  if (err != 0) {
-    prompt.Show(WriteFailureBox(err, target, c.texts));
+  if (written != kFileOk) {
+    prompt.Show(WriteFailureBox(written.sysError, target, c.texts));
     return;
   }
   prompt.Show(

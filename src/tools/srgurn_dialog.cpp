@@ -305,7 +305,7 @@ void CSrgurnDialog::Restore() {
 
 void CSrgurnDialog::OpenFile() {
   if (Busy()) return;
-  if (OpenTuningFile(doc_, services_.Context().texts, files_) == FlowResult::kDone) loaded_ = true;
+  if (OpenTuningFile(doc_, services_.Context().texts, files_) == kFileOk) loaded_ = true;
   Fill();
 }
 
@@ -313,19 +313,20 @@ void CSrgurnDialog::OpenPath(const std::string& path) {
   if (Busy()) return;
   AppContext& c = services_.Context();
   if (PromptSaveTuningChanges(doc_, c.texts, files_)) return;
-  if (OpenTuningFilePath(doc_, path, c.texts, files_) == FlowResult::kDone) loaded_ = true;
+  if (OpenTuningFilePath(doc_, path, c.texts, files_) == kFileOk) loaded_ = true;
   Fill();
 }
 
 void CSrgurnDialog::Save() {
   if (Busy() || !loaded_) return;
-  SaveTuningFile(doc_, services_.Context().texts, files_);
+  // The flow has shown whatever went wrong; the dialog shows the values either way.
+  (void)SaveTuningFile(doc_, services_.Context().texts, files_);
   Fill();
 }
 
 void CSrgurnDialog::SaveAs() {
   if (Busy() || !loaded_) return;
-  SaveTuningFileAs(doc_, services_.Context().texts, files_);
+  (void)SaveTuningFileAs(doc_, services_.Context().texts, files_);
   Fill();
 }
 

@@ -44,10 +44,10 @@ class AtomicSaveOnThisSystem : public ::testing::Test {
 
 TEST_F(AtomicSaveOnThisSystem, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
   const std::string path = dir_ + "/data.dat";
-  ASSERT_EQ(WriteFileAtomically(path, Bytes("old content, longer than the new")), 0);
+  ASSERT_EQ(WriteFileAtomically(path, Bytes("old content, longer than the new")), kFileOk);
   // A temporary file a killed save left behind goes; the new content replaces the old.
   std::ofstream(fs::path(dir_) / ".data.dat.AbC123.qrtsave") << "left by a killed save";
-  ASSERT_EQ(WriteFileAtomically(path, Bytes("new")), 0);
+  ASSERT_EQ(WriteFileAtomically(path, Bytes("new")), kFileOk);
   EXPECT_EQ(Content(path), "new");
   EXPECT_EQ(Names(), std::vector<std::string>{"data.dat"});
 }
@@ -62,8 +62,8 @@ TEST_F(AtomicSaveOnThisSystem, NamesWithLettersBeyondAsciiWork) {
   const std::string path = folder +
                            "/\xC3\x9C"
                            "bertr\xC3\xA4ge.dat";
-  ASSERT_EQ(WriteFileAtomically(path, Bytes("one")), 0);
-  ASSERT_EQ(WriteFileAtomically(path, Bytes("two")), 0);
+  ASSERT_EQ(WriteFileAtomically(path, Bytes("one")), kFileOk);
+  ASSERT_EQ(WriteFileAtomically(path, Bytes("two")), kFileOk);
   EXPECT_EQ(Content(path), "two");
   const fs::path made(std::u8string(path.begin(), path.end()));
   EXPECT_TRUE(fs::is_regular_file(made)) << "the file carries the name as given";
@@ -71,16 +71,20 @@ TEST_F(AtomicSaveOnThisSystem, NamesWithLettersBeyondAsciiWork) {
 
 TEST_F(AtomicSaveOnThisSystem, RefusesAFolderAndAReadOnlyFileAndKeepsThem) {
   fs::create_directory(fs::path(dir_) / "folder.dat");
-  EXPECT_EQ(WriteFileAtomically(dir_ + "/folder.dat", Bytes("x")), kNotRegularFile);
+  const FileWriteResult folder = WriteFileAtomically(dir_ + "/folder.dat", Bytes("x"));
+  EXPECT_EQ(folder.result, kFileCannotOpen);
+  EXPECT_EQ(folder.sysError, kNotRegularFile);
   EXPECT_TRUE(fs::is_directory(fs::path(dir_) / "folder.dat"));
 
   const std::string ro = dir_ + "/ro.dat";
-  ASSERT_EQ(WriteFileAtomically(ro, Bytes("kept")), 0);
+  ASSERT_EQ(WriteFileAtomically(ro, Bytes("kept")), kFileOk);
   fs::permissions(ro, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  EXPECT_EQ(WriteFileAtomically(ro, Bytes("lost")), EACCES);
+  const FileWriteResult readOnly = WriteFileAtomically(ro, Bytes("lost"));
+  EXPECT_EQ(readOnly.result, kFileCannotOpen);
+  EXPECT_EQ(readOnly.sysError, EACCES);
   EXPECT_EQ(Content(ro), "kept");
 
-  EXPECT_EQ(WriteFileAtomically(dir_ + "/missing/x.dat", Bytes("x")), ENOENT);
+  EXPECT_EQ(WriteFileAtomically(dir_ + "/missing/x.dat", Bytes("x")).sysError, ENOENT);
 }
 
 }  // namespace

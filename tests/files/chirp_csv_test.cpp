@@ -60,7 +60,7 @@ TEST(ChirpCsv, ExportedListComesBackUnchanged) {
 
   // Into the data set it came from: not one byte changes.
   const CsvImport same = ImportChannelsCsv(edited, csv, testing::ShippedEnglish());
-  ASSERT_EQ(same.result, 0);
+  ASSERT_EQ(same.status, kFileOk);
   EXPECT_TRUE(same.refused.empty()) << RefusalText(same.refused.front(), testing::ShippedEnglish());
   EXPECT_EQ(same.channels, 15);
   EXPECT_TRUE(same.image.working == edited.working);
@@ -129,7 +129,7 @@ TEST(ChirpCsv, ExportWritesStoredFrequenciesAsTheyStandAndCorruptDigitsAsNone) {
 TEST(ChirpCsv, ProblemRowsAreReportedWithTheirLinesAndTheOthersTaken) {
   const RadioImage before = NewDataSet();
   const CsvImport r = ImportChannelsCsv(before, Fixture("chirp_problem_rows.csv"), testing::ShippedEnglish());
-  ASSERT_EQ(r.result, 0);
+  ASSERT_EQ(r.status, kFileOk);
   const LangText& t = testing::ShippedEnglish();
   const std::map<int, std::string> expected{
       {5, FormatText(t.Text(msg::kCsvToneNotOffered), {"159.8"})},
@@ -176,7 +176,7 @@ TEST(ChirpCsv, ColumnsAreFoundByNameInOlderLayouts) {
       "x,5,446.05625,,0,TSQL,88.5,123.0,023,NN,NFM,6.25,,,,,\n"
       "x,99,446.05625,,0,,88.5,88.5,023,NN,NFM,6.25,,,,,\n";
   const CsvImport r = ImportChannelsCsv(NewDataSet(), csv, testing::ShippedEnglish());
-  ASSERT_EQ(r.result, 0);
+  ASSERT_EQ(r.status, kFileOk);
   EXPECT_EQ(r.channels, 2);
   ASSERT_EQ(r.refused.size(), 1u);
   EXPECT_EQ(r.refused[0].line, 6) << "line numbers count the lines inside quoted fields";
@@ -211,7 +211,7 @@ TEST(ChirpCsv, ARefusalQuotesAHugeFieldCutShort) {
 TEST(ChirpCsv, ListsFromElsewhereAreReadAsEveryCsvReaderReadsThem) {
   const std::string csv = Fixture("chirp_zero_based.csv");
   const CsvImport plain = ImportChannelsCsv(NewDataSet(), csv, testing::ShippedEnglish());
-  ASSERT_EQ(plain.result, 0);
+  ASSERT_EQ(plain.status, kFileOk);
   EXPECT_TRUE(plain.zeroBased);
   std::map<int, std::string> got;
   for (const CsvRefusal& refusal : plain.refused) got[refusal.line] = refusal.reason;
@@ -260,7 +260,7 @@ TEST(ChirpCsv, AListTravelsBetweenLanguagesByteForByte) {
 TEST(ChirpCsv, AFileWithoutLocationAndFrequencyColumnsIsNoChannelList) {
   for (const char* text : {"", "a,b,c\n1,2,3\n", "Location,Name\n1,x\n"}) {
     const CsvImport r = ImportChannelsCsv(NewDataSet(), text, testing::ShippedEnglish());
-    EXPECT_EQ(r.result, msg::kCsvNotChannelList) << text;
+    EXPECT_EQ(r.status, kFileNotChannelList) << text;
     EXPECT_EQ(r.channels, 0);
   }
 }

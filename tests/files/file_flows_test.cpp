@@ -84,7 +84,7 @@ TEST_F(Flows, SaveChangesPromptAsksWithThePath) {
 TEST_F(Flows, CancelInTheSaveChangesPromptLeavesEverything) {
   ui.answers = {Answer::Cancel};
   ui.openPath = OtherFile("other.dat");
-  EXPECT_EQ(FileOpen(image, doc, Texts(), ui), FlowResult::kCancelled);
+  EXPECT_EQ(FileOpen(image, doc, Texts(), ui), kFileCancelled);
   EXPECT_EQ(ui.openDialogs, 0);
   ExpectUntouched();
   EXPECT_TRUE(image.IsModified());
@@ -96,7 +96,7 @@ TEST_F(Flows, YesWithCancelledSaveStopsTheOperation) {
   ui.answers = {Answer::Yes};
   ui.savePath = std::nullopt;  // the save dialog is cancelled
   ui.openPath = OtherFile("other.dat");
-  EXPECT_EQ(FileOpen(image, doc, Texts(), ui), FlowResult::kCancelled);
+  EXPECT_EQ(FileOpen(image, doc, Texts(), ui), kFileCancelled);
   EXPECT_EQ(ui.saveDialogs, 1);
   EXPECT_EQ(ui.openDialogs, 0);
   ExpectUntouched();
@@ -106,7 +106,7 @@ TEST_F(Flows, YesWithCancelledSaveStopsTheOperation) {
 TEST_F(Flows, YesWithFailedSaveStopsTheOperation) {
   ui.answers = {Answer::Ok, Answer::Yes};  // FileNew's question, then the prompt
   ui.savePath = dir / "no/such/folder/x.dat";
-  EXPECT_EQ(FileNew(image, doc, Texts(), ui), FlowResult::kCancelled);
+  EXPECT_EQ(FileNew(image, doc, Texts(), ui), kFileCancelled);
   EXPECT_EQ(ui.Numbers(), (std::vector<int>{msg::kNewDataSet, msg::kSaveChanges, msg::kCannotSave}));
   ExpectUntouched();
 }
@@ -115,7 +115,7 @@ TEST_F(Flows, YesWithSuccessfulSaveGoesOn) {
   ui.answers = {Answer::Yes};
   ui.savePath = dir / "mine";  // no extension: ".dat" is added
   ui.openPath = OtherFile("other.dat");
-  ASSERT_EQ(FileOpen(image, doc, Texts(), ui), FlowResult::kDone);
+  ASSERT_EQ(FileOpen(image, doc, Texts(), ui), kFileOk);
   const auto saved = ReadBytes(dir / "mine.dat");
   const auto expected = BuildDataFile(before);
   EXPECT_TRUE(std::equal(saved.begin(), saved.end(), expected.begin(), expected.end()));
@@ -125,7 +125,7 @@ TEST_F(Flows, YesWithSuccessfulSaveGoesOn) {
 TEST_F(Flows, OpenReplacesTheDataSetAndMarksItSaved) {
   image.MarkSaved();
   ui.openPath = OtherFile("other.dat");
-  ASSERT_EQ(FileOpen(image, doc, Texts(), ui), FlowResult::kDone);
+  ASSERT_EQ(FileOpen(image, doc, Texts(), ui), kFileOk);
   EXPECT_EQ(ui.lastOpenDir, dir.str());
   EXPECT_EQ(ui.lastFilter, En(msg::kDataFileType) + " (*.dat)");
   EXPECT_EQ(image.working[area::EmbeddedMessage.offset], 'O');
@@ -157,7 +157,7 @@ TEST_F(Flows, FailedOpenChangesNothing) {
     FakeUi fresh;
     fresh.answers = {Answer::No};  // discard the unsaved edit
     fresh.openPath = path;
-    EXPECT_EQ(FileOpen(image, doc, Texts(), fresh), FlowResult::kFailed) << path;
+    EXPECT_EQ(FileOpen(image, doc, Texts(), fresh), kFileFailed) << path;
     EXPECT_EQ(fresh.Numbers(), (std::vector<int>{msg::kSaveChanges, message})) << path;
     EXPECT_EQ(fresh.imageReplaced, 0);
     ExpectUntouched();
@@ -168,7 +168,7 @@ TEST_F(Flows, ForeignFileMessageCarriesItsSignature) {
   auto bytes = ReadBytes(OtherFile("good.dat"));
   std::memcpy(bytes.data(), "QRT710\xFF", 7);
   WriteBytes(dir / "q.dat", bytes);
-  OpenDataFile(image, doc, dir / "q.dat", Texts(), ui);
+  EXPECT_EQ(OpenDataFile(image, doc, dir / "q.dat", Texts(), ui), kFileFailed);
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].text, En(msg::kOtherProduct));  // the test text has no "%s"
   EXPECT_EQ(SignatureText(FileSignature{'Q', 'R', 'T', '7', '1', '0', 0xFF, 'x', 'x', 'x'}), "QRT710");
@@ -184,7 +184,7 @@ TEST_F(Flows, NewAsksFirstAndKeepsTheModel) {
   before = image;
 
   ui.answers = {Answer::Cancel};
-  EXPECT_EQ(FileNew(image, doc, Texts(), ui), FlowResult::kCancelled);
+  EXPECT_EQ(FileNew(image, doc, Texts(), ui), kFileCancelled);
   EXPECT_EQ(image.working, before.working);
   EXPECT_EQ(ui.Numbers(), std::vector<int>{msg::kNewDataSet});
   EXPECT_EQ(ui.shown[0].caption, "QRT-506M");
@@ -193,7 +193,7 @@ TEST_F(Flows, NewAsksFirstAndKeepsTheModel) {
 
   FakeUi yes;
   yes.answers = {Answer::Ok, Answer::No};
-  ASSERT_EQ(FileNew(image, doc, Texts(), yes), FlowResult::kDone);
+  ASSERT_EQ(FileNew(image, doc, Texts(), yes), kFileOk);
   EXPECT_EQ(image.working, FreshImage(0).working);
   EXPECT_EQ(ModelNameIndex(image.Model()), 0);
   EXPECT_EQ(GetBits(image.working.data() + area::ModelRecord.offset, model::NoReadPassword), 1);
@@ -206,7 +206,7 @@ TEST_F(Flows, NewAsksFirstAndKeepsTheModel) {
 TEST_F(Flows, SaveAsksBeforeReplacingAnExistingFile) {
   WriteBytes(doc.path, {1, 2, 3});
   ui.answers = {Answer::Cancel};
-  EXPECT_EQ(FileSave(image, doc, Texts(), ui), FlowResult::kCancelled);
+  EXPECT_EQ(FileSave(image, doc, Texts(), ui), kFileCancelled);
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].number, msg::kFileExists);
   EXPECT_EQ(ui.shown[0].text, En(msg::kFileExists) + "\n\n" + En(msg::kReplaceQuestion) + " : " + doc.path);
@@ -218,7 +218,7 @@ TEST_F(Flows, SaveAsksBeforeReplacingAnExistingFile) {
 
   FakeUi ok;
   ok.answers = {Answer::Ok};
-  ASSERT_EQ(FileSave(image, doc, Texts(), ok), FlowResult::kDone);
+  ASSERT_EQ(FileSave(image, doc, Texts(), ok), kFileOk);
   EXPECT_EQ(ReadBytes(doc.path).size(), 2113u);
   EXPECT_FALSE(image.IsModified());
 }
@@ -233,7 +233,7 @@ TEST_F(Flows, SaveAsAddsTheExtensionOnlyWhenTheNameHasNone) {
   for (const auto& [chosen, written] : cases) {
     FakeUi fresh;
     fresh.savePath = chosen;
-    ASSERT_EQ(FileSaveAs(image, doc, Texts(), fresh), FlowResult::kDone) << chosen;
+    ASSERT_EQ(FileSaveAs(image, doc, Texts(), fresh), kFileOk) << chosen;
     EXPECT_EQ(ReadBytes(written).size(), 2113u) << written;
     EXPECT_EQ(doc.path, written);
     EXPECT_EQ(doc.title, std::filesystem::path(written).filename().string());
@@ -246,7 +246,7 @@ TEST_F(Flows, SaveAsAsksWhenTheAddedExtensionHitsAnExistingFile) {
   WriteBytes(dir / "taken.dat", {9});
   ui.savePath = dir / "taken";
   ui.answers = {Answer::Cancel};
-  EXPECT_EQ(FileSaveAs(image, doc, Texts(), ui), FlowResult::kCancelled);
+  EXPECT_EQ(FileSaveAs(image, doc, Texts(), ui), kFileCancelled);
   EXPECT_EQ(ui.Numbers(), std::vector<int>{msg::kFileExists});
   EXPECT_EQ(ReadBytes(dir / "taken.dat"), std::vector<std::uint8_t>{9});
   ExpectUntouched();
@@ -274,7 +274,7 @@ TEST_F(TuningFlows, SaveAsAppendsTunUnlessThatIsTheExtension) {
   for (const auto& [chosen, written] : cases) {
     FakeUi fresh;
     fresh.savePath = chosen;
-    ASSERT_EQ(SaveTuningFileAs(doc, Texts(), fresh), FlowResult::kDone) << chosen;
+    ASSERT_EQ(SaveTuningFileAs(doc, Texts(), fresh), kFileOk) << chosen;
     EXPECT_EQ(fresh.lastFilter, En(msg::kTuningFileType) + " (*.tun)");
     EXPECT_EQ(ReadBytes(written).size(), 160u) << written;
     EXPECT_EQ(doc.path, written);
@@ -288,7 +288,7 @@ TEST_F(TuningFlows, DataFileChosenAsSrgurnFileIsRefused) {
   doc.MarkSaved();
   const TuningDocument before = doc;
   ui.openPath = dat;
-  EXPECT_EQ(OpenTuningFile(doc, Texts(), ui), FlowResult::kFailed);
+  EXPECT_EQ(OpenTuningFile(doc, Texts(), ui), kFileFailed);
   EXPECT_EQ(ui.Numbers(), std::vector<int>{msg::kNotValid});
   EXPECT_EQ(doc.data.values, before.data.values);
   EXPECT_EQ(doc.data.identity, before.data.identity);
@@ -302,7 +302,7 @@ TEST_F(TuningFlows, OpenLoadsValuesIdentityAndName) {
   ASSERT_EQ(WriteTuningFile(other, dir / "radio.tun"), kFileOk);
   doc.MarkSaved();
   ui.openPath = dir / "radio.tun";
-  ASSERT_EQ(OpenTuningFile(doc, Texts(), ui), FlowResult::kDone);
+  ASSERT_EQ(OpenTuningFile(doc, Texts(), ui), kFileOk);
   EXPECT_EQ(doc.data.values, other.values);
   EXPECT_EQ(doc.data.identity, other.identity);
   EXPECT_EQ(doc.path, dir / "radio.tun");
@@ -313,7 +313,7 @@ TEST_F(TuningFlows, UnsavedValuesPromptFollowsTheDataFileRules) {
   ASSERT_TRUE(doc.Modified());
   ui.answers = {Answer::Yes};  // save first, then the save dialog is cancelled
   ui.openPath = dir / "whatever.tun";
-  EXPECT_EQ(OpenTuningFile(doc, Texts(), ui), FlowResult::kCancelled);
+  EXPECT_EQ(OpenTuningFile(doc, Texts(), ui), kFileCancelled);
   EXPECT_EQ(ui.openDialogs, 0);
   EXPECT_EQ(ui.shown.at(0).text, En(msg::kSaveChanges) + " \"" + dir / "qrt506M.tun" + "\"?");
   EXPECT_TRUE(doc.Modified());
@@ -329,12 +329,12 @@ TEST_F(TuningFlows, UnsavedValuesPromptFollowsTheDataFileRules) {
 TEST_F(TuningFlows, SaveAsksBeforeReplacingAndReportsWriteFailures) {
   WriteBytes(doc.path, {7});
   ui.answers = {Answer::Cancel};
-  EXPECT_EQ(SaveTuningFile(doc, Texts(), ui), FlowResult::kCancelled);
+  EXPECT_EQ(SaveTuningFile(doc, Texts(), ui), kFileCancelled);
   EXPECT_EQ(ReadBytes(doc.path), std::vector<std::uint8_t>{7});
 
   doc.path = dir / "gone/x.tun";
   FakeUi fail;
-  EXPECT_EQ(SaveTuningFile(doc, Texts(), fail), FlowResult::kFailed);
+  EXPECT_EQ(SaveTuningFile(doc, Texts(), fail), kFileFailed);
   EXPECT_EQ(fail.Numbers(), std::vector<int>{msg::kCannotSave});
   EXPECT_TRUE(doc.Modified());
 }

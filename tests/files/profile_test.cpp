@@ -20,21 +20,21 @@
 namespace qrt {
 namespace {
 
-ProfileResult Apply(RadioImage& image, std::string_view text) {
+ProfileFindings Apply(RadioImage& image, std::string_view text) {
   std::vector<ProfileEntry> entries;
-  ProfileResult r = ParseProfile(text, entries);
-  if (r.message != 0) return r;
+  ProfileFindings r = ParseProfile(text, entries);
+  if (r.status != kFileOk) return r;
   return ApplyProfile(image, entries, testing::ShippedEnglish());
 }
 
 // Edits one after another, each line a profile of its own, as a user makes them in turn.
-ProfileResult ApplyInTurn(RadioImage& image, std::string_view text) {
+ProfileFindings ApplyInTurn(RadioImage& image, std::string_view text) {
   int line = 0;
   while (!text.empty()) {
     ++line;
     const std::size_t end = text.find('\n');
-    ProfileResult r = Apply(image, text.substr(0, end));
-    if (r.message != 0) {
+    ProfileFindings r = Apply(image, text.substr(0, end));
+    if (r.status != kFileOk) {
       r.line = line;
       return r;
     }
@@ -80,18 +80,18 @@ constexpr const char* kEdits =
 
 TEST(Profile, AFullListingRebuildsItsDataSetByteForByte) {
   RadioImage edited = testing::FreshImage();
-  const ProfileResult r = ApplyInTurn(edited, kEdits);
-  ASSERT_EQ(r.message, 0) << "line " << r.line;
+  const ProfileFindings r = ApplyInTurn(edited, kEdits);
+  ASSERT_EQ(r.status, kFileOk) << "line " << r.line;
   const std::string listing = FormatProfile(edited, true);
   EXPECT_NE(listing.find("channels.2.qt-dqt = D754I\n"), std::string::npos) << "the first copy needs no number";
   EXPECT_NE(listing.find("channels.8.qt-dqt = (10) D754I\n"), std::string::npos);
   RadioImage rebuilt = testing::FreshImage();
-  ASSERT_EQ(Apply(rebuilt, listing).message, 0);
+  ASSERT_EQ(Apply(rebuilt, listing).status, kFileOk);
   EXPECT_EQ(rebuilt.working, edited.working);
   EXPECT_EQ(FormatProfile(rebuilt, true), listing);
   // Applied to the data set it came from, the listing changes nothing.
   const ImageBytes before = edited.working;
-  ASSERT_EQ(Apply(edited, listing).message, 0);
+  ASSERT_EQ(Apply(edited, listing).status, kFileOk);
   EXPECT_EQ(edited.working, before);
 }
 
@@ -113,7 +113,8 @@ TEST(Profile, ABadProfileIsRefusedAtItsLineAndChangesNothing) {
   for (const Case& c : cases) {
     RadioImage image = testing::FreshImage();
     const ImageBytes before = image.working;
-    const ProfileResult r = Apply(image, c.text);
+    const ProfileFindings r = Apply(image, c.text);
+    EXPECT_EQ(r.status, kFileRefused) << c.text;
     EXPECT_EQ(r.message, c.message) << c.text;
     EXPECT_EQ(r.line, c.line) << c.text;
     EXPECT_EQ(image.working, before) << c.text;
@@ -134,8 +135,8 @@ std::optional<RadioImage> Loaded(const std::vector<std::uint8_t>& file) {
 std::optional<RadioImage> Rebuilt(const RadioImage& source, const std::string& listing, std::string& why) {
   RadioImage rebuilt;
   NewDataSet(rebuilt, source.Model());
-  const ProfileResult r = Apply(rebuilt, listing);
-  if (r.message == 0) return rebuilt;
+  const ProfileFindings r = Apply(rebuilt, listing);
+  if (r.status == kFileOk) return rebuilt;
   why =
       "line " + std::to_string(r.line) + ": " + r.key + " = " + r.value + " refused with " + std::to_string(r.message);
   return std::nullopt;

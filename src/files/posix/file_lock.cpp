@@ -16,7 +16,7 @@ void FileLock::Unlock() {
   handle_ = kNone;
 }
 
-FileLockResult FileLock::Lock(const std::string& path) {
+FileResult FileLock::Lock(const std::string& path) {
   Unlock();
   error_ = 0;
   for (;;) {
@@ -25,14 +25,14 @@ FileLockResult FileLock::Lock(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
       error_ = errno;
-      return FileLockResult::kCannotOpen;
+      return kFileCannotOpen;
     }
     struct stat held {};
     if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
       // A device or a pipe is no data file; the read refuses it without waiting here.
       error_ = errno != 0 ? errno : EINVAL;
       ::close(fd);
-      return FileLockResult::kCannotOpen;
+      return kFileCannotOpen;
     }
     int rc = 0;
     do {
@@ -41,7 +41,7 @@ FileLockResult FileLock::Lock(const std::string& path) {
     if (rc != 0) {
       error_ = errno;
       ::close(fd);
-      return FileLockResult::kCannotOpen;
+      return kFileCannotOpen;
     }
     // The holder before may have replaced the file while this waited: the lock is then on
     // the old one, which nobody reads any more.
@@ -49,7 +49,7 @@ FileLockResult FileLock::Lock(const std::string& path) {
     if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &now) == 0 && now.st_dev == held.st_dev &&
         now.st_ino == held.st_ino) {
       handle_ = fd;
-      return FileLockResult::kLocked;
+      return kFileOk;
     }
     ::close(fd);
   }

@@ -30,9 +30,8 @@ void RemoveStaleTemps(const std::string& prefix) {
 
 int LastErrno() { return win32::ErrnoOf(GetLastError()); }
 
-}  // namespace
-
-int WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, NewFileAccess) {
+// 0, or the errno value of the step that failed.
+int Replace(const std::string& path, std::span<const std::uint8_t> bytes) {
   const std::wstring target = win32::Widen(path);
   const auto slash = path.find_last_of("/\\");
   const std::string prefix = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -76,6 +75,12 @@ int WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> b
     err = LastErrno();
   if (err != 0) DeleteFileW(temp.c_str());
   return err;
+}
+
+}  // namespace
+
+FileWriteResult WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, NewFileAccess) {
+  return WriteResultOf(Replace(path, bytes));
 }
 
 }  // namespace qrt

@@ -38,7 +38,7 @@ void FileLock::Unlock() {
   handle_ = kNone;
 }
 
-FileLockResult FileLock::Lock(const std::string& path) {
+FileResult FileLock::Lock(const std::string& path) {
   Unlock();
   error_ = 0;
   const std::wstring wide = win32::Widen(path);
@@ -46,20 +46,20 @@ FileLockResult FileLock::Lock(const std::string& path) {
     const HANDLE h = OpenShared(wide);
     if (h == INVALID_HANDLE_VALUE) {
       error_ = win32::ErrnoOf(GetLastError());
-      return FileLockResult::kCannotOpen;
+      return kFileCannotOpen;
     }
     if (GetFileType(h) != FILE_TYPE_DISK) {
       // A device or a pipe is no data file; the read refuses it without waiting here.
       CloseHandle(h);
       error_ = EINVAL;
-      return FileLockResult::kCannotOpen;
+      return kFileCannotOpen;
     }
     OVERLAPPED at{};
     at.OffsetHigh = kLockOffsetHigh;
     if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at)) {
       error_ = win32::ErrnoOf(GetLastError());
       CloseHandle(h);
-      return FileLockResult::kCannotOpen;
+      return kFileCannotOpen;
     }
     // The holder before may have replaced the file while this waited: the lock is then on
     // the old one, which nobody reads any more.
@@ -68,7 +68,7 @@ FileLockResult FileLock::Lock(const std::string& path) {
     if (now != INVALID_HANDLE_VALUE) CloseHandle(now);
     if (same) {
       handle_ = reinterpret_cast<std::intptr_t>(h);
-      return FileLockResult::kLocked;
+      return kFileOk;
     }
     CloseHandle(h);
   }
