@@ -224,7 +224,7 @@ void CCommandDispatcher::WriteHistoryCopy(const std::string& path, const std::st
   HistoryCopy copy;
   copy.path = path;
   ImageBytes memory{};
-  if (!LoadHistoryCopy(copy, memory)) {
+  if (LoadHistoryCopy(copy, memory) != HistoryResult::kOk) {
     frame_.Ui().Show(
         ErrorBox(ctx_.texts, msg::kCopyNotFound, FormatText(ctx_.texts.Text(msg::kCopyNotFound), {name, radio})));
     return;

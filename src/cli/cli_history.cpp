@@ -142,7 +142,7 @@ int ListCopies(const Context& c, const HistoryStore& store, const std::string& s
   for (std::size_t i = 0; i < copies.size(); ++i) {
     const HistoryCopy& copy = copies[i];
     ImageBytes memory{};
-    const bool readable = LoadHistoryCopy(copy, memory);
+    const bool readable = LoadHistoryCopy(copy, memory) == HistoryResult::kOk;
     std::string kind = HistoryKindName(copy.kind);
     if (copy.asDelivered) kind += " (as delivered)";
     Print(HistoryTimeText(copy.stamp) + "\t" + kind + "\t" + (readable ? HistorySum(memory) : std::string("????")) +
@@ -227,7 +227,7 @@ int CmdRestore(Context& c, const Args& args) {
     chosen = &*it;
   }
   ImageBytes memory{};
-  if (!LoadHistoryCopy(*chosen, memory))
+  if (LoadHistoryCopy(*chosen, memory) != HistoryResult::kOk)
     return Fail(c, msg::kCopyNotFound, FormatText(c.texts.Text(msg::kCopyNotFound), {chosen->name, serial}));
 
   RadioImage data = RestoreImage(memory);

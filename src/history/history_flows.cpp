@@ -137,7 +137,7 @@ std::vector<int> ChangedValueCounts(const std::vector<HistoryCopy>& copies, cons
   std::optional<RadioImage> previous;
   for (const HistoryCopy& copy : copies) {
     ImageBytes memory{};
-    if (!LoadHistoryCopy(copy, memory)) {
+    if (LoadHistoryCopy(copy, memory) != HistoryResult::kOk) {
       counts.push_back(-1);
       continue;
     }

@@ -136,11 +136,11 @@ std::string HistorySum(const ImageBytes& memory) {
   return text;
 }
 
-bool LoadHistoryCopy(const HistoryCopy& copy, ImageBytes& memory) {
+HistoryResult LoadHistoryCopy(const HistoryCopy& copy, ImageBytes& memory) {
   RadioImage image;
-  if (ReadDataFile(image, copy.path) != kFileOk) return false;
+  if (ReadDataFile(image, copy.path) != kFileOk) return HistoryResult::kFailed;
   memory = image.transfer;
-  return true;
+  return HistoryResult::kOk;
 }
 
 HistoryStore::HistoryStore(std::string root, int keep, Clock clock)
@@ -182,20 +182,16 @@ HistoryOutcome HistoryStore::Add(const std::string& serial, HistoryKind kind, co
   const std::string folder = FolderOf(serial);
   out.path = folder;
   out.result = HistoryResult::kFailed;
-  if (const int rc = MakePrivateFolder(root_)) {
-    out.sysError = rc;
+  if (MakePrivateFolder(root_, out.sysError) != HistoryResult::kOk) {
     out.path = root_;
     return out;
   }
-  if (const int rc = MakePrivateFolder(folder)) {
-    out.sysError = rc;
-    return out;
-  }
+  if (MakePrivateFolder(folder, out.sysError) != HistoryResult::kOk) return out;
   const ImageBytes kept = HistoryImage(memory);
   const std::vector<HistoryCopy> before = Copies(serial);
   if (kind == HistoryKind::kRead && !before.empty()) {
     ImageBytes last{};
-    if (LoadHistoryCopy(before.back(), last) && SameReadBytes(last, kept)) {
+    if (LoadHistoryCopy(before.back(), last) == HistoryResult::kOk && SameReadBytes(last, kept)) {
       out.result = HistoryResult::kSameAsLast;
       out.path = before.back().path;
       return out;
@@ -215,18 +211,17 @@ HistoryOutcome HistoryStore::Add(const std::string& serial, HistoryKind kind, co
     if (c.stamp == stamp) counter = std::max(counter, c.counter + 1);
   for (; counter < kMaxCounter; ++counter) {
     const std::string path = JoinPath(folder, CopyName(stamp, counter, kind));
-    const int rc = CreateExclusively(folder, path, bytes);
-    if (rc == EEXIST) continue;
-    if (rc != 0) {
-      out.sysError = rc;
+    const HistoryResult created = CreateExclusively(folder, path, bytes, out.sysError);
+    if (created == HistoryResult::kNameTaken) continue;
+    if (created != HistoryResult::kOk) {
       out.path = path;
       return out;
     }
-    out.result = HistoryResult::kKept;
+    out.result = HistoryResult::kOk;
     out.path = path;
     break;
   }
-  if (out.result != HistoryResult::kKept) {
+  if (out.result != HistoryResult::kOk) {
     out.sysError = EEXIST;
     return out;
   }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "history/history_result.h"
 #include "model/radio_image.h"
 
 namespace qrt {
@@ -37,15 +38,8 @@ struct HistoryCopy {
   bool asDelivered = false;  // the radio's first copy, never pruned
 };
 
-// How keeping a copy went. Only kKept made a file.
-enum class [[nodiscard]] HistoryResult{
-    kKept,        // the copy is in the radio's folder (`path`)
-    kSameAsLast,  // a plain read equal to the radio's last copy: nothing was added
-    kOff,         // the history is turned off: nothing was kept
-    kFailed,      // the folder or file could not be made or written (`sysError`): the caller
-                  // warns after its transfer, which goes on regardless
-};
-
+// How keeping a copy went: kOk (the only one that made a file), kSameAsLast, kOff, or
+// kFailed with the errno value and the file or folder that failed.
 struct HistoryOutcome {
   HistoryResult result = HistoryResult::kOff;
   int sysError = 0;
@@ -101,8 +95,9 @@ bool SameReadBytes(const ImageBytes& a, const ImageBytes& b);
 // The 16-bit sum of the bytes a read transfers, as four upper-case hexadecimal digits: two
 // copies with the same sum most likely hold the same.
 std::string HistorySum(const ImageBytes& memory);
-// Reads a copy's memory; false when it is no readable data file.
-bool LoadHistoryCopy(const HistoryCopy& copy, ImageBytes& memory);
+// Reads a copy's memory: kOk, or kFailed when it is no readable data file (`memory` is then
+// as it was).
+HistoryResult LoadHistoryCopy(const HistoryCopy& copy, ImageBytes& memory);
 // Parses a copy's file name; nullopt for a name that is no history copy.
 std::optional<HistoryCopy> ParseHistoryName(const std::string& name);
 

@@ -156,7 +156,7 @@ void CRadioHistoryDialog::ShowRadio(int row) {
     const HistoryCopy& copy = shown_[static_cast<std::size_t>(i)];
     const int at = n - 1 - i;
     ImageBytes memory{};
-    const bool readable = LoadHistoryCopy(copy, memory);
+    const bool readable = LoadHistoryCopy(copy, memory) == HistoryResult::kOk;
     std::string kind = c.texts.Text(KindText(copy.kind));
     if (copy.asDelivered) kind = FormatText(c.texts.Text(msg::kHistoryAsDelivered), {kind});
     const int count = changed[static_cast<std::size_t>(i)];

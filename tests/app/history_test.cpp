@@ -68,7 +68,7 @@ class HistoryTest : public QObject {
     if (!FindItemRef("features.squelch-level", ref) || !SetItemText(image, ref, level, Ctx().texts).Stored())
       return false;
     HistoryStore store(DefaultHistoryRoot());
-    if (store.Add(serial, HistoryKind::kRead, image.working).result != HistoryResult::kKept) return false;
+    if (store.Add(serial, HistoryKind::kRead, image.working).result != HistoryResult::kOk) return false;
     copy = store.Copies(serial).back();
     return true;
   }
@@ -119,14 +119,14 @@ void HistoryTest::listsTheRadiosAndTheirCopiesNewestFirst() {
   // Two radios; the second with a read, a copy before a write and the one after it.
   HistoryStore store(DefaultHistoryRoot(), kDefaultHistoryKeep, [] { return std::time_t{1773489600}; });
   const ImageBytes memory = Radio().Memory();
-  QCOMPARE(store.Add("1001", HistoryKind::kRead, memory).result, HistoryResult::kKept);
-  QCOMPARE(store.Add("2002", HistoryKind::kRead, memory).result, HistoryResult::kKept);
-  QCOMPARE(store.Add("2002", HistoryKind::kBeforeWrite, memory).result, HistoryResult::kKept);
+  QCOMPARE(store.Add("1001", HistoryKind::kRead, memory).result, HistoryResult::kOk);
+  QCOMPARE(store.Add("2002", HistoryKind::kRead, memory).result, HistoryResult::kOk);
+  QCOMPARE(store.Add("2002", HistoryKind::kBeforeWrite, memory).result, HistoryResult::kOk);
   RadioImage changed = ImageOfMemory(memory);
   ItemRef ref;
   QVERIFY(FindItemRef("features.squelch-level", ref));
   QVERIFY(SetItemText(changed, ref, Get("features.squelch-level") == "3" ? "7" : "3", t).Stored());
-  QCOMPARE(store.Add("2002", HistoryKind::kAfterWrite, changed.working).result, HistoryResult::kKept);
+  QCOMPARE(store.Add("2002", HistoryKind::kAfterWrite, changed.working).result, HistoryResult::kOk);
 
   struct Seen {
     QStringList radios, header;
@@ -182,7 +182,7 @@ void HistoryTest::aCopyOpensAsADataSetOnlyAfterTheUnsavedChangesQuestion() {
   HistoryCopy copy;
   QVERIFY(KeepRead("1001", Get("features.squelch-level") == "3" ? "7" : "3", copy));
   ImageBytes kept{};
-  QVERIFY(LoadHistoryCopy(copy, kept));
+  QCOMPARE(LoadHistoryCopy(copy, kept), HistoryResult::kOk);
   const std::string keptLevel = ValueIn(ImageOfMemory(kept), "features.squelch-level");
   // An unsaved change of the open data set.
   Set("message.line1", "UNSAVED");

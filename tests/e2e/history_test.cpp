@@ -87,7 +87,7 @@ class HistoryCli : public ::testing::Test {
   std::vector<HistoryCopy> Copies() const { return HistoryStore(History().string()).Copies("1001"); }
   static ImageBytes MemoryOf(const HistoryCopy& copy) {
     ImageBytes m{};
-    EXPECT_TRUE(LoadHistoryCopy(copy, m)) << copy.path;
+    EXPECT_EQ(LoadHistoryCopy(copy, m), HistoryResult::kOk) << copy.path;
     return m;
   }
   // The write commands the radio served, from its log.

@@ -56,9 +56,9 @@ class HistoryStoreTest : public ::testing::Test {
 TEST_F(HistoryStoreTest, CopiesOfOneSecondSortInTheOrderTheyWereMadeAndArePrivate) {
   HistoryStore store = Store();
   const HistoryOutcome read = store.Add("31415926", HistoryKind::kRead, Memory(1));
-  ASSERT_EQ(read.result, HistoryResult::kKept);
-  ASSERT_EQ(store.Add("31415926", HistoryKind::kBeforeWrite, Memory(1)).result, HistoryResult::kKept);
-  ASSERT_EQ(store.Add("31415926", HistoryKind::kAfterWrite, Memory(2)).result, HistoryResult::kKept);
+  ASSERT_EQ(read.result, HistoryResult::kOk);
+  ASSERT_EQ(store.Add("31415926", HistoryKind::kBeforeWrite, Memory(1)).result, HistoryResult::kOk);
+  ASSERT_EQ(store.Add("31415926", HistoryKind::kAfterWrite, Memory(2)).result, HistoryResult::kOk);
   const auto copies = store.Copies("31415926");
   ASSERT_EQ(copies.size(), 3U);
   const std::string stamp = copies[0].stamp;
@@ -74,35 +74,35 @@ TEST_F(HistoryStoreTest, CopiesOfOneSecondSortInTheOrderTheyWereMadeAndArePrivat
     EXPECT_EQ(test::FileMode(store.Root()), 0700U);
   }
   ImageBytes back{};
-  ASSERT_TRUE(LoadHistoryCopy(copies[2], back));
+  ASSERT_EQ(LoadHistoryCopy(copies[2], back), HistoryResult::kOk);
   EXPECT_EQ(back[0x030], 2);
 }
 
 TEST_F(HistoryStoreTest, APlainReadEqualToTheLastCopyAddsNothingButTheCopiesAroundAWriteAlwaysStay) {
   HistoryStore store = Store();
-  ASSERT_EQ(store.Add("7", HistoryKind::kRead, Memory(1)).result, HistoryResult::kKept);
+  ASSERT_EQ(store.Add("7", HistoryKind::kRead, Memory(1)).result, HistoryResult::kOk);
   now_ += 60;
   ImageBytes same = Memory(1);
   same[0x7C5] ^= 0xFF;  // srgurn data: a read never reaches it
   EXPECT_EQ(store.Add("7", HistoryKind::kRead, same).result, HistoryResult::kSameAsLast);
-  EXPECT_EQ(store.Add("7", HistoryKind::kBeforeWrite, Memory(1)).result, HistoryResult::kKept);
-  EXPECT_EQ(store.Add("7", HistoryKind::kAfterWrite, Memory(1)).result, HistoryResult::kKept);
-  EXPECT_EQ(store.Add("7", HistoryKind::kRead, Memory(3)).result, HistoryResult::kKept);
+  EXPECT_EQ(store.Add("7", HistoryKind::kBeforeWrite, Memory(1)).result, HistoryResult::kOk);
+  EXPECT_EQ(store.Add("7", HistoryKind::kAfterWrite, Memory(1)).result, HistoryResult::kOk);
+  EXPECT_EQ(store.Add("7", HistoryKind::kRead, Memory(3)).result, HistoryResult::kOk);
   EXPECT_EQ(store.Copies("7").size(), 4U);
 }
 
 TEST_F(HistoryStoreTest, PruningKeepsTheFirstCopyAndTheNewestOnes) {
   HistoryStore store = Store();
   for (int i = 0; i < 30; ++i) {
-    ASSERT_EQ(store.Add("9", HistoryKind::kRead, Memory(static_cast<std::uint8_t>(i))).result, HistoryResult::kKept);
+    ASSERT_EQ(store.Add("9", HistoryKind::kRead, Memory(static_cast<std::uint8_t>(i))).result, HistoryResult::kOk);
     now_ += 3600;
   }
   const auto copies = store.Copies("9");
   ASSERT_EQ(copies.size(), 1U + kDefaultHistoryKeep);
   ImageBytes first{}, second{}, last{};
-  ASSERT_TRUE(LoadHistoryCopy(copies.front(), first));
-  ASSERT_TRUE(LoadHistoryCopy(copies[1], second));
-  ASSERT_TRUE(LoadHistoryCopy(copies.back(), last));
+  ASSERT_EQ(LoadHistoryCopy(copies.front(), first), HistoryResult::kOk);
+  ASSERT_EQ(LoadHistoryCopy(copies[1], second), HistoryResult::kOk);
+  ASSERT_EQ(LoadHistoryCopy(copies.back(), last), HistoryResult::kOk);
   EXPECT_EQ(first[0x030], 0);    // as delivered
   EXPECT_EQ(second[0x030], 10);  // the oldest of the newest 20
   EXPECT_EQ(last[0x030], 29);
@@ -110,8 +110,8 @@ TEST_F(HistoryStoreTest, PruningKeepsTheFirstCopyAndTheNewestOnes) {
   // A history of 1 still keeps both copies of the last write.
   HistoryStore small = Store(1);
   EXPECT_EQ(small.Keep(), kMinimumHistoryKeep);
-  ASSERT_EQ(small.Add("9", HistoryKind::kBeforeWrite, Memory(40)).result, HistoryResult::kKept);
-  ASSERT_EQ(small.Add("9", HistoryKind::kAfterWrite, Memory(41)).result, HistoryResult::kKept);
+  ASSERT_EQ(small.Add("9", HistoryKind::kBeforeWrite, Memory(40)).result, HistoryResult::kOk);
+  ASSERT_EQ(small.Add("9", HistoryKind::kAfterWrite, Memory(41)).result, HistoryResult::kOk);
   const auto pruned = small.Copies("9");
   ASSERT_EQ(pruned.size(), 3U);
   EXPECT_EQ(pruned[1].kind, HistoryKind::kBeforeWrite);
@@ -127,13 +127,13 @@ TEST_F(HistoryStoreTest, OffKeepsNothingAndMakesNoFolder) {
 
 TEST_F(HistoryStoreTest, ANameTakenAlreadyIsNeverWrittenOver) {
   HistoryStore store = Store();
-  ASSERT_EQ(store.Add("5", HistoryKind::kRead, Memory(1)).result, HistoryResult::kKept);
+  ASSERT_EQ(store.Add("5", HistoryKind::kRead, Memory(1)).result, HistoryResult::kOk);
   const std::string stamp = store.Copies("5")[0].stamp;
   // Another program made the next name meanwhile, and made it in another second's order.
   const std::string taken = store.FolderOf("5") + "/" + stamp + "-2-before-write.dat";
   std::ofstream(taken) << "not ours";
   const HistoryOutcome next = store.Add("5", HistoryKind::kBeforeWrite, Memory(2));
-  ASSERT_EQ(next.result, HistoryResult::kKept);
+  ASSERT_EQ(next.result, HistoryResult::kOk);
   EXPECT_EQ(fs::path(next.path).filename().string(), stamp + "-3-before-write.dat");
   std::ifstream in(taken);
   std::string content;
@@ -143,7 +143,7 @@ TEST_F(HistoryStoreTest, ANameTakenAlreadyIsNeverWrittenOver) {
 
 TEST_F(HistoryStoreTest, ATemporaryFileLeftByAKilledCopyIsTakenAwayWhileOneBeingWrittenStays) {
   HistoryStore store = Store();
-  ASSERT_EQ(store.Add("5", HistoryKind::kRead, Memory(1)).result, HistoryResult::kKept);
+  ASSERT_EQ(store.Add("5", HistoryKind::kRead, Memory(1)).result, HistoryResult::kOk);
   const fs::path folder = store.FolderOf("5");
   const fs::path left = folder / ".history-k1lled";
   const fs::path writing = folder / ".history-w0rk1n";
@@ -151,7 +151,7 @@ TEST_F(HistoryStoreTest, ATemporaryFileLeftByAKilledCopyIsTakenAwayWhileOneBeing
   std::ofstream(writing) << "half a copy";
   fs::last_write_time(left, fs::last_write_time(left) - std::chrono::hours(2));
   now_ = std::time(nullptr);
-  ASSERT_EQ(store.Add("5", HistoryKind::kRead, Memory(2)).result, HistoryResult::kKept);
+  ASSERT_EQ(store.Add("5", HistoryKind::kRead, Memory(2)).result, HistoryResult::kOk);
   EXPECT_FALSE(fs::exists(left));
   EXPECT_TRUE(fs::exists(writing));
   EXPECT_EQ(store.Copies("5").size(), 2U);

@@ -293,8 +293,8 @@ void RadioDialogsTest::writeThroughTheDialogProgramsTheRadio() {
   QVERIFY(copies[0].kind == HistoryKind::kBeforeWrite);
   QVERIFY(copies[1].kind == HistoryKind::kAfterWrite);
   ImageBytes before{}, after{};
-  QVERIFY(LoadHistoryCopy(copies[0], before));
-  QVERIFY(LoadHistoryCopy(copies[1], after));
+  QCOMPARE(LoadHistoryCopy(copies[0], before), HistoryResult::kOk);
+  QCOMPARE(LoadHistoryCopy(copies[1], after), HistoryResult::kOk);
   QVERIFY(SameReadBytes(after, radio));
   QVERIFY(!SameReadBytes(before, radio));
   QVERIFY(before[area::ChannelRecords.offset + 4 * 16] != radio[area::ChannelRecords.offset + 4 * 16] ||
@@ -462,7 +462,7 @@ void RadioDialogsTest::writeListsWhatWillChangeAndCancelSendsNothing() {
   QCOMPARE(copies.size(), std::size_t{1});
   QVERIFY(copies[0].kind == HistoryKind::kBeforeWrite);
   ImageBytes kept{};
-  QVERIFY(LoadHistoryCopy(copies[0], kept));
+  QCOMPARE(LoadHistoryCopy(copies[0], kept), HistoryResult::kOk);
   QVERIFY(SameReadBytes(kept, radioBefore));
 }
 
@@ -495,7 +495,7 @@ void RadioDialogsTest::readsKeepACopyAndAReadOfTheSameMemoryNone() {
   QCOMPARE(copies.size(), std::size_t{1});
   QVERIFY(copies[0].kind == HistoryKind::kRead);
   ImageBytes kept{};
-  QVERIFY(LoadHistoryCopy(copies[0], kept));
+  QCOMPARE(LoadHistoryCopy(copies[0], kept), HistoryResult::kOk);
   QVERIFY(SameReadBytes(kept, Radio().Memory()));
   // Read again, and compared with: the radio holds the same, so nothing is added.
   QVERIFY(RunReadDialog(*services, nullptr));
@@ -508,7 +508,7 @@ void RadioDialogsTest::readsKeepACopyAndAReadOfTheSameMemoryNone() {
   QVERIFY(RunCompareReadDialog(*services, nullptr));
   copies = KeptCopies();
   QCOMPARE(copies.size(), std::size_t{2});
-  QVERIFY(LoadHistoryCopy(copies[1], kept));
+  QCOMPARE(LoadHistoryCopy(copies[1], kept), HistoryResult::kOk);
   QCOMPARE(kept[area::ChannelRecords.offset], changed[area::ChannelRecords.offset]);
   QCOMPARE(watch.seen, 4);
 }

@@ -347,8 +347,8 @@ void StationWindowTest::eachRadioIsKeptInTheHistoryAndACopyNotKeptIsSaidOnceAndI
         const std::vector<HistoryCopy> copies = HistoryStore(root.toStdString()).Copies("3001");
         ImageBytes before{};
         firstKept = copies.size() == 2 && copies[0].kind == HistoryKind::kBeforeWrite &&
-                    copies[1].kind == HistoryKind::kAfterWrite && LoadHistoryCopy(copies[0], before) &&
-                    SameReadBytes(before, firstBefore);
+                    copies[1].kind == HistoryKind::kAfterWrite &&
+                    LoadHistoryCopy(copies[0], before) == HistoryResult::kOk && SameReadBytes(before, firstBefore);
       },
       [&](CStationWindow*) {
         // The history's folder is gone, a file in its place: no copy can be kept now.

@@ -45,11 +45,8 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return ::fsync(fd) == 0 ? 0 : errno;
 }
 
-}  // namespace
-
-int MakePrivateFolder(const std::string& dir) { return MakeFolder(dir, true); }
-
-int CreateExclusively(const std::string& folder, const std::string& path, std::span<const std::uint8_t> bytes) {
+// 0, EEXIST when the name is taken, or the errno value of the step that failed.
+int Create(const std::string& folder, const std::string& path, std::span<const std::uint8_t> bytes) {
   std::string temp = JoinPath(folder, std::string(kTempPrefix) + "XXXXXX");
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return errno;
@@ -71,6 +68,19 @@ int CreateExclusively(const std::string& folder, const std::string& path, std::s
   return rc;
 }
 
+}  // namespace
+
+HistoryResult MakePrivateFolder(const std::string& dir, int& sysError) {
+  sysError = MakeFolder(dir, true);
+  return HistoryResultOf(sysError);
+}
+
+HistoryResult CreateExclusively(const std::string& folder, const std::string& path, std::span<const std::uint8_t> bytes,
+                                int& sysError) {
+  sysError = Create(folder, path, bytes);
+  return sysError == EEXIST ? HistoryResult::kNameTaken : HistoryResultOf(sysError);
+}
+
 std::vector<std::string> FolderEntries(const std::string& dir) {
   std::vector<std::string> names;
   DIR* d = ::opendir(dir.c_str());
@@ -86,6 +96,8 @@ std::optional<std::time_t> ModifiedAt(const std::string& path) {
   return st.st_mtime;
 }
 
-bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+HistoryResult RemoveFile(const std::string& path) {
+  return ::unlink(path.c_str()) == 0 ? HistoryResult::kOk : HistoryResult::kFailed;
+}
 
 }  // namespace qrt::history_files

@@ -20,23 +20,23 @@ std::time_t UnixTime(const FILETIME& ft) {
   return static_cast<std::time_t>(ticks / 10000000ULL - kEpochDifference);
 }
 
-}  // namespace
-
-int MakePrivateFolder(const std::string& dir) {
+// 0, or the errno value of the step that failed.
+int MakeFolder(const std::string& dir) {
   // The history lives in the user's own application data, whose access list already keeps
   // other users out; a folder made there inherits it.
   const DWORD attributes = GetFileAttributesW(win32::Widen(dir).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ENOTDIR;
   const std::string parent = FolderOf(dir);
   if (parent != dir && parent != "." && !parent.empty()) {
-    if (const int rc = MakePrivateFolder(parent)) return rc;
+    if (const int rc = MakeFolder(parent)) return rc;
   }
   if (!CreateDirectoryW(win32::Widen(dir).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
     return win32::ErrnoOf(GetLastError());
   return 0;
 }
 
-int CreateExclusively(const std::string& folder, const std::string& path, std::span<const std::uint8_t> bytes) {
+// 0, EEXIST when the name is taken, or the errno value of the step that failed.
+int Create(const std::string& folder, const std::string& path, std::span<const std::uint8_t> bytes) {
   std::wstring temp;
   HANDLE h = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 8 && h == INVALID_HANDLE_VALUE; ++attempt) {
@@ -63,6 +63,19 @@ int CreateExclusively(const std::string& folder, const std::string& path, std::s
   return rc;
 }
 
+}  // namespace
+
+HistoryResult MakePrivateFolder(const std::string& dir, int& sysError) {
+  sysError = MakeFolder(dir);
+  return HistoryResultOf(sysError);
+}
+
+HistoryResult CreateExclusively(const std::string& folder, const std::string& path, std::span<const std::uint8_t> bytes,
+                                int& sysError) {
+  sysError = Create(folder, path, bytes);
+  return sysError == EEXIST ? HistoryResult::kNameTaken : HistoryResultOf(sysError);
+}
+
 std::vector<std::string> FolderEntries(const std::string& dir) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW found{};
@@ -81,6 +94,8 @@ std::optional<std::time_t> ModifiedAt(const std::string& path) {
   return UnixTime(data.ftLastWriteTime);
 }
 
-bool RemoveFile(const std::string& path) { return DeleteFileW(win32::Widen(path).c_str()) != 0; }
+HistoryResult RemoveFile(const std::string& path) {
+  return DeleteFileW(win32::Widen(path).c_str()) != 0 ? HistoryResult::kOk : HistoryResult::kFailed;
+}
 
 }  // namespace qrt::history_files
