@@ -72,7 +72,7 @@ class BenchFront : public StationFrontEnd {
     if (!status.finished) return;
     const std::lock_guard lock(mu);
     done[status.port] = Clock::now();
-    if (status.row.result != StationResult::kWritten) failed = true;
+    if (status.row.result != StationOutcome::kWritten) failed = true;
     // The link dies with the radio's job; keep what it measured.
     firstByte[status.port] = links[status.port]->first.at;
   }

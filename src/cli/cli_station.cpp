@@ -56,7 +56,7 @@ std::string Numbered(int number) {
 
 // "PORT: verified, serial number 31415926", as write to several ports says it.
 std::string ResultLine(const StationRow& row) {
-  std::string line = row.port + ": " + StationResultName(row.result);
+  std::string line = row.port + ": " + StationOutcomeName(row.result);
   if (row.message != 0) line += " [" + Numbered(row.message) + "]";
   return line + ", serial number " + (row.serial.empty() ? std::string("unknown") : row.serial);
 }
@@ -78,7 +78,7 @@ class TerminalStation final : public StationFrontEnd {
   void Update(const RadioStatus& status) override {
     if (!status.finished) return;
     // A second name of a radio handled under its first port is no radio of its own.
-    const bool good = status.row.result == StationResult::kWritten || status.row.result == StationResult::kVerified ||
+    const bool good = status.row.result == StationOutcome::kWritten || status.row.result == StationOutcome::kVerified ||
                       IsSecondName(status.row);
     {
       const std::lock_guard lock(mu_);
@@ -150,19 +150,20 @@ std::vector<PortChange> Radios(std::vector<PortChange> changes, bool system) {
 }
 
 std::optional<int> OpenLog(const Context& c, StationLog& log, const std::string& path) {
-  const LogResult r = log.Open(path);
+  const StationResult r = log.Open(path);
   const int err = errno;
   switch (r) {
-    case LogResult::kOk: return std::nullopt;
-    case LogResult::kNotALog:
+    case StationResult::kOk: return std::nullopt;
+    case StationResult::kNotALog:
       return Fail(c, msg::kStationNotALog, FormatText(c.texts.Text(msg::kStationNotALog), {path}));
-    case LogResult::kNotRegular: {
+    case StationResult::kNotRegular: {
       const MessageBox box = WriteFailureBox(kNotRegularFile, path, c.texts);
       return Fail(c, box.number, box.text);
     }
-    case LogResult::kCannotOpen:
-    case LogResult::kCannotWrite:
-    case LogResult::kReplaced: {
+    case StationResult::kCannotOpen:
+    case StationResult::kNoBackupFolder:
+    case StationResult::kCannotWrite:
+    case StationResult::kReplaced: {
       const MessageBox box = WriteFailureBox(err, path, c.texts);
       return Fail(c, box.number, box.text);
     }
@@ -171,8 +172,8 @@ std::optional<int> OpenLog(const Context& c, StationLog& log, const std::string&
 }
 
 std::optional<int> CheckBackupFolder(const Context& c, const std::string& dir) {
-  const int err = BackupFolderError(dir);
-  if (err == 0) return std::nullopt;
+  int err = 0;
+  if (ProbeBackupFolder(dir, err) == StationResult::kOk) return std::nullopt;
   return Fail(c, msg::kStationNoBackupDir,
               FormatText(c.texts.Text(msg::kStationNoBackupDir), {dir, SystemErrorText(err)}));
 }

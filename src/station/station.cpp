@@ -141,7 +141,7 @@ std::optional<std::pair<unsigned long long, unsigned long long>> DeviceOf(const 
 }
 
 bool RefusedOverPassword(const StationRow& row) {
-  return row.result == StationResult::kRefused &&
+  return row.result == StationOutcome::kRefused &&
          (row.message == msg::kWrongPassword || row.message == msg::kNoOverwritePassword ||
           row.message == msg::kNoReadPassword);
 }
@@ -168,14 +168,14 @@ bool Station::Taking() const {
 
 MessageBox Station::LogFailureBox() const {
   const std::string path = log_ != nullptr ? log_->Path() : std::string();
-  if (logFailure_.load() == static_cast<int>(LogResult::kReplaced))
+  if (logFailure_.load() == static_cast<int>(StationResult::kReplaced))
     return ErrorBox(t_, msg::kStationLogReplaced, FormatText(t_.Text(msg::kStationLogReplaced), {path}));
   return ErrorBox(t_, msg::kStationLogStopped,
                   FormatText(t_.Text(msg::kStationLogStopped), {path, SystemErrorText(logErrno_.load())}));
 }
 
-void Station::CheckLog(LogResult r, int err) {
-  if (r == LogResult::kOk) return;
+void Station::CheckLog(StationResult r, int err) {
+  if (r == StationResult::kOk) return;
   int none = 0;
   if (logFailure_.compare_exchange_strong(none, static_cast<int>(r))) logErrno_ = err != 0 ? err : EIO;
 }
@@ -225,13 +225,13 @@ void Station::LogSecondName(const std::string& portName, const std::string& firs
   StationRow& row = status.row;
   row.time = StationTimeNow();
   row.port = portName;
-  row.result = StationResult::kRefused;
+  row.result = StationOutcome::kRefused;
   row.message = msg::kStationSameRadio;
   const std::unique_ptr<StationLink> link = frontEnd_.Connect(portName);
   link->Ui().Show(
       ErrorBox(t_, msg::kStationSameRadio, FormatText(t_.Text(msg::kStationSameRadio), {portName, firstName})));
   if (log_ != nullptr) {
-    const LogResult r = log_->Append(row);
+    const StationResult r = log_->Append(row);
     CheckLog(r, errno);
   }
   frontEnd_.Update(status);
@@ -268,7 +268,7 @@ void Station::Run(Job& job, RadioStatus status) {
   StationRow row = ProgramStationRadio(job.link->Session(), ui, what, status, report);
   row.time = StationTimeNow();
   if (log_ != nullptr) {
-    const LogResult r = log_->Append(row);
+    const StationResult r = log_->Append(row);
     CheckLog(r, errno);
   }
   if (RefusedOverPassword(row)) {
@@ -276,7 +276,7 @@ void Station::Run(Job& job, RadioStatus status) {
     job.refusedGeneration = ui.Offered();
   }
   status.finished = true;
-  const bool good = row.result == StationResult::kWritten || row.result == StationResult::kVerified;
+  const bool good = row.result == StationOutcome::kWritten || row.result == StationOutcome::kVerified;
   status.stage = good ? RadioStage::kDone : RadioStage::kFailed;
   status.row = std::move(row);
   report(status);

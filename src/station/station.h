@@ -123,7 +123,7 @@ class Station {
   void Run(Job& job, RadioStatus status);
   // The row of a second name of a radio that is handled under `firstName`.
   void LogSecondName(const std::string& port, const std::string& firstName);
-  void CheckLog(LogResult r, int err);
+  void CheckLog(StationResult r, int err);
   void RetakeRefused();
   void Wake() const;
 

@@ -12,12 +12,12 @@
 
 namespace qrt {
 
-const char* StationResultName(StationResult r) {
+const char* StationOutcomeName(StationOutcome r) {
   switch (r) {
-    case StationResult::kWritten: return "written";
-    case StationResult::kVerified: return "verified";
-    case StationResult::kRefused: return "refused";
-    case StationResult::kFailed: return "failed";
+    case StationOutcome::kWritten: return "written";
+    case StationOutcome::kVerified: return "verified";
+    case StationOutcome::kRefused: return "refused";
+    case StationOutcome::kFailed: return "failed";
   }
   return "failed";
 }
@@ -43,7 +43,7 @@ std::string StationLogLine(const StationRow& row) {
   char message[16] = "";
   if (row.message != 0) std::snprintf(message, sizeof message, "%08d", row.message);
   const std::string_view cells[] = {
-      row.time, row.port, row.serial, row.model, row.firmware, StationResultName(row.result), message, row.checksum};
+      row.time, row.port, row.serial, row.model, row.firmware, StationOutcomeName(row.result), message, row.checksum};
   std::string line;
   for (std::size_t i = 0; i < std::size(cells); ++i) {
     if (i > 0) line += ',';
@@ -70,13 +70,13 @@ StationLog::~StationLog() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-LogResult StationLog::Open(const std::string& path) {
+StationResult StationLog::Open(const std::string& path) {
   int error = 0;
   const int fd = sys::OpenForAppend(path, &error);
   if (fd < 0) {
-    if (error == kNotRegularFile) return LogResult::kNotRegular;
+    if (error == kNotRegularFile) return StationResult::kNotRegular;
     errno = error;
-    return LogResult::kCannotOpen;
+    return StationResult::kCannotOpen;
   }
   const long long size = sys::FileSize(fd);
   const std::string header = std::string(kStationLogHeader) + "\n";
@@ -93,38 +93,38 @@ LogResult StationLog::Open(const std::string& path) {
   if (n != static_cast<long long>(header.size()) || first != header) {
     ::close(fd_);
     fd_ = -1;
-    return LogResult::kNotALog;
+    return StationResult::kNotALog;
   }
   // A file that another program left without its last line feed: our rows start on a
   // line of their own.
   char last = '\n';
   if (size > 0 && sys::ReadAt(fd, &last, 1, static_cast<std::uint64_t>(size - 1)) == 1 && last != '\n')
     return AppendText("\n");
-  return LogResult::kOk;
+  return StationResult::kOk;
 }
 
-LogResult StationLog::Append(const StationRow& row) {
+StationResult StationLog::Append(const StationRow& row) {
   const std::lock_guard lock(mu_);
   return AppendText(StationLogLine(row));
 }
 
-LogResult StationLog::Intact() const {
-  if (fd_ < 0) return LogResult::kOk;
+StationResult StationLog::Intact() const {
+  if (fd_ < 0) return StationResult::kOk;
   sys::FileIdentity opened, named;
   // A row written to a file nobody can reach any more would be lost without a word.
-  if (sys::IdentityOf(fd_, opened) != SysResult::kOk || opened.links == 0) return LogResult::kReplaced;
-  if (sys::IdentityOf(path_, named) != SysResult::kOk || !named.SameFileAs(identity_)) return LogResult::kReplaced;
-  return LogResult::kOk;
+  if (sys::IdentityOf(fd_, opened) != SysResult::kOk || opened.links == 0) return StationResult::kReplaced;
+  if (sys::IdentityOf(path_, named) != SysResult::kOk || !named.SameFileAs(identity_)) return StationResult::kReplaced;
+  return StationResult::kOk;
 }
 
-LogResult StationLog::AppendText(const std::string& text) const {
+StationResult StationLog::AppendText(const std::string& text) const {
   if (fd_ < 0) {
     errno = EBADF;
-    return LogResult::kCannotWrite;
+    return StationResult::kCannotWrite;
   }
-  if (Intact() != LogResult::kOk) return LogResult::kReplaced;
+  if (Intact() != StationResult::kOk) return StationResult::kReplaced;
   const long long size = sys::FileSize(fd_);
-  if (size < 0) return LogResult::kCannotWrite;
+  if (size < 0) return StationResult::kCannotWrite;
   // One write of the whole line; whatever part of it a full disk let through is cut off
   // again, so that the file ends on a whole row.
   long long n = 0;
@@ -137,14 +137,14 @@ LogResult StationLog::AppendText(const std::string& text) const {
       // Nothing more to do: the error below says the log is not as it should be.
     }
     errno = err;
-    return LogResult::kCannotWrite;
+    return StationResult::kCannotWrite;
   }
   // The row is the record of a radio programmed: it must survive a power cut.
   if (const SysStatus synced = sys::SyncData(fd_); !synced.Ok()) {
     errno = synced.error;
-    return LogResult::kCannotWrite;
+    return StationResult::kCannotWrite;
   }
-  return LogResult::kOk;
+  return StationResult::kOk;
 }
 
 }  // namespace qrt

@@ -7,13 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "station/station_result.h"
 #include "util/sys.h"
 
 namespace qrt {
 
-enum class StationResult { kWritten, kVerified, kRefused, kFailed };
+// How a radio's programming ended, as its log row records it.
+enum class StationOutcome { kWritten, kVerified, kRefused, kFailed };
 // "written", "verified", "refused", "failed": the log's words, never translated.
-const char* StationResultName(StationResult r);
+const char* StationOutcomeName(StationOutcome r);
 
 struct StationRow {
   std::string time;      // ISO 8601 with the local offset: 2026-03-01T14:05:09+01:00
@@ -21,7 +23,7 @@ struct StationRow {
   std::string serial;    // as Radio Information shows them; empty when the radio never
   std::string model;     // answered
   std::string firmware;  //
-  StationResult result = StationResult::kFailed;
+  StationOutcome result = StationOutcome::kFailed;
   int message = 0;       // the message number of a refusal or failure; 0 otherwise
   std::string checksum;  // four hexadecimal digits, empty when unknown
 };
@@ -37,15 +39,6 @@ std::string StationLogLine(const StationRow& row);
 // The time of a row: now, in local time with the offset from UTC.
 std::string StationTimeNow();
 
-enum class [[nodiscard]] LogResult{
-    kOk,
-    kCannotOpen,   // errno tells why
-    kNotRegular,   // a folder, device or pipe
-    kNotALog,      // an existing file that does not start with the log's header
-    kCannotWrite,  // errno tells why; the file is as it was before the row
-    kReplaced,     // the log's name no longer leads to the file opened: deleted, moved or replaced
-};
-
 class StationLog {
  public:
   StationLog() = default;
@@ -54,18 +47,20 @@ class StationLog {
   StationLog& operator=(const StationLog&) = delete;
 
   // Opens `path` for appending: a new or empty file gets the header, an existing log is
-  // continued. errno holds the cause of kCannotOpen and kCannotWrite.
-  LogResult Open(const std::string& path);
+  // continued: kOk, kCannotOpen, kNotRegular, kNotALog, or kCannotWrite or kReplaced when
+  // the header could not go in. errno holds the cause of kCannotOpen and kCannotWrite.
+  StationResult Open(const std::string& path);
   // Appends one row; safe from several threads. A row goes only into the file that is the
-  // log by its name: one deleted or replaced under the station takes no more rows.
-  LogResult Append(const StationRow& row);
+  // log by its name: one deleted or replaced under the station takes no more rows. kOk,
+  // kCannotWrite (errno tells why) or kReplaced.
+  StationResult Append(const StationRow& row);
   // kOk while the file opened is still the log by its name, else kReplaced.
-  LogResult Intact() const;
+  StationResult Intact() const;
   const std::string& Path() const { return path_; }
 
  private:
   // Appends under mu_ (or before any other thread has the log).
-  LogResult AppendText(const std::string& text) const;
+  StationResult AppendText(const std::string& text) const;
   std::mutex mu_;
   int fd_ = -1;
   std::string path_;

@@ -150,14 +150,14 @@ int MessageOf(const OpResult& r, const StageUi& ui) {
 
 StationRow& Finish(StationRow& row, int message) {
   row.message = message;
-  row.result = IsRefusal(message) ? StationResult::kRefused : StationResult::kFailed;
+  row.result = IsRefusal(message) ? StationOutcome::kRefused : StationOutcome::kFailed;
   return row;
 }
 
 }  // namespace
 
-int ReserveBackupFile(const std::string& dir, const std::string& serial, const std::string& port, bool ownerOnly,
-                      std::string& path) {
+StationResult ReserveBackupFile(const std::string& dir, const std::string& serial, const std::string& port,
+                                bool ownerOnly, std::string& path, int& sysError) {
   std::string name = FileNamePart(serial);
   if (name.empty()) name = FileNamePart(FileNameOf(port));
   if (name.empty()) name = "radio";
@@ -172,7 +172,10 @@ int ReserveBackupFile(const std::string& dir, const std::string& serial, const s
   for (int n = 1;; ++n) {
     path = n == 1 ? base + ".dat" : base + "-" + std::to_string(n) + ".dat";
     const SysStatus made = sys::CreateNewFile(path, ownerOnly);
-    if (made.status != SysResult::kExists) return made.error;
+    if (made.status != SysResult::kExists) {
+      sysError = made.error;
+      return made.Ok() ? StationResult::kOk : StationResult::kCannotOpen;
+    }
   }
 }
 
@@ -225,8 +228,9 @@ StationRow ProgramStationRadio(ProgramSession& session, OperationUi& frontUi, co
     // What the radio keeps from other people is kept from them in its backup as well.
     const bool secret = HasPassword(backup, false) || HasPassword(backup, true);
     std::string path;
-    const int reserveError = ReserveBackupFile(job.backupDir, row.serial, row.port, secret, path);
-    const bool reserved = reserveError == 0;
+    int reserveError = 0;
+    const bool reserved =
+        ReserveBackupFile(job.backupDir, row.serial, row.port, secret, path, reserveError) == StationResult::kOk;
     // Without its backup a radio is not written: the backup is what makes the write safe.
     const FileWriteResult written =
         reserved ? WriteDataFile(backup, path) : FileWriteResult{kFileCannotOpen, reserveError};
@@ -253,16 +257,19 @@ StationRow ProgramStationRadio(ProgramSession& session, OperationUi& frontUi, co
     Finish(row, MessageOf(written, ui));
     // Unless it was refused, part of the data may have reached the radio: what it held
     // before is no longer known.
-    if (row.result != StationResult::kRefused) row.checksum.clear();
+    if (row.result != StationOutcome::kRefused) row.checksum.clear();
     return row;
   }
-  row.result = job.verify ? StationResult::kVerified : StationResult::kWritten;
+  row.result = job.verify ? StationOutcome::kVerified : StationOutcome::kWritten;
   row.checksum = after ? ChecksumText(*after) : std::string();
   return row;
 }
 
 bool IsSecondName(const StationRow& row) { return row.message == msg::kStationSameRadio; }
 
-int BackupFolderError(const std::string& dir) { return sys::FolderWriteError(dir).error; }
+StationResult ProbeBackupFolder(const std::string& dir, int& sysError) {
+  sysError = sys::FolderWriteError(dir).error;
+  return sysError == 0 ? StationResult::kOk : StationResult::kNoBackupFolder;
+}
 
 }  // namespace qrt

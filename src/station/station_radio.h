@@ -49,17 +49,18 @@ StationRow ProgramStationRadio(ProgramSession& session, OperationUi& ui, const S
 // Creates the backup's file in `dir`, empty, for the backup to replace: SERIAL-YYYYMMDD-
 // HHMMSS.dat (the port's name stands in for a serial number the radio did not give), with
 // -2, -3 ... added rather than taking a name that exists or that another radio took first.
-// `ownerOnly`: readable by its owner only (the backup holds passwords). Returns 0 with its
-// name in `path`, or the errno value of the failure.
-int ReserveBackupFile(const std::string& dir, const std::string& serial, const std::string& port, bool ownerOnly,
-                      std::string& path);
+// `ownerOnly`: readable by its owner only (the backup holds passwords). Returns kOk with its
+// name in `path`, or kCannotOpen with the errno value of the failure in `sysError`.
+StationResult ReserveBackupFile(const std::string& dir, const std::string& serial, const std::string& port,
+                                bool ownerOnly, std::string& path, int& sysError);
 
 // A row that names a second way to a radio handled under its first port: no radio of its
 // own, neither done nor failed.
 bool IsSecondName(const StationRow& row);
 
-// Why backups cannot go into `dir` (an errno value: ENOENT, ENOTDIR, EACCES ...), 0 when
-// they can. Asked before the first radio, so that no radio is written without its backup.
-int BackupFolderError(const std::string& dir);
+// Whether backups can go into `dir`: kOk, or kNoBackupFolder with the reason in `sysError`
+// (an errno value: ENOENT, ENOTDIR, EACCES ...). Asked before the first radio, so that no
+// radio is written without its backup.
+StationResult ProbeBackupFolder(const std::string& dir, int& sysError);
 
 }  // namespace qrt

@@ -28,17 +28,17 @@ int StageText(RadioStage stage) {
   return msg::kStationWaiting;
 }
 
-int ResultWord(StationResult result) {
+int ResultWord(StationOutcome result) {
   switch (result) {
-    case StationResult::kWritten: return msg::kStationWritten;
-    case StationResult::kVerified: return msg::kStationVerified;
-    case StationResult::kRefused: return msg::kStationRefused;
-    case StationResult::kFailed: return msg::kStationFailed;
+    case StationOutcome::kWritten: return msg::kStationWritten;
+    case StationOutcome::kVerified: return msg::kStationVerified;
+    case StationOutcome::kRefused: return msg::kStationRefused;
+    case StationOutcome::kFailed: return msg::kStationFailed;
   }
   return msg::kStationFailed;
 }
 
-bool Good(StationResult result) { return result == StationResult::kWritten || result == StationResult::kVerified; }
+bool Good(StationOutcome result) { return result == StationOutcome::kWritten || result == StationOutcome::kVerified; }
 
 }  // namespace
 

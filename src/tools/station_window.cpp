@@ -218,23 +218,26 @@ bool CStationWindow::ChooseBackupFolder() {
 
 bool CStationWindow::OpenLog(StationLog& log, const std::string& path) {
   const LangText& t = services_.Context().texts;
-  const LogResult r = log.Open(path);
+  const StationResult r = log.Open(path);
   const int err = errno;
   switch (r) {
-    case LogResult::kOk: return true;
-    case LogResult::kNotALog: ShowError(msg::kStationNotALog, FormatText(t.Text(msg::kStationNotALog), {path})); break;
-    case LogResult::kNotRegular: prompt_.Show(WriteFailureBox(kNotRegularFile, path, t)); break;
-    case LogResult::kCannotOpen:
-    case LogResult::kCannotWrite:
-    case LogResult::kReplaced: prompt_.Show(WriteFailureBox(err, path, t)); break;
+    case StationResult::kOk: return true;
+    case StationResult::kNotALog:
+      ShowError(msg::kStationNotALog, FormatText(t.Text(msg::kStationNotALog), {path}));
+      break;
+    case StationResult::kNotRegular: prompt_.Show(WriteFailureBox(kNotRegularFile, path, t)); break;
+    case StationResult::kCannotOpen:
+    case StationResult::kNoBackupFolder:
+    case StationResult::kCannotWrite:
+    case StationResult::kReplaced: prompt_.Show(WriteFailureBox(err, path, t)); break;
   }
   logPath_->setFocus();
   return false;
 }
 
 bool CStationWindow::CheckBackupFolder(const std::string& dir) {
-  const int err = BackupFolderError(dir);
-  if (err == 0) return true;
+  int err = 0;
+  if (ProbeBackupFolder(dir, err) == StationResult::kOk) return true;
   const LangText& t = services_.Context().texts;
   ShowError(msg::kStationNoBackupDir, FormatText(t.Text(msg::kStationNoBackupDir), {dir, SystemErrorText(err)}));
   backupDir_->setFocus();

@@ -49,13 +49,13 @@ TEST(StationLogCells, ARowHasTheHeadersColumnsAndAnIsoTime) {
   row.serial = "1234";
   row.model = "LMV 5130:V2";
   row.firmware = "2.00";
-  row.result = StationResult::kRefused;
+  row.result = StationOutcome::kRefused;
   row.message = msg::kModelMismatch;
   row.checksum = "1FA0";
   EXPECT_TRUE(std::regex_match(row.time, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)"))) << row.time;
   EXPECT_EQ(StationLogLine(row), row.time + ",/dev/ttyUSB0,1234,LMV 5130:V2,2.00,refused," +
                                      std::to_string(msg::kModelMismatch) + ",1FA0\n");
-  row.result = StationResult::kVerified;
+  row.result = StationOutcome::kVerified;
   row.message = 0;
   row.checksum.clear();
   EXPECT_EQ(StationLogLine(row), row.time + ",/dev/ttyUSB0,1234,LMV 5130:V2,2.00,verified,,\n");
@@ -74,7 +74,7 @@ class StationLogFile : public ::testing::Test {
     StationRow row;
     row.time = "t";
     row.serial = serial;
-    row.result = StationResult::kWritten;
+    row.result = StationOutcome::kWritten;
     return row;
   }
   fs::path dir_;
@@ -84,13 +84,13 @@ TEST_F(StationLogFile, ANewLogGetsTheHeaderAndAnOldOneIsContinued) {
   const std::string path = (dir_ / "log.csv").string();
   {
     StationLog log;
-    ASSERT_EQ(log.Open(path), LogResult::kOk);
-    ASSERT_EQ(log.Append(Row("1")), LogResult::kOk);
+    ASSERT_EQ(log.Open(path), StationResult::kOk);
+    ASSERT_EQ(log.Append(Row("1")), StationResult::kOk);
   }
   {
     StationLog log;
-    ASSERT_EQ(log.Open(path), LogResult::kOk);
-    ASSERT_EQ(log.Append(Row("2")), LogResult::kOk);
+    ASSERT_EQ(log.Open(path), StationResult::kOk);
+    ASSERT_EQ(log.Append(Row("2")), StationResult::kOk);
   }
   EXPECT_EQ(Slurp(path), std::string(kStationLogHeader) + "\nt,,1,,,written,,\nt,,2,,,written,,\n");
 }
@@ -99,8 +99,8 @@ TEST_F(StationLogFile, ALogWhoseLastLineWasCutOffGetsRowsOnLinesOfTheirOwn) {
   const std::string path = (dir_ / "log.csv").string();
   std::ofstream(path, std::ios::binary) << kStationLogHeader << "\nt,,1,,,wri";
   StationLog log;
-  ASSERT_EQ(log.Open(path), LogResult::kOk);
-  ASSERT_EQ(log.Append(Row("2")), LogResult::kOk);
+  ASSERT_EQ(log.Open(path), StationResult::kOk);
+  ASSERT_EQ(log.Append(Row("2")), StationResult::kOk);
   EXPECT_EQ(Slurp(path), std::string(kStationLogHeader) + "\nt,,1,,,wri\nt,,2,,,written,,\n");
 }
 
@@ -108,14 +108,14 @@ TEST_F(StationLogFile, WhatIsNoStationLogIsLeftAlone) {
   const std::string data = (dir_ / "data.dat").string();
   std::ofstream(data) << "QRT506M something else";
   StationLog log;
-  EXPECT_EQ(log.Open(data), LogResult::kNotALog);
+  EXPECT_EQ(log.Open(data), StationResult::kNotALog);
   EXPECT_EQ(Slurp(data), "QRT506M something else");
-  EXPECT_EQ(log.Open(dir_.string()), LogResult::kNotRegular);
+  EXPECT_EQ(log.Open(dir_.string()), StationResult::kNotRegular);
   const std::string fifo = (dir_ / "pipe").string();
   if (test::MakeFifo(fifo)) {
-    EXPECT_EQ(log.Open(fifo), LogResult::kNotRegular);  // and does not block
+    EXPECT_EQ(log.Open(fifo), StationResult::kNotRegular);  // and does not block
   }
-  EXPECT_EQ(log.Open((dir_ / "missing" / "log.csv").string()), LogResult::kCannotOpen);
+  EXPECT_EQ(log.Open((dir_ / "missing" / "log.csv").string()), StationResult::kCannotOpen);
 }
 
 // A log deleted, moved away or replaced under the station takes no row: the row would go
@@ -136,17 +136,17 @@ TEST_F(StationLogFile, ALogDeletedMovedOrReplacedTakesNoMoreRows) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     StationLog log;
-    ASSERT_EQ(log.Open(path), LogResult::kOk);
-    ASSERT_EQ(log.Append(Row("1")), LogResult::kOk);
-    EXPECT_EQ(log.Intact(), LogResult::kOk);
+    ASSERT_EQ(log.Open(path), StationResult::kOk);
+    ASSERT_EQ(log.Append(Row("1")), StationResult::kOk);
+    EXPECT_EQ(log.Intact(), StationResult::kOk);
     std::error_code refused;
     way(refused);
     if (refused) {
-      EXPECT_EQ(log.Intact(), LogResult::kOk) << refused.message();
+      EXPECT_EQ(log.Intact(), StationResult::kOk) << refused.message();
       continue;
     }
-    EXPECT_EQ(log.Intact(), LogResult::kReplaced);
-    EXPECT_EQ(log.Append(Row("2")), LogResult::kReplaced);
+    EXPECT_EQ(log.Intact(), StationResult::kReplaced);
+    EXPECT_EQ(log.Append(Row("2")), StationResult::kReplaced);
     if (fs::exists(path)) {
       EXPECT_EQ(Slurp(path).find(",2,"), std::string::npos);
     }

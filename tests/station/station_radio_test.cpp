@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,9 @@ TEST_F(StationBackup, BackupNamesOfOneSerialNumberNeverCollide) {
   std::vector<std::string> names;
   for (int i = 0; i < 3; ++i) {
     std::string path;
-    ASSERT_EQ(ReserveBackupFile(dir_.string(), "8001", "/dev/ttyUSB0", i == 0, path), 0);
+    int err = -1;
+    ASSERT_EQ(ReserveBackupFile(dir_.string(), "8001", "/dev/ttyUSB0", i == 0, path, err), StationResult::kOk);
+    EXPECT_EQ(err, 0);
     names.push_back(path);
   }
   for (const std::string& n : names) {
@@ -51,7 +54,26 @@ TEST_F(StationBackup, BackupNamesOfOneSerialNumberNeverCollide) {
     EXPECT_EQ(test::FileMode(names[0]), 0600U);
   }
   std::string none;
-  EXPECT_EQ(ReserveBackupFile((dir_ / "missing").string(), "8001", "p", false, none), ENOENT);
+  int err = 0;
+  EXPECT_EQ(ReserveBackupFile((dir_ / "missing").string(), "8001", "p", false, none, err), StationResult::kCannotOpen);
+  EXPECT_EQ(err, ENOENT);
+}
+
+// The station refuses to start on a folder that cannot take backups, and says why.
+TEST_F(StationBackup, AFolderThatCannotTakeBackupsIsRefusedWithItsReason) {
+  std::ofstream((dir_ / "file").string()) << "x";
+  struct Case {
+    fs::path dir;
+    StationResult result;
+    int error;
+  };
+  for (const Case& c :
+       {Case{dir_, StationResult::kOk, 0}, Case{dir_ / "missing", StationResult::kNoBackupFolder, ENOENT},
+        Case{dir_ / "file", StationResult::kNoBackupFolder, ENOTDIR}}) {
+    int err = -1;
+    EXPECT_EQ(ProbeBackupFolder(c.dir.string(), err), c.result) << c.dir;
+    EXPECT_EQ(err, c.error) << c.dir;
+  }
 }
 
 }  // namespace
