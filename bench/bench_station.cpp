@@ -95,7 +95,7 @@ Outcome PlugIn(const std::vector<std::unique_ptr<VirtualRadio>>& radios, const R
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::unique_ptr<PortWatcher> watcher;
-  if (WatchFolder(dir.string(), watcher) != WatchResult::kOk) return {};
+  if (WatchFolder(dir.string(), watcher) != CommResult::kOk) return {};
   BenchFront front;
   StationOptions options;
   options.count = static_cast<int>(radios.size());

@@ -22,8 +22,8 @@ struct Bench {
   explicit Bench(bool pace) : radio(Config(pace)) {
     const bool started = radio.Start() == SimResult::kOk;
     session.Port().SetPort(radio.SlavePath());
-    ok = started && session.Port().Open() == PortResult::kOk && session.EnterProgramMode() == SessionResult::kOk &&
-         session.Identify(model) == SessionResult::kOk;
+    ok = started && session.Port().Open() == CommResult::kOk && session.EnterProgramMode() == CommResult::kOk &&
+         session.Identify(model) == CommResult::kOk;
   }
   ~Bench() {
     (void)session.EndSession();
@@ -46,7 +46,7 @@ void BM_BlockRead(benchmark::State& state) {
   if (!b.ok) return state.SkipWithError("no programming-mode connection");
   std::uint8_t buf[16];
   for (auto _ : state) {
-    if (b.session.ReadBlock(buf, 0x1C0, 16) != SessionResult::kOk) return state.SkipWithError("block read failed");
+    if (b.session.ReadBlock(buf, 0x1C0, 16) != CommResult::kOk) return state.SkipWithError("block read failed");
   }
   state.counters["wire_ms"] = kBlockChars * kCharMs;
   state.SetLabel(state.range(0) ? "paced" : "unpaced");
@@ -60,7 +60,7 @@ void BM_WholeMemoryRead(benchmark::State& state) {
   for (auto _ : state) {
     for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
       if (!SlotInRanges(kReadRanges, slot)) continue;
-      if (b.session.ReadBlock(buf, static_cast<std::uint16_t>(slot * kSlotSize), 16) != SessionResult::kOk)
+      if (b.session.ReadBlock(buf, static_cast<std::uint16_t>(slot * kSlotSize), 16) != CommResult::kOk)
         return state.SkipWithError("block read failed");
     }
   }

@@ -98,7 +98,7 @@ bool CRadioApp::SetupApplication() {
   // 8. The port.
   c.session.Port().SetDeviceFactory(VirtualAwareFactory());
   // A udev monitor costs a socket and no scan; the ports are listed only on a first run.
-  if (WatchSystemPorts(portWatcher_) != WatchResult::kOk) portWatcher_.reset();
+  if (WatchSystemPorts(portWatcher_) != CommResult::kOk) portWatcher_.reset();
   const std::string port = settings.Contains(kKeyComPort) ? PortPathFromSetting(settings.String(kKeyComPort))
                                                           : FirstRunPort(portWatcher_.get());
   c.session.Port().SetPort(port);

@@ -123,14 +123,13 @@ bool ParseCount(const std::string& text, int& out) {
 // reported.
 std::unique_ptr<PortWatcher> StartWatcher(const Context& c, const std::string& folder) {
   std::unique_ptr<PortWatcher> watcher;
-  const WatchResult r = folder.empty() ? WatchSystemPorts(watcher) : WatchFolder(folder, watcher);
+  const CommResult r = folder.empty() ? WatchSystemPorts(watcher) : WatchFolder(folder, watcher);
   switch (r) {
-    case WatchResult::kOk: return watcher;
-    case WatchResult::kNoFolder:
+    case CommResult::kOk: return watcher;
+    case CommResult::kNoFolder:
       Fail(c, msg::kStationNoFolder, FormatText(c.texts.Text(msg::kStationNoFolder), {folder}));
       break;
-    case WatchResult::kNoSystemWatch:
-    case WatchResult::kSystemError:
+    default:  // kNoSystemWatch, kSystemError: the watchers give nothing else
       if (folder.empty()) {
         Fail(c, msg::kStationNoUdev, FormatText(c.texts.Text(msg::kStationNoUdev), {SystemErrorText(errno)}));
       } else {

@@ -104,7 +104,8 @@ void ExchangeKeeper::Note(const std::string& text) {
 
 std::string TraceFolder() { return UserStateFolder() + "/traces"; }
 
-bool KeepExchangeTrace(const std::string& folder, const std::string& title, const std::vector<std::string>& lines) {
+CommResult KeepExchangeTrace(const std::string& folder, const std::string& title,
+                             const std::vector<std::string>& lines) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   std::string text = title + "\n";
@@ -114,7 +115,7 @@ bool KeepExchangeTrace(const std::string& folder, const std::string& title, cons
       WriteFileAtomically((fs::path(folder) / NewFileName()).string(), bytes, NewFileAccess::kOwnerOnly) == kFileOk;
   std::vector<fs::path> files = TraceFiles(folder);
   for (std::size_t i = 0; i + kKeptTraces < files.size(); ++i) fs::remove(files[i], ec);
-  return written;
+  return written ? CommResult::kOk : CommResult::kSystemError;
 }
 
 std::vector<std::pair<std::string, std::string>> KeptTraces(const std::string& folder) {

@@ -66,8 +66,9 @@ class ExchangeKeeper : public TraceSink {
 std::string TraceFolder();
 // Saves one exchange's trace as a file (readable by its owner only) in `folder`, created
 // when missing: `title` on the first line, then the lines. Then removes the oldest files
-// beyond kKeptTraces. False when it could not be written.
-bool KeepExchangeTrace(const std::string& folder, const std::string& title, const std::vector<std::string>& lines);
+// beyond kKeptTraces. kOk, or kSystemError when it could not be written.
+CommResult KeepExchangeTrace(const std::string& folder, const std::string& title,
+                             const std::vector<std::string>& lines);
 // The kept traces, oldest first: file name and content.
 std::vector<std::pair<std::string, std::string>> KeptTraces(const std::string& folder);
 

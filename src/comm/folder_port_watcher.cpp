@@ -96,11 +96,11 @@ class FolderWatcher final : public PortWatcher {
 
 }  // namespace
 
-WatchResult WatchFolder(const std::string& dir, std::unique_ptr<PortWatcher>& out) {
+CommResult WatchFolder(const std::string& dir, std::unique_ptr<PortWatcher>& out) {
   struct stat st {};
-  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return WatchResult::kNoFolder;
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return CommResult::kNoFolder;
   const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (fd < 0) return WatchResult::kSystemError;
+  if (fd < 0) return CommResult::kSystemError;
   // IN_ATTRIB: a device node whose permissions udev has just set may open only now.
   constexpr std::uint32_t kEvents =
       IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
@@ -108,12 +108,12 @@ WatchResult WatchFolder(const std::string& dir, std::unique_ptr<PortWatcher>& ou
     const int err = errno;
     ::close(fd);
     errno = err;
-    return err == ENOENT || err == ENOTDIR ? WatchResult::kNoFolder : WatchResult::kSystemError;
+    return err == ENOENT || err == ENOTDIR ? CommResult::kNoFolder : CommResult::kSystemError;
   }
   // Entries made before the watch are in the first look, those after it in an event: no
   // gap between the two.
   out = std::make_unique<FolderWatcher>(fd, dir);
-  return WatchResult::kOk;
+  return CommResult::kOk;
 }
 
 }  // namespace qrt

@@ -29,12 +29,12 @@ bool ToInt(const std::string& s, int& value) {
 
 }  // namespace
 
-bool ParseMode(const std::string& mode, LineMode& out) {
+CommResult ParseMode(const std::string& mode, LineMode& out) {
   const std::vector<std::string> f = SplitFields(mode);
-  if (f.size() != 4) return false;
+  if (f.size() != 4) return CommResult::kModeRefused;
   LineMode m;
-  if (!ToInt(f[0], m.baud) || m.baud <= 0) return false;
-  if (f[1].size() != 1) return false;
+  if (!ToInt(f[0], m.baud) || m.baud <= 0) return CommResult::kModeRefused;
+  if (f[1].size() != 1) return CommResult::kModeRefused;
   switch (f[1][0]) {
     case 'N':
     case 'n': m.parity = 'N'; break;
@@ -46,13 +46,13 @@ bool ParseMode(const std::string& mode, LineMode& out) {
     case 'm': m.parity = 'M'; break;
     case 'S':
     case 's': m.parity = 'S'; break;
-    default: return false;
+    default: return CommResult::kModeRefused;
   }
-  if (!ToInt(f[2], m.dataBits) || m.dataBits < 5 || m.dataBits > 8) return false;
+  if (!ToInt(f[2], m.dataBits) || m.dataBits < 5 || m.dataBits > 8) return CommResult::kModeRefused;
   // 1.5 stop bits exist only for 5-bit characters on some UARTs; termios cannot ask for it.
-  if (!ToInt(f[3], m.stopBits) || (m.stopBits != 1 && m.stopBits != 2)) return false;
+  if (!ToInt(f[3], m.stopBits) || (m.stopBits != 1 && m.stopBits != 2)) return CommResult::kModeRefused;
   out = m;
-  return true;
+  return CommResult::kOk;
 }
 
 bool CheckLineCounters(const std::function<bool(LineCounters&)>& query, LineCounters& last,

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "comm/comm_result.h"
+
 namespace qrt {
 
 struct LineMode {
@@ -15,8 +17,8 @@ struct LineMode {
 };
 
 // Parses "baud,parity,data,stop" (spaces already removed); parity is case-insensitive.
-// Returns false for anything the line cannot be set to.
-bool ParseMode(const std::string& mode, LineMode& out);
+// kOk, or kModeRefused for anything the line cannot be set to (`out` is then as it was).
+CommResult ParseMode(const std::string& mode, LineMode& out);
 
 // Break and framing-error counts of a line since it was opened.
 struct LineCounters {

@@ -10,9 +10,10 @@ namespace qrt {
 
 enum class ModemLoop { kBridged, kNotBridged, kUnsupported };
 
+// Each kOk, or kSystemError when the port cannot set (report) the lines.
 struct ModemLineAccess {
-  std::function<bool(bool dtr, bool rts)> set;    // false: the port cannot set them
-  std::function<bool(bool& dsr, bool& cts)> get;  // false: the port cannot report them
+  std::function<CommResult(bool dtr, bool rts)> set;
+  std::function<CommResult(bool& dsr, bool& cts)> get;
 };
 
 struct ModemLineResult {

@@ -101,7 +101,7 @@ bool Connection::Stopped() {
 
 OpResult Connection::Open() {
   s_.Port().Close();
-  if (s_.Port().Open() != PortResult::kOk) {
+  if (s_.Port().Open() != CommResult::kOk) {
     s_.Port().Close();
     ui_.Show(CannotOpenPortBox(t_, s_.Port()));
     return OpResult::Failed(msg::kCannotOpenPort);
@@ -161,14 +161,14 @@ OpResult Connection::Cancel() {
   return OpResult::Cancelled();
 }
 
-OpResult Connection::Check(SessionResult sessionResult, int message) {
-  if (sessionResult != SessionResult::kOk) return Fail(message);
+OpResult Connection::Check(CommResult sessionResult, int message) {
+  if (sessionResult != CommResult::kOk) return Fail(message);
   if (Stopped()) return Fail(msg::kInterrupted);
   return {};
 }
 
-SessionResult Connection::Finish() {
-  const SessionResult rc = s_.EndSession();
+CommResult Connection::Finish() {
+  const CommResult rc = s_.EndSession();
   s_.Port().Close();
   return rc;
 }
@@ -179,13 +179,13 @@ OpResult Connection::PasswordStep(bool read, const std::string& line1, const std
     std::optional<std::string> typed = ui_.AskPassword(title, line1, line2);
     if (Stopped()) return Fail(msg::kInterrupted);
     if (!typed) return Cancel();
-    SessionResult rc = SessionResult::kRefused;
+    CommResult rc = CommResult::kRefused;
     // The entry takes digits only; anything else could never be the radio's password
     // and is not sent.
     if (IsPasswordDigits(*typed)) rc = read ? s_.SendReadPassword(*typed) : s_.SendWritePassword(*typed);
     WipeSecret(*typed);
-    if (rc == SessionResult::kOk) return Check(rc);
-    if (rc != SessionResult::kRefused) return Fail(msg::kCommunication);
+    if (rc == CommResult::kOk) return Check(rc);
+    if (rc != CommResult::kRefused) return Fail(msg::kCommunication);
     ++failed;
     MessageBox box = ErrorBox(t_, msg::kWrongPassword);
     if (failed == kPasswordTries) AddLineDetail(box, t_, s_.Port().Watch());

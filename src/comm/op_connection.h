@@ -41,8 +41,8 @@ class Connection {
 
   // kOk when a session call succeeded and the user did not stop; otherwise ends the
   // connection and shows `message` (or kInterrupted), returning the failure shown. With
-  // SessionResult::kOk it checks only that the user did not stop.
-  OpResult Check(SessionResult sessionResult, int message = msg::kCommunication);
+  // CommResult::kOk it checks only that the user did not stop.
+  OpResult Check(CommResult sessionResult, int message = msg::kCommunication);
   // Ends the connection as a failure and shows `message` as an error (with `text` in
   // place of the message's own text when given).
   OpResult Fail(int message, const std::string& text = {});
@@ -51,7 +51,7 @@ class Connection {
   // Ends the connection without showing anything (the message was shown already).
   void Release();
   // Normal end: "E", close. Returns the EndSession result.
-  SessionResult Finish();
+  CommResult Finish();
 
   bool Stopped();
   // A failure ended the connection while blocks were being written.

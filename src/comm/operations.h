@@ -37,34 +37,22 @@ class OperationUi : public Prompt {
   virtual void PasswordFollows() {}
 };
 
-// How an operation ended, in the manner of SessionResult: kOk is the one success.
-enum class [[nodiscard]] OpStatus{
-    // Done: the radio was released and the port closed (test mode: the port stays open).
-    kOk,
-    // Failed, and the user was told: OpResult::message is the message shown. (A check such as
-    // CheckRadioForData shows nothing: its caller shows the message when it ends on it.)
-    kFailed,
-    // The user said no (a question answered Cancel, no password given). Nothing was shown;
-    // the radio was released and the port closed as after a failure.
-    kCancelled,
-};
-
 // Result of an operation: its status, with the message number where there is one. Every
 // operation opens the port itself and has closed it again when it returns, whatever the
 // result. For its duration it installs its own pump on the session (calling
 // OperationUi::Interrupted) and clears it at the end.
 struct [[nodiscard]] OpResult {
-  OpStatus status = OpStatus::kOk;
+  CommResult status = CommResult::kOk;
   // With kFailed: the message number shown (or to show); 0 otherwise.
   int message = 0;
   // A write that failed after it had begun to send blocks: the radio holds part of the new
   // data (the message shown said so).
   bool partlyWritten = false;
 
-  bool ok() const { return status == OpStatus::kOk; }
-  bool cancelled() const { return status == OpStatus::kCancelled; }
-  static OpResult Failed(int message) { return {OpStatus::kFailed, message}; }
-  static OpResult Cancelled() { return {OpStatus::kCancelled}; }
+  bool ok() const { return status == CommResult::kOk; }
+  bool cancelled() const { return status == CommResult::kCancelled; }
+  static OpResult Failed(int message) { return {CommResult::kFailed, message}; }
+  static OpResult Cancelled() { return {CommResult::kCancelled}; }
   bool operator==(const OpResult&) const = default;
 };
 
@@ -115,8 +103,8 @@ OpResult CheckRadioForData(const ModelRecord& radio, const std::array<std::uint8
 // returns false to stop. Returns kOk when every slot was read or the reads stopped at the
 // first difference, kFailed when a read failed or `step` stopped them; firstDifference is
 // the lowest differing address, or -1.
-SessionResult ReadBackWritten(ProgramSession& s, const ImageBytes& sent, int& firstDifference,
-                              const std::function<bool(int slot)>& step = {});
+CommResult ReadBackWritten(ProgramSession& s, const ImageBytes& sent, int& firstDifference,
+                           const std::function<bool(int slot)>& step = {});
 
 struct RadioInfo {
   std::array<std::uint8_t, 16> model{};
@@ -163,14 +151,14 @@ OpResult StartTestMode(ProgramSession& s, const RadioImage& image, const LangTex
                        TestModeState& state);
 // The test mode's date stamp: today's local date and the byte the data's model supplies.
 // kFailed when the local date is unknown.
-SessionResult SendTodayDateStamp(ProgramSession& s, const ModelRecord& model);
+CommResult SendTodayDateStamp(ProgramSession& s, const ModelRecord& model);
 // Sends "E" and closes the port: the end of the test dialog.
 void EndTestModeConnection(ProgramSession& s);
 // One test-mode action after start-up: `action` returns its session result. A failure
-// asks Retry/Cancel (msg::kTestActionFailed); Retry runs the action again. Returns false when the user
-// gave up, and the test dialog then closes.
+// asks Retry/Cancel (msg::kTestActionFailed); Retry runs the action again. kOk once the action
+// went through, kCancelled when the user gave up (the test dialog then closes).
 // `watch`, when given, is the session's: the box then names what the line showed.
-bool RunTestAction(const LangText& t, Prompt& ui, const std::function<SessionResult()>& action,
-                   LineWatch* watch = nullptr);
+CommResult RunTestAction(const LangText& t, Prompt& ui, const std::function<CommResult()>& action,
+                         LineWatch* watch = nullptr);
 
 }  // namespace qrt

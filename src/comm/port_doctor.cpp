@@ -137,15 +137,15 @@ DoctorReport ProbePort(ProgramSession& s, const std::string& port, const LangTex
   }
   s.Port().SetPort(port);
   s.Port().Close();
-  const PortResult opened = s.Port().Open();
-  if (opened == PortResult::kOk) {
+  const CommResult opened = s.Port().Open();
+  if (opened == CommResult::kOk) {
     SerialPort::Delay(50);
     std::array<std::uint8_t, 16> model{};
     std::array<std::uint8_t, 14> product{};
     std::array<std::uint8_t, 32> serial{};
-    bool answered = s.EnterProgramMode() == SessionResult::kOk && s.Identify(model.data()) == SessionResult::kOk &&
-                    s.ReadProductInfo(product.data()) == SessionResult::kOk &&
-                    s.ReadSerialNumber(serial.data()) == SessionResult::kOk;
+    bool answered = s.EnterProgramMode() == CommResult::kOk && s.Identify(model.data()) == CommResult::kOk &&
+                    s.ReadProductInfo(product.data()) == CommResult::kOk &&
+                    s.ReadSerialNumber(serial.data()) == CommResult::kOk;
     const LineReport seen = s.Port().Watch().Report();
     // Whatever went before, the radio is let go; the farewell does not change the verdict.
     (void)s.EndSession();
@@ -177,8 +177,9 @@ ModemLineResult JudgeModemLoop(const ModemLineAccess& lines) {
   bool dsrOn = false, ctsOn = false, dsrOff = false, ctsOff = false;
   // Each output on with the other off, then the other way round: a plug that ties both
   // inputs to one output shows itself.
-  const bool read =
-      lines.set(true, false) && lines.get(dsrOn, ctsOff) && lines.set(false, true) && lines.get(dsrOff, ctsOn);
+  const auto ok = [](CommResult step) { return step == CommResult::kOk; };
+  const bool read = ok(lines.set(true, false)) && ok(lines.get(dsrOn, ctsOff)) && ok(lines.set(false, true)) &&
+                    ok(lines.get(dsrOff, ctsOn));
   (void)lines.set(true, false);
   if (!read) return r;
   r.dsrFollowsDtr = dsrOn && !dsrOff;
@@ -211,7 +212,7 @@ DoctorReport LoopbackTest(ProgramSession& s, const std::string& port, const Lang
   r.port = port;
   s.Port().SetPort(port);
   s.Port().Close();
-  if (s.Port().Open() != PortResult::kOk) {
+  if (s.Port().Open() != CommResult::kOk) {
     s.Port().Close();
     r.line = s.Port().Watch().Report();
     r.verdict = LineVerdictName(r.line.verdict);
@@ -224,7 +225,7 @@ DoctorReport LoopbackTest(ProgramSession& s, const std::string& port, const Lang
   const std::string tail = s.Port().GetModeTail();
   for (std::size_t k = 0; k < kEntryRates.size(); ++k) {
     const int baud = kEntryRates[k].baud;
-    if (s.Port().SetMode(std::to_string(baud) + tail) != PortResult::kOk) {
+    if (s.Port().SetMode(std::to_string(baud) + tail) != CommResult::kOk) {
       c.silentBauds.push_back(baud);
       continue;
     }
@@ -233,12 +234,12 @@ DoctorReport LoopbackTest(ProgramSession& s, const std::string& port, const Lang
     std::vector<std::uint8_t> pattern(kPatternBytes);
     for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<std::uint8_t>(0x55 + 11 * k + 73 * i);
     std::vector<std::uint8_t> back;
-    if (s.Port().Write(pattern.data(), pattern.size()) == PortResult::kOk) {
+    if (s.Port().Write(pattern.data(), pattern.size()) == CommResult::kOk) {
       // The whole pattern's time on the wire, then a pause that ends the reply.
       const unsigned wireMs = static_cast<unsigned>(kPatternBytes * 11 * 1000 / baud);
       s.Port().SetReadTimeout(wireMs + 200);
       std::uint8_t b = 0;
-      while (s.Port().Read(&b, 1) == PortResult::kOk) {
+      while (s.Port().Read(&b, 1) == CommResult::kOk) {
         back.push_back(b);
         s.Port().SetReadTimeout(150);
       }
@@ -251,7 +252,7 @@ DoctorReport LoopbackTest(ProgramSession& s, const std::string& port, const Lang
   // The modem lines, on the device itself: the session's port has no use for them.
   if (port != kVirtualPort) {
     std::unique_ptr<SerialDevice> device = MakeSerialDevice();
-    if (OpenFailure why; device && device->Open(port, why) == PortResult::kOk) {
+    if (OpenFailure why; device && device->Open(port, why) == CommResult::kOk) {
       c.modemLines = JudgeModemLoop(ModemLinesOf(*device));
       device->Close();
     }

@@ -135,10 +135,10 @@ PortAccess JudgeAccess(unsigned ownerUid, unsigned groupGid, unsigned mode, cons
   return a;
 }
 
-bool PortNodeAccess(const SystemRoots& roots, const std::string& device, const UserView& user, std::string& group,
-                    unsigned& mode, PortAccess& access) {
+CommResult PortNodeAccess(const SystemRoots& roots, const std::string& device, const UserView& user, std::string& group,
+                          unsigned& mode, PortAccess& access) {
   struct stat st {};
-  if (::stat(device.c_str(), &st) != 0) return false;
+  if (::stat(device.c_str(), &st) != 0) return CommResult::kSystemError;
   mode = st.st_mode & 07777;
   std::vector<std::string> members;
   group = std::to_string(st.st_gid);
@@ -151,7 +151,7 @@ bool PortNodeAccess(const SystemRoots& roots, const std::string& device, const U
   // An access list (udev's uaccess) may let the logged-in user in beyond the mode bits.
   if (!access.mayOpen && user.uid == getuid() && ::access(device.c_str(), R_OK | W_OK) == 0) access.mayOpen = true;
   (void)roots;
-  return true;
+  return CommResult::kOk;
 }
 
 std::vector<PortHolder> PortHolders(const SystemRoots& roots, const std::string& device, int selfPid) {

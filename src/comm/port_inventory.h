@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "comm/comm_result.h"
+
 namespace qrt {
 
 struct SystemRoots {
@@ -71,9 +73,9 @@ struct PortInventory {
 PortInventory TakeInventory(const SystemRoots& roots, const UserView& user);
 // The processes other than `selfPid` that hold `device` open (resolved through links).
 std::vector<PortHolder> PortHolders(const SystemRoots& roots, const std::string& device, int selfPid);
-// The port's node: its group and mode, and whether the user may open it. False when the
-// node cannot be looked at (missing) or the system has no such notion.
-bool PortNodeAccess(const SystemRoots& roots, const std::string& device, const UserView& user, std::string& group,
-                    unsigned& mode, PortAccess& access);
+// The port's node: its group and mode, and whether the user may open it. kOk, or
+// kSystemError when the node cannot be looked at (missing) or the system has no such notion.
+CommResult PortNodeAccess(const SystemRoots& roots, const std::string& device, const UserView& user, std::string& group,
+                          unsigned& mode, PortAccess& access);
 
 }  // namespace qrt

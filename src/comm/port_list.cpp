@@ -12,7 +12,8 @@ namespace qrt {
 namespace fs = std::filesystem;
 namespace {
 
-enum Category { kUsb = 0, kAcm = 1, kOther = 2 };
+// The kinds of device, in the order the list shows them.
+enum class Category { kUsb, kAcm, kOther };
 
 std::string ReadLine(const fs::path& p) {
   std::ifstream in(p);
@@ -44,11 +45,11 @@ std::string UsbDescription(const fs::path& device, Category cat) {
     if (!product.empty()) text += (text.empty() ? "" : " ") + product;
     const std::string vid = ReadLine(usb / "idVendor"), pid = ReadLine(usb / "idProduct");
     if (!vid.empty() && !pid.empty()) {
-      if (text.empty()) text = cat == kAcm ? "USB ACM device" : "USB serial adapter";
+      if (text.empty()) text = cat == Category::kAcm ? "USB ACM device" : "USB serial adapter";
       text += " (" + vid + ":" + pid + ")";
     }
   }
-  if (text.empty()) text = cat == kAcm ? "USB ACM device" : "USB serial adapter";
+  if (text.empty()) text = cat == Category::kAcm ? "USB ACM device" : "USB serial adapter";
   return text;
 }
 
@@ -123,13 +124,13 @@ std::vector<PortInfo> ListPortsIn(const std::string& sysClassTty, const std::str
     if (e2) continue;
     const fs::path node = fs::path(devDir) / name;
     if (!fs::exists(node, e2)) continue;
-    Found f{kOther, name, {node.string(), {}, false}};
+    Found f{Category::kOther, name, {node.string(), {}, false}};
     if (StartsWith(name, "ttyUSB")) {
-      f.cat = kUsb;
+      f.cat = Category::kUsb;
     } else if (StartsWith(name, "ttyACM")) {
-      f.cat = kAcm;
+      f.cat = Category::kAcm;
     }
-    if (f.cat != kOther) {
+    if (f.cat != Category::kOther) {
       f.info.usb = true;
       f.info.description = UsbDescription(device, f.cat);
     } else if (!RealUart(ttyDir, device, f.info)) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "comm/comm_result.h"
+
 namespace qrt {
 
 struct PortChange {
@@ -31,18 +33,13 @@ class PortWatcher {
   [[nodiscard]] virtual std::vector<PortChange> TakeChanges() = 0;
 };
 
-enum class [[nodiscard]] WatchResult{
-    kOk,
-    kNoFolder,       // the folder to watch does not exist or is no folder
-    kNoSystemWatch,  // udev gave no monitor (no netlink socket in this sandbox or container)
-    kSystemError,    // out of descriptors or memory; errno tells
-};
-
 // Character devices, and symbolic links to them, appearing in and vanishing from `dir`
 // (a test's folder of virtual radios, or a folder of udev-made links such as
-// /dev/serial/by-id).
-WatchResult WatchFolder(const std::string& dir, std::unique_ptr<PortWatcher>& out);
+// /dev/serial/by-id). kOk, kNoFolder, or kSystemError (out of descriptors or memory; errno
+// tells).
+CommResult WatchFolder(const std::string& dir, std::unique_ptr<PortWatcher>& out);
 // The system's serial devices as udev adds and removes them: USB adapters, ACM devices.
-WatchResult WatchSystemPorts(std::unique_ptr<PortWatcher>& out);
+// kOk, kNoSystemWatch (no udev monitor to be had) or kSystemError.
+CommResult WatchSystemPorts(std::unique_ptr<PortWatcher>& out);
 
 }  // namespace qrt

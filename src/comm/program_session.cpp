@@ -10,65 +10,64 @@ namespace qrt {
 using Clock = std::chrono::steady_clock;
 
 namespace {
-bool Ok(PortResult r) { return r == PortResult::kOk; }
-bool Ok(SessionResult r) { return r == SessionResult::kOk; }
+bool Ok(CommResult r) { return r == CommResult::kOk; }
 }  // namespace
 
-bool StepBytes(int steps, bool wide, std::vector<std::uint8_t>& out) {
+CommResult StepBytes(int steps, bool wide, std::vector<std::uint8_t>& out) {
   out.clear();
-  if (steps == 0) return true;
+  if (steps == 0) return CommResult::kOk;
   if (steps == 1) {
     out.push_back(0x0A);
-    return true;
+    return CommResult::kOk;
   }
   if (steps == -1) {
     out.push_back(0x0B);
-    return true;
+    return CommResult::kOk;
   }
   const long count = steps < 0 ? -static_cast<long>(steps) : steps;
-  if (count > (wide ? 0xFFFF : 0xFF)) return false;
+  if (count > (wide ? 0xFFFF : 0xFF)) return CommResult::kFailed;
   out.push_back(steps > 0 ? 0x1A : 0x1B);
   if (wide) out.push_back(static_cast<std::uint8_t>(count >> 8));
   out.push_back(static_cast<std::uint8_t>(count & 0xFF));
-  return true;
+  return CommResult::kOk;
 }
 
 // ---- exchange helpers ----
 
-SessionResult ProgramSession::Missed() {
+CommResult ProgramSession::Missed() {
   port_.Watch().NoReply();
-  return SessionResult::kFailed;
+  return CommResult::kFailed;
 }
 
-SessionResult ProgramSession::WrongReply(std::uint8_t b) {
+CommResult ProgramSession::WrongReply(std::uint8_t b) {
   if (b == NAK)
     port_.Watch().Nak();
   else
     port_.Watch().Unexpected(&b, 1);
-  return SessionResult::kFailed;
+  return CommResult::kFailed;
 }
 
-SessionResult ProgramSession::ExpectAck() {
+CommResult ProgramSession::ExpectAck() {
   std::uint8_t b = 0;
   if (!Ok(port_.Read(&b, 1))) return Missed();
-  return b == ACK ? SessionResult::kOk : WrongReply(b);
+  return b == ACK ? CommResult::kOk : WrongReply(b);
 }
 
-SessionResult ProgramSession::ExpectAckOrNak() {
+CommResult ProgramSession::ExpectAckOrNak() {
   std::uint8_t b = 0;
   if (!Ok(port_.Read(&b, 1))) return Missed();
-  return (b == ACK || b == NAK) ? SessionResult::kOk : WrongReply(b);
+  return (b == ACK || b == NAK) ? CommResult::kOk : WrongReply(b);
 }
 
-SessionResult ProgramSession::ExpectAckWithin(unsigned ms) {
+CommResult ProgramSession::ExpectAckWithin(unsigned ms) {
   const unsigned previous = port_.GetReadTimeout();
   port_.SetReadTimeout(ms);
-  const SessionResult r = ExpectAck();
+  const CommResult r = ExpectAck();
   port_.SetReadTimeout(previous);
   return r;
 }
 
-SessionResult ProgramSession::ReadUntilAck(unsigned windowMs) {
+CommResult ProgramSession::ReadUntilAck(unsigned windowMs) {
   const auto end = Clock::now() + std::chrono::milliseconds(windowMs);
   for (;;) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
@@ -77,7 +76,7 @@ SessionResult ProgramSession::ReadUntilAck(unsigned windowMs) {
     port_.SetReadTimeout(static_cast<unsigned>(left));
     std::uint8_t b = 0;
     if (!Ok(port_.Read(&b, 1))) return Missed();
-    if (b == ACK) return SessionResult::kOk;
+    if (b == ACK) return CommResult::kOk;
   }
 }
 
@@ -85,40 +84,40 @@ void ProgramSession::TestStep(std::uint8_t command) {
   if (testMode_) port_.Watch().Step(LineStep::kTest, command);
 }
 
-PortResult ProgramSession::Send(std::initializer_list<std::uint8_t> bytes) {
+CommResult ProgramSession::Send(std::initializer_list<std::uint8_t> bytes) {
   if (bytes.size() > 0) TestStep(*bytes.begin());
-  const PortResult r = port_.Write(bytes.begin(), bytes.size());
+  const CommResult r = port_.Write(bytes.begin(), bytes.size());
   // A write that fails is a cable gone from the line: the reply will not come.
   if (!Ok(r)) port_.Watch().NoReply();
   return r;
 }
 
-SessionResult ProgramSession::SendAndExpectAck(std::initializer_list<std::uint8_t> bytes) {
-  if (!Ok(Send(bytes))) return SessionResult::kFailed;
+CommResult ProgramSession::SendAndExpectAck(std::initializer_list<std::uint8_t> bytes) {
+  if (!Ok(Send(bytes))) return CommResult::kFailed;
   return ExpectAck();
 }
 
-SessionResult ProgramSession::SendAndExpectAckWithin(std::initializer_list<std::uint8_t> bytes, unsigned ms) {
-  if (!Ok(Send(bytes))) return SessionResult::kFailed;
+CommResult ProgramSession::SendAndExpectAckWithin(std::initializer_list<std::uint8_t> bytes, unsigned ms) {
+  if (!Ok(Send(bytes))) return CommResult::kFailed;
   return ExpectAckWithin(ms);
 }
 
-SessionResult ProgramSession::Query(std::initializer_list<std::uint8_t> command, unsigned waitBeforeMs,
-                                    std::uint8_t* out, std::size_t n, unsigned waitAfterMs, bool nakEnds) {
-  if (n == 0 || !Ok(Send(command))) return SessionResult::kFailed;
+CommResult ProgramSession::Query(std::initializer_list<std::uint8_t> command, unsigned waitBeforeMs, std::uint8_t* out,
+                                 std::size_t n, unsigned waitAfterMs, bool nakEnds) {
+  if (n == 0 || !Ok(Send(command))) return CommResult::kFailed;
   if (waitBeforeMs) SerialPort::Delay(waitBeforeMs);
   std::vector<std::uint8_t> reply(n);
   if (!Ok(port_.Read(reply.data(), n))) return Missed();
   if (waitAfterMs) SerialPort::Delay(waitAfterMs);
   if (!Ok(port_.WriteByte(ACK))) return Missed();
-  if (!Ok(nakEnds ? ExpectAckOrNak() : ExpectAck())) return SessionResult::kFailed;
+  if (!Ok(nakEnds ? ExpectAckOrNak() : ExpectAck())) return CommResult::kFailed;
   std::copy(reply.begin(), reply.end(), out);
-  return SessionResult::kOk;
+  return CommResult::kOk;
 }
 
 // ---- mode entry ----
 
-SessionResult ProgramSession::EnterMode(const EntryStyle& style) {
+CommResult ProgramSession::EnterMode(const EntryStyle& style) {
   port_.ResetKey();
   testMode_ = false;
   port_.Watch().Step(LineStep::kEntry);
@@ -131,7 +130,7 @@ SessionResult ProgramSession::EnterMode(const EntryStyle& style) {
     // a line that cannot take it fails that exchange in turn.
     (void)port_.SetMode(sessionMode);
     port_.SetReadTimeout(savedTimeout);
-    return SessionResult::kFailed;
+    return CommResult::kFailed;
   };
 
   bool answered = false;
@@ -148,7 +147,7 @@ SessionResult ProgramSession::EnterMode(const EntryStyle& style) {
       port_.Watch().NoReply();
       port_.PumpOneMessage();
       port_.SetReadTimeout(savedTimeout);
-      return SessionResult::kFailed;
+      return CommResult::kFailed;
     }
     port_.SetReadTimeout(rate.waitMs + style.extraWaitMs);
     port_.PumpOneMessage();
@@ -171,23 +170,23 @@ SessionResult ProgramSession::EnterMode(const EntryStyle& style) {
   }
   port_.SetReadTimeout(3000);
   port_.PumpOneMessage();
-  const SessionResult acked = style.skipNoise ? ReadUntilAck(3000) : ExpectAck();
+  const CommResult acked = style.skipNoise ? ReadUntilAck(3000) : ExpectAck();
   if (!Ok(acked)) return failureExit();
   port_.SetReadTimeout(style.sessionTimeoutMs);
-  return SessionResult::kOk;
+  return CommResult::kOk;
 }
 
-SessionResult ProgramSession::EnterProgramMode() { return EnterMode({"PROGRAM", 100, 0, 19200, true, 1100}); }
+CommResult ProgramSession::EnterProgramMode() { return EnterMode({"PROGRAM", 100, 0, 19200, true, 1100}); }
 
-SessionResult ProgramSession::EnterTestMode() {
-  const SessionResult r = EnterMode({"SRGURN ", 1000, 70, 9600, false, 550});
+CommResult ProgramSession::EnterTestMode() {
+  const CommResult r = EnterMode({"SRGURN ", 1000, 70, 9600, false, 550});
   testMode_ = Ok(r);
   return r;
 }
 
 // ---- programming mode ----
 
-SessionResult ProgramSession::Identify(std::uint8_t out[16]) {
+CommResult ProgramSession::Identify(std::uint8_t out[16]) {
   port_.Watch().Step(LineStep::kIdentify);
   SerialPort::Delay(50);
   if (!Ok(port_.WriteByte(STX))) return Missed();
@@ -198,59 +197,59 @@ SessionResult ProgramSession::Identify(std::uint8_t out[16]) {
   const std::uint8_t challenge = sum;
   if (!Ok(port_.WriteByte(challenge))) return Missed();
   if (!Ok(port_.WriteByte(ACK))) return Missed();
-  if (!Ok(ExpectAck())) return SessionResult::kFailed;
+  if (!Ok(ExpectAck())) return CommResult::kFailed;
   port_.SetKey(static_cast<std::uint8_t>(sum ^ challenge));
-  return SessionResult::kOk;
+  return CommResult::kOk;
 }
 
-SessionResult ProgramSession::SendPassword(std::uint8_t command, const std::string& digits) {
+CommResult ProgramSession::SendPassword(std::uint8_t command, const std::string& digits) {
   // Only up to six digits can travel; anything else would be sent as a different password.
   if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return SessionResult::kRefused;
+    return CommResult::kRefused;
   port_.Watch().Step(LineStep::kPassword);
   const auto bcd = PackPassword(digits);
-  if (!Ok(Send({command, bcd[0], bcd[1], bcd[2]}))) return SessionResult::kFailed;
+  if (!Ok(Send({command, bcd[0], bcd[1], bcd[2]}))) return CommResult::kFailed;
   std::uint8_t b = 0;
   if (!Ok(port_.Read(&b, 1))) return Missed();
-  return b == ACK ? SessionResult::kOk : SessionResult::kRefused;
+  return b == ACK ? CommResult::kOk : CommResult::kRefused;
 }
 
-SessionResult ProgramSession::SendReadPassword(const std::string& digits) { return SendPassword(0x04, digits); }
-SessionResult ProgramSession::SendWritePassword(const std::string& digits) { return SendPassword(0x03, digits); }
+CommResult ProgramSession::SendReadPassword(const std::string& digits) { return SendPassword(0x04, digits); }
+CommResult ProgramSession::SendWritePassword(const std::string& digits) { return SendPassword(0x03, digits); }
 
-SessionResult ProgramSession::ReadProductInfo(std::uint8_t out[14]) {
+CommResult ProgramSession::ReadProductInfo(std::uint8_t out[14]) {
   port_.Watch().Step(LineStep::kProduct);
   return Query({0x50}, 0, out, 14, 200, false);
 }
 
-SessionResult ProgramSession::ReadSerialNumber(std::uint8_t out[32]) {
+CommResult ProgramSession::ReadSerialNumber(std::uint8_t out[32]) {
   port_.Watch().Step(LineStep::kSerial);
   std::uint8_t reply[34];
-  if (!Ok(Query({'U', 'R', 'K'}, 0, reply, sizeof reply, 0, false))) return SessionResult::kFailed;
+  if (!Ok(Query({'U', 'R', 'K'}, 0, reply, sizeof reply, 0, false))) return CommResult::kFailed;
   std::uint8_t sum = 0;
   for (int i = 1; i <= 32; ++i) sum = static_cast<std::uint8_t>(sum + reply[i]);
   if (reply[0] != 0x55 || reply[33] != sum) {
     port_.Watch().Unexpected(reply, sizeof reply);
-    return SessionResult::kFailed;
+    return CommResult::kFailed;
   }
   std::copy(reply + 1, reply + 33, out);
-  return SessionResult::kOk;
+  return CommResult::kOk;
 }
 
-SessionResult ProgramSession::ReadBlock(std::uint8_t* buffer, std::uint16_t address, int length) {
-  if (length < 1 || length > 256) return SessionResult::kFailed;
+CommResult ProgramSession::ReadBlock(std::uint8_t* buffer, std::uint16_t address, int length) {
+  if (length < 1 || length > 256) return CommResult::kFailed;
   port_.Watch().Step(LineStep::kReadBlock, address);
   std::vector<std::uint8_t> reply(static_cast<std::size_t>(length) + 4);
   if (!Ok(Query({0x53, static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address & 0xFF),
                  static_cast<std::uint8_t>(length & 0xFF)},
                 0, reply.data(), reply.size(), 0, false)))
-    return SessionResult::kFailed;
+    return CommResult::kFailed;
   std::copy(reply.begin() + 4, reply.end(), buffer);
-  return SessionResult::kOk;
+  return CommResult::kOk;
 }
 
-SessionResult ProgramSession::WriteBlock(const std::uint8_t* buffer, std::uint16_t address, int length) {
-  if (length < 1 || length > 256) return SessionResult::kFailed;
+CommResult ProgramSession::WriteBlock(const std::uint8_t* buffer, std::uint16_t address, int length) {
+  if (length < 1 || length > 256) return CommResult::kFailed;
   port_.Watch().Step(LineStep::kWriteBlock, address);
   std::vector<std::uint8_t> msg{0x58, static_cast<std::uint8_t>(address >> 8),
                                 static_cast<std::uint8_t>(address & 0xFF), static_cast<std::uint8_t>(length & 0xFF)};
@@ -259,56 +258,56 @@ SessionResult ProgramSession::WriteBlock(const std::uint8_t* buffer, std::uint16
   return ExpectAckWithin(3000);
 }
 
-SessionResult ProgramSession::ReadChecksum(std::uint8_t out[2]) {
+CommResult ProgramSession::ReadChecksum(std::uint8_t out[2]) {
   port_.Watch().Step(LineStep::kChecksum);
   if (!Ok(port_.WriteByte(0x7C))) return Missed();
   const unsigned previous = port_.GetReadTimeout();
   port_.SetReadTimeout(4000);
   std::uint8_t sum[2];
-  const PortResult got = port_.Read(sum, 2);
+  const CommResult got = port_.Read(sum, 2);
   port_.SetReadTimeout(previous);
   if (!Ok(got) || !Ok(port_.WriteByte(ACK))) return Missed();
   out[0] = sum[0];
   out[1] = sum[1];
-  return SessionResult::kOk;
+  return CommResult::kOk;
 }
 
-SessionResult ProgramSession::EndSession() {
+CommResult ProgramSession::EndSession() {
   port_.Watch().Step(LineStep::kEnd);
   testMode_ = false;
-  if (Ok(port_.WriteByte('E')) && Ok(ExpectAck())) return SessionResult::kOk;
+  if (Ok(port_.WriteByte('E')) && Ok(ExpectAck())) return CommResult::kOk;
   // A radio that dropped back to its idle rate still takes the end command there.
-  if (!Ok(port_.SetMode("9600" + port_.GetModeTail()))) return SessionResult::kFailed;
+  if (!Ok(port_.SetMode("9600" + port_.GetModeTail()))) return CommResult::kFailed;
   return SendAndExpectAck({'E'});
 }
 
-SessionResult ProgramSession::AbortWrite() {
+CommResult ProgramSession::AbortWrite() {
   port_.Watch().Step(LineStep::kEnd);
   return SendAndExpectAck({0xE7});
 }
 
 // ---- the srgurn block in programming mode ----
 
-SessionResult ProgramSession::ReadSrgurn(std::uint8_t out[64]) { return ReadBlock(out, 0x7C0, 64); }
+CommResult ProgramSession::ReadSrgurn(std::uint8_t out[64]) { return ReadBlock(out, 0x7C0, 64); }
 
-SessionResult ProgramSession::WriteSrgurn(const std::uint8_t in[64], const std::function<void(int done)>& progress) {
+CommResult ProgramSession::WriteSrgurn(const std::uint8_t in[64], const std::function<void(int done)>& progress) {
   for (int i = 0; i < 4; ++i) {
     port_.PumpOneMessage();
     if (!Ok(WriteBlock(in + std::ptrdiff_t{16} * i, static_cast<std::uint16_t>(0x7C0 + 16 * i), 16)))
-      return SessionResult::kFailed;
+      return CommResult::kFailed;
     if (progress) progress(i + 1);
   }
-  return SessionResult::kOk;
+  return CommResult::kOk;
 }
 
-SessionResult ProgramSession::RestoreSrgurn() {
+CommResult ProgramSession::RestoreSrgurn() {
   std::uint8_t unused[64];
-  if (!Ok(ReadBlock(unused, 0x120, 64))) return SessionResult::kFailed;
+  if (!Ok(ReadBlock(unused, 0x120, 64))) return CommResult::kFailed;
   port_.PumpOneMessage();
   port_.Watch().Step(LineStep::kWriteBlock, 0x7C0);
   if (!Ok(port_.WriteString("+FSY"))) return Missed();
   const unsigned previous = port_.GetReadTimeout();
-  const SessionResult r = ReadUntilAck(3000);
+  const CommResult r = ReadUntilAck(3000);
   port_.SetReadTimeout(previous);
   return r;
 }

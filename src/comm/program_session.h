@@ -1,6 +1,6 @@
 #pragma once
 // The programming and test-mode protocol over the keyed serial port it holds. Every exchange
-// returns a SessionResult; nothing here shows a message (the operations do,
+// returns a CommResult (kOk, kFailed or kRefused); nothing here shows a message (the operations do,
 // src/comm/operations.h).
 #include <array>
 #include <cstddef>
@@ -17,26 +17,10 @@ namespace qrt {
 
 inline constexpr std::uint8_t STX = 0x02, ACK = 0x06, NAK = 0x15, SYN = 0x16;
 
-// What an exchange with the radio did, in the manner of libserialport's sp_return: kOk is
-// the one success, and each failure says what the caller does.
-enum class [[nodiscard]] SessionResult{
-    // The exchange went through: the command was acknowledged and the reply, if any, is in
-    // the caller's buffer.
-    kOk,
-    // The exchange failed: a write failed, a reply did not come in time or was damaged, the
-    // radio did not acknowledge, or the arguments cannot be sent (out of range). The
-    // caller's buffer is as it was. The caller ends the connection and reports it (the
-    // operations: Connection::Check; test mode: the Retry/Cancel question).
-    kFailed,
-    // The radio refused the password (or it was not six digits or fewer). The session goes
-    // on; the caller asks for the password again or gives up.
-    kRefused,
-};
-
 // Step coding of the adjustment commands: +1 = 0x0A, -1 = 0x0B, more = 0x1A/0x1B with the
-// count (one byte, or high and low byte for wide items). Empty for 0 steps; false when the
-// count does not fit.
-bool StepBytes(int steps, bool wide, std::vector<std::uint8_t>& out);
+// count (one byte, or high and low byte for wide items). Empty for 0 steps. kOk, or kFailed
+// when the count does not fit (nothing can be sent).
+CommResult StepBytes(int steps, bool wide, std::vector<std::uint8_t>& out);
 
 // Baud rates tried at mode entry, in order, with the answer wait W of each.
 struct EntryRate {
@@ -54,51 +38,51 @@ class ProgramSession {
   const KeyedSerialPort& Port() const { return port_; }
 
   // Programming mode
-  SessionResult EnterProgramMode();
-  SessionResult Identify(std::uint8_t out[16]);
+  CommResult EnterProgramMode();
+  CommResult Identify(std::uint8_t out[16]);
   const std::array<std::uint8_t, 48>& IdBlock() const { return id_; }
-  SessionResult SendReadPassword(const std::string& digits);
-  SessionResult SendWritePassword(const std::string& digits);
-  SessionResult ReadProductInfo(std::uint8_t out[14]);
-  SessionResult ReadSerialNumber(std::uint8_t out[32]);
-  SessionResult ReadBlock(std::uint8_t* buffer, std::uint16_t address, int length);  // length 1-256
-  SessionResult WriteBlock(const std::uint8_t* buffer, std::uint16_t address, int length);
-  SessionResult ReadChecksum(std::uint8_t out[2]);
-  SessionResult EndSession();
-  SessionResult AbortWrite();
+  CommResult SendReadPassword(const std::string& digits);
+  CommResult SendWritePassword(const std::string& digits);
+  CommResult ReadProductInfo(std::uint8_t out[14]);
+  CommResult ReadSerialNumber(std::uint8_t out[32]);
+  CommResult ReadBlock(std::uint8_t* buffer, std::uint16_t address, int length);  // length 1-256
+  CommResult WriteBlock(const std::uint8_t* buffer, std::uint16_t address, int length);
+  CommResult ReadChecksum(std::uint8_t out[2]);
+  CommResult EndSession();
+  CommResult AbortWrite();
 
   // Test mode
-  SessionResult EnterTestMode();
-  SessionResult SelectTestChannel(int channel, std::uint8_t freqs[8]);  // channel 0-15
-  SessionResult SelectSignalling(int signalling);                       // 0-based
-  SessionResult Transmit(bool on);
-  SessionResult SetChannelSpacing(int item);  // 0, 1, 2
-  SessionResult SetMskRate(bool set);
-  SessionResult SetBeatShift(bool on);
-  SessionResult SetCompander(bool on);
-  SessionResult SetTransmitPower(bool nonZero);
-  SessionResult SetSquelchLevel(int level);
-  SessionResult ReadReferenceSrgurn(std::uint8_t out[21]);
-  SessionResult ReadBandLimits(std::uint8_t out[24]);
-  SessionResult SendDateStamp(int year, int month, int day, std::uint8_t modelByte);
-  SessionResult EndTestMode();
+  CommResult EnterTestMode();
+  CommResult SelectTestChannel(int channel, std::uint8_t freqs[8]);  // channel 0-15
+  CommResult SelectSignalling(int signalling);                       // 0-based
+  CommResult Transmit(bool on);
+  CommResult SetChannelSpacing(int item);  // 0, 1, 2
+  CommResult SetMskRate(bool set);
+  CommResult SetBeatShift(bool on);
+  CommResult SetCompander(bool on);
+  CommResult SetTransmitPower(bool nonZero);
+  CommResult SetSquelchLevel(int level);
+  CommResult ReadReferenceSrgurn(std::uint8_t out[21]);
+  CommResult ReadBandLimits(std::uint8_t out[24]);
+  CommResult SendDateStamp(int year, int month, int day, std::uint8_t modelByte);
+  CommResult EndTestMode();
   // Adjustment commands
-  SessionResult ReadAdjustValues(std::uint8_t* out, std::size_t n);  // 16-bit values, bytes swapped in place
-  SessionResult AdjustStart(std::uint8_t item);
-  SessionResult AdjustStop(std::uint8_t item);
-  SessionResult AdjustStep(std::uint8_t item, int steps, bool wide);  // step coding; 0 sends nothing
-  SessionResult AdjustSet(std::uint8_t item, int value, bool wide);
-  SessionResult AdjustRead(std::uint8_t item, int& value, bool wide);
-  SessionResult ReadStatusByte(std::uint8_t& value);
-  SessionResult TransmitTest(std::uint8_t item, bool on);
-  SessionResult ReceiveVolumeStep(int steps);
-  SessionResult TestTone(bool on);
-  SessionResult ReadMeasurement(std::uint8_t out[2]);
-  SessionResult StoreAdjustments();
+  CommResult ReadAdjustValues(std::uint8_t* out, std::size_t n);  // 16-bit values, bytes swapped in place
+  CommResult AdjustStart(std::uint8_t item);
+  CommResult AdjustStop(std::uint8_t item);
+  CommResult AdjustStep(std::uint8_t item, int steps, bool wide);  // step coding; 0 sends nothing
+  CommResult AdjustSet(std::uint8_t item, int value, bool wide);
+  CommResult AdjustRead(std::uint8_t item, int& value, bool wide);
+  CommResult ReadStatusByte(std::uint8_t& value);
+  CommResult TransmitTest(std::uint8_t item, bool on);
+  CommResult ReceiveVolumeStep(int steps);
+  CommResult TestTone(bool on);
+  CommResult ReadMeasurement(std::uint8_t out[2]);
+  CommResult StoreAdjustments();
   // Srgurn block in programming mode
-  SessionResult ReadSrgurn(std::uint8_t out[64]);
-  SessionResult WriteSrgurn(const std::uint8_t in[64], const std::function<void(int done)>& progress = {});
-  SessionResult RestoreSrgurn();
+  CommResult ReadSrgurn(std::uint8_t out[64]);
+  CommResult WriteSrgurn(const std::uint8_t in[64], const std::function<void(int done)>& progress = {});
+  CommResult RestoreSrgurn();
 
  private:
   // How the two mode entries differ.
@@ -110,25 +94,25 @@ class ProgramSession {
     bool skipNoise;             // bytes before the ACK are skipped (else exactly one byte)
     unsigned sessionTimeoutMs;  // read time-out once entered
   };
-  SessionResult EnterMode(const EntryStyle& style);
+  CommResult EnterMode(const EntryStyle& style);
   // Failure marks for the line watch: a reply that did not come, a byte that is no
   // acknowledgement. Both return kFailed.
-  SessionResult Missed();
-  SessionResult WrongReply(std::uint8_t b);
+  CommResult Missed();
+  CommResult WrongReply(std::uint8_t b);
   // In test mode every command is a step of its own, named by its first byte.
   void TestStep(std::uint8_t command);
-  SessionResult ExpectAck();
-  SessionResult ExpectAckOrNak();
-  SessionResult ExpectAckWithin(unsigned ms);
-  SessionResult ReadUntilAck(unsigned windowMs);  // single bytes, others skipped; kOk once ACK came
-  PortResult Send(std::initializer_list<std::uint8_t> bytes);
-  SessionResult SendAndExpectAck(std::initializer_list<std::uint8_t> bytes);
-  SessionResult SendAndExpectAckWithin(std::initializer_list<std::uint8_t> bytes, unsigned ms);
+  CommResult ExpectAck();
+  CommResult ExpectAckOrNak();
+  CommResult ExpectAckWithin(unsigned ms);
+  CommResult ReadUntilAck(unsigned windowMs);                  // single bytes, others skipped; kOk once ACK came
+  CommResult Send(std::initializer_list<std::uint8_t> bytes);  // the port's kOk, kNotOpen or kWriteFailed
+  CommResult SendAndExpectAck(std::initializer_list<std::uint8_t> bytes);
+  CommResult SendAndExpectAckWithin(std::initializer_list<std::uint8_t> bytes, unsigned ms);
   // Command, optional pause, n reply bytes, optional pause, PC's ACK, radio's ACK (or NAK
   // when nakEnds). `out` is written only when the whole exchange succeeded.
-  SessionResult Query(std::initializer_list<std::uint8_t> command, unsigned waitBeforeMs, std::uint8_t* out,
-                      std::size_t n, unsigned waitAfterMs, bool nakEnds);
-  SessionResult SendPassword(std::uint8_t command, const std::string& digits);
+  CommResult Query(std::initializer_list<std::uint8_t> command, unsigned waitBeforeMs, std::uint8_t* out, std::size_t n,
+                   unsigned waitAfterMs, bool nakEnds);
+  CommResult SendPassword(std::uint8_t command, const std::string& digits);
   KeyedSerialPort port_;
   std::array<std::uint8_t, 48> id_{};
   bool testMode_ = false;

@@ -48,7 +48,7 @@ OpResult ReadRadioInfo(ProgramSession& s, const LangText& t, OperationUi& ui, Ra
   if (OpResult r = c.Check(s.ReadProductInfo(info.product.data())); !r.ok()) return r;
   // Nothing is shown unless the radio was also released cleanly: a radio left in
   // programming mode must be reported, not hidden behind a dialog that looks like success.
-  if (c.Finish() != SessionResult::kOk) {
+  if (c.Finish() != CommResult::kOk) {
     MessageBox box = ErrorBox(t, msg::kCommunication);
     box.detail = LineAdvice(t, s.Port().Watch().Report());
     ui.Show(box);

@@ -32,7 +32,7 @@ class TestConnection {
   }
   OpResult Open() {
     s_.Port().Close();
-    if (s_.Port().Open() != PortResult::kOk || s_.Port().SetMode("9600" + s_.Port().GetModeTail()) != PortResult::kOk) {
+    if (s_.Port().Open() != CommResult::kOk || s_.Port().SetMode("9600" + s_.Port().GetModeTail()) != CommResult::kOk) {
       s_.Port().Close();
       ui_.Show(detail::CannotOpenPortBox(t_, s_.Port()));
       return OpResult::Failed(msg::kCannotOpenPort);
@@ -53,8 +53,8 @@ class TestConnection {
     ui_.Show(box);
     return OpResult::Failed(message);
   }
-  OpResult Check(SessionResult rc, int message = msg::kCommunication) {
-    if (rc != SessionResult::kOk) return Fail(message);
+  OpResult Check(CommResult rc, int message = msg::kCommunication) {
+    if (rc != CommResult::kOk) return Fail(message);
     if (stopped_ || ui_.Interrupted()) return Fail(msg::kInterrupted);
     return {};
   }
@@ -115,10 +115,10 @@ OpResult StartTestMode(ProgramSession& s, const RadioImage& image, const LangTex
   return {};
 }
 
-SessionResult SendTodayDateStamp(ProgramSession& s, const ModelRecord& model) {
+CommResult SendTodayDateStamp(ProgramSession& s, const ModelRecord& model) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
-  if (sys::LocalTime(now, local) != SysResult::kOk) return SessionResult::kFailed;
+  if (sys::LocalTime(now, local) != SysResult::kOk) return CommResult::kFailed;
   return s.SendDateStamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, DateStampByte(model));
 }
 
@@ -129,15 +129,15 @@ void EndTestModeConnection(ProgramSession& s) {
   s.Port().Close();
 }
 
-bool RunTestAction(const LangText& t, Prompt& ui, const std::function<SessionResult()>& action, LineWatch* watch) {
+CommResult RunTestAction(const LangText& t, Prompt& ui, const std::function<CommResult()>& action, LineWatch* watch) {
   for (;;) {
     if (watch) watch->ClearFailure();
-    if (action() == SessionResult::kOk) return true;
+    if (action() == CommResult::kOk) return CommResult::kOk;
     MessageBox box = ErrorBox(t, msg::kTestActionFailed);
     if (watch) box.detail = LineAdvice(t, watch->Report());
     box.buttons = Buttons::RetryCancel;
     box.defaultAnswer = Answer::Retry;
-    if (ui.Show(box) != Answer::Retry) return false;
+    if (ui.Show(box) != Answer::Retry) return CommResult::kCancelled;
   }
 }
 

@@ -78,7 +78,7 @@ OpResult RangeRestrictionStep(Connection& c, RadioImage& image, const std::uint8
       return c.Cancel();
     BringTestFrequenciesIntoRange(image);
   }
-  return c.Check(SessionResult::kOk);
+  return c.Check(CommResult::kOk);
 }
 
 // The verify failure, naming the address as a memory map does ("0x1C5").
@@ -90,12 +90,12 @@ OpResult FailVerify(Connection& c, int address) {
 
 // A verify that could not finish. Every block was in the radio before it began, so the
 // message says that the data was written, not only that the line failed.
-OpResult FailUnverified(Connection& c, SessionResult rc) {
+OpResult FailUnverified(Connection& c, CommResult rc) {
   if (c.Stopped()) {
     const LangText& t = c.texts();
     return c.Fail(msg::kInterrupted, t.Text(msg::kInterrupted) + "\n\n" + t.Text(msg::kWrittenVerifyStopped));
   }
-  if (rc != SessionResult::kOk) return c.Fail(msg::kWrittenNotVerified);
+  if (rc != CommResult::kOk) return c.Fail(msg::kWrittenNotVerified);
   return {};
 }
 
@@ -108,13 +108,13 @@ OpResult VerifyStep(Connection& c, const RadioImage& image, const std::function<
   // of the protected areas only after it.
   if (HasPassword(image, false)) {
     c.ui().PasswordFollows();
-    const SessionResult rc = s.SendReadPassword(PasswordDigits(image, false));
+    const CommResult rc = s.SendReadPassword(PasswordDigits(image, false));
     // Refused: the radio's read password is not the one written.
-    if (rc == SessionResult::kRefused) return FailVerify(c, static_cast<int>(area::ReadPassword.offset));
+    if (rc == CommResult::kRefused) return FailVerify(c, static_cast<int>(area::ReadPassword.offset));
     if (OpResult r = FailUnverified(c, rc); !r.ok()) return r;
   }
   int firstDifference = -1;
-  const SessionResult rc = ReadBackWritten(s, image.working, firstDifference, [&](int slot) {
+  const CommResult rc = ReadBackWritten(s, image.working, firstDifference, [&](int slot) {
     c.ui().Progress(slot, kProgressTotal);
     return !c.Stopped();
   });
@@ -131,23 +131,23 @@ OpResult CheckRadioForData(const ModelRecord& radio, const std::array<std::uint8
   return FirmwareFits(data, product.data()) ? OpResult{} : OpResult::Failed(msg::kModelMismatch);
 }
 
-SessionResult ReadBackWritten(ProgramSession& s, const ImageBytes& sent, int& firstDifference,
-                              const std::function<bool(int slot)>& step) {
+CommResult ReadBackWritten(ProgramSession& s, const ImageBytes& sent, int& firstDifference,
+                           const std::function<bool(int slot)>& step) {
   firstDifference = -1;
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
     if (!SlotInRanges(kWriteRanges, slot)) continue;
-    if (step && !step(static_cast<int>(slot))) return SessionResult::kFailed;
+    if (step && !step(static_cast<int>(slot))) return CommResult::kFailed;
     const auto address = static_cast<std::uint16_t>(slot * kSlotSize);
     std::uint8_t block[kSlotSize];
-    if (s.ReadBlock(block, address, kSlotSize) != SessionResult::kOk) return SessionResult::kFailed;
+    if (s.ReadBlock(block, address, kSlotSize) != CommResult::kOk) return CommResult::kFailed;
     for (std::size_t i = 0; i < kSlotSize; ++i) {
       if (block[i] != sent[address + i]) {
         firstDifference = static_cast<int>(address + i);
-        return SessionResult::kOk;
+        return CommResult::kOk;
       }
     }
   }
-  return SessionResult::kOk;
+  return CommResult::kOk;
 }
 
 OpResult ReadRadio(ProgramSession& s, RadioImage& image, const LangText& t, OperationUi& ui,
@@ -180,7 +180,7 @@ OpResult ReadRadio(ProgramSession& s, RadioImage& image, const LangText& t, Oper
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
     if (!SlotInRanges(kReadRanges, slot)) continue;
     ui.Progress(done, kProgressTotal);
-    if (OpResult r = c.Check(SessionResult::kOk); !r.ok()) return r;  // stopped by the user: not one block more
+    if (OpResult r = c.Check(CommResult::kOk); !r.ok()) return r;  // stopped by the user: not one block more
     const auto address = static_cast<std::uint16_t>(slot * kSlotSize);
     if (OpResult r = c.Check(s.ReadBlock(read.data() + address, address, kSlotSize)); !r.ok()) return r;
     ++done;
@@ -237,7 +237,7 @@ OpResult WriteSteps(Connection& c, RadioImage& image, const WriteOptions& option
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
     ui.Progress(static_cast<int>(slot), kProgressTotal);
     if (!SlotInRanges(kWriteRanges, slot)) continue;
-    if (OpResult r = c.Check(SessionResult::kOk); !r.ok()) return r;
+    if (OpResult r = c.Check(CommResult::kOk); !r.ok()) return r;
     const auto address = static_cast<std::uint16_t>(slot * kSlotSize);
     if (OpResult r = c.Check(s.WriteBlock(image.At(address), address, kSlotSize)); !r.ok()) return r;
   }
@@ -249,7 +249,7 @@ OpResult WriteSteps(Connection& c, RadioImage& image, const WriteOptions& option
   if (options.checksum != nullptr) {
     // Asked only for the record: a radio that does not answer it still holds the data.
     std::array<std::uint8_t, 2> sum{};
-    if (s.ReadChecksum(sum.data()) == SessionResult::kOk) *options.checksum = sum;
+    if (s.ReadChecksum(sum.data()) == CommResult::kOk) *options.checksum = sum;
   }
   ui.Progress(kProgressTotal, kProgressTotal);
   // The data is complete: a radio that missed the end is no failed transfer.

@@ -30,26 +30,26 @@ void SerialPort::SetPort(const std::string& path) {
   (void)Open();
 }
 
-PortResult SerialPort::Open() {
+CommResult SerialPort::Open() {
   if (open_) Close();
   openError_ = ENOENT;
   openErrorText_.clear();
   if (path_.empty()) {
     watch_.OpenFailed(ENOENT);
-    return PortResult::kNotOpen;
+    return CommResult::kNotOpen;
   }
   dev_ = factory_ ? factory_(path_) : MakeSerialDevice();
   if (!dev_) {
     watch_.OpenFailed(0);
-    return PortResult::kOpenFailed;
+    return CommResult::kOpenFailed;
   }
-  if (OpenFailure why; dev_->Open(path_, why) != PortResult::kOk) {
+  if (OpenFailure why; dev_->Open(path_, why) != CommResult::kOk) {
     openError_ = why.error;
     watch_.OpenFailed(openError_);
     openErrorText_ = std::move(why.text);
     dev_.reset();
     if (trace_) trace_->Note("cannot open " + path_);
-    return PortResult::kOpenFailed;
+    return CommResult::kOpenFailed;
   }
   open_ = true;
   openError_ = 0;
@@ -69,19 +69,19 @@ void SerialPort::Close() {
   if (trace_) trace_->Note("close");
 }
 
-PortResult SerialPort::ApplyMode() {
-  if (!open_ || !dev_) return PortResult::kNotOpen;
+CommResult SerialPort::ApplyMode() {
+  if (!open_ || !dev_) return CommResult::kNotOpen;
   LineMode m;
-  if (!ParseMode(mode_, m)) return PortResult::kModeRefused;
-  const bool ok = dev_->SetLine(m.baud, m.parity, m.dataBits, m.stopBits) == PortResult::kOk;
+  if (ParseMode(mode_, m) != CommResult::kOk) return CommResult::kModeRefused;
+  const bool ok = dev_->SetLine(m.baud, m.parity, m.dataBits, m.stopBits) == CommResult::kOk;
   if (trace_) trace_->Note((ok ? "mode " : "mode refused ") + mode_);
-  return ok ? PortResult::kOk : PortResult::kModeRefused;
+  return ok ? CommResult::kOk : CommResult::kModeRefused;
 }
 
-PortResult SerialPort::SetMode(std::string mode) {
+CommResult SerialPort::SetMode(std::string mode) {
   mode.erase(std::remove(mode.begin(), mode.end(), ' '), mode.end());
   mode_ = std::move(mode);
-  return open_ ? ApplyMode() : PortResult::kOk;
+  return open_ ? ApplyMode() : CommResult::kOk;
 }
 
 std::string SerialPort::GetModeTail() const {
@@ -95,14 +95,14 @@ int SerialPort::Baud() const {
   return baud;
 }
 
-PortResult SerialPort::WriteByte(std::uint8_t value) { return SerialPort::Write(&value, 1); }
+CommResult SerialPort::WriteByte(std::uint8_t value) { return SerialPort::Write(&value, 1); }
 
-PortResult SerialPort::WriteString(const std::string& text) {
+CommResult SerialPort::WriteString(const std::string& text) {
   return SerialPort::Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
-PortResult SerialPort::Write(const std::uint8_t* data, std::size_t length) {
-  if (!open_ || !dev_) return PortResult::kNotOpen;
+CommResult SerialPort::Write(const std::uint8_t* data, std::size_t length) {
+  if (!open_ || !dev_) return CommResult::kNotOpen;
   // A reply always follows the write that provokes it; whatever is waiting now is stale.
   const std::vector<std::uint8_t> dropped = dev_->PurgeInput();
   watch_.Received(dropped.data(), dropped.size());
@@ -116,18 +116,18 @@ PortResult SerialPort::Write(const std::uint8_t* data, std::size_t length) {
     }
     trace_->Note(text);
   }
-  const bool ok = dev_->Write(data, length) == PortResult::kOk;
+  const bool ok = dev_->Write(data, length) == CommResult::kOk;
   watch_.Sent(data, length);
   if (trace_) {
     trace_->Bytes('>', data, length, Baud());
     if (!ok) trace_->Note("write failed");
   }
-  return ok ? PortResult::kOk : PortResult::kWriteFailed;
+  return ok ? CommResult::kOk : CommResult::kWriteFailed;
 }
 
-PortResult SerialPort::Read(std::uint8_t* data, std::size_t length) {
-  if (!open_ || !dev_) return PortResult::kNotOpen;
-  if (length == 0) return PortResult::kOk;
+CommResult SerialPort::Read(std::uint8_t* data, std::size_t length) {
+  if (!open_ || !dev_) return CommResult::kNotOpen;
+  if (length == 0) return CommResult::kOk;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs_);
   const std::size_t got = dev_->ReadUntil(data, length, deadline);
   watch_.Received(data, got);
@@ -135,9 +135,9 @@ PortResult SerialPort::Read(std::uint8_t* data, std::size_t length) {
   if (got < length) {
     if (got > 0) ++partialReads_;
     if (trace_) trace_->Note("read timed out: " + std::to_string(got) + " of " + std::to_string(length) + " bytes");
-    return PortResult::kTimeout;
+    return CommResult::kTimeout;
   }
-  return PortResult::kOk;
+  return CommResult::kOk;
 }
 
 bool SerialPort::LineIsClean() { return open_ && dev_ && dev_->LineIsClean(); }
@@ -150,26 +150,26 @@ void SerialPort::SetDeviceFactory(std::function<std::unique_ptr<SerialDevice>(co
 
 // The link key: every byte on the wire is XORed with it, both ways.
 
-PortResult KeyedSerialPort::WriteByte(std::uint8_t value) {
+CommResult KeyedSerialPort::WriteByte(std::uint8_t value) {
   return SerialPort::WriteByte(static_cast<std::uint8_t>(value ^ key_));
 }
 
-PortResult KeyedSerialPort::WriteString(const std::string& text) {
+CommResult KeyedSerialPort::WriteString(const std::string& text) {
   return KeyedSerialPort::Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
-PortResult KeyedSerialPort::Write(const std::uint8_t* data, std::size_t length) {
+CommResult KeyedSerialPort::Write(const std::uint8_t* data, std::size_t length) {
   std::vector<std::uint8_t> copy(data, data + length);
   for (auto& b : copy) b ^= key_;
   return SerialPort::Write(copy.data(), copy.size());
 }
 
-PortResult KeyedSerialPort::Read(std::uint8_t* data, std::size_t length) {
+CommResult KeyedSerialPort::Read(std::uint8_t* data, std::size_t length) {
   std::vector<std::uint8_t> scratch(length);
   // The caller's buffer stays as it was unless every byte came.
-  if (const PortResult r = SerialPort::Read(scratch.data(), length); r != PortResult::kOk) return r;
+  if (const CommResult r = SerialPort::Read(scratch.data(), length); r != CommResult::kOk) return r;
   for (std::size_t i = 0; i < length; ++i) data[i] = scratch[i] ^ key_;
-  return PortResult::kOk;
+  return CommResult::kOk;
 }
 
 std::string PortPathFromSetting(const std::string& value) {

@@ -1,6 +1,6 @@
 #pragma once
 // The programming cable's serial port on POSIX termios, and the XOR link-key layer on it.
-// The port's operations return a PortResult; nothing here shows a message or knows one
+// The port's operations return a CommResult; nothing here shows a message or knows one
 // (the connection layer, src/comm/op_connection.h, turns a failed open into the user's
 // message).
 #include <chrono>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/comm_result.h"
 #include "comm/line_watch.h"
 
 namespace qrt {
@@ -27,27 +28,6 @@ struct TraceSink {
   virtual void Note(const std::string& text) {}
 };
 
-// What a port operation did, in the manner of libserialport's sp_return: kOk is the one
-// success, and each failure says what the caller does.
-enum class [[nodiscard]] PortResult{
-    // Done: the port is open, the mode is set, every byte was written, or every byte asked
-    // for arrived before the deadline.
-    kOk,
-    // No port is open (or no port is named): nothing was done. Open the port first.
-    kNotOpen,
-    // The device would not open; OpenError() and OpenErrorText() say why. The port stays
-    // closed; the connection layer shows the cause (CannotOpenPortBox).
-    kOpenFailed,
-    // The line cannot take the mode (an unknown speed or framing, or the device refused it).
-    // The port stays open; the caller closes it and reports that the exchange failed.
-    kModeRefused,
-    // Not every byte could be written. The exchange failed: end it and report.
-    kWriteFailed,
-    // Not every byte asked for arrived before the deadline (the bytes that did are dropped;
-    // the caller's buffer is as it was). The radio did not answer: end the exchange and report.
-    kTimeout,
-};
-
 // Why a device would not open.
 struct OpenFailure {
   // An errno value (EACCES, EBUSY, ENOENT, ENOTTY...); 0 when unknown.
@@ -63,12 +43,12 @@ class SerialDevice {
  public:
   virtual ~SerialDevice() = default;
   // kOk, or kOpenFailed with `why` filled in.
-  virtual PortResult Open(const std::string& path, OpenFailure& why) = 0;
+  virtual CommResult Open(const std::string& path, OpenFailure& why) = 0;
   virtual void Close() = 0;
   // Also DTR on, RTS off: kOk, or kModeRefused (not open, or the line cannot take it).
-  virtual PortResult SetLine(int baud, char parity, int dataBits, int stopBits) = 0;
+  virtual CommResult SetLine(int baud, char parity, int dataBits, int stopBits) = 0;
   // kOk when every byte was written, else kWriteFailed.
-  virtual PortResult Write(const std::uint8_t* data, std::size_t n) = 0;
+  virtual CommResult Write(const std::uint8_t* data, std::size_t n) = 0;
   // Reads exactly n bytes before the deadline; returns the count that arrived.
   virtual std::size_t ReadUntil(std::uint8_t* data, std::size_t n, std::chrono::steady_clock::time_point deadline) = 0;
   // Drops what waits in the input; returns the dropped bytes (as far as they could be
@@ -96,12 +76,12 @@ class SerialPort {
   const std::string& Port() const { return path_; }
   // Opens the named port in the current mode: kOk, kNotOpen (no port named), kOpenFailed
   // or kModeRefused (the port is then open).
-  PortResult Open();
+  CommResult Open();
   void Close();
   bool IsOpen() const { return open_; }
   // "9600,N,8,2" (spaces removed), applied at once to an open port: kOk or kModeRefused;
   // a closed port takes it at the next Open and gives kOk.
-  PortResult SetMode(std::string mode);
+  CommResult SetMode(std::string mode);
   const std::string& Mode() const { return mode_; }
   std::string GetModeTail() const;  // ",N,8,2"
   int Baud() const;
@@ -109,12 +89,12 @@ class SerialPort {
   unsigned GetReadTimeout() const { return timeoutMs_; }
 
   // kOk, kNotOpen or kWriteFailed.
-  virtual PortResult WriteByte(std::uint8_t value);
-  virtual PortResult WriteString(const std::string& text);
-  virtual PortResult Write(const std::uint8_t* data, std::size_t length);
+  virtual CommResult WriteByte(std::uint8_t value);
+  virtual CommResult WriteString(const std::string& text);
+  virtual CommResult Write(const std::uint8_t* data, std::size_t length);
   // kOk only when all `length` bytes came before the read time-out; else kNotOpen or
   // kTimeout.
-  virtual PortResult Read(std::uint8_t* data, std::size_t length);
+  virtual CommResult Read(std::uint8_t* data, std::size_t length);
   // False when the device counted a break or a framing error since the last call.
   bool LineIsClean();
 
@@ -138,7 +118,7 @@ class SerialPort {
   const LineWatch& Watch() const { return watch_; }
 
  protected:
-  PortResult ApplyMode();
+  CommResult ApplyMode();
   std::string path_;
   std::string mode_ = "9600,N,8,2";
   unsigned timeoutMs_ = 1000;
@@ -155,10 +135,10 @@ class SerialPort {
 
 class KeyedSerialPort : public SerialPort {
  public:
-  PortResult WriteByte(std::uint8_t value) override;
-  PortResult WriteString(const std::string& text) override;
-  PortResult Write(const std::uint8_t* data, std::size_t length) override;
-  PortResult Read(std::uint8_t* data, std::size_t length) override;
+  CommResult WriteByte(std::uint8_t value) override;
+  CommResult WriteString(const std::string& text) override;
+  CommResult Write(const std::uint8_t* data, std::size_t length) override;
+  CommResult Read(std::uint8_t* data, std::size_t length) override;
   void ResetKey() { SetKey(0); }
   void SetKey(std::uint8_t key) { key_ = key; }
   std::uint8_t Key() const { return key_; }

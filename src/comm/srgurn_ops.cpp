@@ -55,7 +55,7 @@ OpResult WriteSrgurnToRadio(ProgramSession& s, const LangText& t, OperationUi& u
   if (OpResult r = SrgurnStart(c, radioSerial); !r.ok()) return r;
   // Alignment values belong to one radio: always ask, even when the serial numbers agree.
   if (ui.Show(SrgurnWriteQuestion(t, data.identity, radioSerial)) != Answer::Ok) return c.Cancel();
-  if (OpResult r = c.Check(SessionResult::kOk); !r.ok()) return r;
+  if (OpResult r = c.Check(CommResult::kOk); !r.ok()) return r;
   c.SetWriting(true);
   ui.Progress(0, 4);
   if (OpResult r = c.Check(s.WriteSrgurn(data.values.data(), [&ui](int done) { ui.Progress(done, 4); })); !r.ok())

@@ -31,10 +31,11 @@ int MsLeft(Clock::time_point deadline) {
 }
 
 // Modem-line ioctls are refused by devices without modem lines (pseudo-terminals, some
-// adapters); the cable then simply has no use for them.
-bool ModemIoctl(int fd, unsigned long request, int bits) {
-  if (ioctl(fd, request, &bits) == 0) return true;
-  return errno == ENOTTY || errno == EINVAL;
+// adapters); the cable then simply has no use for them. kOk, or kModeRefused when the
+// device has the lines and refused the change.
+CommResult ModemIoctl(int fd, unsigned long request, int bits) {
+  if (ioctl(fd, request, &bits) == 0) return CommResult::kOk;
+  return errno == ENOTTY || errno == EINVAL ? CommResult::kOk : CommResult::kModeRefused;
 }
 
 class TermiosDevice final : public SerialDevice {
@@ -44,26 +45,26 @@ class TermiosDevice final : public SerialDevice {
   TermiosDevice(const TermiosDevice&) = delete;
   TermiosDevice& operator=(const TermiosDevice&) = delete;
 
-  PortResult Open(const std::string& path, OpenFailure& why) override {
+  CommResult Open(const std::string& path, OpenFailure& why) override {
     Close();
     if (path.empty()) {
       why.error = ENOENT;
-      return PortResult::kOpenFailed;
+      return CommResult::kOpenFailed;
     }
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
       why.error = errno;
-      return PortResult::kOpenFailed;
+      return CommResult::kOpenFailed;
     }
     // The kernel raises RTS and DTR on open; RTS keys the radio through the cable, so it
     // drops again before anything else happens (the line settings clear it once more).
-    ModemIoctl(fd, TIOCMBIC, TIOCM_RTS);
+    (void)ModemIoctl(fd, TIOCMBIC, TIOCM_RTS);
     termios t{};
     // Not a terminal (a plain file, a directory given by mistake): refuse it.
     if (tcgetattr(fd, &t) != 0) {
       why.error = ENOTTY;
       ::close(fd);
-      return PortResult::kOpenFailed;
+      return CommResult::kOpenFailed;
     }
     // A second program on the same cable would corrupt both transfers. TIOCEXCL stops
     // other opens of the terminal (except by root); the lock also covers root and
@@ -71,14 +72,14 @@ class TermiosDevice final : public SerialDevice {
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
       why.error = EBUSY;
       ::close(fd);
-      return PortResult::kOpenFailed;
+      return CommResult::kOpenFailed;
     }
     ioctl(fd, TIOCEXCL);
     fd_ = fd;
     RequestLowLatency();
     baud_ = 9600;
     QueryCounters(last_);
-    return PortResult::kOk;
+    return CommResult::kOk;
   }
 
   void Close() override {
@@ -93,13 +94,11 @@ class TermiosDevice final : public SerialDevice {
     fd_ = -1;
   }
 
-  PortResult SetLine(int baud, char parity, int dataBits, int stopBits) override {
-    return ApplyLine(baud, parity, dataBits, stopBits) ? PortResult::kOk : PortResult::kModeRefused;
+  CommResult SetLine(int baud, char parity, int dataBits, int stopBits) override {
+    return ApplyLine(baud, parity, dataBits, stopBits);
   }
 
-  PortResult Write(const std::uint8_t* data, std::size_t n) override {
-    return WriteAll(data, n) ? PortResult::kOk : PortResult::kWriteFailed;
-  }
+  CommResult Write(const std::uint8_t* data, std::size_t n) override { return WriteAll(data, n); }
 
   std::size_t ReadUntil(std::uint8_t* data, std::size_t n, Clock::time_point deadline) override {
     if (fd_ < 0) return 0;
@@ -155,12 +154,13 @@ class TermiosDevice final : public SerialDevice {
   int fd() const override { return fd_; }
 
  private:
-  bool ApplyLine(int baud, char parity, int dataBits, int stopBits) {
-    if (fd_ < 0) return false;
+  // kOk, or kModeRefused (not open, or the line cannot take it).
+  CommResult ApplyLine(int baud, char parity, int dataBits, int stopBits) {
+    if (fd_ < 0) return CommResult::kModeRefused;
     speed_t speed = B9600;
-    if (!SpeedOfBaud(baud, speed)) return false;
+    if (!SpeedOfBaud(baud, speed)) return CommResult::kModeRefused;
     termios t{};
-    if (tcgetattr(fd_, &t) != 0) return false;
+    if (tcgetattr(fd_, &t) != 0) return CommResult::kModeRefused;
     cfmakeraw(&t);
     t.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | PARMRK | IGNPAR);
     t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
@@ -169,7 +169,7 @@ class TermiosDevice final : public SerialDevice {
       case 6: t.c_cflag |= CS6; break;
       case 7: t.c_cflag |= CS7; break;
       case 8: t.c_cflag |= CS8; break;
-      default: return false;
+      default: return CommResult::kModeRefused;
     }
     switch (parity) {
       case 'N': break;
@@ -177,26 +177,26 @@ class TermiosDevice final : public SerialDevice {
       case 'O': t.c_cflag |= PARENB | PARODD; break;
       case 'M': t.c_cflag |= PARENB | CMSPAR | PARODD; break;
       case 'S': t.c_cflag |= PARENB | CMSPAR; break;
-      default: return false;
+      default: return CommResult::kModeRefused;
     }
     if (stopBits == 2)
       t.c_cflag |= CSTOPB;
     else if (stopBits != 1)
-      return false;
+      return CommResult::kModeRefused;
     t.c_cflag |= CLOCAL | CREAD;
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
-    if (cfsetspeed(&t, speed) != 0) return false;
-    if (tcsetattr(fd_, TCSANOW, &t) != 0) return false;
+    if (cfsetspeed(&t, speed) != 0) return CommResult::kModeRefused;
+    if (tcsetattr(fd_, TCSANOW, &t) != 0) return CommResult::kModeRefused;
     baud_ = baud;
     // The cable takes its power from DTR and is keyed by RTS.
-    if (!ModemIoctl(fd_, TIOCMBIS, TIOCM_DTR)) return false;
-    if (!ModemIoctl(fd_, TIOCMBIC, TIOCM_RTS)) return false;
-    return true;
+    if (const CommResult r = ModemIoctl(fd_, TIOCMBIS, TIOCM_DTR); r != CommResult::kOk) return r;
+    return ModemIoctl(fd_, TIOCMBIC, TIOCM_RTS);
   }
 
-  bool WriteAll(const std::uint8_t* data, std::size_t n) {
-    if (fd_ < 0) return false;
+  // kOk when every byte was written, else kWriteFailed.
+  CommResult WriteAll(const std::uint8_t* data, std::size_t n) {
+    if (fd_ < 0) return CommResult::kWriteFailed;
     // Room for the bytes at the line speed (11 bits a character) twice over, plus slack
     // for an adapter's buffering.
     const auto wire = std::chrono::milliseconds(static_cast<long long>(n) * 11 * 2000 / (baud_ > 0 ? baud_ : 9600));
@@ -209,15 +209,16 @@ class TermiosDevice final : public SerialDevice {
         continue;
       }
       if (r < 0 && errno == EINTR) continue;
-      if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+      if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return CommResult::kWriteFailed;
       const int ms = MsLeft(deadline);
-      if (ms == 0) return false;
+      if (ms == 0) return CommResult::kWriteFailed;
       pollfd p{fd_, POLLOUT, 0};
       const int pr = ::poll(&p, 1, ms);
-      if (pr < 0 && errno != EINTR) return false;
-      if (pr > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLOUT)) return false;
+      if (pr < 0 && errno != EINTR) return CommResult::kWriteFailed;
+      if (pr > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLOUT))
+        return CommResult::kWriteFailed;
     }
-    return true;
+    return CommResult::kOk;
   }
 
   // USB adapters of the FTDI kind hold received bytes up to their latency timer (16 ms by

@@ -63,21 +63,21 @@ class UdevWatcher final : public PortWatcher {
 
 }  // namespace
 
-WatchResult WatchSystemPorts(std::unique_ptr<PortWatcher>& out) {
+CommResult WatchSystemPorts(std::unique_ptr<PortWatcher>& out) {
   udev* u = udev_new();
-  if (u == nullptr) return WatchResult::kSystemError;
+  if (u == nullptr) return CommResult::kSystemError;
   udev_monitor* m = udev_monitor_new_from_netlink(u, MonitorSource());
   if (m == nullptr) {
     udev_unref(u);
-    return WatchResult::kNoSystemWatch;
+    return CommResult::kNoSystemWatch;
   }
   if (udev_monitor_filter_add_match_subsystem_devtype(m, "tty", nullptr) < 0 || udev_monitor_enable_receiving(m) < 0) {
     udev_monitor_unref(m);
     udev_unref(u);
-    return WatchResult::kNoSystemWatch;
+    return CommResult::kNoSystemWatch;
   }
   out = std::make_unique<UdevWatcher>(u, m);
-  return WatchResult::kOk;
+  return CommResult::kOk;
 }
 
 }  // namespace qrt

@@ -16,29 +16,29 @@ class InProcessDevice final : public SerialDevice {
   InProcessDevice(const InProcessDevice&) = delete;
   InProcessDevice& operator=(const InProcessDevice&) = delete;
 
-  PortResult Open(const std::string&, OpenFailure& why) override {
+  CommResult Open(const std::string&, OpenFailure& why) override {
     Close();
     // One program at a time on the line, as on a cable.
     if (line_->Attach() != SimResult::kOk) {
       why.error = EBUSY;
-      return PortResult::kOpenFailed;
+      return CommResult::kOpenFailed;
     }
     attached_ = true;
-    return PortResult::kOk;
+    return CommResult::kOk;
   }
   void Close() override {
     if (attached_) line_->Detach();
     attached_ = false;
   }
-  PortResult SetLine(int baud, char parity, int dataBits, int stopBits) override {
+  CommResult SetLine(int baud, char parity, int dataBits, int stopBits) override {
     if (!attached_ || line_->SetLine(baud, parity, dataBits, stopBits) != SimResult::kOk)
-      return PortResult::kModeRefused;
-    return PortResult::kOk;
+      return CommResult::kModeRefused;
+    return CommResult::kOk;
   }
-  PortResult Write(const std::uint8_t* data, std::size_t n) override {
-    if (!attached_) return PortResult::kWriteFailed;
+  CommResult Write(const std::uint8_t* data, std::size_t n) override {
+    if (!attached_) return CommResult::kWriteFailed;
     line_->ProgramSend(data, n);
-    return PortResult::kOk;
+    return CommResult::kOk;
   }
   std::size_t ReadUntil(std::uint8_t* data, std::size_t n, std::chrono::steady_clock::time_point deadline) override {
     return attached_ ? line_->ProgramReceive(data, n, deadline) : 0;

@@ -24,40 +24,40 @@ class VirtualPortDevice final : public SerialDevice {
   ~VirtualPortDevice() override { Close(); }
   VirtualPortDevice(const VirtualPortDevice&) = delete;
   VirtualPortDevice& operator=(const VirtualPortDevice&) = delete;
-  PortResult Open(const std::string&, OpenFailure& why) override {
+  CommResult Open(const std::string&, OpenFailure& why) override {
     Close();
     VirtualRadioHost& host = VirtualRadioHost::Instance();
     const std::string slave = host.SlavePath();
     if (slave.empty()) {
       why.error = host.ErrorCode() == SimResult::kMemoryInUse ? EBUSY : EIO;
       why.text = host.Error();
-      return PortResult::kOpenFailed;
+      return CommResult::kOpenFailed;
     }
     std::string claimError;
     if (const SimResult r = host.Claim(kClaimWait, &claimError); r != SimResult::kOk) {
       why.error = r == SimResult::kMemoryInUse ? EBUSY : EIO;
       why.text = claimError;
-      return PortResult::kOpenFailed;
+      return CommResult::kOpenFailed;
     }
     claimed_ = true;
     inner_ = host.Connect();
     if (!inner_) why.error = EIO;
-    if (!inner_ || inner_->Open(slave, why) != PortResult::kOk) {
+    if (!inner_ || inner_->Open(slave, why) != CommResult::kOk) {
       Close();
-      return PortResult::kOpenFailed;
+      return CommResult::kOpenFailed;
     }
-    return PortResult::kOk;
+    return CommResult::kOk;
   }
   void Close() override {
     if (inner_) inner_->Close();
     if (claimed_) VirtualRadioHost::Instance().Release();
     claimed_ = false;
   }
-  PortResult SetLine(int baud, char parity, int dataBits, int stopBits) override {
-    return inner_ ? inner_->SetLine(baud, parity, dataBits, stopBits) : PortResult::kModeRefused;
+  CommResult SetLine(int baud, char parity, int dataBits, int stopBits) override {
+    return inner_ ? inner_->SetLine(baud, parity, dataBits, stopBits) : CommResult::kModeRefused;
   }
-  PortResult Write(const std::uint8_t* data, std::size_t n) override {
-    return inner_ ? inner_->Write(data, n) : PortResult::kWriteFailed;
+  CommResult Write(const std::uint8_t* data, std::size_t n) override {
+    return inner_ ? inner_->Write(data, n) : CommResult::kWriteFailed;
   }
   std::size_t ReadUntil(std::uint8_t* data, std::size_t n, std::chrono::steady_clock::time_point deadline) override {
     return inner_ ? inner_->ReadUntil(data, n, deadline) : 0;

@@ -214,7 +214,7 @@ CAdjustDialog::~CAdjustDialog() { StopAll(); }
 
 QListWidget* CAdjustDialog::ItemList(int tab) const { return qobject_cast<QListWidget*>(tabs_->widget(tab)); }
 
-bool CAdjustDialog::Run(const std::function<SessionResult()>& action) {
+bool CAdjustDialog::Run(const std::function<CommResult()>& action) {
   // One exchange at a time: the window goes on handling events while one runs.
   if (gaveUp_ || stopped_ || exchanging_) return false;
   // No reading of the timer may start while an exchange (or its Retry box) runs.

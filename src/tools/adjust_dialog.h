@@ -73,7 +73,7 @@ class CAdjustDialog : public QDialog {
   void done(int result) override;
 
  private:
-  bool Run(const std::function<SessionResult()>& action);
+  bool Run(const std::function<CommResult()>& action);
   ProgramSession& Session() { return services_.Context().session; }
   void ShowItem();
   void ShowApplied();

@@ -97,7 +97,7 @@ bool RunPortDialog(MainServices& services, QWidget* parent, bool checkAtOnce) {
   CPortDialog dialog(services, ports, parent);
   std::unique_ptr<PortWatcher> watcher;
   // Without udev the list is the one taken when the dialog opened.
-  if (WatchSystemPorts(watcher) == WatchResult::kOk) dialog.Watch(std::move(watcher), ListPorts);
+  if (WatchSystemPorts(watcher) == CommResult::kOk) dialog.Watch(std::move(watcher), ListPorts);
   if (checkAtOnce) QTimer::singleShot(0, &dialog, &CPortDialog::Check);
   return dialog.exec() == QDialog::Accepted;
 }

@@ -226,7 +226,7 @@ CTestModeDialog::CTestModeDialog(MainServices& services, const TestModeState& st
 
 CTestModeDialog::~CTestModeDialog() { Shutdown(); }
 
-void CTestModeDialog::SendOnChoice(QComboBox* box, std::function<SessionResult(int entry)> send) {
+void CTestModeDialog::SendOnChoice(QComboBox* box, std::function<CommResult(int entry)> send) {
   // A user's choice (a click, the arrow keys or typing on the closed list, the wheel) comes
   // as "activated", also for the entry already shown, which the radio need not hold. A
   // change that comes without it (a screen reader setting the entry) is sent once the
@@ -267,7 +267,7 @@ void CTestModeDialog::ShowTransmitState() {
   Lamp(txLamp_, transmitting_);
 }
 
-bool CTestModeDialog::Run(const std::function<SessionResult()>& action) {
+bool CTestModeDialog::Run(const std::function<CommResult()>& action) {
   // A field that loses the focus to the Retry box of its own exchange finishes its editing
   // a second time; that second request is dropped rather than stacked as a second box.
   if (shutDown_ || givingUp_ || exchanging_) return false;

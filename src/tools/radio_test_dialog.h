@@ -31,7 +31,7 @@ class CTestModeDialog : public QDialog {
   void Shutdown();
   // One exchange with the radio under Retry/Cancel. False when the user gave up; the
   // dialog is closing then.
-  bool Run(const std::function<SessionResult()>& action);
+  bool Run(const std::function<CommResult()>& action);
   // Opens the adjustment dialog on a group of items (index into the model's groups).
   void OpenAdjustment(int group);
 
@@ -68,7 +68,7 @@ class CTestModeDialog : public QDialog {
 
  private:
   // Sends `send(entry)` for each choice made in `box`, once.
-  void SendOnChoice(QComboBox* box, std::function<SessionResult(int entry)> send);
+  void SendOnChoice(QComboBox* box, std::function<CommResult(int entry)> send);
   void SendUnsent();
   void ChannelChosen();
   // The data holds a frequency for test channel `channel` (0-based).
@@ -105,7 +105,7 @@ class CTestModeDialog : public QDialog {
   QComboBox* beat_ = nullptr;
   QComboBox* compander_ = nullptr;
   QComboBox* power_ = nullptr;
-  std::map<QComboBox*, std::function<SessionResult(int entry)>> senders_;
+  std::map<QComboBox*, std::function<CommResult(int entry)>> senders_;
   QSet<QComboBox*> unsent_;  // lists changed without a user's activation, to be sent
   QListWidget* adjustList_ = nullptr;
 };

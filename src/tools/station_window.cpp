@@ -247,15 +247,14 @@ bool CStationWindow::CheckBackupFolder(const std::string& dir) {
 std::unique_ptr<PortWatcher> CStationWindow::OpenWatcher() {
   const LangText& t = services_.Context().texts;
   std::unique_ptr<PortWatcher> watcher;
-  const WatchResult r = watchFolder_.empty() ? WatchSystemPorts(watcher) : WatchFolder(watchFolder_, watcher);
+  const CommResult r = watchFolder_.empty() ? WatchSystemPorts(watcher) : WatchFolder(watchFolder_, watcher);
   const int err = errno;
   switch (r) {
-    case WatchResult::kOk: return watcher;
-    case WatchResult::kNoFolder:
+    case CommResult::kOk: return watcher;
+    case CommResult::kNoFolder:
       ShowError(msg::kStationNoFolder, FormatText(t.Text(msg::kStationNoFolder), {watchFolder_}));
       break;
-    case WatchResult::kNoSystemWatch:
-    case WatchResult::kSystemError:
+    default:  // kNoSystemWatch, kSystemError: the watchers give nothing else
       if (watchFolder_.empty())
         ShowError(msg::kStationNoUdevWindow, FormatText(t.Text(msg::kStationNoUdevWindow), {SystemErrorText(err)}));
       else

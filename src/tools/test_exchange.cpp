@@ -7,16 +7,16 @@
 
 namespace qrt {
 
-bool RunTestExchange(MainServices& services, QWidget* parent, const std::function<SessionResult()>& action) {
+bool RunTestExchange(MainServices& services, QWidget* parent, const std::function<CommResult()>& action) {
   ServicesPrompt prompt(services, parent);
   return RunTestAction(
-      services.Context().texts, prompt,
-      [&action] {
-        SessionResult result = SessionResult::kFailed;
-        RunOffUiThread([&] { result = action(); });
-        return result;
-      },
-      &services.Context().session.Port().Watch());
+             services.Context().texts, prompt,
+             [&action] {
+               CommResult result = CommResult::kFailed;
+               RunOffUiThread([&] { result = action(); });
+               return result;
+             },
+             &services.Context().session.Port().Watch()) == CommResult::kOk;
 }
 
 }  // namespace qrt

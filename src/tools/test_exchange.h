@@ -13,6 +13,6 @@ class MainServices;
 
 // Runs `action` against the open session until it succeeds or the user gives up. False: the
 // user gave up, and the dialog is to close.
-bool RunTestExchange(MainServices& services, QWidget* parent, const std::function<SessionResult()>& action);
+bool RunTestExchange(MainServices& services, QWidget* parent, const std::function<CommResult()>& action);
 
 }  // namespace qrt

@@ -851,7 +851,7 @@ void MainFrameTest::portPaneGreysAPortPulledOutUntilItIsBack() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   std::unique_ptr<PortWatcher> watcher;
-  QVERIFY(WatchFolder(dir.path().toStdString(), watcher) == WatchResult::kOk);
+  QVERIFY(WatchFolder(dir.path().toStdString(), watcher) == CommResult::kOk);
   f->WatchPorts(std::move(watcher));
   const QString cable = dir.path() + "/ttyUSB0";
   Ctx().session.Port().SetPort(cable.toStdString());

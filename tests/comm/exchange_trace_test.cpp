@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 TEST(ExchangeTraces, TheNewestTwentyAreKeptOldestFirst) {
   const fs::path folder = fs::temp_directory_path() / "qrt-traces-test" / "traces";
   fs::remove_all(folder.parent_path());
-  for (int i = 0; i < 23; ++i) ASSERT_TRUE(KeepExchangeTrace(folder.string(), "exchange " + std::to_string(i), {"x"}));
+  for (int i = 0; i < 23; ++i)
+    ASSERT_EQ(KeepExchangeTrace(folder.string(), "exchange " + std::to_string(i), {"x"}), CommResult::kOk);
   const auto kept = KeptTraces(folder.string());
   ASSERT_EQ(kept.size(), kKeptTraces);
   EXPECT_EQ(kept.front().second, "exchange 3\nx\n");

@@ -19,13 +19,13 @@ namespace {
 class RefusingDevice : public SerialDevice {
  public:
   explicit RefusingDevice(int error) : error_(error) {}
-  PortResult Open(const std::string&, OpenFailure& why) override {
+  CommResult Open(const std::string&, OpenFailure& why) override {
     why.error = error_;
-    return PortResult::kOpenFailed;
+    return CommResult::kOpenFailed;
   }
   void Close() override {}
-  PortResult SetLine(int, char, int, int) override { return PortResult::kModeRefused; }
-  PortResult Write(const std::uint8_t*, std::size_t) override { return PortResult::kWriteFailed; }
+  CommResult SetLine(int, char, int, int) override { return CommResult::kModeRefused; }
+  CommResult Write(const std::uint8_t*, std::size_t) override { return CommResult::kWriteFailed; }
   std::size_t ReadUntil(std::uint8_t*, std::size_t, std::chrono::steady_clock::time_point) override { return 0; }
   std::vector<std::uint8_t> PurgeInput() override { return {}; }
   bool LineIsClean() override { return true; }
@@ -62,7 +62,7 @@ TEST(CannotOpenPortBox, NamesTheCauseFoundAndNoOther) {
     SerialPort port;
     port.SetDeviceFactory([&row](const std::string&) { return std::make_unique<RefusingDevice>(row.error); });
     port.SetPort("/dev/ttyUSB3");
-    ASSERT_EQ(PortResult::kOpenFailed, port.Open());
+    ASSERT_EQ(CommResult::kOpenFailed, port.Open());
     EXPECT_EQ(row.cause, detail::PortOpenCause(port.OpenError()));
     const MessageBox box = detail::CannotOpenPortBox(t, port);
     EXPECT_EQ(msg::kCannotOpenPort, box.number) << "scripts and tests know the failure by its number";
@@ -80,7 +80,7 @@ TEST(CannotOpenPortBox, NamesTheCauseFoundAndNoOther) {
   SerialPort port;
   port.SetDeviceFactory([](const std::string&) { return std::make_unique<RefusingDevice>(EACCES); });
   port.SetPort("/dev/ttyUSB3");
-  ASSERT_EQ(PortResult::kOpenFailed, port.Open());
+  ASSERT_EQ(CommResult::kOpenFailed, port.Open());
   EXPECT_NE(detail::CannotOpenPortBox(t, port).text.find("dialout"), std::string::npos);
 }
 

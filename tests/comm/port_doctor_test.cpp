@@ -252,13 +252,13 @@ struct WiredPlug {
     a.set = [this](bool d, bool r) {
       dtr = d;
       rts = r;
-      return true;
+      return CommResult::kOk;
     };
     a.get = [this](bool& outDsr, bool& outCts) {
       auto level = [this](Source s) { return s == kDtr ? dtr : s == kRts ? rts : false; };
       outDsr = level(dsr);
       outCts = level(cts);
-      return true;
+      return CommResult::kOk;
     };
     return a;
   }

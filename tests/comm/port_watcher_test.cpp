@@ -47,7 +47,7 @@ TEST_F(FolderWatch, PortsThereAtTheStartArePresentAndOnlyCharacterDevicesCount) 
   std::ofstream(dir_ / "notes.txt") << "not a port";
   fs::create_symlink(dir_ / "nowhere", dir_ / "dangling");
   std::unique_ptr<PortWatcher> w;
-  ASSERT_EQ(WatchFolder(dir_.string(), w), WatchResult::kOk);
+  ASSERT_EQ(WatchFolder(dir_.string(), w), CommResult::kOk);
   const std::vector<PortChange> present = w->Present();
   ASSERT_EQ(present.size(), 1U);
   EXPECT_EQ(present[0].kind, Kind::kAppeared);
@@ -56,7 +56,7 @@ TEST_F(FolderWatch, PortsThereAtTheStartArePresentAndOnlyCharacterDevicesCount) 
 
 TEST_F(FolderWatch, LinksAppearingAndVanishingAreReportedInTurn) {
   std::unique_ptr<PortWatcher> w;
-  ASSERT_EQ(WatchFolder(dir_.string(), w), WatchResult::kOk);
+  ASSERT_EQ(WatchFolder(dir_.string(), w), CommResult::kOk);
   EXPECT_TRUE(w->Present().empty());
 
   fs::create_symlink("/dev/null", dir_ / "a");
@@ -83,7 +83,7 @@ TEST_F(FolderWatch, LinksAppearingAndVanishingAreReportedInTurn) {
 TEST_F(FolderWatch, APortUnpluggedAndPluggedBackBetweenTwoLooksIsReportedBothWays) {
   fs::create_symlink("/dev/null", dir_ / "a");
   std::unique_ptr<PortWatcher> w;
-  ASSERT_EQ(WatchFolder(dir_.string(), w), WatchResult::kOk);
+  ASSERT_EQ(WatchFolder(dir_.string(), w), CommResult::kOk);
   fs::remove(dir_ / "a");
   fs::create_symlink("/dev/null", dir_ / "a");
   std::vector<PortChange> all;
@@ -99,7 +99,7 @@ TEST_F(FolderWatch, APortUnpluggedAndPluggedBackBetweenTwoLooksIsReportedBothWay
 
 TEST_F(FolderWatch, SeveralPortsAtOnceAreEachReportedOnce) {
   std::unique_ptr<PortWatcher> w;
-  ASSERT_EQ(WatchFolder(dir_.string(), w), WatchResult::kOk);
+  ASSERT_EQ(WatchFolder(dir_.string(), w), CommResult::kOk);
   for (const char* name : {"r1", "r2", "r3"}) fs::create_symlink("/dev/null", dir_ / name);
   std::vector<PortChange> all;
   while (all.size() < 3) {
@@ -114,9 +114,9 @@ TEST_F(FolderWatch, SeveralPortsAtOnceAreEachReportedOnce) {
 
 TEST_F(FolderWatch, AFolderThatIsNotThereIsRefused) {
   std::unique_ptr<PortWatcher> w;
-  EXPECT_EQ(WatchFolder((dir_ / "missing").string(), w), WatchResult::kNoFolder);
+  EXPECT_EQ(WatchFolder((dir_ / "missing").string(), w), CommResult::kNoFolder);
   std::ofstream(dir_ / "file") << "x";
-  EXPECT_EQ(WatchFolder((dir_ / "file").string(), w), WatchResult::kNoFolder);
+  EXPECT_EQ(WatchFolder((dir_ / "file").string(), w), CommResult::kNoFolder);
   EXPECT_EQ(w, nullptr);
 }
 

@@ -9,7 +9,7 @@
 namespace qrt {
 namespace {
 
-using enum SessionResult;
+using enum CommResult;
 using test::B;
 using test::Bytes;
 using test::Peer;
@@ -19,7 +19,7 @@ class ProgramSessionTest : public test::SessionTest {};
 
 TEST_F(ProgramSessionTest, EntryAnsweredAt4800IsReachedOnTheThirdTryThenRunsAt19200) {
   std::vector<int> bauds;
-  const SessionResult result = Exchange(
+  const CommResult result = Exchange(
       [&bauds](Peer& p) {
         for (int attempt = 0; attempt < 7; ++attempt) {
           if (!p.Expect(B("PROGRAM"))) return;
@@ -50,7 +50,7 @@ TEST_F(ProgramSessionTest, NoAnswerTriesEveryRateThenLeaves19200AndThePreviousTi
   std::vector<int> bauds;
   session_.Port().SetReadTimeout(777);
   const auto start = Clock::now();
-  const SessionResult result = Exchange(
+  const CommResult result = Exchange(
       [&bauds](Peer& p) {
         for (int attempt = 0; attempt < 7; ++attempt) {
           if (!p.Expect(B("PROGRAM"))) return;
@@ -81,12 +81,12 @@ TEST(ProgramSessionEntry, ClosedPortFailsAtOnceAndKeepsTheTimeout) {
 class NoisyLine : public SerialDevice {
  public:
   explicit NoisyLine(std::atomic<int>& writes) : writes_(writes) {}
-  PortResult Open(const std::string&, OpenFailure&) override { return PortResult::kOk; }
+  CommResult Open(const std::string&, OpenFailure&) override { return CommResult::kOk; }
   void Close() override {}
-  PortResult SetLine(int, char, int, int) override { return PortResult::kOk; }
-  PortResult Write(const std::uint8_t*, std::size_t) override {
+  CommResult SetLine(int, char, int, int) override { return CommResult::kOk; }
+  CommResult Write(const std::uint8_t*, std::size_t) override {
     ++writes_;
-    return PortResult::kOk;
+    return CommResult::kOk;
   }
   std::size_t ReadUntil(std::uint8_t*, std::size_t, Clock::time_point) override { return 0; }
   std::vector<std::uint8_t> PurgeInput() override { return {}; }
@@ -101,7 +101,7 @@ TEST(ProgramSessionEntry, DirtyLineStopsTheEntryWithoutSending) {
   ProgramSession s;
   s.Port().SetDeviceFactory([&writes](const std::string&) { return std::make_unique<NoisyLine>(writes); });
   s.Port().SetPort("noisy");
-  ASSERT_EQ(PortResult::kOk, s.Port().Open());
+  ASSERT_EQ(CommResult::kOk, s.Port().Open());
   s.Port().SetReadTimeout(400);
   int pumps = 0;
   s.Port().SetPump([&pumps] { ++pumps; });
@@ -120,7 +120,7 @@ TEST_F(ProgramSessionTest, IdentifyAnswersTheChallengeAndLeavesTheKeyZero) {
   const std::uint8_t sum = test::Sum(id, 32, 43);
   Clock::time_point called, stxSeen;
   std::uint8_t model[16] = {};
-  const SessionResult result = Exchange(
+  const CommResult result = Exchange(
       [&](Peer& p) {
         if (!p.Expect({STX})) return;
         stxSeen = Clock::now();
@@ -141,7 +141,7 @@ TEST_F(ProgramSessionTest, IdentifyAnswersTheChallengeAndLeavesTheKeyZero) {
 TEST_F(ProgramSessionTest, IdentifyFailsWithoutTheFinalAck) {
   session_.Port().SetReadTimeout(200);
   std::uint8_t model[16];
-  const SessionResult result = Exchange(
+  const CommResult result = Exchange(
       [](Peer& p) {
         if (!p.Expect({STX})) return;
         p.Reply(Bytes(48, 0x01));
@@ -180,7 +180,7 @@ TEST_F(ProgramSessionTest, ReadBlockOf256SendsLengthZeroAndSkipsTheHeader) {
   Bytes reply{0xA1, 0xA2, 0xA3, 0xA4};
   for (int i = 0; i < 256; ++i) reply.push_back(static_cast<std::uint8_t>(255 - i));
   std::vector<std::uint8_t> buf(256, 0);
-  const SessionResult result = Exchange(
+  const CommResult result = Exchange(
       [&](Peer& p) {
         if (!p.Expect({0x53, 0x05, 0x00, 0x00})) return;
         p.Reply(reply);
@@ -193,7 +193,7 @@ TEST_F(ProgramSessionTest, ReadBlockOf256SendsLengthZeroAndSkipsTheHeader) {
 
 TEST_F(ProgramSessionTest, ReadBlockWithoutTheRadiosAckFailsAndLeavesTheBuffer) {
   std::vector<std::uint8_t> buf(16, 0xEE);
-  const SessionResult result = Exchange(
+  const CommResult result = Exchange(
       [&](Peer& p) {
         if (!p.Expect({0x53, 0x07, 0x30, 0x10})) return;
         p.Reply(Bytes(20, 0x11));
@@ -213,7 +213,7 @@ TEST_F(ProgramSessionTest, ReadSerialNumberNeedsLeadByteAndSum) {
     const char* name;
     std::uint8_t lead;
     int sumDelta;
-    SessionResult want;
+    CommResult want;
   };
   const Case cases[] = {{"good", 0x55, 0, kOk}, {"bad sum", 0x55, 1, kFailed}, {"bad lead byte", 0x54, 0, kFailed}};
   for (const Case& c : cases) {
@@ -221,7 +221,7 @@ TEST_F(ProgramSessionTest, ReadSerialNumberNeedsLeadByteAndSum) {
     reply.insert(reply.end(), serial.begin(), serial.end());
     reply.push_back(static_cast<std::uint8_t>(test::Sum(serial, 0, 31) + c.sumDelta));
     std::uint8_t out[32] = {};
-    const SessionResult result = Exchange(
+    const CommResult result = Exchange(
         [&](Peer& p) {
           if (!p.Expect(B("URK"))) return;
           p.Reply(reply);
@@ -239,7 +239,7 @@ TEST_F(ProgramSessionTest, ProductInfoAcknowledgedAfterAPause) {
   Bytes info = B("1.52xxxxxxxxxx");
   Clock::time_point sent, acked;
   std::uint8_t out[14] = {};
-  const SessionResult result = Exchange(
+  const CommResult result = Exchange(
       [&](Peer& p) {
         if (!p.Expect({0x50})) return;
         // Stamped before the write: after it, a radio thread that lost the processor would
@@ -290,7 +290,7 @@ TEST_F(ProgramSessionTest, ChecksumIsAcknowledgedAndTheTimeoutRestored) {
 }
 
 TEST_F(ProgramSessionTest, EndSessionRetriesOnceAt9600) {
-  ASSERT_EQ(PortResult::kOk, session_.Port().SetMode("19200,N,8,2"));
+  ASSERT_EQ(CommResult::kOk, session_.Port().SetMode("19200,N,8,2"));
   session_.Port().SetReadTimeout(150);
   std::vector<int> bauds;
   EXPECT_EQ(kOk, Exchange(
@@ -305,7 +305,7 @@ TEST_F(ProgramSessionTest, EndSessionRetriesOnceAt9600) {
   EXPECT_EQ((std::vector<int>{19200, 9600}), bauds);
   EXPECT_EQ(9600, session_.Port().Baud());
 
-  ASSERT_EQ(PortResult::kOk, session_.Port().SetMode("19200,N,8,2"));
+  ASSERT_EQ(CommResult::kOk, session_.Port().SetMode("19200,N,8,2"));
   EXPECT_EQ(kOk, Exchange(
                      [](Peer& p) {
                        if (p.Expect({'E'})) p.Reply({ACK});
@@ -328,7 +328,7 @@ TEST_F(ProgramSessionTest, SrgurnWriteIsFourBlocksWithProgress) {
   std::vector<int> progress;
   int pumps = 0;
   session_.Port().SetPump([&pumps] { ++pumps; });
-  const SessionResult result = Exchange(
+  const CommResult result = Exchange(
       [&](Peer& p) {
         for (int i = 0; i < 4; ++i) {
           Bytes wire{0x58, 0x07, static_cast<std::uint8_t>(0xC0 + 16 * i), 0x10};

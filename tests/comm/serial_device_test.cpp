@@ -24,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 TEST(SerialDevice, APortThatIsNotThereOrIsNoSerialLineIsNamedSo) {
   SerialPort port;
   port.SetPort(SerialPortOfNumber(250));
-  EXPECT_EQ(port.Open(), PortResult::kOpenFailed);
+  EXPECT_EQ(port.Open(), CommResult::kOpenFailed);
   EXPECT_EQ(detail::PortOpenCause(port.OpenError()), msg::kPortMissing) << port.OpenError();
 
   const std::string dir = test::MakeTempDir("qrt_port_");
@@ -32,7 +32,7 @@ TEST(SerialDevice, APortThatIsNotThereOrIsNoSerialLineIsNamedSo) {
   const std::string file = dir + "/not-a-port.dat";
   std::ofstream(file) << "plain file";
   port.SetPort(file);
-  EXPECT_EQ(port.Open(), PortResult::kOpenFailed);
+  EXPECT_EQ(port.Open(), CommResult::kOpenFailed);
   EXPECT_EQ(detail::PortOpenCause(port.OpenError()), msg::kPortNotSerial) << port.OpenError();
   EXPECT_FALSE(port.IsOpen());
   std::error_code ec;
@@ -45,31 +45,31 @@ class RadioOnAPort : public ::testing::Test {
     const char* port = std::getenv("QRT_TEST_RADIO_PORT");
     if (port == nullptr || *port == '\0') GTEST_SKIP() << "QRT_TEST_RADIO_PORT names no port with a radio";
     session_.Port().SetPort(port);
-    ASSERT_EQ(session_.Port().Open(), PortResult::kOk) << "error " << session_.Port().OpenError();
+    ASSERT_EQ(session_.Port().Open(), CommResult::kOk) << "error " << session_.Port().OpenError();
   }
   ProgramSession session_;
 };
 
 TEST_F(RadioOnAPort, TheProtocolEngineReadsAndWritesThroughTheDevice) {
-  ASSERT_EQ(session_.EnterProgramMode(), SessionResult::kOk);
+  ASSERT_EQ(session_.EnterProgramMode(), CommResult::kOk);
   std::uint8_t model[16];
-  ASSERT_EQ(session_.Identify(model), SessionResult::kOk);
+  ASSERT_EQ(session_.Identify(model), CommResult::kOk);
   std::uint8_t block[16];
   for (int i = 0; i < 16; ++i) block[i] = static_cast<std::uint8_t>(0x30 + i);
-  ASSERT_EQ(session_.WriteBlock(block, 0x5E0, 16), SessionResult::kOk);
+  ASSERT_EQ(session_.WriteBlock(block, 0x5E0, 16), CommResult::kOk);
   std::uint8_t back[16] = {};
-  ASSERT_EQ(session_.ReadBlock(back, 0x5E0, 16), SessionResult::kOk);
+  ASSERT_EQ(session_.ReadBlock(back, 0x5E0, 16), CommResult::kOk);
   EXPECT_TRUE(std::equal(block, block + 16, back));
-  EXPECT_EQ(session_.EndSession(), SessionResult::kOk);
+  EXPECT_EQ(session_.EndSession(), CommResult::kOk);
 }
 
 TEST_F(RadioOnAPort, AReadNobodyAnswersEndsAtItsDeadlineNotBefore) {
   // An idle radio says nothing to a stray byte outside a session.
   session_.Port().SetReadTimeout(300);
-  ASSERT_EQ(session_.Port().WriteByte(0x00), PortResult::kOk);
+  ASSERT_EQ(session_.Port().WriteByte(0x00), CommResult::kOk);
   std::uint8_t b = 0;
   const auto asked = Clock::now();
-  EXPECT_EQ(session_.Port().Read(&b, 1), PortResult::kTimeout);
+  EXPECT_EQ(session_.Port().Read(&b, 1), CommResult::kTimeout);
   const auto waited = Clock::now() - asked;
   EXPECT_GE(waited, std::chrono::milliseconds(300));
   EXPECT_LT(waited, std::chrono::seconds(5)) << "bounded by the deadline, not the system's default";

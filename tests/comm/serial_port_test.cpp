@@ -17,7 +17,7 @@ using test::RunPeer;
 
 TEST(SerialPortMode, SpacesAreRemovedAndTheTailKeepsFraming) {
   SerialPort port;
-  EXPECT_EQ(PortResult::kOk, port.SetMode(" 19200 , N, 8 ,2 "));  // closed: stored for the next open
+  EXPECT_EQ(CommResult::kOk, port.SetMode(" 19200 , N, 8 ,2 "));  // closed: stored for the next open
   EXPECT_EQ("19200,N,8,2", port.Mode());
   EXPECT_EQ(",N,8,2", port.GetModeTail());
   EXPECT_EQ(19200, port.Baud());
@@ -42,7 +42,7 @@ TEST(SerialPortMode, ParseAcceptsOnlyWhatTheLineCanDo) {
   };
   for (const Case& c : cases) {
     LineMode m;
-    EXPECT_EQ(c.ok, ParseMode(c.mode, m)) << c.mode;
+    EXPECT_EQ(c.ok, ParseMode(c.mode, m) == CommResult::kOk) << c.mode;
     if (c.ok) {
       EXPECT_EQ(c.want.baud, m.baud) << c.mode;
       EXPECT_EQ(c.want.parity, m.parity) << c.mode;
@@ -68,23 +68,23 @@ TEST(SerialPortClosed, EveryTransferFails) {
   SerialPort port;
   std::uint8_t b = 0x55;
   EXPECT_FALSE(port.IsOpen());
-  EXPECT_EQ(PortResult::kNotOpen, port.Write(&b, 1));
-  EXPECT_EQ(PortResult::kNotOpen, port.WriteByte(1));
-  EXPECT_EQ(PortResult::kNotOpen, port.WriteString("E"));
-  EXPECT_EQ(PortResult::kNotOpen, port.Read(&b, 1));
+  EXPECT_EQ(CommResult::kNotOpen, port.Write(&b, 1));
+  EXPECT_EQ(CommResult::kNotOpen, port.WriteByte(1));
+  EXPECT_EQ(CommResult::kNotOpen, port.WriteString("E"));
+  EXPECT_EQ(CommResult::kNotOpen, port.Read(&b, 1));
   EXPECT_FALSE(port.LineIsClean());
-  EXPECT_EQ(PortResult::kNotOpen, port.Open()) << "no path set";
+  EXPECT_EQ(CommResult::kNotOpen, port.Open()) << "no path set";
   port.SetPort("/nonexistent/ttyX");
-  EXPECT_EQ(PortResult::kOpenFailed, port.Open());
+  EXPECT_EQ(CommResult::kOpenFailed, port.Open());
   EXPECT_FALSE(port.IsOpen());
 }
 
 TEST(SerialPortOpen, RefusesAFileThatIsNoTerminal) {
   SerialPort port;
   port.SetPort(QRT_TEST_DATA_DIR);
-  EXPECT_EQ(PortResult::kOpenFailed, port.Open());
+  EXPECT_EQ(CommResult::kOpenFailed, port.Open());
   port.SetPort("/dev/null");
-  EXPECT_EQ(PortResult::kOpenFailed, port.Open());
+  EXPECT_EQ(CommResult::kOpenFailed, port.Open());
   EXPECT_FALSE(port.IsOpen());
 }
 
@@ -92,9 +92,9 @@ TEST(SerialPortOpen, RawEightBitsTwoStopBitsNoFlowControl) {
   Pty pty;
   ASSERT_TRUE(pty.ok());
   SerialPort port;
-  ASSERT_EQ(PortResult::kOk, port.SetMode("1200,N,8,2"));  // closed: takes effect at the open
+  ASSERT_EQ(CommResult::kOk, port.SetMode("1200,N,8,2"));  // closed: takes effect at the open
   port.SetPort(pty.path());
-  ASSERT_EQ(PortResult::kOk, port.Open());
+  ASSERT_EQ(CommResult::kOk, port.Open());
   termios t = pty.Settings();
   EXPECT_EQ(1200, test::BaudOf(cfgetospeed(&t)));
   EXPECT_EQ(CS8, t.c_cflag & CSIZE);
@@ -107,16 +107,16 @@ TEST(SerialPortOpen, RawEightBitsTwoStopBitsNoFlowControl) {
   EXPECT_FALSE(t.c_lflag & (ICANON | ECHO));
 
   // (A pseudo-terminal always keeps 8 bits without parity, so only rate and stop bits show.)
-  EXPECT_EQ(PortResult::kOk, port.SetMode("57600,E,7,1"));
+  EXPECT_EQ(CommResult::kOk, port.SetMode("57600,E,7,1"));
   t = pty.Settings();
   EXPECT_EQ(57600, test::BaudOf(cfgetospeed(&t)));
   EXPECT_FALSE(t.c_cflag & CSTOPB);
 
-  EXPECT_EQ(PortResult::kModeRefused, port.SetMode("12345,N,8,2")) << "a rate the line cannot take";
-  EXPECT_EQ(PortResult::kModeRefused, port.SetMode("9600,N,8"));
+  EXPECT_EQ(CommResult::kModeRefused, port.SetMode("12345,N,8,2")) << "a rate the line cannot take";
+  EXPECT_EQ(CommResult::kModeRefused, port.SetMode("9600,N,8"));
   EXPECT_TRUE(port.IsOpen());
   // A pseudo-terminal has no modem lines and keeps no error counters: both are fine.
-  EXPECT_EQ(PortResult::kOk, port.SetMode("9600,N,8,2"));
+  EXPECT_EQ(CommResult::kOk, port.SetMode("9600,N,8,2"));
   EXPECT_TRUE(port.LineIsClean());
 }
 
@@ -126,22 +126,22 @@ TEST(SerialPortOpen, SecondOpenOfTheSameDeviceFails) {
   SerialPort a, b;
   a.SetPort(pty.path());
   b.SetPort(pty.path());
-  ASSERT_EQ(PortResult::kOk, a.Open());
-  EXPECT_EQ(PortResult::kOpenFailed, b.Open());
+  ASSERT_EQ(CommResult::kOk, a.Open());
+  EXPECT_EQ(CommResult::kOpenFailed, b.Open());
   EXPECT_FALSE(b.IsOpen());
   EXPECT_EQ(EBUSY, b.OpenError()) << "the user can learn the port is in use";
   a.Close();
-  EXPECT_EQ(PortResult::kOk, b.Open());
+  EXPECT_EQ(CommResult::kOk, b.Open());
   EXPECT_EQ(0, b.OpenError());
 }
 
 TEST(SerialPortOpen, FailureKeepsTheSystemsReason) {
   SerialPort port;
   port.SetPort("/nonexistent/ttyUSB7");
-  EXPECT_EQ(PortResult::kOpenFailed, port.Open());
+  EXPECT_EQ(CommResult::kOpenFailed, port.Open());
   EXPECT_EQ(ENOENT, port.OpenError());
   port.SetPort("/dev/null");
-  EXPECT_EQ(PortResult::kOpenFailed, port.Open());
+  EXPECT_EQ(CommResult::kOpenFailed, port.Open());
   EXPECT_EQ(ENOTTY, port.OpenError());
 }
 
@@ -151,7 +151,7 @@ TEST(SerialPortOpen, SetPortReopensAnOpenPortAndEmptyKeepsThePath) {
   SerialPort port;
   port.SetPort(one.path());  // closed: just stored
   EXPECT_FALSE(port.IsOpen());
-  ASSERT_EQ(PortResult::kOk, port.Open());
+  ASSERT_EQ(CommResult::kOk, port.Open());
   port.SetPort("");
   EXPECT_EQ(one.path(), port.Port());
   EXPECT_TRUE(port.IsOpen());
@@ -159,7 +159,7 @@ TEST(SerialPortOpen, SetPortReopensAnOpenPortAndEmptyKeepsThePath) {
   EXPECT_TRUE(port.IsOpen());
   // The reopened port talks on the new device.
   auto peer = RunPeer(two, [](test::Peer& p) { p.Expect({0x45}); });
-  EXPECT_EQ(PortResult::kOk, port.WriteByte(0x45));
+  EXPECT_EQ(CommResult::kOk, port.WriteByte(0x45));
   EXPECT_EQ("", peer.get());
   port.SetPort("/nonexistent/ttyX");
   EXPECT_FALSE(port.IsOpen());
@@ -171,18 +171,18 @@ TEST(SerialPortRead, ShortReadFailsAndCountsAsPartial) {
   ASSERT_TRUE(pty.ok());
   KeyedSerialPort port;
   port.SetPort(pty.path());
-  ASSERT_EQ(PortResult::kOk, port.Open());
+  ASSERT_EQ(CommResult::kOk, port.Open());
   port.SetReadTimeout(150);
   std::uint8_t buf[16];
   std::fill(std::begin(buf), std::end(buf), 0xEE);
   pty.Write(Bytes(10, 0x31));
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(PortResult::kTimeout, port.Read(buf, 16));
+  EXPECT_EQ(CommResult::kTimeout, port.Read(buf, 16));
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
   EXPECT_EQ(1u, port.PartialReads());
   for (auto b : buf) EXPECT_EQ(0xEE, b) << "the keyed read leaves the buffer alone on failure";
   // Nothing at all is a time-out, not a partial read.
-  EXPECT_EQ(PortResult::kTimeout, port.Read(buf, 1));
+  EXPECT_EQ(CommResult::kTimeout, port.Read(buf, 1));
   EXPECT_EQ(1u, port.PartialReads());
 }
 
@@ -193,7 +193,7 @@ TEST(SerialPortRead, HangUpFailsTheReadWithoutSpinning) {
   ASSERT_TRUE(pty.ok());
   SerialPort port;
   port.SetPort(pty.path());
-  ASSERT_EQ(PortResult::kOk, port.Open());
+  ASSERT_EQ(CommResult::kOk, port.Open());
   port.SetReadTimeout(1500);
   std::thread gone([&pty] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -202,7 +202,7 @@ TEST(SerialPortRead, HangUpFailsTheReadWithoutSpinning) {
   timespec before{}, after{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
   std::uint8_t buf[4];
-  EXPECT_EQ(PortResult::kTimeout, port.Read(buf, sizeof buf));
+  EXPECT_EQ(CommResult::kTimeout, port.Read(buf, sizeof buf));
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
   gone.join();
   const long cpuMs = (after.tv_sec - before.tv_sec) * 1000 + (after.tv_nsec - before.tv_nsec) / 1000000;
@@ -214,16 +214,16 @@ TEST(SerialPortWrite, StaleInputIsDiscardedBeforeEachWrite) {
   ASSERT_TRUE(pty.ok());
   SerialPort port;
   port.SetPort(pty.path());
-  ASSERT_EQ(PortResult::kOk, port.Open());
+  ASSERT_EQ(CommResult::kOk, port.Open());
   port.SetReadTimeout(100);
   pty.Write({0x99, 0x98});
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   auto peer = RunPeer(pty, [](test::Peer& p) {
     if (p.Expect({0x02})) p.Reply({0x06});
   });
-  ASSERT_EQ(PortResult::kOk, port.WriteByte(0x02));
+  ASSERT_EQ(CommResult::kOk, port.WriteByte(0x02));
   std::uint8_t b = 0;
-  EXPECT_EQ(PortResult::kOk, port.Read(&b, 1));
+  EXPECT_EQ(CommResult::kOk, port.Read(&b, 1));
   EXPECT_EQ(0x06, b);
   EXPECT_EQ("", peer.get());
 }
@@ -233,8 +233,8 @@ TEST(SerialPortWrite, LargeWriteCompletesWhileThePeerDrainsSlowly) {
   ASSERT_TRUE(pty.ok());
   SerialPort port;
   port.SetPort(pty.path());
-  ASSERT_EQ(PortResult::kOk, port.Open());
-  ASSERT_EQ(PortResult::kOk, port.SetMode("57600,N,8,2"));
+  ASSERT_EQ(CommResult::kOk, port.Open());
+  ASSERT_EQ(CommResult::kOk, port.SetMode("57600,N,8,2"));
   // Far more than a pseudo-terminal buffers, so the write must wait for room.
   Bytes big(64 * 1024);
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 7);
@@ -242,7 +242,7 @@ TEST(SerialPortWrite, LargeWriteCompletesWhileThePeerDrainsSlowly) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     p.Expect(big, 5000);
   });
-  EXPECT_EQ(PortResult::kOk, port.Write(big.data(), big.size()));
+  EXPECT_EQ(CommResult::kOk, port.Write(big.data(), big.size()));
   EXPECT_EQ("", peer.get());
 }
 
@@ -251,18 +251,18 @@ TEST(KeyedSerialPort, EveryByteIsXoredWithTheKeyBothWays) {
   ASSERT_TRUE(pty.ok());
   KeyedSerialPort port;
   port.SetPort(pty.path());
-  ASSERT_EQ(PortResult::kOk, port.Open());
+  ASSERT_EQ(CommResult::kOk, port.Open());
   port.SetKey(0x5A);
   auto peer = RunPeer(pty, [](test::Peer& p) {
     if (p.Expect({0x41 ^ 0x5A, 0x42 ^ 0x5A, 0x02 ^ 0x5A, 0x10 ^ 0x5A, 0x20 ^ 0x5A}))
       p.Reply({0x06 ^ 0x5A, 0x00 ^ 0x5A});
   });
-  EXPECT_EQ(PortResult::kOk, port.WriteString("AB"));
-  EXPECT_EQ(PortResult::kOk, port.WriteByte(0x02));
+  EXPECT_EQ(CommResult::kOk, port.WriteString("AB"));
+  EXPECT_EQ(CommResult::kOk, port.WriteByte(0x02));
   const std::uint8_t two[] = {0x10, 0x20};
-  EXPECT_EQ(PortResult::kOk, port.Write(two, 2));
+  EXPECT_EQ(CommResult::kOk, port.Write(two, 2));
   std::uint8_t reply[2] = {};
-  EXPECT_EQ(PortResult::kOk, port.Read(reply, 2));
+  EXPECT_EQ(CommResult::kOk, port.Read(reply, 2));
   EXPECT_EQ(0x06, reply[0]);
   EXPECT_EQ(0x00, reply[1]);
   EXPECT_EQ("", peer.get());
@@ -289,16 +289,16 @@ TEST(SerialPortTrace, SeesWireBytesWithDirectionAndBaud) {
   RecordingTrace trace;
   port.SetTrace(&trace);
   port.SetPort(pty.path());
-  ASSERT_EQ(PortResult::kOk, port.SetMode("19200,N,8,2"));
-  ASSERT_EQ(PortResult::kOk, port.Open());
+  ASSERT_EQ(CommResult::kOk, port.SetMode("19200,N,8,2"));
+  ASSERT_EQ(CommResult::kOk, port.Open());
   port.SetKey(0x01);
   port.SetReadTimeout(100);
   auto peer = RunPeer(pty, [](test::Peer& p) {
     if (p.Expect({0x44})) p.Reply({0x07, 0x08});
   });
-  ASSERT_EQ(PortResult::kOk, port.WriteByte(0x45));
+  ASSERT_EQ(CommResult::kOk, port.WriteByte(0x45));
   std::uint8_t r[3];
-  EXPECT_EQ(PortResult::kTimeout, port.Read(r, 3));  // two of three bytes come
+  EXPECT_EQ(CommResult::kTimeout, port.Read(r, 3));  // two of three bytes come
   EXPECT_EQ("", peer.get());
   ASSERT_EQ(2u, trace.entries.size());
   EXPECT_EQ('>', trace.entries[0].dir);

@@ -12,7 +12,7 @@ class SessionTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(pty_.ok());
     session_.Port().SetPort(pty_.path());
-    ASSERT_EQ(PortResult::kOk, session_.Port().Open());
+    ASSERT_EQ(CommResult::kOk, session_.Port().Open());
   }
   // Runs `call` against the scripted radio and checks the script's expectations.
   template <typename Call>

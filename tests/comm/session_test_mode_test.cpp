@@ -6,7 +6,7 @@
 namespace qrt {
 namespace {
 
-using enum SessionResult;
+using enum CommResult;
 using test::B;
 using test::Bytes;
 using test::Peer;
@@ -18,7 +18,7 @@ TEST_F(TestModeTest, EntryAnsweredAt19200SettlesThenRunsAt9600) {
   Clock::time_point synSent, switched;
   std::vector<int> bauds;
   session_.Port().SetReadTimeout(1500);
-  const SessionResult result = Exchange(
+  const CommResult result = Exchange(
       [&](Peer& p) {
         for (int attempt = 0; attempt < 2; ++attempt) {
           if (!p.Expect(B("SRGURN "), 3000)) return;
@@ -40,7 +40,7 @@ TEST_F(TestModeTest, EntryAnsweredAt19200SettlesThenRunsAt9600) {
 
 TEST_F(TestModeTest, EntryWithAWrongAcknowledgementFallsBackTo9600) {
   session_.Port().SetReadTimeout(1500);
-  const SessionResult result = Exchange(
+  const CommResult result = Exchange(
       [&](Peer& p) {
         if (!p.Expect(B("SRGURN "), 3000) || !p.Expect(B("SRGURN "), 3000)) return;
         p.Reply({SYN});
@@ -60,9 +60,9 @@ struct Step {
 };
 struct CommandCase {
   const char* name;
-  std::function<SessionResult(ProgramSession&)> call;
+  std::function<CommResult(ProgramSession&)> call;
   std::vector<Step> steps;
-  SessionResult want;
+  CommResult want;
   std::function<void()> check = {};
 };
 
@@ -182,7 +182,7 @@ TEST_F(TestModeTest, CommandsSendTheirBytesAndAcceptTheirAnswers) {
   };
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const SessionResult result = Exchange(
+    const CommResult result = Exchange(
         [&c](Peer& p) {
           for (const Step& step : c.steps) {
             if (!p.Expect(step.expect)) return;
@@ -220,7 +220,7 @@ TEST(StepCoding, OneStepIsAByteMoreStepsCarryTheCount) {
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> code{0x99};
-    EXPECT_EQ(c.ok, StepBytes(c.steps, c.wide, code)) << c.steps << (c.wide ? " wide" : "");
+    EXPECT_EQ(c.ok, StepBytes(c.steps, c.wide, code) == CommResult::kOk) << c.steps << (c.wide ? " wide" : "");
     if (c.ok) {
       EXPECT_EQ(c.code, code) << c.steps << (c.wide ? " wide" : "");
     }
@@ -233,7 +233,7 @@ TEST_F(TestModeTest, AdjustStepSendsTheItemAndItsCodeAndZeroSendsNothing) {
     int steps;
     bool wide;
     Bytes wire;  // empty: nothing may be sent
-    SessionResult want;
+    CommResult want;
   };
   const Case cases[] = {
       {1, false, {0x30, 0x0A}, kOk},
@@ -246,7 +246,7 @@ TEST_F(TestModeTest, AdjustStepSendsTheItemAndItsCodeAndZeroSendsNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);
-    const SessionResult result = Exchange(
+    const CommResult result = Exchange(
         [&c](Peer& p) {
           if (c.wire.empty()) {
             p.ExpectSilence(30);

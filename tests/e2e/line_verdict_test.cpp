@@ -172,7 +172,7 @@ TEST_P(LineVerdicts, TheFailureKeepsItsMessageAndNamesWhatTheLineShowed) {
       break;
     }
   }
-  EXPECT_EQ(result.status, OpStatus::kFailed);
+  EXPECT_EQ(result.status, CommResult::kFailed);
   EXPECT_EQ(result.message, row.message);
   ASSERT_FALSE(ui.boxes.empty());
   const MessageBox& box = ui.boxes.back();

@@ -16,7 +16,7 @@
 namespace qrt::test {
 namespace {
 
-using enum SessionResult;
+using enum CommResult;
 
 // A radio memory with random bytes wherever the data areas allow any value, so that a
 // byte moved, dropped or mixed up anywhere in a transfer shows.
@@ -233,7 +233,7 @@ TEST_P(TestModeStartUp, ChecksTheRadioAgainstTheData) {
   TestModeState state;
   const OpResult r = StartTestMode(session, image, texts, ui, state);
   EXPECT_EQ(r.message, row.code);
-  EXPECT_EQ(r.status, row.code == 0 ? OpStatus::kOk : OpStatus::kFailed);
+  EXPECT_EQ(r.status, row.code == 0 ? CommResult::kOk : CommResult::kFailed);
   if (row.code == 0) {
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_TRUE(session.Port().IsOpen());
@@ -268,12 +268,13 @@ TEST(TestModeActions, RetryRepeatsTheActionAndCancelGivesUp) {
   LangText texts;
   int calls = 0;
   ui.answers[msg::kTestActionFailed] = Answer::Retry;
-  EXPECT_TRUE(RunTestAction(texts, ui, [&] { return ++calls < 3 ? SessionResult::kFailed : SessionResult::kOk; }));
+  EXPECT_EQ(RunTestAction(texts, ui, [&] { return ++calls < 3 ? CommResult::kFailed : CommResult::kOk; }),
+            CommResult::kOk);
   EXPECT_EQ(calls, 3);
   EXPECT_EQ(ui.shown, (std::vector<int>{msg::kTestActionFailed, msg::kTestActionFailed}));
   ui.answers[msg::kTestActionFailed] = Answer::Cancel;
   calls = 0;
-  EXPECT_FALSE(RunTestAction(texts, ui, [&] { return ++calls, SessionResult::kFailed; }));
+  EXPECT_EQ(RunTestAction(texts, ui, [&] { return ++calls, CommResult::kFailed; }), CommResult::kCancelled);
   EXPECT_EQ(calls, 1);
 }
 

@@ -140,7 +140,7 @@ TEST_P(VerifyAfterWrite, ReadsBackTheWrittenSlotsAndNamesTheFirstDifference) {
   const OpResult r = WriteRadio(session, image, texts, ui, options);
 
   EXPECT_EQ(r.message, row.code);
-  EXPECT_EQ(r.status, row.code == 0 ? OpStatus::kOk : OpStatus::kFailed);
+  EXPECT_EQ(r.status, row.code == 0 ? CommResult::kOk : CommResult::kFailed);
   EXPECT_EQ(ui.shown, row.shown);
   EXPECT_EQ(ui.unasked, row.unaskedPasswords);
   EXPECT_EQ(ui.verifyAnnouncedAt, 129) << "the read-back is announced once every slot was written";

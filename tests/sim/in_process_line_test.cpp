@@ -31,11 +31,11 @@ TEST(InProcessLine, EachByteCarriesTheSpeedAndFramingItWasSentAt) {
   Line l;
   OpenFailure why;
   std::unique_ptr<SerialDevice> pc = l.line->Connect();
-  ASSERT_EQ(pc->Open(l.line->PortName(), why), PortResult::kOk);
-  ASSERT_EQ(pc->SetLine(9600, 'N', 8, 2), PortResult::kOk);
-  ASSERT_EQ(pc->Write(reinterpret_cast<const std::uint8_t*>("P"), 1), PortResult::kOk);
-  ASSERT_EQ(pc->SetLine(19200, 'E', 8, 1), PortResult::kOk);
-  ASSERT_EQ(pc->Write(reinterpret_cast<const std::uint8_t*>("Q"), 1), PortResult::kOk);
+  ASSERT_EQ(pc->Open(l.line->PortName(), why), CommResult::kOk);
+  ASSERT_EQ(pc->SetLine(9600, 'N', 8, 2), CommResult::kOk);
+  ASSERT_EQ(pc->Write(reinterpret_cast<const std::uint8_t*>("P"), 1), CommResult::kOk);
+  ASSERT_EQ(pc->SetLine(19200, 'E', 8, 1), CommResult::kOk);
+  ASSERT_EQ(pc->Write(reinterpret_cast<const std::uint8_t*>("Q"), 1), CommResult::kOk);
   const std::deque<LineByte> in = l.Heard();
   ASSERT_EQ(in.size(), 2u);
   EXPECT_EQ(in[0].raw, 'P');
@@ -49,23 +49,23 @@ TEST(InProcessLine, EachByteCarriesTheSpeedAndFramingItWasSentAt) {
   bool twoStop = true, framingOk = true;
   ASSERT_EQ(l.line->Settings(baud, twoStop, framingOk), SimResult::kOk);
   EXPECT_EQ(baud, 19200);
-  EXPECT_EQ(pc->SetLine(9600, 'X', 8, 2), PortResult::kModeRefused);
-  EXPECT_EQ(pc->SetLine(9600, 'N', 9, 2), PortResult::kModeRefused);
+  EXPECT_EQ(pc->SetLine(9600, 'X', 8, 2), CommResult::kModeRefused);
+  EXPECT_EQ(pc->SetLine(9600, 'N', 9, 2), CommResult::kModeRefused);
 }
 
 TEST(InProcessLine, OneProgramAtATimeAndNothingOfAnEarlierConnection) {
   Line l;
   OpenFailure why;
   std::unique_ptr<SerialDevice> first = l.line->Connect(), second = l.line->Connect();
-  ASSERT_EQ(first->Open("virtual", why), PortResult::kOk);
-  EXPECT_EQ(second->Open("virtual", why), PortResult::kOpenFailed);
+  ASSERT_EQ(first->Open("virtual", why), CommResult::kOk);
+  EXPECT_EQ(second->Open("virtual", why), CommResult::kOpenFailed);
   EXPECT_EQ(why.error, EBUSY) << "reported as a port in use";
   const std::uint8_t reply[] = {0x06, 0x02};
   ASSERT_EQ(l.line->Send(reply, 2, Clock::now(), l.stop), SimResult::kOk);
   first->Close();
   // Sent to nobody: lost, as on a cable.
   ASSERT_EQ(l.line->Send(reply, 1, Clock::now(), l.stop), SimResult::kOk);
-  ASSERT_EQ(second->Open("virtual", why), PortResult::kOk);
+  ASSERT_EQ(second->Open("virtual", why), CommResult::kOk);
   EXPECT_TRUE(second->PurgeInput().empty()) << "the first connection's reply is not the second's";
 }
 
@@ -73,7 +73,7 @@ TEST(InProcessLine, AReadEndsAtItsDeadlineWithWhatCameAndAPurgeShowsWhatWaited) 
   Line l;
   OpenFailure why;
   std::unique_ptr<SerialDevice> pc = l.line->Connect();
-  ASSERT_EQ(pc->Open("virtual", why), PortResult::kOk);
+  ASSERT_EQ(pc->Open("virtual", why), CommResult::kOk);
   const std::uint8_t reply[] = {1, 2, 3};
   ASSERT_EQ(l.line->Send(reply, 3, Clock::now(), l.stop), SimResult::kOk);
   std::uint8_t got[5] = {};

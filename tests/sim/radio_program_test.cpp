@@ -21,7 +21,7 @@ extern char** environ;
 namespace qrt::test {
 namespace {
 
-using enum SessionResult;
+using enum CommResult;
 
 using Bytes = std::vector<std::uint8_t>;
 

@@ -21,7 +21,7 @@
 namespace qrt::test {
 namespace {
 
-using enum SessionResult;
+using enum CommResult;
 
 // ---- The protocol engine against the radio ---------------------------------------------
 
@@ -37,7 +37,7 @@ class VirtualPortTest : public ::testing::Test {
     ASSERT_EQ(VirtualRadioHost::Instance().Configure(c), SimResult::kOk);
     session_.Port().SetDeviceFactory(VirtualAwareFactory());
     session_.Port().SetPort(kVirtualPort);
-    ASSERT_EQ(session_.Port().Open(), PortResult::kOk) << VirtualRadioHost::Instance().Error();
+    ASSERT_EQ(session_.Port().Open(), CommResult::kOk) << VirtualRadioHost::Instance().Error();
   }
   void TearDown() override {
     session_.Port().Close();
@@ -105,7 +105,7 @@ TEST_F(VirtualPortTest, TestModeAndSrgurnThroughTheProtocolEngine) {
   EXPECT_EQ(session_.EndTestMode(), kOk);
 
   session_.Port().Close();
-  ASSERT_EQ(session_.Port().Open(), PortResult::kOk);
+  ASSERT_EQ(session_.Port().Open(), CommResult::kOk);
   ASSERT_EQ(session_.EnterProgramMode(), kOk);
   std::uint8_t model[16];
   ASSERT_EQ(session_.Identify(model), kOk);
@@ -126,10 +126,10 @@ TEST_F(VirtualPortTest, ASecondProgramFindsThePortInUseUntilTheFirstClosesIt) {
   ProgramSession other;
   other.Port().SetDeviceFactory(VirtualAwareFactory());
   other.Port().SetPort(kVirtualPort);
-  EXPECT_EQ(other.Port().Open(), PortResult::kOpenFailed);
+  EXPECT_EQ(other.Port().Open(), CommResult::kOpenFailed);
   EXPECT_EQ(other.Port().OpenError(), EBUSY) << "shown as a port in use by another program";
   session_.Port().Close();
-  ASSERT_EQ(other.Port().Open(), PortResult::kOk);
+  ASSERT_EQ(other.Port().Open(), CommResult::kOk);
   ASSERT_EQ(other.EnterProgramMode(), kOk);
   std::uint8_t model[16];
   EXPECT_EQ(other.Identify(model), kOk);

@@ -617,7 +617,7 @@ void RadioDialogsTest::portDialogFollowsPortsPluggedInAndOut() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   std::unique_ptr<PortWatcher> watcher;
-  QVERIFY(WatchFolder(dir.path().toStdString(), watcher) == WatchResult::kOk);
+  QVERIFY(WatchFolder(dir.path().toStdString(), watcher) == CommResult::kOk);
   const std::string cable = (dir.path() + "/ttyUSB0").toStdString();
   std::vector<PortInfo> system{{kVirtualPort, "Virtual radio", false}};
   services->ctx.session.Port().SetPort(cable);
@@ -646,7 +646,7 @@ void RadioDialogsTest::portDialogChoosesAndNamesAPortThatAppears() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   std::unique_ptr<PortWatcher> watcher;
-  QVERIFY(WatchFolder(dir.path().toStdString(), watcher) == WatchResult::kOk);
+  QVERIFY(WatchFolder(dir.path().toStdString(), watcher) == CommResult::kOk);
   const std::string cable = (dir.path() + "/ttyUSB3").toStdString();
   std::vector<PortInfo> system{{kVirtualPort, "Virtual radio", false}};
   services->ctx.session.Port().SetPort("/dev/ttyUSB9");  // another port was chosen before

@@ -64,18 +64,18 @@ class ComDevice final : public SerialDevice {
   ComDevice(const ComDevice&) = delete;
   ComDevice& operator=(const ComDevice&) = delete;
 
-  PortResult Open(const std::string& path, OpenFailure& why) override {
+  CommResult Open(const std::string& path, OpenFailure& why) override {
     Close();
     if (path.empty()) {
       why.error = ENOENT;
-      return PortResult::kOpenFailed;
+      return CommResult::kOpenFailed;
     }
     // No sharing: a second program on the same cable would corrupt both transfers.
     const HANDLE h = CreateFileW(DevicePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
       why.error = OpenErrno(GetLastError());
-      return PortResult::kOpenFailed;
+      return CommResult::kOpenFailed;
     }
     // RTS keys the radio through the cable: it drops before anything else happens.
     EscapeCommFunction(h, CLRRTS);
@@ -85,14 +85,14 @@ class ComDevice final : public SerialDevice {
     if (!GetCommState(h, &dcb)) {
       why.error = ENOTTY;
       CloseHandle(h);
-      return PortResult::kOpenFailed;
+      return CommResult::kOpenFailed;
     }
     h_ = h;
     baud_ = 9600;
     ClearErrors(nullptr);
     brk_ = frame_ = 0;
     last_ = {};
-    return PortResult::kOk;
+    return CommResult::kOk;
   }
 
   void Close() override {
@@ -103,13 +103,11 @@ class ComDevice final : public SerialDevice {
     h_ = INVALID_HANDLE_VALUE;
   }
 
-  PortResult SetLine(int baud, char parity, int dataBits, int stopBits) override {
-    return ApplyLine(baud, parity, dataBits, stopBits) ? PortResult::kOk : PortResult::kModeRefused;
+  CommResult SetLine(int baud, char parity, int dataBits, int stopBits) override {
+    return ApplyLine(baud, parity, dataBits, stopBits);
   }
 
-  PortResult Write(const std::uint8_t* data, std::size_t n) override {
-    return WriteAll(data, n) ? PortResult::kOk : PortResult::kWriteFailed;
-  }
+  CommResult Write(const std::uint8_t* data, std::size_t n) override { return WriteAll(data, n); }
 
   std::size_t ReadUntil(std::uint8_t* data, std::size_t n, Clock::time_point deadline) override {
     if (h_ == INVALID_HANDLE_VALUE) return 0;
@@ -161,13 +159,15 @@ class ComDevice final : public SerialDevice {
   }
 
  private:
-  bool ApplyLine(int baud, char parity, int dataBits, int stopBits) {
-    if (h_ == INVALID_HANDLE_VALUE || baud <= 0 || dataBits < 5 || dataBits > 8) return false;
-    if (stopBits != 1 && stopBits != 2) return false;
-    if (parity != 'N' && parity != 'E' && parity != 'O' && parity != 'M' && parity != 'S') return false;
+  // kOk, or kModeRefused (not open, or the line cannot take it).
+  CommResult ApplyLine(int baud, char parity, int dataBits, int stopBits) {
+    if (h_ == INVALID_HANDLE_VALUE || baud <= 0 || dataBits < 5 || dataBits > 8) return CommResult::kModeRefused;
+    if (stopBits != 1 && stopBits != 2) return CommResult::kModeRefused;
+    if (parity != 'N' && parity != 'E' && parity != 'O' && parity != 'M' && parity != 'S')
+      return CommResult::kModeRefused;
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
-    if (!GetCommState(h_, &dcb)) return false;
+    if (!GetCommState(h_, &dcb)) return CommResult::kModeRefused;
     dcb.BaudRate = static_cast<DWORD>(baud);
     dcb.ByteSize = static_cast<BYTE>(dataBits);
     dcb.Parity = ParityOf(parity);
@@ -186,32 +186,33 @@ class ComDevice final : public SerialDevice {
     // The cable takes its power from DTR and is keyed by RTS.
     dcb.fDtrControl = DTR_CONTROL_ENABLE;
     dcb.fRtsControl = RTS_CONTROL_DISABLE;
-    if (!SetCommState(h_, &dcb)) return false;
+    if (!SetCommState(h_, &dcb)) return CommResult::kModeRefused;
     baud_ = baud;
     // Devices without modem lines refuse these; the cable then simply has no use for them.
     EscapeCommFunction(h_, SETDTR);
     EscapeCommFunction(h_, CLRRTS);
-    return true;
+    return CommResult::kOk;
   }
 
-  bool WriteAll(const std::uint8_t* data, std::size_t n) {
-    if (h_ == INVALID_HANDLE_VALUE) return false;
+  // kOk when every byte was written, else kWriteFailed.
+  CommResult WriteAll(const std::uint8_t* data, std::size_t n) {
+    if (h_ == INVALID_HANDLE_VALUE) return CommResult::kWriteFailed;
     // Room for the bytes at the line speed (11 bits a character) twice over, plus slack
     // for an adapter's buffering.
     const auto wire = static_cast<DWORD>(static_cast<long long>(n) * 11 * 2000 / (baud_ > 0 ? baud_ : 9600));
     COMMTIMEOUTS t{};
-    if (!GetCommTimeouts(h_, &t)) return false;
+    if (!GetCommTimeouts(h_, &t)) return CommResult::kWriteFailed;
     t.WriteTotalTimeoutMultiplier = 0;
     t.WriteTotalTimeoutConstant = 2000 + wire;
-    if (!SetCommTimeouts(h_, &t)) return false;
+    if (!SetCommTimeouts(h_, &t)) return CommResult::kWriteFailed;
     std::size_t done = 0;
     while (done < n) {
       DWORD wrote = 0;
-      if (!WriteFile(h_, data + done, static_cast<DWORD>(n - done), &wrote, nullptr)) return false;
-      if (wrote == 0) return false;  // the time-out passed with nothing taken
+      if (!WriteFile(h_, data + done, static_cast<DWORD>(n - done), &wrote, nullptr)) return CommResult::kWriteFailed;
+      if (wrote == 0) return CommResult::kWriteFailed;  // the time-out passed with nothing taken
       done += wrote;
     }
-    return true;
+    return CommResult::kOk;
   }
 
   // Windows reports a break or a framing error as a flag, cleared when read: counted here

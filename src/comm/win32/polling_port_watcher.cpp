@@ -47,15 +47,15 @@ class PollingWatcher final : public PortWatcher {
 
 }  // namespace
 
-WatchResult WatchSystemPorts(std::unique_ptr<PortWatcher>& out) {
+CommResult WatchSystemPorts(std::unique_ptr<PortWatcher>& out) {
   out = std::make_unique<PollingWatcher>();
-  return WatchResult::kOk;
+  return CommResult::kOk;
 }
 
 // Windows has no folder of device nodes to watch: --watch names no ports there.
-WatchResult WatchFolder(const std::string&, std::unique_ptr<PortWatcher>& out) {
+CommResult WatchFolder(const std::string&, std::unique_ptr<PortWatcher>& out) {
   out.reset();
-  return WatchResult::kNoFolder;
+  return CommResult::kNoFolder;
 }
 
 }  // namespace qrt

@@ -10,8 +10,9 @@ PortAccess JudgeAccess(unsigned, unsigned, unsigned, const UserView&, const std:
   return {true, false};
 }
 
-bool PortNodeAccess(const SystemRoots&, const std::string&, const UserView&, std::string&, unsigned&, PortAccess&) {
-  return false;
+CommResult PortNodeAccess(const SystemRoots&, const std::string&, const UserView&, std::string&, unsigned&,
+                          PortAccess&) {
+  return CommResult::kSystemError;
 }
 
 std::vector<PortHolder> PortHolders(const SystemRoots&, const std::string&, int) { return {}; }
