@@ -47,12 +47,14 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, std::span<const Optio
     const std::string name = a.substr(0, eq);
     const OptionSpec* option = Find(options, name);
     if (option == nullptr) {
+      p.status = CmdlineResult::kUnknownOption;
       p.problem = "unknown option \"" + EchoedInput(name) + "\"";
       break;
     }
     const std::string key(option->name);
     if (!option->takesValue) {
       if (eq != std::string::npos) {
+        p.status = CmdlineResult::kTakesNoValue;
         p.problem = name + " takes no value";
         break;
       }
@@ -60,6 +62,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, std::span<const Optio
       continue;
     }
     if (p.values.contains(key) && !option->repeatable) {
+      p.status = CmdlineResult::kGivenTwice;
       p.problem = name + " given twice";
       break;
     }
@@ -69,6 +72,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, std::span<const Optio
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {
+      p.status = CmdlineResult::kNeedsValue;
       p.problem = name + " needs " + std::string(option->valueName);
       break;
     }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cmdline/cmdline_result.h"
+
 namespace qrt::cmdline {
 
 struct OptionSpec {
@@ -22,14 +24,16 @@ struct OptionSpec {
 };
 
 struct ParsedArgs {
+  CmdlineResult status = CmdlineResult::kOk;
+  std::string problem;  // with a failure: what is wrong, as a usage message; else empty
   std::map<std::string, std::string, std::less<>> values;              // by OptionSpec::name; a repeatable's first
   std::map<std::string, std::vector<std::string>, std::less<>> lists;  // every value of a repeatable
   std::set<std::string, std::less<>> flags;                            // by OptionSpec::name
   std::vector<std::string> positional;
-  std::string problem;  // empty when the arguments fit the options
   // With stopAtPositional: the index of the first argument left for the caller.
   std::size_t next = 0;
 
+  bool ok() const { return status == CmdlineResult::kOk; }
   bool Has(std::string_view name) const { return values.contains(name) || flags.contains(name); }
   // The option's value; empty when it was not given.
   const std::string& Value(std::string_view name) const;
@@ -37,7 +41,8 @@ struct ParsedArgs {
   std::vector<std::string> All(std::string_view name) const;
 };
 
-// Parses `args` against `options`. Parsing ends at the first problem. With
+// Parses `args` against `options`. Parsing ends at the first problem: `status` says which,
+// `problem` says it to the user. With
 // stopAtPositional it also ends before the first positional argument (or after "--"),
 // and `next` tells where: the global options end at the verb.
 ParsedArgs ParseArgs(const std::vector<std::string>& args, std::span<const OptionSpec> options,

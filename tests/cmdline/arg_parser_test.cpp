@@ -16,7 +16,7 @@ constexpr OptionSpec kOptions[] = {
 TEST(ArgParser, ValuesFlagsAndPositionalsInEverySpelling) {
   const ParsedArgs p =
       ParseArgs({"a.dat", "--port", "/dev/ttyUSB0", "--output=-", "-y", "-", "--", "--yes", "-o"}, kOptions);
-  ASSERT_EQ(p.problem, "");
+  ASSERT_TRUE(p.ok()) << p.problem;
   EXPECT_EQ(p.Value("--port"), "/dev/ttyUSB0");
   EXPECT_EQ(p.Value("-o"), "-") << "an alias is filed under the option's name";
   EXPECT_TRUE(p.Has("--yes"));
@@ -26,7 +26,7 @@ TEST(ArgParser, ValuesFlagsAndPositionalsInEverySpelling) {
 
   // A value is taken as it is, even when it looks like an option or is empty.
   const ParsedArgs q = ParseArgs({"-o", "--yes", "--port="}, kOptions);
-  ASSERT_EQ(q.problem, "");
+  ASSERT_TRUE(q.ok()) << q.problem;
   EXPECT_EQ(q.Value("-o"), "--yes");
   EXPECT_TRUE(q.Has("--port"));
   EXPECT_EQ(q.Value("--port"), "");
@@ -36,20 +36,22 @@ TEST(ArgParser, ValuesFlagsAndPositionalsInEverySpelling) {
 TEST(ArgParser, ProblemsNameTheOptionButNeverItsValue) {
   struct Case {
     std::vector<std::string> args;
+    CmdlineResult status;
     const char* problem;
   };
   const Case cases[] = {
-      {{"--password=123456"}, "unknown option \"--password\""},
-      {{"--password", "123456"}, "unknown option \"--password\""},
-      {{"-x"}, "unknown option \"-x\""},
-      {{"--port", "a", "--port=b"}, "--port given twice"},
-      {{"-o", "a", "--output", "b"}, "--output given twice"},
-      {{"--port"}, "--port needs a value"},
-      {{"--lang"}, "--lang needs a file name"},
-      {{"--yes=secret"}, "--yes takes no value"},
+      {{"--password=123456"}, CmdlineResult::kUnknownOption, "unknown option \"--password\""},
+      {{"--password", "123456"}, CmdlineResult::kUnknownOption, "unknown option \"--password\""},
+      {{"-x"}, CmdlineResult::kUnknownOption, "unknown option \"-x\""},
+      {{"--port", "a", "--port=b"}, CmdlineResult::kGivenTwice, "--port given twice"},
+      {{"-o", "a", "--output", "b"}, CmdlineResult::kGivenTwice, "--output given twice"},
+      {{"--port"}, CmdlineResult::kNeedsValue, "--port needs a value"},
+      {{"--lang"}, CmdlineResult::kNeedsValue, "--lang needs a file name"},
+      {{"--yes=secret"}, CmdlineResult::kTakesNoValue, "--yes takes no value"},
   };
   for (const Case& c : cases) {
     const ParsedArgs p = ParseArgs(c.args, kOptions);
+    EXPECT_EQ(p.status, c.status) << c.args.front();
     EXPECT_EQ(p.problem, c.problem) << c.args.front();
     for (const char* value : {"123456", "secret"}) EXPECT_EQ(p.problem.find(value), std::string::npos);
   }
@@ -58,7 +60,7 @@ TEST(ArgParser, ProblemsNameTheOptionButNeverItsValue) {
 TEST(ArgParser, ARepeatableOptionKeepsEveryValueInOrder) {
   constexpr OptionSpec kRepeat[] = {{"--port", {}, true, "a value", true}, {"-o", {}, true}};
   const ParsedArgs p = ParseArgs({"--port", "a", "--port=b", "x", "--port", "a"}, kRepeat);
-  ASSERT_EQ(p.problem, "");
+  ASSERT_TRUE(p.ok()) << p.problem;
   EXPECT_EQ(p.All("--port"), (std::vector<std::string>{"a", "b", "a"})) << "duplicates are the caller's to judge";
   EXPECT_EQ(p.Value("--port"), "a");
   EXPECT_EQ(p.positional, std::vector<std::string>{"x"});
@@ -70,7 +72,7 @@ TEST(ArgParser, ARepeatableOptionKeepsEveryValueInOrder) {
 TEST(ArgParser, GlobalOptionsEndAtTheVerb) {
   const std::vector<std::string> args{"--lang=de.lng", "--yes", "read", "--port", "p"};
   const ParsedArgs p = ParseArgs(args, kOptions, true);
-  ASSERT_EQ(p.problem, "");
+  ASSERT_TRUE(p.ok()) << p.problem;
   EXPECT_EQ(p.next, 2u);
   EXPECT_EQ(p.Value("--lang"), "de.lng");
   EXPECT_TRUE(p.positional.empty());
