@@ -35,7 +35,7 @@ constexpr OptionSpec kDoctorOptions[] = {
 
 int CmdDoctor(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kDoctorOptions);
-  if (!p.problem.empty()) return Usage(p.problem, "doctor");
+  if (!p.ok()) return Usage(p.problem, "doctor");
   if (!p.positional.empty()) return Usage("unexpected argument", "doctor");
   if (p.Has("--loopback") && !p.Has("--port")) return Usage("--loopback needs --port", "doctor");
   DoctorReport report;
@@ -60,7 +60,7 @@ int CmdDoctor(Context& c, const Args& args) {
 int CmdSupportReport(Context& c, const Args& args) {
   static constexpr OptionSpec kOptions[] = {{"-o", "--output", true}, {"--yes", "-y"}};
   const ParsedArgs p = ParseArgs(args, kOptions);
-  if (!p.problem.empty()) return Usage(p.problem, "support-report");
+  if (!p.ok()) return Usage(p.problem, "support-report");
   if (!p.positional.empty()) return Usage("unexpected argument", "support-report");
   if (!p.Has("-o")) return Usage("give -o FILE", "support-report");
   const std::string out = p.Value("-o");

@@ -92,13 +92,13 @@ struct FileToOutput {
 std::optional<int> StartFileToOutput(Context& c, const Args& args, const char* verb, const char* usage,
                                      FileToOutput& job) {
   const ParsedArgs p = ParseArgs(args, kOutputOptions);
-  if (!p.problem.empty()) return Usage(p.problem, verb);
+  if (!p.ok()) return Usage(p.problem, verb);
   if (p.Has("--yes")) c.yes = true;
   if (p.positional.size() != 1 || !p.Has("-o")) return Usage(usage, verb);
   job.path = p.positional[0];
   job.out = p.Value("-o");
   int status = kExitFailure;
-  if (!LoadDataFile(c, job.path, job.image, status)) return status;
+  if (LoadDataFile(c, job.path, job.image, status) != CliResult::kOk) return status;
   return RefuseOutput(c, job.out, {{job.path}});
 }
 
@@ -130,7 +130,7 @@ int CmdExportCsv(Context& c, const Args& args) {
 
 int CmdImportCsv(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kImportOptions);
-  if (!p.problem.empty()) return Usage(p.problem, "import-csv");
+  if (!p.ok()) return Usage(p.problem, "import-csv");
   if (p.positional.size() != 2) return Usage("give a data file and a channel list", "import-csv");
   const std::string& path = p.positional[0];
   const std::string& csvPath = p.positional[1];
@@ -141,7 +141,7 @@ int CmdImportCsv(Context& c, const Args& args) {
   if (!p.Has("-o")) (void)lock.Lock(path);  // a file that cannot be opened fails to load next
   RadioImage image;
   int status = kExitFailure;
-  if (!LoadDataFile(c, path, image, status)) return status;
+  if (LoadDataFile(c, path, image, status) != CliResult::kOk) return status;
 
   std::vector<std::uint8_t> bytes;
   std::uint64_t size = 0;
@@ -202,7 +202,8 @@ struct Side {
   bool radio = false;
 };
 
-bool ReadSide(Context& c, const Side& side, const std::optional<std::string>& password, RadioImage& image) {
+// kOk, or kFailed once the failure was printed.
+CliResult ReadSide(Context& c, const Side& side, const std::optional<std::string>& password, RadioImage& image) {
   if (!side.radio) {
     int status = kExitFailure;
     return LoadDataFile(c, side.path, image, status);
@@ -225,11 +226,11 @@ bool ReadSide(Context& c, const Side& side, const std::optional<std::string>& pa
   SerialBlock serial{};
   const bool ok = ReadRadio(session, image, c.texts, ui, &serial).ok();
   session.Port().SetTrace(nullptr);
-  if (!ok) return false;
+  if (!ok) return CliResult::kFailed;
   const std::unique_ptr<HistoryStore> history = OpenHistory(c);
   KeepReadCopy(c, ui, history.get(), serial, image.transfer);
   FinishRead(image);
-  return true;
+  return CliResult::kOk;
 }
 
 }  // namespace
@@ -261,18 +262,18 @@ int CmdDiff(Context& c, const Args& args) {
   constexpr OptionSpec kDiffOptions[] = {
       {"--password", {}, true}, {"--password-file", {}, true}, {"--yes", "-y"}, {"--no-history"}};
   const ParsedArgs p = ParseArgs(rest, kDiffOptions);
-  if (!p.problem.empty()) return Usage(p.problem, "diff");
+  if (!p.ok()) return Usage(p.problem, "diff");
   if (p.Has("--yes")) c.yes = true;
   if (p.Has("--no-history")) c.noHistory = true;
   if (sides.size() != 2) return Usage("give two data files or --port PORT radios to compare", "diff");
-  std::string problem;
   constexpr PasswordSources kReadPassword{"--password", "--password-file", "QRT506M_READ_PASSWORD"};
-  const std::optional<std::string> password = GivenPassword(p, kReadPassword, problem);
-  if (!problem.empty()) return Usage(problem, "diff");
+  GivenPasswordResult passwordGiven = GivenPassword(p, kReadPassword);
+  if (passwordGiven.status != CliResult::kOk) return Usage(passwordGiven.problem, "diff");
+  const std::optional<std::string> password = std::move(passwordGiven.password);
 
   RadioImage a, b;
   for (std::size_t i = 0; i < sides.size(); ++i) {
-    if (ReadSide(c, sides[i], password, i == 0 ? a : b)) continue;
+    if (ReadSide(c, sides[i], password, i == 0 ? a : b) == CliResult::kOk) continue;
     // The failure may not name its file ("The file cannot be opened."): say which side it was.
     const std::string side = std::string(i == 0 ? "A, " : "B, ") + (sides[i].radio ? "--port " : "") + sides[i].path;
     Fail(c, msg::kCompareSideFailed, FormatText(c.texts.Text(msg::kCompareSideFailed), {side}));

@@ -85,18 +85,17 @@ constexpr OptionSpec kFileOptions[] = {
 
 }  // namespace
 
-// Reads a data file as the desktop program opens it; false after printing the failure.
-bool LoadDataFile(Context& c, const std::string& path, RadioImage& image, int& status) {
+CliResult LoadDataFile(Context& c, const std::string& path, RadioImage& image, int& status) {
   Document doc = NewDocument(FolderOf(path));
   CliFileUi ui(c);
-  if (OpenDataFile(image, doc, path, c.texts, ui) == kFileOk) return true;
+  if (OpenDataFile(image, doc, path, c.texts, ui) == kFileOk) return CliResult::kOk;
   status = ui.Report();
-  return false;
+  return CliResult::kFailed;
 }
 
 int CmdNew(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kNewOptions);
-  if (!p.problem.empty()) return Usage(p.problem, "new");
+  if (!p.ok()) return Usage(p.problem, "new");
   if (p.Has("--yes")) c.yes = true;
   if (!p.positional.empty()) return Usage("unexpected argument \"" + EchoedInput(p.positional.front()) + "\"", "new");
   const std::string& output = p.Value("-o");
@@ -121,11 +120,11 @@ int CmdNew(Context& c, const Args& args) {
 
 int CmdShow(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kFileOptions);
-  if (!p.problem.empty()) return Usage(p.problem, "show");
+  if (!p.ok()) return Usage(p.problem, "show");
   if (p.positional.size() != 1) return Usage("give exactly one data file", "show");
   RadioImage image;
   int status = kExitFailure;
-  if (!LoadDataFile(c, p.positional[0], image, status)) return status;
+  if (LoadDataFile(c, p.positional[0], image, status) != CliResult::kOk) return status;
   Print(FormatText(c.texts.Text(msg::kShowFile), {p.positional[0]}) + "\n");
   // The report holds texts of the data file itself (the embedded message, for one).
   std::fputs(TerminalText(RenderReportText(BuildReport(image, c.texts)), true).c_str(), stdout);
@@ -134,12 +133,12 @@ int CmdShow(Context& c, const Args& args) {
 
 int CmdCheck(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kFileOptions);
-  if (!p.problem.empty()) return Usage(p.problem, "check");
+  if (!p.ok()) return Usage(p.problem, "check");
   if (p.positional.size() != 1) return Usage("give exactly one data file", "check");
   RadioImage image;
   int status = kExitFailure;
   const std::string& path = p.positional[0];
-  if (!LoadDataFile(c, path, image, status)) return status;
+  if (LoadDataFile(c, path, image, status) != CliResult::kOk) return status;
   // The desktop program opens a longer file and ignores what follows the data set; a check
   // says so, since such a file is not what this program writes.
   std::error_code ec;

@@ -173,7 +173,7 @@ void PrintHistoryHelp() {
 
 int CmdHistory(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kHistoryOptions);
-  if (!p.problem.empty()) return Usage(p.problem, "history");
+  if (!p.ok()) return Usage(p.problem, "history");
   if (p.positional.size() > 1 || (p.Has("--port") && !p.positional.empty()))
     return Usage("give a serial number or --port PORT, or nothing", "history");
   const HistoryStore store = ListingStore();
@@ -189,15 +189,17 @@ int CmdHistory(Context& c, const Args& args) {
 
 int CmdRestore(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kRestoreOptions);
-  if (!p.problem.empty()) return Usage(p.problem, "restore");
+  if (!p.ok()) return Usage(p.problem, "restore");
   if (!p.Has("--port")) return Usage("--port PORT is required", "restore");
   if (p.positional.size() > 1) return Usage("give at most one copy", "restore");
   if (p.Has("--yes")) c.yes = true;
   if (p.Has("--no-history")) c.noHistory = true;
-  std::string problem;
-  std::optional<std::string> readPassword = GivenPassword(p, kReadPassword, problem);
-  std::optional<std::string> overwritePassword = GivenPassword(p, kOverwritePassword, problem);
-  if (!problem.empty()) return Usage(problem, "restore");
+  GivenPasswordResult readGiven = GivenPassword(p, kReadPassword);
+  if (readGiven.status != CliResult::kOk) return Usage(readGiven.problem, "restore");
+  GivenPasswordResult overwriteGiven = GivenPassword(p, kOverwritePassword);
+  if (overwriteGiven.status != CliResult::kOk) return Usage(overwriteGiven.problem, "restore");
+  std::optional<std::string> readPassword = std::move(readGiven.password);
+  std::optional<std::string> overwritePassword = std::move(overwriteGiven.password);
 
   const std::unique_ptr<HistoryStore> store = OpenHistory(c);
   const HistoryStore listing = ListingStore();

@@ -99,27 +99,28 @@ int ProfileRefused(const Context& c, const RadioImage& image, const ProfileFindi
   return Fail(c, r.number, FormatText(c.texts.Text(msg::kProfileLine), {std::to_string(result.line), r.text}));
 }
 
-// The profile's text from a file or standard input; 0 or an errno value (EFBIG when it is
-// too long to be a profile).
-int ReadProfile(const std::string& path, std::string& text) {
+// The profile's text from a file or standard input: kOk, or kCannotRead with an errno value
+// (or kNotRegularFile; EFBIG when it is too long to be a profile).
+CliSysResult ReadProfile(const std::string& path, std::string& text) {
   std::vector<std::uint8_t> bytes;
   if (path != "-") {
     std::uint64_t size = 0;
-    if (const SysStatus read = ReadFileHead(path, kMaxProfileSize, bytes, &size); !read.Ok()) return read.error;
-    if (size > kMaxProfileSize) return EFBIG;
+    if (const SysStatus read = ReadFileHead(path, kMaxProfileSize, bytes, &size); !read.Ok())
+      return {CliResult::kCannotRead, read.error};
+    if (size > kMaxProfileSize) return {CliResult::kCannotRead, EFBIG};
   } else {
     char buffer[4096];
     for (;;) {
       const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return errno;
+      if (n < 0) return {CliResult::kCannotRead, errno};
       if (n == 0) break;
       bytes.insert(bytes.end(), buffer, buffer + n);
-      if (bytes.size() > kMaxProfileSize) return EFBIG;
+      if (bytes.size() > kMaxProfileSize) return {CliResult::kCannotRead, EFBIG};
     }
   }
   text.assign(bytes.begin(), bytes.end());
-  return 0;
+  return {};
 }
 
 std::string JsonString(std::string_view s) {
@@ -195,11 +196,11 @@ void PrintKeysHelp() {
 
 int CmdGet(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kGetOptions);
-  if (!p.problem.empty()) return Usage(p.problem, "get");
+  if (!p.ok()) return Usage(p.problem, "get");
   if (p.positional.empty()) return Usage("give a data file, then the keys to print", "get");
   RadioImage image;
   int status = kExitFailure;
-  if (!LoadDataFile(c, p.positional[0], image, status)) return status;
+  if (LoadDataFile(c, p.positional[0], image, status) != CliResult::kOk) return status;
   const bool digits = p.Has("--show-passwords");
 
   std::vector<ItemRef> refs;
@@ -223,7 +224,7 @@ int CmdGet(Context& c, const Args& args) {
 
 int CmdSet(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kSetOptions);
-  if (!p.problem.empty()) return Usage(p.problem, "set");
+  if (!p.ok()) return Usage(p.problem, "set");
   if (p.positional.empty() || (p.positional.size() < 2 && !p.Has("--from")))
     return Usage("give a data file and at least one KEY=VALUE or --from PROFILE", "set");
   if (p.Has("--yes")) c.yes = true;
@@ -236,7 +237,7 @@ int CmdSet(Context& c, const Args& args) {
   if (!p.Has("-o")) (void)lock.Lock(path);  // a file that cannot be opened fails to load next
   RadioImage image;
   int status = kExitFailure;
-  if (!LoadDataFile(c, path, image, status)) return status;
+  if (LoadDataFile(c, path, image, status) != CliResult::kOk) return status;
   // The profile is read too: it is never the file saved.
   std::vector<std::string> inputs;
   if (p.Has("--from")) inputs.push_back(p.Value("--from"));
@@ -245,7 +246,8 @@ int CmdSet(Context& c, const Args& args) {
   if (p.Has("--from")) {
     const std::string& from = p.Value("--from");
     std::string text;
-    if (const int err = ReadProfile(from, text)) {
+    if (const CliSysResult read = ReadProfile(from, text); read.status != CliResult::kOk) {
+      const int err = read.error;
       const std::string why =
           err == kNotRegularFile ? FormatText(c.texts.Text(msg::kNotRegularOpen), {from}) : SystemErrorText(err);
       return Fail(c, msg::kCsvCannotRead, FormatText(c.texts.Text(msg::kCsvCannotRead), {from, why}));

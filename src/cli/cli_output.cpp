@@ -18,15 +18,15 @@ std::optional<MessageBox> OutputRefusal(const Context& c, const std::string& pat
   rule.yes = rule.yes || c.yes;
   const OutputJudgement j = JudgeOutput(path, rule);
   const LangText& t = c.texts;
-  switch (j.verdict) {
-    case OutputVerdict::kWrite: return std::nullopt;
-    case OutputVerdict::kSameAsInput:
+  switch (j.status) {
+    case CliResult::kOk: return std::nullopt;
+    case CliResult::kSameAsInput:
       return ErrorBox(t, msg::kOutputIsInput, FormatText(t.Text(msg::kOutputIsInput), {path, j.input}));
-    case OutputVerdict::kFolder:
-      return ErrorBox(t, msg::kOutputIsFolder, FormatText(t.Text(msg::kOutputIsFolder), {path}));
-    case OutputVerdict::kExists:
+    case CliResult::kFolder: return ErrorBox(t, msg::kOutputIsFolder, FormatText(t.Text(msg::kOutputIsFolder), {path}));
+    case CliResult::kExists:
       return ErrorBox(t, msg::kFileExists, FormatText(t.Text(msg::kAddYes), {t.Text(msg::kFileExists) + " " + path}));
-    case OutputVerdict::kCannotSave: return WriteFailureBox(j.error, path, t);
+    case CliResult::kCannotSave: return WriteFailureBox(j.error, path, t);
+    default: break;  // JudgeOutput gives nothing else
   }
   return WriteFailureBox(EINVAL, path, t);
 }

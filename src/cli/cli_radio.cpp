@@ -64,7 +64,7 @@ constexpr PasswordSources kOverwritePassword{"--overwrite-password", "--overwrit
 // Check common to every radio verb: --port is required. --yes after the verb is taken as
 // before it.
 std::optional<int> RequirePort(Context& c, const ParsedArgs& p, const char* verb) {
-  if (!p.problem.empty()) return Usage(p.problem, verb);
+  if (!p.ok()) return Usage(p.problem, verb);
   if (!p.Has("--port")) return Usage("--port PORT is required", verb);
   if (p.Has("--yes")) c.yes = true;
   if (p.Has("--no-history")) c.noHistory = true;
@@ -105,9 +105,9 @@ int CmdRead(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kReadOptions);
   if (auto rc = RequirePort(c, p, "read")) return *rc;
   if (!p.Has("-o") || !p.positional.empty()) return Usage("-o FILE is required, and nothing else", "read");
-  std::string problem;
-  std::optional<std::string> password = GivenPassword(p, kReadPassword, problem);
-  if (!problem.empty()) return Usage(problem, "read");
+  GivenPasswordResult passwordGiven = GivenPassword(p, kReadPassword);
+  if (passwordGiven.status != CliResult::kOk) return Usage(passwordGiven.problem, "read");
+  std::optional<std::string> password = std::move(passwordGiven.password);
   if (auto rc = CheckPorts(p, "read")) return *rc;
   const std::string& path = p.Value("-o");
   const std::vector<std::string> ports = p.All("--port");
@@ -144,9 +144,9 @@ int CmdWrite(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kWriteOptions);
   if (auto rc = RequirePort(c, p, "write")) return *rc;
   if (p.positional.size() != 1) return Usage("one data file is required", "write");
-  std::string problem;
-  std::optional<std::string> password = GivenPassword(p, kOverwritePassword, problem);
-  if (!problem.empty()) return Usage(problem, "write");
+  GivenPasswordResult passwordGiven = GivenPassword(p, kOverwritePassword);
+  if (passwordGiven.status != CliResult::kOk) return Usage(passwordGiven.problem, "write");
+  std::optional<std::string> password = std::move(passwordGiven.password);
 
   RadioImage image;
   FileSignature sig{};
@@ -159,8 +159,9 @@ int CmdWrite(Context& c, const Args& args) {
   // The desktop program greys Write out for such data; --yes does not override it.
   if (!image.WriteAllowed()) return Fail(c, msg::kWriteLocked);
 
-  std::optional<std::string> readPassword = GivenPassword(p, kReadPassword, problem);
-  if (!problem.empty()) return Usage(problem, "write");
+  GivenPasswordResult readPasswordGiven = GivenPassword(p, kReadPassword);
+  if (readPasswordGiven.status != CliResult::kOk) return Usage(readPasswordGiven.problem, "write");
+  std::optional<std::string> readPassword = std::move(readPasswordGiven.password);
 
   if (auto rc = CheckPorts(p, "write")) return *rc;
   const std::unique_ptr<HistoryStore> history = OpenHistory(c);
@@ -244,7 +245,7 @@ int CmdTuningRestore(Context& c, const Args& args) {
 
 int CmdPorts(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kYesOnly);
-  if (!p.problem.empty()) return Usage(p.problem, "ports");
+  if (!p.ok()) return Usage(p.problem, "ports");
   if (!p.positional.empty()) return Usage("unexpected argument", "ports");
   const std::vector<PortInfo> ports = ListPorts();
   // A USB adapter names itself: its maker and product texts come from the device.

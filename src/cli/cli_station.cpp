@@ -113,10 +113,11 @@ class TerminalStation final : public StationFrontEnd {
   bool allGood_ = true;
 };
 
-bool ParseCount(const std::string& text, int& out) {
+// kOk, or kUsage for anything but a whole number above 0.
+CliResult ParseCount(const std::string& text, int& out) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && out > 0;
+  return ec == std::errc() && ptr == end && out > 0 ? CliResult::kOk : CliResult::kUsage;
 }
 
 // The watcher of --watch DIR, or of the system's USB ports. nullptr after the failure was
@@ -188,8 +189,8 @@ void ReportLogFailure(const Station& station, BatchShared& shared, bool& reporte
 
 // Waits for radios until the count is reached or Ctrl+C: the first lets the radios in
 // progress finish, the second breaks them off. A log that fails stops the taking of radios
-// at once. True when the log took every row.
-bool RunStation(const Context& c, Station& station, PortWatcher& watcher, bool system, BatchShared& shared) {
+// at once. kOk when the log took every row, else kFailed (the failure was printed).
+CliResult RunStation(const Context& c, Station& station, PortWatcher& watcher, bool system, BatchShared& shared) {
   int interrupts = 0;
   bool logReported = false;
   ReportLogFailure(station, shared, logReported);
@@ -218,14 +219,14 @@ bool RunStation(const Context& c, Station& station, PortWatcher& watcher, bool s
     station.Apply(Radios(watcher.TakeChanges(), system));
     ReportLogFailure(station, shared, logReported);
   }
-  return !station.LogFailed();
+  return station.LogFailed() ? CliResult::kFailed : CliResult::kOk;
 }
 
 }  // namespace
 
 int CmdStation(Context& c, const Args& args) {
   const ParsedArgs p = ParseArgs(args, kStationOptions);
-  if (!p.problem.empty()) return Usage(p.problem, "station");
+  if (!p.ok()) return Usage(p.problem, "station");
   if (p.positional.size() != 1) return Usage("one data file is required", "station");
   StationOptions options;
   if (p.Has("--no-history")) c.noHistory = true;
@@ -234,18 +235,19 @@ int CmdStation(Context& c, const Args& args) {
   options.verify = p.Has("--verify");
   options.backupDir = p.Value("--backup");
   if (p.Has("--backup") && options.backupDir.empty()) return Usage("--backup needs a folder", "station");
-  if (p.Has("--count") && !ParseCount(p.Value("--count"), options.count))
+  if (p.Has("--count") && ParseCount(p.Value("--count"), options.count) != CliResult::kOk)
     return Usage("--count needs a whole number above 0", "station");
   if (p.Has("--watch") && p.Value("--watch").empty()) return Usage("--watch needs a folder", "station");
-  std::string problem;
-  std::optional<std::string> overwrite = GivenPassword(p, kOverwritePassword, problem);
-  if (!problem.empty()) return Usage(problem, "station");
-  std::optional<std::string> read = GivenPassword(p, kReadPassword, problem);
-  if (!problem.empty()) return Usage(problem, "station");
+  GivenPasswordResult overwriteGiven = GivenPassword(p, kOverwritePassword);
+  if (overwriteGiven.status != CliResult::kOk) return Usage(overwriteGiven.problem, "station");
+  std::optional<std::string> overwrite = std::move(overwriteGiven.password);
+  GivenPasswordResult readGiven = GivenPassword(p, kReadPassword);
+  if (readGiven.status != CliResult::kOk) return Usage(readGiven.problem, "station");
+  std::optional<std::string> read = std::move(readGiven.password);
 
   RadioImage image;
   int status = kExitFailure;
-  if (!LoadDataFile(c, p.positional[0], image, status)) return status;
+  if (LoadDataFile(c, p.positional[0], image, status) != CliResult::kOk) return status;
   // The desktop program greys Write out for such data; --yes does not override it.
   if (!image.WriteAllowed()) return Fail(c, msg::kWriteLocked);
   std::string scanText;
@@ -288,7 +290,7 @@ int CmdStation(Context& c, const Args& args) {
         "note", msg::kStationReady,
         FormatText(c.texts.Text(msg::kStationReady), {system ? c.texts.Text(msg::kStationUsbPorts) : folder}));
     station.Apply(Radios(watcher->Present(), system));
-    logged = RunStation(c, station, *watcher, system, front.Shared());
+    logged = RunStation(c, station, *watcher, system, front.Shared()) == CliResult::kOk;
   }
   return logged && front.AllGood() ? kExitOk : kExitFailure;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/cli_result.h"
 #include "history/history_store.h"
 #include "lang/lang_text.h"
 #include "model/radio_image.h"
@@ -46,9 +47,9 @@ int CmdCheck(Context&, const Args&);
 int CmdGet(Context&, const Args&);
 int CmdSet(Context&, const Args&);
 void PrintKeysHelp();
-// Reads a data file as the desktop program opens it; false after printing the failure
-// (status is then the exit status).
-bool LoadDataFile(Context& c, const std::string& path, RadioImage& image, int& status);
+// Reads a data file as the desktop program opens it: kOk, or kFailed after printing the
+// failure (`status` is then the exit status).
+CliResult LoadDataFile(Context& c, const std::string& path, RadioImage& image, int& status);
 // Radio verbs (cli_radio.cpp)
 int CmdRead(Context&, const Args&);
 int CmdWrite(Context&, const Args&);

@@ -157,13 +157,14 @@ std::vector<std::string> LanguageSearchPath() {
   return dirs;
 }
 
-bool LoadLanguage(Context& c, const std::string& requested) {
+// kOk, or kFailed once the failure was printed.
+CliResult LoadLanguage(Context& c, const std::string& requested) {
   const std::string name = requested.empty() ? std::string(kEnglishFile) : requested;
   c.texts.SetSearchPath(LanguageSearchPath());
   LangHeader header;
-  if (c.texts.Load(name, header) == LangResult::kOk) return true;
+  if (c.texts.Load(name, header) == LangResult::kOk) return CliResult::kOk;
   Fail(c, c.texts.ErrorMessage(), LoadErrorText(c.texts, name));
-  return false;
+  return CliResult::kFailed;
 }
 
 bool IsHelp(std::string_view a) { return a == "--help" || a == "-h"; }
@@ -211,7 +212,7 @@ int Run(qrt::cli::Context& c, const qrt::cli::Args& args) {
     std::printf("qrt506m-cli %s\n", qrt::CoreVersion());
     return kExitOk;
   }
-  if (!globals.problem.empty()) return Usage(globals.problem);
+  if (!globals.ok()) return Usage(globals.problem);
   c.trace = globals.Has("--trace");
   c.yes = globals.Has("--yes");
   c.noHistory = globals.Has("--no-history");
@@ -230,7 +231,7 @@ int Run(qrt::cli::Context& c, const qrt::cli::Args& args) {
     if (cmd->details != nullptr) cmd->details();
     return kExitOk;
   }
-  if (!LoadLanguage(c, globals.Value("--lang"))) return kExitFailure;
+  if (LoadLanguage(c, globals.Value("--lang")) != CliResult::kOk) return kExitFailure;
   c.verb = cmd->name;
   return cmd->run(c, rest);
 }

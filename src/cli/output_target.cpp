@@ -14,17 +14,17 @@ OutputJudgement JudgeOutput(const std::string& path, const OutputRule& rule) {
   if (path == kStandardOutput) return {};
   // A dangling link is no file yet: the save creates the file it names.
   const bool exists = !path.empty() && sys::PathExists(path);
-  if (exists && sys::IsFolder(path)) return {OutputVerdict::kFolder};
+  if (exists && sys::IsFolder(path)) return {CliResult::kFolder};
   if (exists) {
     if (!rule.inPlace.empty() && sys::SameFile(path, rule.inPlace)) {
-      if (const int err = OutputTargetError(path)) return {OutputVerdict::kCannotSave, {}, err};
+      if (const CliSysResult r = CheckOutputTarget(path); r.status != CliResult::kOk) return {r.status, {}, r.error};
       return {};
     }
     for (const std::string& input : rule.inputs)
-      if (input != kStandardOutput && sys::SameFile(path, input)) return {OutputVerdict::kSameAsInput, input};
+      if (input != kStandardOutput && sys::SameFile(path, input)) return {CliResult::kSameAsInput, input};
   }
-  if (const int err = OutputTargetError(path)) return {OutputVerdict::kCannotSave, {}, err};
-  if (exists && !rule.yes) return {OutputVerdict::kExists};
+  if (const CliSysResult r = CheckOutputTarget(path); r.status != CliResult::kOk) return {r.status, {}, r.error};
+  if (exists && !rule.yes) return {CliResult::kExists};
   return {};
 }
 
@@ -37,10 +37,11 @@ std::string RadioFileName(const std::string& port, const std::string& serial) {
   return name + ".dat";
 }
 
-int OutputTargetError(const std::string& path) {
-  if (path == kStandardOutput) return 0;
-  if (path.empty()) return ENOENT;
-  return sys::SaveTargetError(path).error;
+CliSysResult CheckOutputTarget(const std::string& path) {
+  if (path == kStandardOutput) return {};
+  if (path.empty()) return {CliResult::kCannotSave, ENOENT};
+  if (const SysStatus target = sys::SaveTargetError(path); !target.Ok()) return {CliResult::kCannotSave, target.error};
+  return {};
 }
 
 }  // namespace qrt::cli

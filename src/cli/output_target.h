@@ -7,24 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_result.h"
+
 namespace qrt::cli {
 
 // The output name that means standard output.
 inline constexpr const char* kStandardOutput = "-";
 
-// 0 when a save to `path` can go ahead as far as can be seen now; otherwise what the save
-// would fail with, for WriteFailureBox: kNotRegularFile for a folder, device or pipe, or
-// an errno value (a missing or read-only folder, a read-only file). Standard output is
-// always fine.
-int OutputTargetError(const std::string& path);
-
-enum class [[nodiscard]] OutputVerdict{
-    kWrite,        // standard output, a new name, the in-place save, or a file --yes replaces
-    kSameAsInput,  // the same file as one the verb reads (OutputJudgement::input)
-    kFolder,       // a folder, or a link to one
-    kExists,       // an existing file, and no --yes
-    kCannotSave,   // the save would fail (OutputJudgement::error, as OutputTargetError)
-};
+// kOk when a save to `path` can go ahead as far as can be seen now; otherwise kCannotSave
+// with what the save would fail with, for WriteFailureBox: kNotRegularFile for a folder,
+// device or pipe, or an errno value (a missing or read-only folder, a read-only file).
+// Standard output is always fine.
+CliSysResult CheckOutputTarget(const std::string& path);
 
 struct OutputRule {
   // The files the verb reads. "-" (standard input) and names of nothing are passed over.
@@ -35,14 +29,15 @@ struct OutputRule {
   bool yes = false;  // --yes: an existing file may be replaced
 };
 
-struct OutputJudgement {
-  OutputVerdict verdict = OutputVerdict::kWrite;
+struct [[nodiscard]] OutputJudgement {
+  CliResult status = CliResult::kOk;
   std::string input;  // kSameAsInput: the input as it was named
-  int error = 0;      // kCannotSave
+  int error = 0;      // kCannotSave: as CheckOutputTarget gives it
 };
 
-// Judges `path` by the rule. Files are compared by device and inode, so "./a.dat", a
-// symbolic link and a hard link to an input are that input.
+// Judges `path` by the rule: kOk for standard output, a new name, the in-place save or a
+// file --yes replaces; else kSameAsInput, kFolder, kExists or kCannotSave. Files are compared by device and inode, so
+// "./a.dat", a symbolic link and a hard link to an input are that input.
 OutputJudgement JudgeOutput(const std::string& path, const OutputRule& rule);
 
 // The name of the data file a read of several radios saves one radio's data in: the port

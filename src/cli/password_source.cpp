@@ -20,11 +20,11 @@ constexpr std::size_t kLineLimit = 64;
 
 }  // namespace
 
-int ReadPasswordLine(const std::string& path, std::string& out) {
+CliSysResult ReadPasswordLine(const std::string& path, std::string& out) {
   out.clear();
   const bool stdinPath = path == "-";
   const int fd = stdinPath ? STDIN_FILENO : OpenForReading(path);
-  if (fd < 0) return errno;
+  if (fd < 0) return {CliResult::kCannotRead, errno};
   int err = 0;
   // One byte at a time: standard input is not read past the line the password is on.
   for (;;) {
@@ -44,16 +44,17 @@ int ReadPasswordLine(const std::string& path, std::string& out) {
   }
   if (!stdinPath) ::close(fd);
   if (err == 0 && !out.empty() && out.back() == '\r') out.pop_back();
-  if (err != 0) WipeSecret(out);
-  return err;
+  if (err == 0) return {};
+  WipeSecret(out);
+  return {CliResult::kCannotRead, err};
 }
 
-std::optional<std::string> GivenPassword(const ParsedArgs& p, const PasswordSources& from, std::string& problem) {
-  problem.clear();
+GivenPasswordResult GivenPassword(const ParsedArgs& p, const PasswordSources& from) {
+  std::string problem;
   const bool digits = p.Has(from.digitsOption), file = p.Has(from.fileOption);
   if (digits && file) {
-    problem = "give only one of " + std::string(from.digitsOption) + " and " + std::string(from.fileOption);
-    return std::nullopt;
+    return {CliResult::kUsage, std::nullopt,
+            "give only one of " + std::string(from.digitsOption) + " and " + std::string(from.fileOption)};
   }
   std::string text;
   if (digits) {
@@ -62,7 +63,8 @@ std::optional<std::string> GivenPassword(const ParsedArgs& p, const PasswordSour
   } else if (file) {
     const std::string& path = p.Value(from.fileOption);
     const std::string shown = path == "-" ? std::string("standard input") : "\"" + path + "\"";
-    if (const int err = ReadPasswordLine(path, text); err != 0) {
+    if (const CliSysResult read = ReadPasswordLine(path, text); read.status != CliResult::kOk) {
+      const int err = read.error;
       problem = err == EFBIG ? "the first line of " + shown + " is far too long for a password"
                              : "cannot read the password from " + shown + ": " + SystemErrorText(err);
     } else if (!IsPasswordDigits(text)) {
@@ -72,13 +74,13 @@ std::optional<std::string> GivenPassword(const ParsedArgs& p, const PasswordSour
     text = env;
     if (!IsPasswordDigits(text)) problem = std::string(from.environment) + " must hold up to 6 decimal digits";
   } else {
-    return std::nullopt;
+    return {};
   }
   if (!problem.empty()) {
     WipeSecret(text);
-    return std::nullopt;
+    return {CliResult::kUsage, std::nullopt, std::move(problem)};
   }
-  return text;
+  return {CliResult::kOk, std::move(text), {}};
 }
 
 }  // namespace qrt::cli

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/cli_result.h"
 #include "cmdline/arg_parser.h"
 
 namespace qrt::cli {
@@ -17,14 +18,17 @@ struct PasswordSources {
 };
 
 // The first line of a file (of standard input for "-"), without its line end, into `out`.
-// Returns 0 or the errno value of the open or read; EFBIG for a first line far longer than
-// any password.
-int ReadPasswordLine(const std::string& path, std::string& out);
+// kOk, or kCannotRead with the errno value of the open or read; EFBIG for a first line far
+// longer than any password (`out` is then wiped).
+CliSysResult ReadPasswordLine(const std::string& path, std::string& out);
 
-// The password an option or the environment gives (options first); nullopt when none
-// does, and the terminal prompt asks. A problem goes to `problem` as a usage message,
-// which never holds the password.
-std::optional<std::string> GivenPassword(const cmdline::ParsedArgs& p, const PasswordSources& from,
-                                         std::string& problem);
+struct [[nodiscard]] GivenPasswordResult {
+  CliResult status = CliResult::kOk;    // kOk, or kUsage
+  std::optional<std::string> password;  // kOk: the digits; nullopt when none was given
+  std::string problem;                  // kUsage: the usage message, never holding the password
+};
+// The password an option or the environment gives (options first); none when none does,
+// and the terminal prompt asks. kOk, or kUsage with the problem.
+GivenPasswordResult GivenPassword(const cmdline::ParsedArgs& p, const PasswordSources& from);
 
 }  // namespace qrt::cli

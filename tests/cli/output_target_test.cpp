@@ -41,7 +41,11 @@ TEST(OutputTarget, RefusesWhatTheSaveWouldRefuse) {
       {(dir / "locked.dat").string(), EACCES},
       {"", ENOENT},
   };
-  for (const Case& c : cases) EXPECT_EQ(OutputTargetError(c.path), c.error) << c.path;
+  for (const Case& c : cases) {
+    const CliSysResult r = CheckOutputTarget(c.path);
+    EXPECT_EQ(r.status, c.error == 0 ? CliResult::kOk : CliResult::kCannotSave) << c.path;
+    EXPECT_EQ(r.error, c.error) << c.path;
+  }
   fs::remove_all(dir);
 }
 
@@ -58,27 +62,27 @@ TEST(JudgeOutput, AnInputIsNeverReplacedAndAnExistingFileOnlyWithYes) {
   struct Case {
     std::string path;
     OutputRule rule;
-    OutputVerdict verdict;
+    CliResult status;
   };
   const Case cases[] = {
-      {"-", {{in}}, OutputVerdict::kWrite},
-      {(dir / "new.dat").string(), {{in}}, OutputVerdict::kWrite},
-      {(dir / "other.dat").string(), {{in}}, OutputVerdict::kExists},
-      {(dir / "other.dat").string(), {{in}, {}, true}, OutputVerdict::kWrite},
-      {in, {{in}, {}, true}, OutputVerdict::kSameAsInput},
-      {(dir / "." / "in.dat").string(), {{in}, {}, true}, OutputVerdict::kSameAsInput},
-      {relative, {{in}, {}, true}, OutputVerdict::kSameAsInput},
-      {(dir / "link.dat").string(), {{in}, {}, true}, OutputVerdict::kSameAsInput},
-      {(dir / "hard.dat").string(), {{"-", in}, {}, true}, OutputVerdict::kSameAsInput},
+      {"-", {{in}}, CliResult::kOk},
+      {(dir / "new.dat").string(), {{in}}, CliResult::kOk},
+      {(dir / "other.dat").string(), {{in}}, CliResult::kExists},
+      {(dir / "other.dat").string(), {{in}, {}, true}, CliResult::kOk},
+      {in, {{in}, {}, true}, CliResult::kSameAsInput},
+      {(dir / "." / "in.dat").string(), {{in}, {}, true}, CliResult::kSameAsInput},
+      {relative, {{in}, {}, true}, CliResult::kSameAsInput},
+      {(dir / "link.dat").string(), {{in}, {}, true}, CliResult::kSameAsInput},
+      {(dir / "hard.dat").string(), {{"-", in}, {}, true}, CliResult::kSameAsInput},
       // The documented in-place save, by any name, needs no --yes.
-      {in, {{}, in}, OutputVerdict::kWrite},
-      {(dir / "link.dat").string(), {{}, in}, OutputVerdict::kWrite},
-      {(dir / "folder").string(), {{in}, {}, true}, OutputVerdict::kFolder},
-      {(dir / "folder" / "").string(), {{in}, {}, true}, OutputVerdict::kFolder},
-      {"/dev/null", {{in}, {}, true}, OutputVerdict::kCannotSave},
-      {(dir / "no" / "a.dat").string(), {{in}}, OutputVerdict::kCannotSave},
+      {in, {{}, in}, CliResult::kOk},
+      {(dir / "link.dat").string(), {{}, in}, CliResult::kOk},
+      {(dir / "folder").string(), {{in}, {}, true}, CliResult::kFolder},
+      {(dir / "folder" / "").string(), {{in}, {}, true}, CliResult::kFolder},
+      {"/dev/null", {{in}, {}, true}, CliResult::kCannotSave},
+      {(dir / "no" / "a.dat").string(), {{in}}, CliResult::kCannotSave},
   };
-  for (const Case& c : cases) EXPECT_EQ(JudgeOutput(c.path, c.rule).verdict, c.verdict) << c.path;
+  for (const Case& c : cases) EXPECT_EQ(JudgeOutput(c.path, c.rule).status, c.status) << c.path;
   EXPECT_EQ(JudgeOutput((dir / "link.dat").string(), {{"x", in}}).input, in);
   fs::remove_all(dir);
 }

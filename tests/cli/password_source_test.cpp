@@ -39,10 +39,9 @@ class PasswordSource : public ::testing::Test {
   }
   // The password the arguments give, or "problem: ..." / "none".
   static std::string Given(const std::vector<std::string>& args) {
-    std::string problem;
-    const auto password = GivenPassword(ParseArgs(args, kOptions), kSources, problem);
-    if (!problem.empty()) return "problem: " + problem;
-    return password ? "[" + *password + "]" : "none";
+    const GivenPasswordResult given = GivenPassword(ParseArgs(args, kOptions), kSources);
+    if (given.status != CliResult::kOk) return "problem: " + given.problem;
+    return given.password ? "[" + *given.password + "]" : "none";
   }
   fs::path dir_;
   int files_ = 0;
@@ -103,13 +102,13 @@ TEST_F(PasswordSource, StandardInputIsReadOnlyToTheEndOfTheLine) {
   const int saved = ::dup(STDIN_FILENO);
   ::dup2(fds[0], STDIN_FILENO);
   std::string line;
-  const int err = ReadPasswordLine("-", line);
+  const CliSysResult read = ReadPasswordLine("-", line);
   char rest[8] = {};
   const ssize_t n = ::read(STDIN_FILENO, rest, sizeof rest - 1);
   ::dup2(saved, STDIN_FILENO);
   ::close(saved);
   ::close(fds[0]);
-  EXPECT_EQ(err, 0);
+  EXPECT_EQ(read, CliSysResult{});
   EXPECT_EQ(line, "2468");
   EXPECT_EQ(std::string(rest, n > 0 ? static_cast<std::size_t>(n) : 0), "next\n");
 }

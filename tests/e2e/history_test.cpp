@@ -190,6 +190,23 @@ TEST_F(HistoryCli, AWriteBrokenOffHalfwayIsUndoneByteForByteByRestore) {
   EXPECT_EQ(Copies()[2].kind, HistoryKind::kAfterWrite);
 }
 
+TEST_F(HistoryCli, RestoreRefusesAMistypedPasswordBeforeItReachesTheRadio) {
+  LoggedRadio radio(Memory(), Log());
+  ASSERT_EQ(Cli({"write", "--port", radio.Path(), File("event.dat")}).exit, 0);
+  const std::size_t reads = BlocksRead(), writes = BlocksWritten();
+  for (const std::vector<std::string>& bad : {std::vector<std::string>{"--password", "12a4"},
+                                              {"--password", "12a4", "--overwrite-password", "1"},
+                                              {"--overwrite-password", "12a4"}}) {
+    std::vector<std::string> args{"restore", "--port", radio.Path()};
+    args.insert(args.end(), bad.begin(), bad.end());
+    const Outcome restore = Cli(args);
+    EXPECT_EQ(restore.exit, 2) << bad.front() << ": " << restore.err;
+    EXPECT_NE(restore.err.find("takes up to 6 decimal digits"), std::string::npos) << restore.err;
+  }
+  EXPECT_EQ(BlocksRead(), reads);
+  EXPECT_EQ(BlocksWritten(), writes);
+}
+
 TEST_F(HistoryCli, WithoutHistoryNothingIsKeptAndTheWriteDoesNotReadFirst) {
   LoggedRadio radio(Memory(), Log());
   ASSERT_EQ(Cli({"--no-history", "read", "--port", radio.Path(), "-o", File("a.dat")}).exit, 0);
