@@ -37,13 +37,13 @@ class QuietPrompt : public Prompt {
  public:
   Answer Show(const MessageBox& box) override {
     switch (box.buttons) {
-      case Buttons::Ok:
-      case Buttons::OkCancel: return Answer::Ok;
-      case Buttons::YesNo:
-      case Buttons::YesNoCancel: return Answer::Yes;
-      case Buttons::RetryCancel: return Answer::Cancel;
+      case Buttons::kOk:
+      case Buttons::kOkCancel: return Answer::kOk;
+      case Buttons::kYesNo:
+      case Buttons::kYesNoCancel: return Answer::kYes;
+      case Buttons::kRetryCancel: return Answer::kCancel;
     }
-    return Answer::Ok;
+    return Answer::kOk;
   }
 };
 
@@ -116,7 +116,7 @@ void BM_StallWhileTheAdjustmentDialogPolls(benchmark::State& state) {
   }
   class Quiet : public OperationUi {
    public:
-    Answer Show(const MessageBox&) override { return Answer::Ok; }
+    Answer Show(const MessageBox&) override { return Answer::kOk; }
     void Progress(int, int) override {}
     std::optional<std::string> AskPassword(int, const std::string&, const std::string&) override { return {}; }
   } ui;
@@ -172,8 +172,8 @@ void TransferStall(benchmark::State& state, CTransferDialog::Kind kind) {
   VirtualRadioHost::Instance().Shutdown();
 }
 
-void BM_StallDuringARead(benchmark::State& state) { TransferStall(state, CTransferDialog::Kind::Read); }
-void BM_StallDuringAWrite(benchmark::State& state) { TransferStall(state, CTransferDialog::Kind::Write); }
+void BM_StallDuringARead(benchmark::State& state) { TransferStall(state, CTransferDialog::Kind::kRead); }
+void BM_StallDuringAWrite(benchmark::State& state) { TransferStall(state, CTransferDialog::Kind::kWrite); }
 
 BENCHMARK(BM_StallWhileTheAdjustmentDialogPolls)
     ->UseManualTime()

@@ -31,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 class QuietUi : public OperationUi {
  public:
-  Answer Show(const MessageBox&) override { return Answer::Ok; }
+  Answer Show(const MessageBox&) override { return Answer::kOk; }
   void Progress(int, int) override {}
   std::optional<std::string> AskPassword(int, const std::string&, const std::string&) override { return {}; }
 };

@@ -65,8 +65,8 @@ constexpr Minimum kWriteMinimum{kEntryChars,
 class QuietUi : public OperationUi {
  public:
   Answer Show(const MessageBox& box) override {
-    if (box.icon == Icon::Error) failed = true;
-    return Answer::Ok;
+    if (box.icon == Icon::kError) failed = true;
+    return Answer::kOk;
   }
   void Progress(int, int) override {}
   std::optional<std::string> AskPassword(int, const std::string&, const std::string&) override { return {}; }

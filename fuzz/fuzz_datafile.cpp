@@ -47,7 +47,7 @@ const std::vector<std::uint8_t>& ValidHeader() {
 
 class SilentUi : public qrt::FileUi {
  public:
-  qrt::Answer Show(const qrt::MessageBox&) override { return qrt::Answer::Cancel; }
+  qrt::Answer Show(const qrt::MessageBox&) override { return qrt::Answer::kCancel; }
   std::optional<std::string> ChooseOpenPath(const std::string&, const std::string&) override { return {}; }
   std::optional<std::string> ChooseSavePath(const std::string&, const std::string&, const std::string&) override {
     return {};

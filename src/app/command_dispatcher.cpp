@@ -302,7 +302,7 @@ void CCommandDispatcher::OnLanguageSetup() {
     MessageBox box;
     box.text = LoadErrorText(candidate, entry.path);
     box.caption = kAppCaption;
-    box.icon = Icon::Error;
+    box.icon = Icon::kError;
     frame_.Ui().Show(box);
     return;
   }
@@ -401,10 +401,10 @@ bool CCommandDispatcher::ConfirmExit() {
   ask.number = msg::kAskExit;
   ask.text = ctx_.texts.Text(msg::kAskExit);
   ask.caption = ctx_.texts.Text(msg::kConfirmationCaption);
-  ask.icon = Icon::Question;
-  ask.buttons = Buttons::OkCancel;
-  ask.defaultAnswer = Answer::Ok;
-  if (frame_.Ui().Show(ask) != Answer::Ok) return false;
+  ask.icon = Icon::kQuestion;
+  ask.buttons = Buttons::kOkCancel;
+  ask.defaultAnswer = Answer::kOk;
+  if (frame_.Ui().Show(ask) != Answer::kOk) return false;
   Document doc = Doc();
   const bool stop = PromptSaveChanges(ctx_.image, doc, ctx_.texts, frame_.Ui());
   StoreDoc(doc);

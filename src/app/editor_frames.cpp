@@ -44,7 +44,7 @@ CChildFrame::CChildFrame(int command, QWidget* editor, FrameKind kind, const boo
   closeAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   connect(closeAction, &QAction::triggered, this, &QWidget::close);
   addAction(closeAction);
-  if (kind != FrameKind::Child) {
+  if (kind != FrameKind::kChild) {
     // The editor decides its size (its form or grid).
     adjustSize();
   }
@@ -83,28 +83,28 @@ void CChildFrame::showEvent(QShowEvent* event) {
 const std::vector<EditorKind>& EditorKinds() {
   static const std::vector<EditorKind> kinds = [] {
     std::vector<EditorKind> k;
-    k.push_back({cmd::kChannelInfo, FrameKind::ZoneInfo,
+    k.push_back({cmd::kChannelInfo, FrameKind::kZoneInfo,
                  [](MainServices& s, QWidget* parent) -> QWidget* { return new CChInfoView(s, parent); },
                  [](QWidget* w) { static_cast<CChInfoView*>(w)->Refresh(); }});
-    k.push_back({cmd::kFeatures, FrameKind::Special,
+    k.push_back({cmd::kFeatures, FrameKind::kSpecial,
                  [](MainServices& s, QWidget* parent) -> QWidget* { return new CFeatureView(s, parent); },
                  [](QWidget* w) { static_cast<CFeatureView*>(w)->Refresh(); }});
-    k.push_back({cmd::kScanInfo, FrameKind::Special,
+    k.push_back({cmd::kScanInfo, FrameKind::kSpecial,
                  [](MainServices& s, QWidget* parent) -> QWidget* { return new CScanView(s, parent); },
                  [](QWidget* w) { static_cast<CScanView*>(w)->Refresh(); }});
-    k.push_back({cmd::kEmbMessage, FrameKind::Special,
+    k.push_back({cmd::kEmbMessage, FrameKind::kSpecial,
                  [](MainServices& s, QWidget* parent) -> QWidget* { return new CEmbView(s, parent); },
                  [](QWidget* w) { static_cast<CEmbView*>(w)->Refresh(); }});
-    k.push_back({cmd::kKeyAssign, FrameKind::Special,
+    k.push_back({cmd::kKeyAssign, FrameKind::kSpecial,
                  [](MainServices& s, QWidget* parent) -> QWidget* { return new CKeyView(s, parent); },
                  [](QWidget* w) { static_cast<CKeyView*>(w)->Refresh(); }});
-    k.push_back({cmd::kTestFreq, FrameKind::Special,
+    k.push_back({cmd::kTestFreq, FrameKind::kSpecial,
                  [](MainServices& s, QWidget* parent) -> QWidget* { return new CTestFreqView(s, parent); },
                  [](QWidget* w) { static_cast<CTestFreqView*>(w)->Refresh(); }});
-    k.push_back({cmd::kQtDqtTable, FrameKind::Special,
+    k.push_back({cmd::kQtDqtTable, FrameKind::kSpecial,
                  [](MainServices& s, QWidget* parent) -> QWidget* { return new CQtDqtTableView(s, parent); },
                  [](QWidget* w) { static_cast<CQtDqtTableView*>(w)->Refresh(); }});
-    k.push_back({cmd::kKeyImage, FrameKind::Special,
+    k.push_back({cmd::kKeyImage, FrameKind::kSpecial,
                  [](MainServices& s, QWidget* parent) -> QWidget* { return new CKeyImageView(s, parent); },
                  [](QWidget* w) { static_cast<CKeyImageView*>(w)->Refresh(); }});
     return k;

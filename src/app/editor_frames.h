@@ -9,7 +9,7 @@ namespace qrt {
 class MainServices;
 
 // How a frame is sized: the system default, or to the editor's own size.
-enum class FrameKind { Child, Special, ZoneInfo };
+enum class FrameKind { kChild, kSpecial, kZoneInfo };
 
 // One editor window. Its caption follows the editor's window title; its title bar's tooltip
 // is the frame's tooltip (the main window puts the data file's path there). While the main

@@ -127,7 +127,7 @@ void ImportChannelsFrom(CMainFrame& frame, const std::string& path, bool renumbe
         FormatText(t.Text(msg::kCsvSummary), {std::to_string(result.channels), std::to_string(result.refused.size())});
     for (const std::string& line : RefusalListing(result.refused, t)) text += "\n" + line;
     text += hint + "\n\n" + t.Text(msg::kCsvApplyQuestion);
-    if (frame.Ui().Show(WarningBox(t, msg::kCsvApplyQuestion, Buttons::OkCancel, text)) != Answer::Ok) return;
+    if (frame.Ui().Show(WarningBox(t, msg::kCsvApplyQuestion, Buttons::kOkCancel, text)) != Answer::kOk) return;
   }
   ctx.image.working = result.image.working;
   frame.RefreshAllEditors();

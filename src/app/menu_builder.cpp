@@ -108,9 +108,9 @@ void CMenuBuilder::Create() {
   for (int c : {cmd::kTreeView, cmd::kToolBar, cmd::kStatusBar}) actions_[c]->setCheckable(true);
 
   static constexpr std::pair<int, ToolSymbol> kSymbols[] = {
-      {cmd::kNew, ToolSymbol::New},     {cmd::kOpen, ToolSymbol::Open},      {cmd::kSave, ToolSymbol::Save},
-      {cmd::kPrint, ToolSymbol::Print}, {cmd::kRead, ToolSymbol::ReadRadio}, {cmd::kWrite, ToolSymbol::WriteRadio},
-      {cmd::kAbout, ToolSymbol::About}};
+      {cmd::kNew, ToolSymbol::kNew},     {cmd::kOpen, ToolSymbol::kOpen},      {cmd::kSave, ToolSymbol::kSave},
+      {cmd::kPrint, ToolSymbol::kPrint}, {cmd::kRead, ToolSymbol::kReadRadio}, {cmd::kWrite, ToolSymbol::kWriteRadio},
+      {cmd::kAbout, ToolSymbol::kAbout}};
   for (const auto& [command, symbol] : kSymbols) actions_[command]->setIcon(ToolIcon(symbol));
 
   for (const auto& entry : cmd::kMenuBar) {

@@ -70,7 +70,7 @@ void CModelInfoDlg::accept() {
   const int nameIndex = model_->currentData().toInt();
   const auto type = static_cast<std::uint16_t>(frequency_->currentData().toInt());
   const ModelChangePlan plan = PlanModelChange(ctx_.image, nameIndex, type, ctx_.texts);
-  if (plan.needsConfirm && prompt_.Show(WarningBox(ctx_.texts, 0, Buttons::OkCancel, plan.text)) != Answer::Ok)
+  if (plan.needsConfirm && prompt_.Show(WarningBox(ctx_.texts, 0, Buttons::kOkCancel, plan.text)) != Answer::kOk)
     return;  // nothing changes; the user may choose again
   ApplyModelChange(ctx_.image, nameIndex, type, plan.flags);
   applied_ = plan.flags;

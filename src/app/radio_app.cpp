@@ -64,7 +64,7 @@ bool CRadioApp::LoadLanguage() {
   MessageBox box;
   box.text = LoadErrorText(c.texts, c.languageFile);
   box.caption = kAppCaption;
-  box.icon = Icon::Error;
+  box.icon = Icon::kError;
   if (prompt_)
     prompt_->Show(box);
   else

@@ -35,24 +35,24 @@ class CliFileUi : public FileUi {
 
   Answer Show(const MessageBox& box) override {
     switch (box.buttons) {
-      case Buttons::Ok:
-        if (box.icon == Icon::Error || box.icon == Icon::Warning)
+      case Buttons::kOk:
+        if (box.icon == Icon::kError || box.icon == Icon::kWarning)
           failure_ = box;
         else
           Print(box.text);
-        return Answer::Ok;
-      case Buttons::OkCancel:
-        if (c_.yes) return Answer::Ok;
+        return Answer::kOk;
+      case Buttons::kOkCancel:
+        if (c_.yes) return Answer::kOk;
         refused_ = box;
-        return Answer::Cancel;
-      case Buttons::YesNo:
-      case Buttons::YesNoCancel:
-        if (c_.yes) return Answer::Yes;
+        return Answer::kCancel;
+      case Buttons::kYesNo:
+      case Buttons::kYesNoCancel:
+        if (c_.yes) return Answer::kYes;
         refused_ = box;
-        return box.buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
-      case Buttons::RetryCancel: failure_ = box; return Answer::Cancel;
+        return box.buttons == Buttons::kYesNo ? Answer::kNo : Answer::kCancel;
+      case Buttons::kRetryCancel: failure_ = box; return Answer::kCancel;
     }
-    return Answer::Cancel;
+    return Answer::kCancel;
   }
   // There are no file dialogs on the command line: every path is an argument.
   std::optional<std::string> ChooseOpenPath(const std::string&, const std::string&) override { return std::nullopt; }

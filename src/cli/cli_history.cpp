@@ -69,7 +69,7 @@ WriteRun RunWrite(Context& c, RadioRun& run, RadioImage& data, const WriteJob& j
     // A radio whose read password is not at hand is written as the overwrite password
     // allows, without its copy; a dry run has nothing to show then.
     if (pre.readPasswordNotGiven && !job.dryRun) {
-      warnings.push_back(WarningBox(c.texts, msg::kNotReadBeforeWrite, Buttons::Ok));
+      warnings.push_back(WarningBox(c.texts, msg::kNotReadBeforeWrite, Buttons::kOk));
       return writeOnly();
     }
     if (pre.readPasswordNotGiven) run.ui.Show(ErrorBox(c.texts, msg::kNoReadPassword));

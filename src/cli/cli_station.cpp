@@ -272,7 +272,7 @@ int CmdStation(Context& c, const Args& args) {
   // the first radio.
   if (auto question = WritePasswordQuestion(image.Model(), c.texts)) {
     TerminalUi ui(c, yes);
-    if (ui.Show(*question) != Answer::Ok) return kExitFailure;
+    if (ui.Show(*question) != Answer::kOk) return kExitFailure;
     options.passwordsConfirmed = true;
   }
 

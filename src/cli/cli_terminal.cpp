@@ -86,27 +86,27 @@ Answer TerminalUi::Show(const MessageBox& box) {
 
 Answer TerminalUi::ShowMessage(const MessageBox& box) {
   switch (box.buttons) {
-    case Buttons::Ok:
-      if (box.icon == Icon::Error || box.icon == Icon::Warning) {
+    case Buttons::kOk:
+      if (box.icon == Icon::kError || box.icon == Icon::kWarning) {
         Report("error", box.number, box.text);
       } else if (!box.text.empty() && batch_ == nullptr) {
         // A batch reports each radio's result on a line of its own instead.
         Print(box.text, infoOut_);
         std::fflush(infoOut_);
       }
-      return Answer::Ok;
-    case Buttons::OkCancel:
-    case Buttons::YesNo:
-    case Buttons::YesNoCancel:
+      return Answer::kOk;
+    case Buttons::kOkCancel:
+    case Buttons::kYesNo:
+    case Buttons::kYesNoCancel:
       if (yes_) {
         Report("note", box.number, box.text + "\n" + t_.Text(msg::kAnsweredByYes));
-        return box.buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
+        return box.buttons == Buttons::kOkCancel ? Answer::kOk : Answer::kYes;
       }
       Report("error", box.number, FormatText(t_.Text(msg::kAddYes), {box.text}));
-      return Answer::Cancel;
-    case Buttons::RetryCancel: Report("error", box.number, box.text); return Answer::Cancel;
+      return Answer::kCancel;
+    case Buttons::kRetryCancel: Report("error", box.number, box.text); return Answer::kCancel;
   }
-  return Answer::Cancel;
+  return Answer::kCancel;
 }
 
 void TerminalUi::Progress(int done, int total) {

@@ -135,9 +135,9 @@ CommResult RunTestAction(const LangText& t, Prompt& ui, const std::function<Comm
     if (action() == CommResult::kOk) return CommResult::kOk;
     MessageBox box = ErrorBox(t, msg::kTestActionFailed);
     if (watch) box.detail = LineAdvice(t, watch->Report());
-    box.buttons = Buttons::RetryCancel;
-    box.defaultAnswer = Answer::Retry;
-    if (ui.Show(box) != Answer::Retry) return CommResult::kCancelled;
+    box.buttons = Buttons::kRetryCancel;
+    box.defaultAnswer = Answer::kRetry;
+    if (ui.Show(box) != Answer::kRetry) return CommResult::kCancelled;
   }
 }
 

@@ -35,7 +35,7 @@ std::optional<MessageBox> WritePasswordQuestion(const ModelRecord& data, const L
   if (overwrite)
     text += "\n\"" + t.Text(msg::kOverwritePasswordLabel) + "\"\n\n" + t.Text(msg::kPasswordWriteOverwrite);
   text += "\n\n" + t.Text(msg::kPasswordWriteClose);
-  return WarningBox(t, msg::kPasswordWriteIntro, Buttons::OkCancel, std::move(text));
+  return WarningBox(t, msg::kPasswordWriteIntro, Buttons::kOkCancel, std::move(text));
 }
 
 namespace {
@@ -66,7 +66,7 @@ OpResult CheckRadioModel(const ModelRecord& radio, const ModelRecord& data) {
 OpResult RangeRestrictionStep(Connection& c, RadioImage& image, const std::uint8_t product[14]) {
   const bool restricted = ReportsRestrictedRange(product) && !IsRangeRestrictionExempt(image.Model());
   if (restricted && AnyChannelBelowRestrictedRange(image)) {
-    if (c.ui().Show(WarningBox(c.texts(), msg::kRestrictedChannels, Buttons::OkCancel)) != Answer::Ok)
+    if (c.ui().Show(WarningBox(c.texts(), msg::kRestrictedChannels, Buttons::kOkCancel)) != Answer::kOk)
       return c.Cancel();
   }
   if (restricted)
@@ -74,7 +74,7 @@ OpResult RangeRestrictionStep(Connection& c, RadioImage& image, const std::uint8
   else
     WriteDefaultAlignment(image);
   if (restricted && AnyTestFrequencyBelowRestrictedRange(image)) {
-    if (c.ui().Show(WarningBox(c.texts(), msg::kRestrictedTestFreqs, Buttons::OkCancel)) != Answer::Ok)
+    if (c.ui().Show(WarningBox(c.texts(), msg::kRestrictedTestFreqs, Buttons::kOkCancel)) != Answer::kOk)
       return c.Cancel();
     BringTestFrequenciesIntoRange(image);
   }
@@ -269,7 +269,7 @@ OpResult WriteRadio(ProgramSession& s, RadioImage& image, const LangText& t, Ope
   }
   ui.Progress(0, kProgressTotal);
   if (auto question = WritePasswordQuestion(image.Model(), t)) {
-    if (ui.Show(*question) != Answer::Ok) return OpResult::Cancelled();
+    if (ui.Show(*question) != Answer::kOk) return OpResult::Cancelled();
   }
 
   // Only the range-restriction step and the model-variant bit may change the program's

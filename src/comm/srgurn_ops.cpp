@@ -32,8 +32,8 @@ MessageBox SrgurnWriteQuestion(const LangText& t, const std::array<std::uint8_t,
       FormatText("%s\n\n    %s: %s \n    %s: %s \n\n%s \n\n",
                  {t.Text(msg::kSrgurnWriteQuestion), t.Text(msg::kSrgurnFileSerial), SerialNumberText(fileSerial),
                   t.Text(msg::kSrgurnRadioSerial), SerialNumberText(radioSerial), t.Text(msg::kSrgurnWriteIntro)});
-  MessageBox box = WarningBox(t, msg::kSrgurnWriteQuestion, Buttons::OkCancel, text);
-  box.defaultAnswer = Answer::Cancel;
+  MessageBox box = WarningBox(t, msg::kSrgurnWriteQuestion, Buttons::kOkCancel, text);
+  box.defaultAnswer = Answer::kCancel;
   return box;
 }
 
@@ -54,7 +54,7 @@ OpResult WriteSrgurnToRadio(ProgramSession& s, const LangText& t, OperationUi& u
   std::array<std::uint8_t, 32> radioSerial{};
   if (OpResult r = SrgurnStart(c, radioSerial); !r.ok()) return r;
   // Alignment values belong to one radio: always ask, even when the serial numbers agree.
-  if (ui.Show(SrgurnWriteQuestion(t, data.identity, radioSerial)) != Answer::Ok) return c.Cancel();
+  if (ui.Show(SrgurnWriteQuestion(t, data.identity, radioSerial)) != Answer::kOk) return c.Cancel();
   if (OpResult r = c.Check(CommResult::kOk); !r.ok()) return r;
   c.SetWriting(true);
   ui.Progress(0, 4);

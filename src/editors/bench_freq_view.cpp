@@ -34,12 +34,12 @@ CTestFreqView::CTestFreqView(MainServices& services, QWidget* parent)
                  parent) {
   QStringList menu;
   for (int m : kMenuTexts) menu << Ctx().Tr(m);
-  Grid()->SetMenu(CMSFlexGrid::MenuKind::Rows, menu);
+  Grid()->SetMenu(CMSFlexGrid::MenuKind::kRows, menu);
   Grid()->SetPasteEnabled(!Clipboard().empty());
   connect(Grid(), &CMSFlexGrid::CopyRequested, this, &CTestFreqView::Copy);
   connect(Grid(), &CMSFlexGrid::PasteRequested, this, &CTestFreqView::Paste);
   connect(Grid(), &CMSFlexGrid::DeleteRequested, this, &CTestFreqView::Delete);
-  Grid()->SetEnterKey(CMSFlexGrid::EnterKey::Edit);
+  Grid()->SetEnterKey(CMSFlexGrid::EnterKey::kEdit);
   Grid()->installEventFilter(this);
 }
 
@@ -78,7 +78,7 @@ CellEditorSetup CTestFreqView::EditorFor(int row, int column) {
 }
 
 void CTestFreqView::AdjustEditor(const TableColumn&, CellEditorSetup& setup) const {
-  setup.filter = CharFilter::Digits;
+  setup.filter = CharFilter::kDigits;
   setup.decimal = true;
   setup.maxLength = static_cast<int>(kTestFrequencyTextMax);
 }

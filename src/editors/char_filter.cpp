@@ -12,19 +12,19 @@ bool Printable(char32_t c) { return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c <
 
 bool Allowed(CharFilter kind, char32_t c) {
   switch (kind) {
-    case CharFilter::Any: return Printable(c);
-    case CharFilter::Hex: return IsDigit(c) || InRange(c, U'A', U'F');
-    case CharFilter::HexNoF: return IsDigit(c) || InRange(c, U'A', U'E');
-    case CharFilter::HexNoFO: return IsDigit(c) || InRange(c, U'A', U'E') || c == U'O';
-    case CharFilter::HexNoFMPQ: return IsDigit(c) || InRange(c, U'A', U'E') || OneOf(c, U"MPQ");
-    case CharFilter::Dtmf: return IsDigit(c) || InRange(c, U'A', U'D') || OneOf(c, U"*#");
-    case CharFilter::SignedDigit: return InRange(c, U'0', U'5') || OneOf(c, U"-+");
-    case CharFilter::Name: return Printable(c) && !OneOf(c, U"\"*,/;<>?|");
-    case CharFilter::Message: return IsDigit(c) || InRange(c, U'A', U'Z') || OneOf(c, U" #$%()*+,-/=\\_@");
-    case CharFilter::DigitsA: return IsDigit(c) || c == U'A';
-    case CharFilter::DigitsC: return IsDigit(c) || c == U'C';
-    case CharFilter::DigitsCO: return IsDigit(c) || c == U'C' || c == U'O';
-    case CharFilter::Digits: return IsDigit(c);
+    case CharFilter::kAny: return Printable(c);
+    case CharFilter::kHex: return IsDigit(c) || InRange(c, U'A', U'F');
+    case CharFilter::kHexNoF: return IsDigit(c) || InRange(c, U'A', U'E');
+    case CharFilter::kHexNoFO: return IsDigit(c) || InRange(c, U'A', U'E') || c == U'O';
+    case CharFilter::kHexNoFMPQ: return IsDigit(c) || InRange(c, U'A', U'E') || OneOf(c, U"MPQ");
+    case CharFilter::kDtmf: return IsDigit(c) || InRange(c, U'A', U'D') || OneOf(c, U"*#");
+    case CharFilter::kSignedDigit: return InRange(c, U'0', U'5') || OneOf(c, U"-+");
+    case CharFilter::kName: return Printable(c) && !OneOf(c, U"\"*,/;<>?|");
+    case CharFilter::kMessage: return IsDigit(c) || InRange(c, U'A', U'Z') || OneOf(c, U" #$%()*+,-/=\\_@");
+    case CharFilter::kDigitsA: return IsDigit(c) || c == U'A';
+    case CharFilter::kDigitsC: return IsDigit(c) || c == U'C';
+    case CharFilter::kDigitsCO: return IsDigit(c) || c == U'C' || c == U'O';
+    case CharFilter::kDigits: return IsDigit(c);
   }
   return false;
 }

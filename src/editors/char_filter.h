@@ -7,19 +7,19 @@
 namespace qrt {
 
 enum class CharFilter {
-  Any,          // no filter (printable characters)
-  Hex,          // 0-9 A-F
-  HexNoF,       // 0-9 A-E
-  HexNoFO,      // 0-9 A-E O
-  HexNoFMPQ,    // 0-9 A-E M P Q
-  Dtmf,         // 0-9 A-D * #
-  SignedDigit,  // 0-5 - +
-  Name,         // printable except " * , / ; < > ? |
-  Message,      // 0-9 A-Z space # $ % ( ) * + , - / = \ _ @
-  DigitsA,      // 0-9 A
-  DigitsC,      // 0-9 C
-  DigitsCO,     // 0-9 C O (the one field type that also takes O)
-  Digits,       // 0-9
+  kAny,          // no filter (printable characters)
+  kHex,          // 0-9 A-F
+  kHexNoF,       // 0-9 A-E
+  kHexNoFO,      // 0-9 A-E O
+  kHexNoFMPQ,    // 0-9 A-E M P Q
+  kDtmf,         // 0-9 A-D * #
+  kSignedDigit,  // 0-5 - +
+  kName,         // printable except " * , / ; < > ? |
+  kMessage,      // 0-9 A-Z space # $ % ( ) * + , - / = \ _ @
+  kDigitsA,      // 0-9 A
+  kDigitsC,      // 0-9 C
+  kDigitsCO,     // 0-9 C O (the one field type that also takes O)
+  kDigits,       // 0-9
 };
 
 // The character to insert for a typed one, or 0 when the filter drops it. A lower-case

@@ -72,7 +72,7 @@ CChInfoView::CChInfoView(MainServices& services, QWidget* parent)
   Grid()->SetWrap(true);
   QStringList menu;
   for (int m : kMenuTexts) menu << Ctx().Tr(m);
-  Grid()->SetMenu(CMSFlexGrid::MenuKind::RowsAndClip, menu);
+  Grid()->SetMenu(CMSFlexGrid::MenuKind::kRowsAndClip, menu);
   Grid()->SetPasteEnabled(!RowBuffer().Empty());
   connect(Grid(), &CMSFlexGrid::CopyRequested, this, &CChInfoView::Copy);
   connect(Grid(), &CMSFlexGrid::PasteRequested, this, &CChInfoView::Paste);

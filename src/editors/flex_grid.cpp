@@ -133,7 +133,7 @@ QMenu* CMSFlexGrid::BuildContextMenu() {
   }
   paste->setEnabled(pasteEnabled_);
   menu->addAction(text(2), this, [this] { emit DeleteRequested(); });
-  if (menuKind_ == MenuKind::RowsAndClip) {
+  if (menuKind_ == MenuKind::kRowsAndClip) {
     menu->addSeparator();
     menu->addAction(text(3), this, [this] { ToClip(false); });
     menu->addAction(text(4), this, [this] { ToClip(true); });
@@ -244,9 +244,9 @@ void CMSFlexGrid::keyPressEvent(QKeyEvent* event) {
       event->ignore();  // to the window (a default button)
       return;
     }
-    if (enterKey_ == EnterKey::Edit) {
+    if (enterKey_ == EnterKey::kEdit) {
       EditCurrent(false);  // a cell without an editor: nothing happens
-    } else if (enterKey_ == EnterKey::Tab) {
+    } else if (enterKey_ == EnterKey::kTab) {
       if (!MoveToNextCell(false)) {
         enterArmed_ = false;
         LeaveGrid(false);

@@ -38,10 +38,10 @@ class CGridModel;
 class CMSFlexGrid : public QTableView {
   Q_OBJECT
  public:
-  enum class MenuKind { Rows, RowsAndClip };
+  enum class MenuKind { kRows, kRowsAndClip };
   // What Enter does on a cell: move on to the next cell (the channel grid), open the cell's
   // editor (an Enter in the editor then stores and stays on the cell), or act as Tab.
-  enum class EnterKey { MoveOn, Edit, Tab };
+  enum class EnterKey { kMoveOn, kEdit, kTab };
 
   explicit CMSFlexGrid(QWidget* parent = nullptr);
   using QTableView::edit;
@@ -155,9 +155,9 @@ class CMSFlexGrid : public QTableView {
   bool enterArmed_ = true;
   bool pageKeys_ = false;
   bool wrap_ = false;
-  EnterKey enterKey_ = EnterKey::MoveOn;
+  EnterKey enterKey_ = EnterKey::kMoveOn;
   bool pasteEnabled_ = false;
-  MenuKind menuKind_ = MenuKind::Rows;
+  MenuKind menuKind_ = MenuKind::kRows;
   QStringList menuTexts_;
   QModelIndex pressIndex_;
   int rowAnchor_ = -1;          // where a Shift+click on the number column selects from

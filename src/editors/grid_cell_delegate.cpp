@@ -60,8 +60,8 @@ QWidget* GridCellDelegate::createEditor(QWidget* viewport, const QStyleOptionVie
   QWidget* parent = grid_->parentWidget() != nullptr ? grid_->parentWidget() : viewport;
   QWidget* editor = nullptr;
   switch (setup.kind) {
-    case CellEditorSetup::Kind::None: return nullptr;
-    case CellEditorSetup::Kind::Edit: {
+    case CellEditorSetup::Kind::kNone: return nullptr;
+    case CellEditorSetup::Kind::kEdit: {
       auto* edit = new QLineEdit(parent);
       edit->setFrame(false);
       if (setup.maxLength > 0) edit->setMaxLength(setup.maxLength);
@@ -69,11 +69,11 @@ QWidget* GridCellDelegate::createEditor(QWidget* viewport, const QStyleOptionVie
       editor = edit;
       break;
     }
-    case CellEditorSetup::Kind::List:
-    case CellEditorSetup::Kind::EditList: {
+    case CellEditorSetup::Kind::kList:
+    case CellEditorSetup::Kind::kEditList: {
       auto* combo = new QComboBox(parent);
       combo->setMaxVisibleItems(20);
-      if (setup.kind == CellEditorSetup::Kind::EditList) {
+      if (setup.kind == CellEditorSetup::Kind::kEditList) {
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCompleter(nullptr);
@@ -198,7 +198,7 @@ bool GridCellDelegate::eventFilter(QObject* object, QEvent* event) {
   if (IsEnterKey(k)) {
     grid_->enterArmed_ = false;  // this Enter must not also act on the grid
     const bool stay = (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) ||
-                      grid_->EnterMode() == CMSFlexGrid::EnterKey::Edit;
+                      grid_->EnterMode() == CMSFlexGrid::EnterKey::kEdit;
     grid_->explicitCommit_ = true;
     emit commitData(editor);
     grid_->explicitCommit_ = false;

@@ -13,12 +13,12 @@ namespace qrt {
 
 // The in-cell editor of one cell.
 struct CellEditorSetup {
-  enum class Kind { None, Edit, List, EditList };
-  Kind kind = Kind::None;
-  CharFilter filter = CharFilter::Any;  // Edit, EditList
-  int maxLength = 0;                    // Edit, EditList; 0 = no limit
-  bool decimal = false;                 // "." and "," type the decimal point
-  QStringList choices;                  // List, EditList
+  enum class Kind { kNone, kEdit, kList, kEditList };
+  Kind kind = Kind::kNone;
+  CharFilter filter = CharFilter::kAny;  // Edit, EditList
+  int maxLength = 0;                     // Edit, EditList; 0 = no limit
+  bool decimal = false;                  // "." and "," type the decimal point
+  QStringList choices;                   // List, EditList
 };
 
 bool IsEnterKey(int key);

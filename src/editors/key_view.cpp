@@ -69,7 +69,7 @@ CKeyView::CKeyView(MainServices& services, QWidget* parent)
   // Hold decides which cells may be edited.
   connect(switches_, &CFormView::Stored, this, [this] { CTableView::Refresh(); });
   Grid()->installEventFilter(this);
-  Grid()->SetEnterKey(CMSFlexGrid::EnterKey::Tab);
+  Grid()->SetEnterKey(CMSFlexGrid::EnterKey::kTab);
   TopArea()->addWidget(switches_);
   setTabOrder(scanSelector_, Grid());
   CKeyView::Refresh();
@@ -114,7 +114,7 @@ bool CKeyView::eventFilter(QObject* watched, QEvent* event) {
 
 void CKeyView::AdjustEditor(const TableColumn& column, CellEditorSetup& setup) const {
   if (column.choices != nullptr) return;
-  setup.filter = CharFilter::Digits;
+  setup.filter = CharFilter::kDigits;
   setup.decimal = true;
   setup.maxLength = kHoldTimeTextMax;
 }

@@ -24,7 +24,7 @@ TableViewLayout Layout() {
 
 CQtDqtTableView::CQtDqtTableView(MainServices& services, QWidget* parent)
     : CTableView(services, ToneTablePage(), Layout(), parent) {
-  Grid()->SetEnterKey(CMSFlexGrid::EnterKey::Edit);
+  Grid()->SetEnterKey(CMSFlexGrid::EnterKey::kEdit);
   Grid()->installEventFilter(this);
 }
 
@@ -41,7 +41,7 @@ bool CQtDqtTableView::eventFilter(QObject* watched, QEvent* event) {
 
 void CQtDqtTableView::AdjustEditor(const TableColumn&, CellEditorSetup& setup) const {
   // A code is typed as freely as it is chosen: the core reads whatever the text names.
-  setup.kind = CellEditorSetup::Kind::EditList;
+  setup.kind = CellEditorSetup::Kind::kEditList;
   setup.maxLength = kTypedMax;
 }
 

@@ -140,15 +140,15 @@ CellEditorSetup CTableView::EditorFor(int row, int gridColumn) {
   const TableColumn& column = ColumnAt(gridColumn);
   if (!CellEditable(row, gridColumn)) return setup;
   if (column.choices != nullptr) {
-    setup.kind = CellEditorSetup::Kind::List;
+    setup.kind = CellEditorSetup::Kind::kList;
     for (const std::string& s : column.choices(Ctx().image, row, column.code, Ctx().texts))
       setup.choices << ToQString(s);
-    if (column.typedOrChosen) setup.kind = CellEditorSetup::Kind::EditList;
+    if (column.typedOrChosen) setup.kind = CellEditorSetup::Kind::kEditList;
   } else {
-    setup.kind = CellEditorSetup::Kind::Edit;
+    setup.kind = CellEditorSetup::Kind::kEdit;
   }
   if (column.chars == CellChars::kDecimal) {
-    setup.filter = CharFilter::Digits;
+    setup.filter = CharFilter::kDigits;
     setup.decimal = true;
   }
   setup.maxLength = column.maxLength;
@@ -166,9 +166,9 @@ bool CTableView::CellHasList(int row, int gridColumn) const {
   if (!CellEditable(row, gridColumn)) return false;
   const TableColumn& column = ColumnAt(gridColumn);
   CellEditorSetup setup;
-  setup.kind = column.choices != nullptr ? CellEditorSetup::Kind::List : CellEditorSetup::Kind::Edit;
+  setup.kind = column.choices != nullptr ? CellEditorSetup::Kind::kList : CellEditorSetup::Kind::kEdit;
   AdjustEditor(column, setup);
-  return setup.kind == CellEditorSetup::Kind::List || setup.kind == CellEditorSetup::Kind::EditList;
+  return setup.kind == CellEditorSetup::Kind::kList || setup.kind == CellEditorSetup::Kind::kEditList;
 }
 
 StoreResult CTableView::Store(int row, const TableColumn& column, const std::string& text) {

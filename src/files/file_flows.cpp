@@ -1,7 +1,6 @@
 #include "files/file_flows.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "files/atomic_file.h"
@@ -12,6 +11,7 @@
 #include "model/layout.h"
 #include "model/model_info.h"
 #include "model/text_bytes.h"
+#include "util/text.h"
 
 namespace qrt {
 namespace {
@@ -21,9 +21,9 @@ MessageBox SaveChangesBox(const LangText& t, const std::string& path) {
   box.number = msg::kSaveChanges;
   box.text = FormatText("%s \"%s\"?", {t.Text(msg::kSaveChanges), path});
   box.caption = kAppCaption;
-  box.icon = Icon::Question;
-  box.buttons = Buttons::YesNoCancel;
-  box.defaultAnswer = Answer::Yes;
+  box.icon = Icon::kQuestion;
+  box.buttons = Buttons::kYesNoCancel;
+  box.defaultAnswer = Answer::kYes;
   return box;
 }
 
@@ -31,7 +31,7 @@ MessageBox SaveChangesBox(const LangText& t, const std::string& path) {
 bool MayReplace(const std::string& path, const LangText& t, Prompt& ui) {
   if (!PathExists(path)) return true;
   const std::string text = FormatText("%s\n\n%s : %s", {t.Text(msg::kFileExists), t.Text(msg::kReplaceQuestion), path});
-  return ui.Show(WarningBox(t, msg::kFileExists, Buttons::OkCancel, text)) == Answer::Ok;
+  return ui.Show(WarningBox(t, msg::kFileExists, Buttons::kOkCancel, text)) == Answer::kOk;
 }
 
 bool HasDot(const std::string& path) { return FileNameOf(path).find('.') != std::string::npos; }
@@ -40,9 +40,8 @@ bool HasExtension(const std::string& path, std::string_view ext) {
   const std::string name = FileNameOf(path);
   const auto dot = name.rfind('.');
   if (dot == std::string::npos || name.size() - dot - 1 != ext.size()) return false;
-  return std::equal(ext.begin(), ext.end(), name.begin() + static_cast<std::ptrdiff_t>(dot) + 1, [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-  });
+  return std::equal(ext.begin(), ext.end(), name.begin() + static_cast<std::ptrdiff_t>(dot) + 1,
+                    [](char a, char b) { return Lower(a) == Lower(b); });
 }
 
 // A save dialog asked before replacing the name it returned; when the program then adds
@@ -118,8 +117,8 @@ MessageBox WriteFailureBox(int sysError, const std::string& path, const LangText
 bool PromptSaveChanges(RadioImage& image, Document& doc, const LangText& t, FileUi& ui) {
   if (!image.IsModified()) return false;
   switch (ui.Show(SaveChangesBox(t, doc.path))) {
-    case Answer::No: return false;
-    case Answer::Yes:
+    case Answer::kNo: return false;
+    case Answer::kYes:
       // Going on after a save that did not happen would lose the changes the user just
       // asked to keep.
       return FileSaveAs(image, doc, t, ui) != kFileOk;
@@ -128,9 +127,9 @@ bool PromptSaveChanges(RadioImage& image, Document& doc, const LangText& t, File
 }
 
 FileResult FileNew(RadioImage& image, Document& doc, const LangText& t, FileUi& ui) {
-  MessageBox ask = WarningBox(t, msg::kNewDataSet, Buttons::OkCancel);
+  MessageBox ask = WarningBox(t, msg::kNewDataSet, Buttons::kOkCancel);
   ask.caption = kAppCaption;  // the file prompts carry the program's name
-  if (ui.Show(ask) != Answer::Ok) return kFileCancelled;
+  if (ui.Show(ask) != Answer::kOk) return kFileCancelled;
   if (PromptSaveChanges(image, doc, t, ui)) return kFileCancelled;
   NewDataSet(image, image.Model());
   ResetDocumentName(doc);
@@ -198,8 +197,8 @@ TuningDocument NewTuningDocument(const std::string& dataDir) {
 bool PromptSaveTuningChanges(TuningDocument& doc, const LangText& t, FileUi& ui) {
   if (!doc.Modified()) return false;
   switch (ui.Show(SaveChangesBox(t, doc.path))) {
-    case Answer::No: return false;
-    case Answer::Yes: return SaveTuningFileAs(doc, t, ui) != kFileOk;
+    case Answer::kNo: return false;
+    case Answer::kYes: return SaveTuningFileAs(doc, t, ui) != kFileOk;
     default: return true;
   }
 }

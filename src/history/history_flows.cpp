@@ -19,7 +19,7 @@ class QuietReadUi final : public OperationUi {
  public:
   explicit QuietReadUi(OperationUi& inner) : inner_(inner) {}
   Answer Show(const MessageBox& box) override {
-    if (box.number == msg::kReadDone) return Answer::Ok;
+    if (box.number == msg::kReadDone) return Answer::kOk;
     return inner_.Show(box);
   }
   void Progress(int done, int total) override { inner_.Progress(done, total); }
@@ -52,7 +52,7 @@ HistoryOutcome KeepRead(HistoryStore* store, const SerialBlock& serial, const Im
 
 std::optional<MessageBox> HistoryWarning(const LangText& t, const HistoryOutcome& outcome) {
   if (outcome.result != HistoryResult::kFailed) return std::nullopt;
-  return WarningBox(t, msg::kHistoryNotKept, Buttons::Ok,
+  return WarningBox(t, msg::kHistoryNotKept, Buttons::kOk,
                     FormatText(t.Text(msg::kHistoryNotKept), {outcome.path, SystemErrorText(outcome.sysError)}));
 }
 

@@ -12,9 +12,9 @@ MessageBox InfoBox(const LangText& t, int number, int captionNumber, std::string
   box.number = number;
   box.text = text.empty() ? t.Text(number) : std::move(text);
   box.caption = captionNumber == 0 ? std::string(kAppCaption) : t.Text(captionNumber);
-  box.icon = Icon::Information;
-  box.buttons = Buttons::Ok;
-  box.defaultAnswer = Answer::Ok;
+  box.icon = Icon::kInformation;
+  box.buttons = Buttons::kOk;
+  box.defaultAnswer = Answer::kOk;
   return box;
 }
 
@@ -23,9 +23,9 @@ MessageBox ErrorBox(const LangText& t, int number, std::string text) {
   box.number = number;
   box.text = text.empty() ? t.Text(number) : std::move(text);
   box.caption = t.Text(msg::kErrorCaption);
-  box.icon = Icon::Error;
-  box.buttons = Buttons::Ok;
-  box.defaultAnswer = Answer::Ok;
+  box.icon = Icon::kError;
+  box.buttons = Buttons::kOk;
+  box.defaultAnswer = Answer::kOk;
   return box;
 }
 
@@ -34,16 +34,16 @@ MessageBox WarningBox(const LangText& t, int number, Buttons buttons, std::strin
   box.number = number;
   box.text = text.empty() ? t.Text(number) : std::move(text);
   box.caption = t.Text(msg::kWarningCaption);
-  box.icon = Icon::Warning;
+  box.icon = Icon::kWarning;
   box.buttons = buttons;
   // A warning asks before something that cannot be undone: Enter must not confirm it, so
   // the second button is the default.
   switch (buttons) {
-    case Buttons::Ok: box.defaultAnswer = Answer::Ok; break;
-    case Buttons::OkCancel: box.defaultAnswer = Answer::Cancel; break;
-    case Buttons::YesNo:
-    case Buttons::YesNoCancel: box.defaultAnswer = Answer::No; break;
-    case Buttons::RetryCancel: box.defaultAnswer = Answer::Cancel; break;
+    case Buttons::kOk: box.defaultAnswer = Answer::kOk; break;
+    case Buttons::kOkCancel: box.defaultAnswer = Answer::kCancel; break;
+    case Buttons::kYesNo:
+    case Buttons::kYesNoCancel: box.defaultAnswer = Answer::kNo; break;
+    case Buttons::kRetryCancel: box.defaultAnswer = Answer::kCancel; break;
   }
   return box;
 }
@@ -53,9 +53,9 @@ MessageBox LoadErrorBox(const LangText& t, const std::string& fileName) {
   box.number = t.ErrorMessage();
   box.text = LoadErrorText(t, fileName);
   box.caption = kAppCaption;
-  box.icon = Icon::Error;
-  box.buttons = Buttons::Ok;
-  box.defaultAnswer = Answer::Ok;
+  box.icon = Icon::kError;
+  box.buttons = Buttons::kOk;
+  box.defaultAnswer = Answer::kOk;
   return box;
 }
 

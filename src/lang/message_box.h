@@ -7,17 +7,17 @@ namespace qrt {
 
 class LangText;
 
-enum class Icon { None, Information, Error, Warning, Question };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
-enum class Answer { Ok, Cancel, Yes, No, Retry };
+enum class Icon { kNone, kInformation, kError, kWarning, kQuestion };
+enum class Buttons { kOk, kOkCancel, kYesNo, kYesNoCancel, kRetryCancel };
+enum class Answer { kOk, kCancel, kYes, kNo, kRetry };
 
 struct MessageBox {
   int number = 0;       // main message number (the CLI prints it in brackets)
   std::string text;     // the full formatted text
   std::string caption;  // "QRT-506M" unless a caption number was given
-  Icon icon = Icon::Information;
-  Buttons buttons = Buttons::Ok;
-  Answer defaultAnswer = Answer::Ok;
+  Icon icon = Icon::kInformation;
+  Buttons buttons = Buttons::kOk;
+  Answer defaultAnswer = Answer::kOk;
   // More about it, shown apart from the text (a dialog's details, a second line on a
   // terminal): what the line showed when an exchange failed.
   std::string detail;

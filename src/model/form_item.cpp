@@ -312,7 +312,7 @@ std::string KeyOfLabel(std::string_view label) {
     if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
       if (gap && !key.empty()) key += '-';
       gap = false;
-      key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      key += Lower(c);
     } else {
       gap = true;
     }

@@ -4,7 +4,6 @@
 #include "model/key_assignment.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <iterator>
 
@@ -99,9 +98,8 @@ const FormPage kKeyPage{"key", msg::kPageKeyAssignment, kItems};
 bool SameText(std::string_view a, std::string_view b) {
   a = Trim(a);
   b = Trim(b);
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 bool KeyText(const RadioImage& image, int, int code, const LangText& t, std::string& out) {

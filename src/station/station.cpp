@@ -47,7 +47,7 @@ class Station::RadioUi final : public OperationUi {
   RadioUi(OperationUi& inner, Station& station) : inner_(inner), station_(station) {}
 
   Answer Show(const MessageBox& box) override {
-    if (box.number == msg::kPasswordWriteIntro && station_.options_.passwordsConfirmed) return Answer::Ok;
+    if (box.number == msg::kPasswordWriteIntro && station_.options_.passwordsConfirmed) return Answer::kOk;
     if (box.number == msg::kWrongPassword && awaiting_) Verdict(false);
     return inner_.Show(box);
   }

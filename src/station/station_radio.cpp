@@ -82,10 +82,10 @@ class StageUi final : public OperationUi {
 
   Answer Show(const MessageBox& box) override {
     // A completion box would only stop the station; the row says it instead.
-    if (box.buttons == Buttons::Ok && box.icon == Icon::Information) return Answer::Ok;
+    if (box.buttons == Buttons::kOk && box.icon == Icon::kInformation) return Answer::kOk;
     const MessageBox shown = AtTheStation(box);
     const Answer a = inner_.Show(shown);
-    if (box.icon == Icon::Error || a == Answer::Cancel || a == Answer::No) lastShown_ = shown.number;
+    if (box.icon == Icon::kError || a == Answer::kCancel || a == Answer::kNo) lastShown_ = shown.number;
     return a;
   }
   void Progress(int done, int total) override {
@@ -117,7 +117,7 @@ class StageUi final : public OperationUi {
       shown.text = t_.Text(msg::kStationNoAnswer) + box.text.substr(lost.size());
     }
     const std::string half = "\n\n" + t_.Text(msg::kPartlyWritten);
-    if (box.icon == Icon::Error && shown.text.ends_with(half)) shown.number = msg::kPartlyWritten;
+    if (box.icon == Icon::kError && shown.text.ends_with(half)) shown.number = msg::kPartlyWritten;
     if (shown.number != box.number) {
       shownFrom_ = box.number;
       shownAs_ = shown.number;
@@ -212,7 +212,7 @@ StationRow ProgramStationRadio(ProgramSession& session, OperationUi& frontUi, co
     if (!before->result.ok() && before->readPasswordNotGiven && job.backupDir.empty()) {
       // No read password at hand: the radio is written as the overwrite password allows,
       // without its copy (a backup, though, is never left out).
-      status.historyWarning = WarningBox(t, msg::kNotReadBeforeWrite, Buttons::Ok);
+      status.historyWarning = WarningBox(t, msg::kNotReadBeforeWrite, Buttons::kOk);
       before.reset();
     } else if (!before->result.ok() && before->readPasswordNotGiven) {
       ui.Show(ErrorBox(t, msg::kNoReadPassword));

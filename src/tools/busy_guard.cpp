@@ -39,7 +39,7 @@ BusyGuard::BusyGuard(Input input) : input_(input) {
 BusyGuard::~BusyGuard() {
   // Input that waited while the transfer ran is dropped here, so that a click made during
   // the transfer does not land on whatever is under the mouse afterwards.
-  if (input_ == Input::Drop) {
+  if (input_ == Input::kDrop) {
     eatInput_ = true;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
   }

@@ -12,8 +12,8 @@ namespace qrt {
 class BusyGuard : public QObject {
   Q_OBJECT
  public:
-  enum class Input { Drop, Wait };
-  explicit BusyGuard(Input input = Input::Drop);
+  enum class Input { kDrop, kWait };
+  explicit BusyGuard(Input input = Input::kDrop);
   ~BusyGuard() override;
   BusyGuard(const BusyGuard&) = delete;
   BusyGuard& operator=(const BusyGuard&) = delete;

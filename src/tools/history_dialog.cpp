@@ -190,10 +190,10 @@ void CRadioHistoryDialog::KeepChanged(int value) {
   if (value == keptValue_) return;
   if (value == 0) {
     const LangText& t = services_.Context().texts;
-    MessageBox ask = WarningBox(t, msg::kHistoryTurnOff, Buttons::YesNo, t.Text(msg::kHistoryTurnOff));
-    ask.icon = Icon::Question;
-    ask.defaultAnswer = Answer::No;
-    if (prompt_.Show(ask) != Answer::Yes) {
+    MessageBox ask = WarningBox(t, msg::kHistoryTurnOff, Buttons::kYesNo, t.Text(msg::kHistoryTurnOff));
+    ask.icon = Icon::kQuestion;
+    ask.defaultAnswer = Answer::kNo;
+    if (prompt_.Show(ask) != Answer::kYes) {
       const QSignalBlocker quiet(keep_);
       keep_->setValue(keptValue_);
       return;

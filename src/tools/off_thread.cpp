@@ -24,7 +24,7 @@ void RunOffUiThread(const std::function<void()>& work) {
     work();
     return;
   }
-  BusyGuard guard(BusyGuard::Input::Wait);
+  BusyGuard guard(BusyGuard::Input::kWait);
   std::atomic<bool> done{false};
   std::thread worker([&] {
     work();
@@ -60,7 +60,7 @@ void CrossThreadUi::OnUiThread(const std::function<void()>& call) {
 }
 
 Answer CrossThreadUi::Show(const MessageBox& box) {
-  Answer a = Answer::Cancel;
+  Answer a = Answer::kCancel;
   OnUiThread([&] { a = ui_.Show(box); });
   return a;
 }

@@ -52,12 +52,12 @@ bool ScanSettingsFit(MainServices& services, const RadioImage& data, QWidget* pa
 }  // namespace
 
 bool RunReadDialog(MainServices& services, QWidget* parent) {
-  CTransferDialog dialog(services, CTransferDialog::Kind::Read, parent);
+  CTransferDialog dialog(services, CTransferDialog::Kind::kRead, parent);
   return RunTransfer(services, dialog, parent);
 }
 
 bool RunCompareReadDialog(MainServices& services, QWidget* parent) {
-  CTransferDialog dialog(services, CTransferDialog::Kind::Compare, parent);
+  CTransferDialog dialog(services, CTransferDialog::Kind::kCompare, parent);
   return RunTransfer(services, dialog, parent);
 }
 
@@ -65,7 +65,7 @@ bool RunWriteDialog(MainServices& services, QWidget* parent) {
   AppContext& c = services.Context();
   if (!ScanSettingsFit(services, c.image, parent)) return false;
   const ImageBytes before = c.image.working;
-  CTransferDialog dialog(services, CTransferDialog::Kind::Write, parent);
+  CTransferDialog dialog(services, CTransferDialog::Kind::kWrite, parent);
   const bool ok = RunTransfer(services, dialog, parent);
   if (c.image.working != before) {
     services.RefreshAllEditors();
@@ -82,7 +82,7 @@ bool RunWriteBackDialog(MainServices& services, const RadioImage& data, const st
     return false;
   }
   if (!ScanSettingsFit(services, data, parent)) return false;
-  CTransferDialog dialog(services, CTransferDialog::Kind::Write, parent);
+  CTransferDialog dialog(services, CTransferDialog::Kind::kWrite, parent);
   dialog.WriteOther(data, radio, name);
   return RunTransfer(services, dialog, parent);
 }

@@ -22,15 +22,15 @@ class CStationFrontEnd::RadioUi final : public OperationUi {
       // a radio that refused every password entered.
       wrongPassword_ = box;
       front_.RecordFailure(port_, ErrorBox(Texts(), box.number, PasswordRowText(msg::kStationPasswordRefused)));
-      return Answer::Ok;
+      return Answer::kOk;
     }
-    if (box.buttons == Buttons::Ok) {
+    if (box.buttons == Buttons::kOk) {
       front_.RecordFailure(port_, box);
-      return Answer::Ok;
+      return Answer::kOk;
     }
     auto request = std::make_shared<Request>();
     request->box = box;
-    return front_.Ask(request) ? request->answer : Answer::Cancel;
+    return front_.Ask(request) ? request->answer : Answer::kCancel;
   }
   void Progress(int /*done*/, int /*total*/) override {}  // the station reports the stages
   std::optional<std::string> AskPassword(int title, const std::string& line1, const std::string& line2) override {
@@ -120,7 +120,7 @@ void CStationFrontEnd::Close() {
 }
 
 void CStationFrontEnd::RecordFailure(const std::string& port, const MessageBox& box) {
-  if (box.icon != Icon::Error && box.icon != Icon::Warning) return;
+  if (box.icon != Icon::kError && box.icon != Icon::kWarning) return;
   const std::lock_guard lock(mu_);
   failures_[port] = box;
 }

@@ -50,7 +50,7 @@ class CStationFrontEnd final : public StationFrontEnd {
     MessageBox box;
     int passwordTitle = 0;
     std::string line1, line2;
-    Answer answer = Answer::Cancel;
+    Answer answer = Answer::kCancel;
     std::optional<std::string> password;
     bool done = false;
   };

@@ -294,7 +294,7 @@ void CStationWindow::Start() {
   if (!OpenLog(*log, logPath)) return;
   // The question every write asks of data that carries passwords, once for all radios.
   if (auto question = WritePasswordQuestion(data_.Model(), c.texts)) {
-    if (prompt_.Show(*question) != Answer::Ok) return;
+    if (prompt_.Show(*question) != Answer::kOk) return;
     options.passwordsConfirmed = true;
   }
   std::unique_ptr<PortWatcher> watcher = OpenWatcher();
@@ -418,11 +418,11 @@ void CStationWindow::reject() {
   }
   if (closeWhenDone_) return;  // asked already; it closes once the radios are done
   const LangText& t = services_.Context().texts;
-  MessageBox ask = WarningBox(t, msg::kStationCloseQuestion, Buttons::YesNo,
+  MessageBox ask = WarningBox(t, msg::kStationCloseQuestion, Buttons::kYesNo,
                               FormatText(t.Text(msg::kStationCloseQuestion), {std::to_string(station_->Running())}));
-  ask.icon = Icon::Question;
-  ask.defaultAnswer = Answer::No;
-  if (prompt_.Show(ask) != Answer::Yes || !station_) return;
+  ask.icon = Icon::kQuestion;
+  ask.defaultAnswer = Answer::kNo;
+  if (prompt_.Show(ask) != Answer::kYes || !station_) return;
   closeWhenDone_ = true;
   station_->StopTaking();
   if (station_->Done()) {

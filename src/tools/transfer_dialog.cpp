@@ -38,18 +38,18 @@ constexpr int kTotal = 128;
 
 int IdleTitle(CTransferDialog::Kind kind) {
   switch (kind) {
-    case CTransferDialog::Kind::Read: return msg::kReadTitle;
-    case CTransferDialog::Kind::Write: return msg::kWriteTitle;
-    case CTransferDialog::Kind::Compare: return msg::kCompareWithRadio;
+    case CTransferDialog::Kind::kRead: return msg::kReadTitle;
+    case CTransferDialog::Kind::kWrite: return msg::kWriteTitle;
+    case CTransferDialog::Kind::kCompare: return msg::kCompareWithRadio;
   }
   return msg::kReadTitle;
 }
 
 int BusyTitle(CTransferDialog::Kind kind) {
   switch (kind) {
-    case CTransferDialog::Kind::Read: return msg::kReadBusyTitle;
-    case CTransferDialog::Kind::Write: return msg::kWriteBusyTitle;
-    case CTransferDialog::Kind::Compare: return msg::kCompareReadingTitle;
+    case CTransferDialog::Kind::kRead: return msg::kReadBusyTitle;
+    case CTransferDialog::Kind::kWrite: return msg::kWriteBusyTitle;
+    case CTransferDialog::Kind::kCompare: return msg::kCompareReadingTitle;
   }
   return msg::kReadBusyTitle;
 }
@@ -62,7 +62,7 @@ DialogOperationUi::DialogOperationUi(MainServices& services, QWidget* parent, CT
     : services_(services), parent_(parent), progress_(progress), prompt_(services, parent) {}
 
 Answer DialogOperationUi::Show(const MessageBox& box) {
-  if (progress_ != nullptr && !progress_->Announces(box)) return Answer::Ok;
+  if (progress_ != nullptr && !progress_->Announces(box)) return Answer::kOk;
   return prompt_.Show(box);
 }
 
@@ -95,10 +95,10 @@ bool DialogOperationUi::Interrupted() {
 CTransferDialog::CTransferDialog(MainServices& services, Kind kind, QWidget* parent)
     : BusyDialog(parent), services_(services), kind_(kind), history_(OpenDesktopHistory()) {
   const AppContext& c = services_.Context();
-  const bool read = kind_ != Kind::Write;
-  setObjectName(kind_ == Kind::Read    ? QStringLiteral("readDialog")
-                : kind_ == Kind::Write ? QStringLiteral("writeDialog")
-                                       : QStringLiteral("compareReadDialog"));
+  const bool read = kind_ != Kind::kWrite;
+  setObjectName(kind_ == Kind::kRead    ? QStringLiteral("readDialog")
+                : kind_ == Kind::kWrite ? QStringLiteral("writeDialog")
+                                        : QStringLiteral("compareReadDialog"));
   setWindowTitle(PlainMenuText(c.Tr(IdleTitle(kind_))));
   setModal(true);
 
@@ -110,9 +110,9 @@ CTransferDialog::CTransferDialog(MainServices& services, Kind kind, QWidget* par
   bar_->setTextVisible(true);
   bar_->setAlignment(Qt::AlignCenter);
   bar_->setMinimumWidth(320);
-  start_ = new QPushButton(c.Tr(kind_ == Kind::Compare ? msg::kCompareTitle
-                                : read                 ? msg::kButtonRead
-                                                       : msg::kButtonWrite),
+  start_ = new QPushButton(c.Tr(kind_ == Kind::kCompare ? msg::kCompareTitle
+                                : read                  ? msg::kButtonRead
+                                                        : msg::kButtonWrite),
                            this);
   start_->setObjectName(QStringLiteral("startButton"));
   start_->setDefault(true);
@@ -124,7 +124,7 @@ CTransferDialog::CTransferDialog(MainServices& services, Kind kind, QWidget* par
   connect(start_, &QPushButton::clicked, this, &CTransferDialog::Start);
   connect(cancel_, &QPushButton::clicked, this, &CTransferDialog::reject);
   connect(help_, &QPushButton::clicked, this, [this, read] {
-    if (kind_ == Kind::Compare)
+    if (kind_ == Kind::kCompare)
       services_.ShowHelpSection(0, QStringLiteral("compare"));
     else
       services_.ShowHelp(read ? msg::kHelpReadTopic : msg::kHelpWriteTopic);
@@ -197,7 +197,7 @@ void CTransferDialog::SetVerifying() {
 }
 
 bool CTransferDialog::Announces(const MessageBox& box) const {
-  return !(kind_ == Kind::Compare && box.number == msg::kReadDone);
+  return !(kind_ == Kind::kCompare && box.number == msg::kReadDone);
 }
 
 void CTransferDialog::SetProgress(int done, int total) {
@@ -264,10 +264,10 @@ bool CTransferDialog::AcceptOtherRadio(const SerialBlock& serial) {
   const std::string onPort = RadioFolderName(SerialNumberText(serial));
   if (onPort == otherRadio_) return true;
   const LangText& t = services_.Context().texts;
-  MessageBox ask = WarningBox(t, msg::kCopyOfOtherRadio, Buttons::YesNo,
+  MessageBox ask = WarningBox(t, msg::kCopyOfOtherRadio, Buttons::kYesNo,
                               FormatText(t.Text(msg::kCopyOfOtherRadio), {otherRadio_, onPort}));
-  ask.defaultAnswer = Answer::No;
-  return ServicesPrompt(services_, this).Show(ask) == Answer::Yes;
+  ask.defaultAnswer = Answer::kNo;
+  return ServicesPrompt(services_, this).Show(ask) == Answer::kYes;
 }
 
 void CTransferDialog::ShowPreview(const WritePreview& preview) {
@@ -312,7 +312,7 @@ void CTransferDialog::ShowPreview(const WritePreview& preview) {
 
 void CTransferDialog::Start() {
   if (Busy()) return;
-  if (kind_ == Kind::Write && !readFirstDone_) {
+  if (kind_ == Kind::kWrite && !readFirstDone_) {
     ReadBeforeWriting();
     return;
   }
@@ -332,7 +332,7 @@ void CTransferDialog::Start() {
     options.verifying = fromWorker.Relay(std::move(options.verifying));
     HistoryOutcome kept;
     RunOffUiThread([&] {
-      if (kind_ != Kind::Write) {
+      if (kind_ != Kind::kWrite) {
         SerialBlock serial{};
         result = ReadRadio(c.session, image, c.texts, fromWorker, &serial);
         if (result.ok()) kept = KeepRead(history_.get(), serial, image.transfer);

@@ -29,7 +29,7 @@ class CTransferDialog : public BusyDialog {
  public:
   // Compare reads the radio as Read does, for a comparison that follows: it says so, and
   // leaves the end of the read unannounced (the comparison's result is the message).
-  enum class Kind { Read, Write, Compare };
+  enum class Kind { kRead, kWrite, kCompare };
   CTransferDialog(MainServices& services, Kind kind, QWidget* parent);
   ~CTransferDialog() override;
 

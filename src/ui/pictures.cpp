@@ -60,7 +60,7 @@ QPixmap Symbol(ToolSymbol s) {
   p.setRenderHint(QPainter::Antialiasing);
   const QColor ink(50, 50, 55);
   switch (s) {
-    case ToolSymbol::New: {
+    case ToolSymbol::kNew: {
       // A sheet with its top right corner turned down.
       p.setPen(QPen(ink, 1.5));
       p.setBrush(Qt::white);
@@ -69,7 +69,7 @@ QPixmap Symbol(ToolSymbol s) {
       p.drawPolygon(QPolygonF({{19, 3}, {19, 10}, {26, 10}}));
       break;
     }
-    case ToolSymbol::Open: {
+    case ToolSymbol::kOpen: {
       // A folder, its front flap open.
       p.setPen(QPen(QColor(140, 100, 20), 1.5));
       p.setBrush(QColor(230, 180, 70));
@@ -78,7 +78,7 @@ QPixmap Symbol(ToolSymbol s) {
       p.drawPolygon(QPolygonF({{3, 26}, {8, 14}, {31, 14}, {27, 26}}));
       break;
     }
-    case ToolSymbol::Save: {
+    case ToolSymbol::kSave: {
       // A diskette: its shutter at the top, its label below.
       p.setPen(QPen(QColor(20, 50, 100), 1.5));
       p.setBrush(QColor(50, 100, 180));
@@ -92,7 +92,7 @@ QPixmap Symbol(ToolSymbol s) {
       p.drawRect(QRectF(8, 17, 16, 10));
       break;
     }
-    case ToolSymbol::About: {
+    case ToolSymbol::kAbout: {
       // The information sign: a white "i" on a blue disc, drawn rather than set in a font.
       p.setPen(QPen(QColor(16, 70, 140), 1.5));
       p.setBrush(QColor(40, 110, 200));
@@ -103,7 +103,7 @@ QPixmap Symbol(ToolSymbol s) {
       p.drawRoundedRect(QRectF(14, 13.5, 4.5, 12), 1.5, 1.5);
       break;
     }
-    case ToolSymbol::Print: {
+    case ToolSymbol::kPrint: {
       p.setPen(QPen(ink, 2));
       p.setBrush(Qt::white);
       p.drawRect(9, 3, 14, 10);
@@ -116,11 +116,11 @@ QPixmap Symbol(ToolSymbol s) {
       p.drawLine(11, 26, 19, 26);
       break;
     }
-    case ToolSymbol::ReadRadio:
-    case ToolSymbol::WriteRadio: {
+    case ToolSymbol::kReadRadio:
+    case ToolSymbol::kWriteRadio: {
       DrawRadio(p, QRectF(0, 0, 20, 32), false);
       QPainterPath arrow;
-      const bool toPc = s == ToolSymbol::ReadRadio;
+      const bool toPc = s == ToolSymbol::kReadRadio;
       const QColor c = toPc ? QColor(30, 120, 200) : QColor(200, 80, 30);
       // Read: from the radio to the computer (pointing right); write: towards the radio,
       // the same arrow mirrored about x = 24.5.
@@ -138,7 +138,7 @@ QPixmap Symbol(ToolSymbol s) {
       p.drawPath(arrow);
       break;
     }
-    case ToolSymbol::Help: {
+    case ToolSymbol::kHelp: {
       p.setPen(QPen(QColor(16, 70, 140), 1.5));
       p.setBrush(QColor(40, 110, 200));
       p.drawEllipse(QRectF(2, 2, 28, 28));
@@ -361,7 +361,7 @@ QIcon ToolIcon(ToolSymbol symbol) { return QIcon(Symbol(symbol)); }
 QIcon HelpIcon() {
   for (const char* name : {"help-contents", "help-browser"})
     if (QIcon::hasThemeIcon(QLatin1String(name))) return QIcon::fromTheme(QLatin1String(name));
-  return ToolIcon(ToolSymbol::Help);
+  return ToolIcon(ToolSymbol::kHelp);
 }
 
 }  // namespace qrt

@@ -46,7 +46,7 @@ QString KeyPictureFile(int picture);
 
 // The tool bar's pictures are drawn: the style's stock ones are pictures in several sizes that
 // Qt decodes all at once, a few milliseconds of every start.
-enum class ToolSymbol { New, Open, Save, Print, ReadRadio, WriteRadio, About, Help };
+enum class ToolSymbol { kNew, kOpen, kSave, kPrint, kReadRadio, kWriteRadio, kAbout, kHelp };
 QIcon ToolIcon(ToolSymbol symbol);
 // The picture of a dialog's Help button: the desktop theme's, else a drawn question mark.
 // The style's own stand-in, a pale life ring, reads as a picture that failed to load.

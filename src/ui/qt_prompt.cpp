@@ -18,11 +18,11 @@ namespace {
 
 QMessageBox::StandardButton ButtonOf(Answer a) {
   switch (a) {
-    case Answer::Ok: return QMessageBox::Ok;
-    case Answer::Cancel: return QMessageBox::Cancel;
-    case Answer::Yes: return QMessageBox::Yes;
-    case Answer::No: return QMessageBox::No;
-    case Answer::Retry: return QMessageBox::Retry;
+    case Answer::kOk: return QMessageBox::Ok;
+    case Answer::kCancel: return QMessageBox::Cancel;
+    case Answer::kYes: return QMessageBox::Yes;
+    case Answer::kNo: return QMessageBox::No;
+    case Answer::kRetry: return QMessageBox::Retry;
   }
   return QMessageBox::Ok;
 }
@@ -43,41 +43,41 @@ Answer ShowMessageBox(QWidget* parent, const MessageBox& box) {
   mb.setTextFormat(Qt::PlainText);
   if (!box.detail.empty()) mb.setDetailedText(ToQString(box.detail));
   switch (box.icon) {
-    case Icon::None: mb.setIcon(QMessageBox::NoIcon); break;
-    case Icon::Information: mb.setIcon(QMessageBox::Information); break;
-    case Icon::Error: mb.setIcon(QMessageBox::Critical); break;
-    case Icon::Warning: mb.setIcon(QMessageBox::Warning); break;
-    case Icon::Question: mb.setIcon(QMessageBox::Question); break;
+    case Icon::kNone: mb.setIcon(QMessageBox::NoIcon); break;
+    case Icon::kInformation: mb.setIcon(QMessageBox::Information); break;
+    case Icon::kError: mb.setIcon(QMessageBox::Critical); break;
+    case Icon::kWarning: mb.setIcon(QMessageBox::Warning); break;
+    case Icon::kQuestion: mb.setIcon(QMessageBox::Question); break;
   }
   QMessageBox::StandardButtons buttons;
-  Answer escape = Answer::Ok;
+  Answer escape = Answer::kOk;
   switch (box.buttons) {
-    case Buttons::Ok:
+    case Buttons::kOk:
       buttons = QMessageBox::Ok;
-      escape = Answer::Ok;
+      escape = Answer::kOk;
       break;
-    case Buttons::OkCancel:
+    case Buttons::kOkCancel:
       buttons = QMessageBox::Ok | QMessageBox::Cancel;
-      escape = Answer::Cancel;
+      escape = Answer::kCancel;
       break;
-    case Buttons::YesNo:
+    case Buttons::kYesNo:
       buttons = QMessageBox::Yes | QMessageBox::No;
-      escape = Answer::No;
+      escape = Answer::kNo;
       break;
-    case Buttons::YesNoCancel:
+    case Buttons::kYesNoCancel:
       buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-      escape = Answer::Cancel;
+      escape = Answer::kCancel;
       break;
-    case Buttons::RetryCancel:
+    case Buttons::kRetryCancel:
       buttons = QMessageBox::Retry | QMessageBox::Cancel;
-      escape = Answer::Cancel;
+      escape = Answer::kCancel;
       break;
   }
   mb.setStandardButtons(buttons);
   if (mb.standardButtons() & ButtonOf(box.defaultAnswer)) mb.setDefaultButton(ButtonOf(box.defaultAnswer));
   mb.setEscapeButton(ButtonOf(escape));
   QAbstractButton* checkCable = nullptr;
-  if (!box.detail.empty() && box.icon == Icon::Error && !TheCableCheck().label.isEmpty())
+  if (!box.detail.empty() && box.icon == Icon::kError && !TheCableCheck().label.isEmpty())
     checkCable = mb.addButton(TheCableCheck().label, QMessageBox::ActionRole);
   mb.exec();
   if (checkCable != nullptr && mb.clickedButton() == checkCable) {
@@ -85,11 +85,11 @@ Answer ShowMessageBox(QWidget* parent, const MessageBox& box) {
     return escape;
   }
   switch (mb.standardButton(mb.clickedButton())) {
-    case QMessageBox::Ok: return Answer::Ok;
-    case QMessageBox::Cancel: return Answer::Cancel;
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Retry: return Answer::Retry;
+    case QMessageBox::Ok: return Answer::kOk;
+    case QMessageBox::Cancel: return Answer::kCancel;
+    case QMessageBox::Yes: return Answer::kYes;
+    case QMessageBox::No: return Answer::kNo;
+    case QMessageBox::Retry: return Answer::kRetry;
     default: return escape;
   }
 }

@@ -157,7 +157,7 @@ void CommandsTest::newAndOpenAskToSaveChanges_data() {
   QTest::addColumn<int>("saveAnswer");
   QTest::addColumn<bool>("saveChosen");
   QTest::addColumn<bool>("goesOn");
-  const int yes = int(Answer::Yes), no = int(Answer::No), cancel = int(Answer::Cancel);
+  const int yes = int(Answer::kYes), no = int(Answer::kNo), cancel = int(Answer::kCancel);
   for (const auto& [command, name] : {std::pair{cmd::kNew, "New"}, std::pair{cmd::kOpen, "Open"}}) {
     QTest::addRow("%s, Cancel keeps everything", name) << command << cancel << false << false;
     QTest::addRow("%s, No drops the changes", name) << command << no << false << true;
@@ -193,9 +193,9 @@ void CommandsTest::newAndOpenAskToSaveChanges() {
   const std::string savePath = InHome("kept.dat");
   QFile::remove(ToQString(savePath));
 
-  if (command == cmd::kNew) ui->answers.push_back(Answer::Ok);  // start a new data set?
+  if (command == cmd::kNew) ui->answers.push_back(Answer::kOk);  // start a new data set?
   ui->answers.push_back(Answer(saveAnswer));
-  if (saveAnswer == int(Answer::Yes)) ui->savePaths = {saveChosen ? std::optional(savePath) : std::nullopt};
+  if (saveAnswer == int(Answer::kYes)) ui->savePaths = {saveChosen ? std::optional(savePath) : std::nullopt};
   if (goesOn && command == cmd::kOpen) ui->openPaths = {otherPath};
   QVERIFY(ChooseMenuItem(f, command));
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
@@ -203,7 +203,7 @@ void CommandsTest::newAndOpenAskToSaveChanges() {
   // The prompt names the data file.
   const MessageBox& prompt = ui->shown.at(command == cmd::kNew ? 1 : 0);
   QCOMPARE(prompt.number, msg::kSaveChanges);
-  QCOMPARE(prompt.buttons, Buttons::YesNoCancel);
+  QCOMPARE(prompt.buttons, Buttons::kYesNoCancel);
   QCOMPARE(ToQString(prompt.text), QString("%1 \"%2\"?").arg(Ctx().Tr(msg::kSaveChanges), docPath));
   QVERIFY(docPath.endsWith("/qrt506M.dat"));
 
@@ -254,7 +254,7 @@ void CommandsTest::savedFileOpensWithTheSameData() {
   QVERIFY(f->windowTitle().endsWith(": mine.dat[*] ]"));
 
   // A new data set, then the file again: the same bytes, shown in the editor.
-  ui->answers = {Answer::Ok};
+  ui->answers = {Answer::kOk};
   QTest::keyClick(View()->Grid(), Qt::Key_N, Qt::ControlModifier);
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QVERIFY(Ctx().image.working != mine);
@@ -270,12 +270,12 @@ void CommandsTest::savedFileOpensWithTheSameData() {
 
   // Save over it asks first; Cancel leaves the file as it was, OK writes it.
   QVERIFY(TypeIntoCell(View(), 7, 1, "446.0125"));
-  ui->answers = {Answer::Cancel};
+  ui->answers = {Answer::kCancel};
   QTest::keyClick(View()->Grid(), Qt::Key_S, Qt::ControlModifier);
   QCOMPARE(ui->shown.back().number, msg::kFileExists);
   QVERIFY(FileImage(path) == mine);
   QVERIFY(Ctx().image.IsModified());
-  ui->answers = {Answer::Ok};
+  ui->answers = {Answer::kOk};
   QTest::keyClick(View()->Grid(), Qt::Key_S, Qt::ControlModifier);
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QVERIFY(FileImage(path) == Ctx().image.working);
@@ -293,7 +293,7 @@ void CommandsTest::saveTakesTheValueStillBeingTypedAndSaysWhereItWent() {
   // A refused value still open in its cell: nothing is saved, the cell stays open.
   QVERIFY(TypeIntoCell(View(), 4, 1, "500", Qt::Key_unknown));
   QWidget* editor = grid->OpenEditor();
-  ui->answers = {Answer::Ok};
+  ui->answers = {Answer::kOk};
   QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QCOMPARE(ui->shown.back().number, msg::kFrequencyRefused);
@@ -399,7 +399,7 @@ void CommandsTest::recentFilesReopenByTheirNumberInTheFileMenu() {
     QTest::keyClick(file, digit);
     return QTest::qWaitFor([file] { return !file->isVisible(); }, 5000);
   };
-  ui->answers = {Answer::No};  // the change is not kept
+  ui->answers = {Answer::kNo};  // the change is not kept
   QVERIFY(choose(Qt::Key_3));
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QCOMPARE(ui->shown.back().number, msg::kSaveChanges);
@@ -411,7 +411,7 @@ void CommandsTest::recentFilesReopenByTheirNumberInTheFileMenu() {
   QVERIFY(QFile::remove(ToQString(InHome("d.dat"))));
   QCOMPARE(f->RecentFiles().at(2), ToQString(InHome("d.dat")));
   const ImageBytes before = Ctx().image.working;
-  ui->answers = {Answer::Ok};
+  ui->answers = {Answer::kOk};
   QVERIFY(choose(Qt::Key_3));
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QCOMPARE(ui->shown.back().number, msg::kRecentFileMissing);
@@ -445,12 +445,12 @@ void CommandsTest::droppedFilesOpenAsTheirCommandsOpenThem() {
   QCOMPARE(WriteDataFile(other, InHome("dropped.dat")), kFileOk);
   QVERIFY(TypeIntoCell(View(), 3, 1, "446.1"));
   const ImageBytes changed = Ctx().image.working;
-  ui->answers = {Answer::Cancel};
+  ui->answers = {Answer::kCancel};
   QVERIFY(drop(InHome("dropped.dat")));
   QTRY_VERIFY(ui->AllUsed());
   QCOMPARE(ui->shown.back().number, msg::kSaveChanges);
   QVERIFY(Ctx().image.working == changed);
-  ui->answers = {Answer::No};
+  ui->answers = {Answer::kNo};
   QVERIFY(drop(InHome("dropped.dat")));
   QTRY_VERIFY(Ctx().image.working == OpenedImage(InHome("dropped.dat")));
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
@@ -476,7 +476,7 @@ void CommandsTest::droppedFilesOpenAsTheirCommandsOpenThem() {
 
   // A channel list: imported, one undo step named as the command.
   const std::string csv = std::string(QRT_TEST_DATA_DIR) + "/files/chirp_problem_rows.csv";
-  ui->answers = {Answer::Ok};
+  ui->answers = {Answer::kOk};
   QVERIFY(drop(csv));
   QTRY_COMPARE(ChannelCount(Ctx().image), 5);
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
@@ -518,7 +518,7 @@ void CommandsTest::openAndReadKeepTheTreeAsTheUserLeftIt() {
   Ctx().session.Port().SetPort(kVirtualPort);
   ModalWatcher<CTransferDialog> reading(
       [](CTransferDialog* d) { QTest::mouseClick(d->StartButton(), Qt::LeftButton); });
-  ui->answers = {Answer::Ok};  // the read's completion
+  ui->answers = {Answer::kOk};  // the read's completion
   QVERIFY(ChooseMenuItem(f, cmd::kRead));
   QTRY_COMPARE(reading.seen, 1);
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
@@ -562,12 +562,12 @@ void CommandsTest::failedOpenChangesNothing() {
   const QString title = f->windowTitle();
   QPointer<CChildFrame> editor = f->FindEditor(cmd::kChannelInfo);
 
-  ui->answers = {Answer::No, Answer::Ok};
+  ui->answers = {Answer::kNo, Answer::kOk};
   ui->openPaths = {path};
   QVERIFY(ChooseMenuItem(f, cmd::kOpen));
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QCOMPARE(ui->shown.back().number, message);
-  QCOMPARE(ui->shown.back().icon, Icon::Error);
+  QCOMPARE(ui->shown.back().icon, Icon::kError);
   QVERIFY(Ctx().image.working == before);
   QVERIFY(Ctx().image.IsModified());
   QCOMPARE(f->windowTitle(), title);
@@ -625,7 +625,7 @@ void CommandsTest::readAndWriteTheVirtualRadioThroughTheMenus() {
   // (Gone before the write, so that it does not take the write dialog for its own.)
   auto readWatch = std::make_unique<ModalWatcher<CTransferDialog>>(
       [&](CTransferDialog* d) { reading.Attach(d, "commands_read_dialog_transfer.png"); });
-  ui->answers = {Answer::No, Answer::Ok};
+  ui->answers = {Answer::kNo, Answer::kOk};
   QTest::keyClick(View()->Grid(), Qt::Key_R, Qt::ControlModifier);
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QCOMPARE(readWatch->seen, 1);
@@ -664,7 +664,7 @@ void CommandsTest::readAndWriteTheVirtualRadioThroughTheMenus() {
   QTRY_VERIFY_WITH_TIMEOUT(f->Action(cmd::kWrite)->isEnabled(), 5000);
   TransferWatch writing;
   ModalWatcher<CTransferDialog> writeWatch([&](CTransferDialog* d) { writing.Attach(d, {}); });
-  ui->answers = {Answer::Ok};
+  ui->answers = {Answer::kOk};
   QTest::keyClick(View()->Grid(), Qt::Key_W, Qt::ControlModifier);
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QCOMPARE(writeWatch.seen, 1);
@@ -687,7 +687,7 @@ void CommandsTest::failedReadKeepsTheEditorAndTheData() {
   const ImageBytes before = Ctx().image.working;
   QPointer<CChildFrame> editor = f->FindEditor(cmd::kChannelInfo);
   ModalWatcher<CTransferDialog> watch([](CTransferDialog* d) { PressStart(d); });
-  ui->answers = {Answer::No, Answer::Ok};
+  ui->answers = {Answer::kNo, Answer::kOk};
   QTest::keyClick(View()->Grid(), Qt::Key_R, Qt::ControlModifier);
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QCOMPARE(watch.seen, 1);

@@ -254,7 +254,7 @@ void ConventionsTest::verifiedWriteAndCompareWithTheRadioSayWhatTheyDo() {
       });
       PressStart(d);
     });
-    ui->answers = {Answer::Ok};
+    ui->answers = {Answer::kOk};
     QVERIFY(ChooseMenuItem(f, cmd::kWrite));
     QCOMPARE(watch.seen, 1);
   }
@@ -299,7 +299,7 @@ void ConventionsTest::portErrorNamesTheOneCauseFound() {
   QVERIFY(ChooseMenuItem(f, cmd::kCommPort));
   QCOMPARE(Ctx().session.Port().Port(), std::string("/nonexistent/ttyUSB9"));
   ModalWatcher<CTransferDialog> read([](CTransferDialog* d) { QTest::mouseClick(d->StartButton(), Qt::LeftButton); });
-  ui->answers = {Answer::Ok};
+  ui->answers = {Answer::kOk};
   QVERIFY(ChooseMenuItem(f, cmd::kRead));
   QCOMPARE(ui->shown.size(), std::size_t{1});
   const MessageBox& box = ui->shown.front();
@@ -377,7 +377,7 @@ void ConventionsTest::titleMarksUnsavedChangesAndUndoNamesItsStep() {
 void ConventionsTest::ctrlQAsksToQuit() {
   CMainFrame* f = Frame();
   QVERIFY(ReturnToMainWindow(f));
-  ui->answers = {Answer::Cancel};
+  ui->answers = {Answer::kCancel};
   QTest::keyClick(f, Qt::Key_Q, Qt::ControlModifier);
   QCOMPARE(ui->shown.size(), std::size_t{1});
   QCOMPARE(ui->shown.front().number, msg::kAskExit);
@@ -405,7 +405,7 @@ void ConventionsTest::statusBarSaysWhereThePrintWentAndDropsStaleText() {
 
   // A read replaces the data set: what the status bar said about the old one goes.
   ModalWatcher<CTransferDialog> read([](CTransferDialog* d) { QTest::mouseClick(d->StartButton(), Qt::LeftButton); });
-  ui->answers = {Answer::Ok};
+  ui->answers = {Answer::kOk};
   Ctx().image.MarkSaved();
   QVERIFY(ChooseMenuItem(f, cmd::kRead));
   QCOMPARE(read.seen, 1);

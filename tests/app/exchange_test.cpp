@@ -155,12 +155,12 @@ void ExchangeTest::importAppliesTheChannelListOnlyWhenTheReportIsAccepted() {
   const ImageBytes before = Ctx().image.working;
 
   ui->openPaths.push_back(csv);
-  ui->answers.push_back(Answer::Cancel);
+  ui->answers.push_back(Answer::kCancel);
   QVERIFY(ChooseMenuItem(Frame(), cmd::kImportChannels));
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QCOMPARE(ui->shown.size(), std::size_t{1});
   const MessageBox& report = ui->shown.front();
-  QCOMPARE(report.buttons, Buttons::OkCancel);
+  QCOMPARE(report.buttons, Buttons::kOkCancel);
   QVERIFY2(report.text.find("Channels that can be imported: 5. Rows refused (8):") != std::string::npos,
            report.text.c_str());
   QVERIFY(report.text.find("\nLine 12: location \"17\"") != std::string::npos);
@@ -168,7 +168,7 @@ void ExchangeTest::importAppliesTheChannelListOnlyWhenTheReportIsAccepted() {
   QVERIFY(!Frame()->isWindowModified());
 
   ui->openPaths.push_back(csv);
-  ui->answers.push_back(Answer::Ok);
+  ui->answers.push_back(Answer::kOk);
   QVERIFY(ChooseMenuItem(Frame(), cmd::kImportChannels));
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QCOMPARE(ChannelCount(Ctx().image), 5);
@@ -204,12 +204,12 @@ void ExchangeTest::listWhoseEveryRowIsRefusedLeavesTheChannelsAlone() {
   file.close();
   const ImageBytes before = Ctx().image.working;
   ui->openPaths.push_back(path.toStdString());
-  ui->answers.push_back(Answer::Ok);
+  ui->answers.push_back(Answer::kOk);
   QVERIFY(ChooseMenuItem(Frame(), cmd::kImportChannels));
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QCOMPARE(ui->shown.size(), std::size_t{1});
   QCOMPARE(ui->shown.front().number, msg::kCsvNothingTaken);
-  QCOMPARE(ui->shown.front().buttons, Buttons::Ok);
+  QCOMPARE(ui->shown.front().buttons, Buttons::kOk);
   QVERIFY2(ui->shown.front().text.find("\nLine 2: ") != std::string::npos, ui->shown.front().text.c_str());
   QVERIFY(Ctx().image.working == before);
   QCOMPARE(ChannelCount(Ctx().image), 16);
@@ -220,7 +220,7 @@ void ExchangeTest::listWhoseEveryRowIsRefusedLeavesTheChannelsAlone() {
 void ExchangeTest::importCheckBoxNumbersTheRowsFromOne() {
   const std::string csv = std::string(QRT_TEST_DATA_DIR) + "/files/chirp_zero_based.csv";
   ui->openPaths.push_back(csv);
-  ui->answers.push_back(Answer::Cancel);
+  ui->answers.push_back(Answer::kCancel);
   QVERIFY(ChooseMenuItem(Frame(), cmd::kImportChannels));
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QCOMPARE(ui->options, std::vector<std::string>{Ctx().texts.Text(msg::kCsvRenumber)});
@@ -229,7 +229,7 @@ void ExchangeTest::importCheckBoxNumbersTheRowsFromOne() {
 
   ui->tickOption = true;
   ui->openPaths.push_back(csv);
-  ui->answers.push_back(Answer::Ok);  // the far row is still refused
+  ui->answers.push_back(Answer::kOk);  // the far row is still refused
   QVERIFY(ChooseMenuItem(Frame(), cmd::kImportChannels));
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QVERIFY(ui->shown.back().text.find(Ctx().texts.Text(msg::kCsvStartsAtZero)) == std::string::npos);
@@ -286,7 +286,7 @@ void ExchangeTest::compareWithAFileListsTheValuesThatDiffer() {
   // Against itself: nothing differs, and a box says so.
   QCOMPARE(WriteDataFile(Ctx().image, path), kFileOk);
   ui->openPaths.push_back(path);
-  ui->answers.push_back(Answer::Ok);
+  ui->answers.push_back(Answer::kOk);
   QVERIFY(ChooseMenuItem(Frame(), cmd::kCompareFile));
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QCOMPARE(ui->shown.back().number, msg::kCompareEqual);

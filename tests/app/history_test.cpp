@@ -198,7 +198,7 @@ void HistoryTest::aCopyOpensAsADataSetOnlyAfterTheUnsavedChangesQuestion() {
     return chosen && script.Finished();
   };
   // Cancel at the question: nothing changes.
-  ui->answers = {Answer::Cancel};
+  ui->answers = {Answer::kCancel};
   QVERIFY(openCopy());
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QCOMPARE(ui->shown.back().number, msg::kSaveChanges);
@@ -207,7 +207,7 @@ void HistoryTest::aCopyOpensAsADataSetOnlyAfterTheUnsavedChangesQuestion() {
 
   // No (do not save): the copy is the data set now, not modified, and a save goes to the
   // data folder, never over the copy.
-  ui->answers = {Answer::No};
+  ui->answers = {Answer::kNo};
   QVERIFY(openCopy());
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
   QCOMPARE(Get("features.squelch-level"), keptLevel);
@@ -228,7 +228,7 @@ void HistoryTest::aCopyWrittenBackPutsTheRadioBackByteForByte() {
   const ImageBytes data = Ctx().image.working;
   {
     ModalWatcher<CTransferDialog> write([](CTransferDialog* d) { PressStart(d); });
-    ui->answers = {Answer::Ok};
+    ui->answers = {Answer::kOk};
     QVERIFY(ChooseMenuItem(Frame(), cmd::kWrite));
     QCOMPARE(write.seen, 1);
     QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
@@ -255,7 +255,7 @@ void HistoryTest::aCopyWrittenBackPutsTheRadioBackByteForByte() {
       previewOf = t->horizontalHeaderItem(2)->text();
     });
   });
-  ui->answers = {Answer::Ok};
+  ui->answers = {Answer::kOk};
   QVERIFY(ChooseMenuItem(Frame(), cmd::kRadioHistory));
   QVERIFY(script.Finished());
   QCOMPARE(rows, 2);
@@ -295,7 +295,7 @@ void HistoryTest::turningTheHistoryOffAsksFirstAndTheCommandLineFollowsTheSettin
         QTest::keyClick(d, Qt::Key_Escape);
       },
   });
-  ui->answers = {Answer::No, Answer::Yes};
+  ui->answers = {Answer::kNo, Answer::kYes};
   QVERIFY(ChooseMenuItem(Frame(), cmd::kRadioHistory));
   QVERIFY(script.Finished());
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
@@ -307,7 +307,7 @@ void HistoryTest::turningTheHistoryOffAsksFirstAndTheCommandLineFollowsTheSettin
   QCOMPARE(HistoryKeepSetting(), 0);
 
   // Off: a read keeps nothing.
-  ui->answers = {Answer::Ok};
+  ui->answers = {Answer::kOk};
   ModalWatcher<CTransferDialog> read([](CTransferDialog* d) { PressStart(d); });
   QVERIFY(ChooseMenuItem(Frame(), cmd::kRead));
   QVERIFY(HistoryStore(DefaultHistoryRoot()).Radios().empty());

@@ -276,7 +276,7 @@ void KeyboardTest::focusComesBackToTheEditorAfterReadAndWrite() {
   // Write, then Read, each through its dialog's Write/Read button and its complete box.
   for (int command : {cmd::kWrite, cmd::kRead}) {
     QVERIFY(ChooseMenuItem(f, cmd::kScanInfo));
-    ui->answers = {Answer::Ok, Answer::Ok, Answer::Ok};
+    ui->answers = {Answer::kOk, Answer::kOk, Answer::kOk};
     ModalWatcher<CTransferDialog> run([](CTransferDialog* d) { PressStart(d, true); });
     QVERIFY(ChooseMenuItem(f, command));
     QCOMPARE(run.seen, 1);

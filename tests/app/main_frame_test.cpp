@@ -167,7 +167,7 @@ void MainFrameTest::Restart() {
 }
 
 void MainFrameTest::CloseWithOk() {
-  ui->answers.push_back(Answer::Ok);
+  ui->answers.push_back(Answer::kOk);
   QVERIFY(Frame()->close());
   QVERIFY(ui->AllUsed());
 }
@@ -320,12 +320,12 @@ void MainFrameTest::acceleratorKeysRunTheirCommands() {
   const std::string savePath = Ctx().filePath;
   QFile::remove(ToQString(savePath));
 
-  if (effect == Effect::NewQuestion) ui->answers = {Answer::Cancel};
+  if (effect == Effect::NewQuestion) ui->answers = {Answer::kCancel};
   if (effect == Effect::OpenDialog) ui->openPaths = {std::nullopt};
   const std::string port = Ctx().session.Port().Port();
   if (effect == Effect::TestModeStart) {
     Ctx().session.Port().SetPort("/dev/qrt-no-such-port");
-    ui->answers = {Answer::Ok};
+    ui->answers = {Answer::kOk};
   }
   QStringList dialogs;
   ModalWatcher<QDialog> watch([&](QDialog* d) {
@@ -524,7 +524,7 @@ void MainFrameTest::closeQuestion_data() {
   QTest::addColumn<bool>("saveChosen");
   QTest::addColumn<bool>("closes");
   QTest::addColumn<bool>("saved");
-  const int ok = int(Answer::Ok), cancel = int(Answer::Cancel), yes = int(Answer::Yes), no = int(Answer::No);
+  const int ok = int(Answer::kOk), cancel = int(Answer::kCancel), yes = int(Answer::kYes), no = int(Answer::kNo);
   QTest::newRow("Cancel keeps the program and the data") << cancel << true << -1 << false << false << false;
   QTest::newRow("OK with nothing to save") << ok << false << -1 << false << true << false;
   QTest::newRow("OK, then Cancel at the save prompt") << ok << true << cancel << false << false << false;
@@ -553,15 +553,15 @@ void MainFrameTest::closeQuestion() {
 
   ui->answers = {Answer(closeAnswer)};
   if (saveAnswer >= 0) ui->answers.push_back(Answer(saveAnswer));
-  if (saveAnswer == int(Answer::Yes)) ui->savePaths = {saveChosen ? std::optional(path) : std::nullopt};
+  if (saveAnswer == int(Answer::kYes)) ui->savePaths = {saveChosen ? std::optional(path) : std::nullopt};
   QVERIFY(ChooseMenuItem(f, cmd::kExit));
   QVERIFY2(ui->AllUsed(), ui->Unexpected().c_str());
 
   QCOMPARE(ui->shown.at(0).number, msg::kAskExit);
   QCOMPARE(ToQString(ui->shown[0].text), Ctx().Tr(msg::kAskExit));
   QCOMPARE(ToQString(ui->shown[0].caption), Ctx().Tr(msg::kConfirmationCaption));
-  QCOMPARE(ui->shown[0].buttons, Buttons::OkCancel);
-  QCOMPARE(ui->shown[0].icon, Icon::Question);
+  QCOMPARE(ui->shown[0].buttons, Buttons::kOkCancel);
+  QCOMPARE(ui->shown[0].icon, Icon::kQuestion);
   QCOMPARE(ui->shown.size(), std::size_t(saveAnswer >= 0 ? 2 : 1));
   if (saveAnswer >= 0) QCOMPARE(ui->shown[1].number, msg::kSaveChanges);
 
@@ -957,7 +957,7 @@ void MainFrameTest::undoAndRedoStepThroughEditsAndTheModifiedStateFollows() {
   QVERIFY(!f->Action(cmd::kRedo)->isEnabled());
 
   // New clears the history (OK to a new data set, No to saving this one).
-  ui->answers = {Answer::Ok, Answer::No};
+  ui->answers = {Answer::kOk, Answer::kNo};
   f->RunCommand(cmd::kNew);
   QVERIFY(ui->answers.empty());
   QVERIFY(!f->Action(cmd::kUndo)->isEnabled());

@@ -80,10 +80,10 @@ void ModelDialogTest::changingTheModelAsksAndResetsWhatItSaid() {
 
   // 16 to 8 fixed frequencies: the channels go back to the defaults, so it asks, and
   // Cancel on the question keeps the dialog and the data.
-  QCOMPARE(ChooseModel(0, {Answer::Cancel, Answer::Ok}), (QList<bool>{true, false}));
+  QCOMPARE(ChooseModel(0, {Answer::kCancel, Answer::kOk}), (QList<bool>{true, false}));
   QCOMPARE(ui->shown.size(), std::size_t{2});
-  QCOMPARE(ui->shown[0].icon, Icon::Warning);
-  QCOMPARE(ui->shown[0].buttons, Buttons::OkCancel);
+  QCOMPARE(ui->shown[0].icon, Icon::kWarning);
+  QCOMPARE(ui->shown[0].buttons, Buttons::kOkCancel);
   QVERIFY(ui->shown[0].text.find(Ctx().texts.Text(msg::kModelChangeResetsData)) != std::string::npos);
   QCOMPARE(ModelNameIndex(Ctx().image.Model()), 0);
   QCOMPARE(FixedChannelCount(Ctx().image.Model()), 8);
@@ -94,7 +94,7 @@ void ModelDialogTest::changingTheModelAsksAndResetsWhatItSaid() {
   // Back to 16: only the fixed table is rebuilt; a channel typed now stays.
   QVERIFY(TypeIntoCell(ChannelView(Frame()), 3, 1, "446.1"));
   ui->shown.clear();
-  QCOMPARE(ChooseModel(1, {Answer::Ok}), (QList<bool>{false}));
+  QCOMPARE(ChooseModel(1, {Answer::kOk}), (QList<bool>{false}));
   QCOMPARE(ui->shown.size(), std::size_t{1});
   QVERIFY(ui->shown[0].text.find(Ctx().texts.Text(msg::kModelChangeResetsFixedTable)) != std::string::npos);
   QCOMPARE(ModelNameIndex(Ctx().image.Model()), 1);
@@ -107,7 +107,7 @@ void ModelDialogTest::unchangedModelClosesWithoutAQuestion() {
   QVERIFY(TypeIntoCell(ChannelView(Frame()), 3, 1, "446.1"));
   const ImageBytes edited = Ctx().image.working;
   const QString title = Frame()->windowTitle();
-  QCOMPARE(ChooseModel(ModelNameIndex(Ctx().image.Model()), {Answer::Ok}), (QList<bool>{false}));
+  QCOMPARE(ChooseModel(ModelNameIndex(Ctx().image.Model()), {Answer::kOk}), (QList<bool>{false}));
   QVERIFY(ui->shown.empty());
   QCOMPARE(ui->answers.size(), std::size_t{1});  // nothing asked
   ui->answers.clear();

@@ -218,7 +218,7 @@ class StartupTest : public QObject {
     QTemporaryDir empty;
     qputenv("QRT506M_DATA_DIR", empty.path().toLocal8Bit());
     ScriptedUi ui;
-    ui.answers = {Answer::Ok};
+    ui.answers = {Answer::kOk};
     CRadioApp app;
     app.SetPrompt(&ui);
     const bool started = app.InitInstance({QStringLiteral("qrt506m")});
@@ -226,7 +226,7 @@ class StartupTest : public QObject {
     QVERIFY(!started);
     QVERIFY(!app.MainFrame());
     QCOMPARE(ui.shown.size(), std::size_t{1});
-    QCOMPARE(ui.shown[0].icon, Icon::Error);
+    QCOMPARE(ui.shown[0].icon, Icon::kError);
     QCOMPARE(ToQString(ui.shown[0].caption), QStringLiteral("QRT-506M"));
     QVERIFY(ToQString(ui.shown[0].text).startsWith(QStringLiteral("Can't read language file.")));
     app.ExitInstance();

@@ -66,7 +66,7 @@ TEST(CannotOpenPortBox, NamesTheCauseFoundAndNoOther) {
     EXPECT_EQ(row.cause, detail::PortOpenCause(port.OpenError()));
     const MessageBox box = detail::CannotOpenPortBox(t, port);
     EXPECT_EQ(msg::kCannotOpenPort, box.number) << "scripts and tests know the failure by its number";
-    EXPECT_EQ(Icon::Error, box.icon);
+    EXPECT_EQ(Icon::kError, box.icon);
     if (!row.cause) {
       EXPECT_EQ(t.Text(msg::kCannotOpenPort), box.text) << "no cause known: the likely ones are listed";
       continue;

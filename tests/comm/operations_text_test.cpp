@@ -88,8 +88,8 @@ TEST(SrgurnWriteQuestion, NamesBothSerialNumbersAndDefaultsToCancel) {
   std::copy(digits, digits + 8, radio.begin() + 16);
   const MessageBox box = SrgurnWriteQuestion(t, file, radio);
   EXPECT_EQ(box.number, msg::kSrgurnWriteQuestion);
-  EXPECT_EQ(box.buttons, Buttons::OkCancel);
-  EXPECT_EQ(box.defaultAnswer, Answer::Cancel);
+  EXPECT_EQ(box.buttons, Buttons::kOkCancel);
+  EXPECT_EQ(box.defaultAnswer, Answer::kCancel);
   EXPECT_EQ(box.text, t.Text(msg::kSrgurnWriteQuestion) + "\n\n    " + t.Text(msg::kSrgurnFileSerial) + ":  \n    " +
                           t.Text(msg::kSrgurnRadioSerial) + ": 31415926 \n\n" + t.Text(msg::kSrgurnWriteIntro) +
                           " \n\n");
@@ -100,7 +100,7 @@ class CancelUi : public OperationUi {
  public:
   Answer Show(const MessageBox& box) override {
     boxes.push_back(box);
-    return Answer::Cancel;
+    return Answer::kCancel;
   }
   void Progress(int, int) override {}
   std::optional<std::string> AskPassword(int, const std::string&, const std::string&) override { return {}; }

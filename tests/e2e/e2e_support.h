@@ -37,11 +37,11 @@ class ScriptedUi : public OperationUi {
   Answer Show(const MessageBox& box) override {
     shown.push_back(box.number);
     boxes.push_back(box);
-    if (box.buttons == Buttons::Ok) return Answer::Ok;
+    if (box.buttons == Buttons::kOk) return Answer::kOk;
     if (auto it = answers.find(box.number); it != answers.end()) return it->second;
-    return box.buttons == Buttons::OkCancel      ? Answer::Ok
-           : box.buttons == Buttons::RetryCancel ? Answer::Retry
-                                                 : Answer::Yes;
+    return box.buttons == Buttons::kOkCancel      ? Answer::kOk
+           : box.buttons == Buttons::kRetryCancel ? Answer::kRetry
+                                                  : Answer::kYes;
   }
   void Progress(int done, int total) override {
     progress.emplace_back(done, total);

@@ -267,12 +267,12 @@ TEST(TestModeActions, RetryRepeatsTheActionAndCancelGivesUp) {
   ScriptedUi ui;
   LangText texts;
   int calls = 0;
-  ui.answers[msg::kTestActionFailed] = Answer::Retry;
+  ui.answers[msg::kTestActionFailed] = Answer::kRetry;
   EXPECT_EQ(RunTestAction(texts, ui, [&] { return ++calls < 3 ? CommResult::kFailed : CommResult::kOk; }),
             CommResult::kOk);
   EXPECT_EQ(calls, 3);
   EXPECT_EQ(ui.shown, (std::vector<int>{msg::kTestActionFailed, msg::kTestActionFailed}));
-  ui.answers[msg::kTestActionFailed] = Answer::Cancel;
+  ui.answers[msg::kTestActionFailed] = Answer::kCancel;
   calls = 0;
   EXPECT_EQ(RunTestAction(texts, ui, [&] { return ++calls, CommResult::kFailed; }), CommResult::kCancelled);
   EXPECT_EQ(calls, 1);

@@ -179,7 +179,7 @@ void EditorsTest::refusedFrequencyKeepsTheOldValue() {
   QCoreApplication::processEvents();
   // Our own message: not stored, the band of the model in force, an example, and Esc.
   QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kFrequencyRefused});
-  QCOMPARE(services->prompt.boxes[0].icon, Icon::Error);
+  QCOMPARE(services->prompt.boxes[0].icon, Icon::kError);
   const QString text = QString::fromStdString(services->prompt.boxes[0].text);
   for (const QString& part :
        {typed, QString("not stored"), QString("445.60625"), QString("446.60625"), QString("446.00625"), QString("Esc")})

@@ -45,54 +45,54 @@ void EditorsLogicTest::filterChar_data() {
     char32_t typed, expected;
   };
   const Row rows[] = {
-      {"hex f upper-cased", CharFilter::Hex, false, U'f', U'F'},
-      {"hex g dropped", CharFilter::Hex, false, U'g', 0},
-      {"hex digit", CharFilter::Hex, false, U'9', U'9'},
-      {"hex no F: f dropped", CharFilter::HexNoF, false, U'f', 0},
-      {"hex no F: F dropped", CharFilter::HexNoF, false, U'F', 0},
-      {"hex no F: e", CharFilter::HexNoF, false, U'e', U'E'},
-      {"hex no F plus O: o", CharFilter::HexNoFO, false, U'o', U'O'},
-      {"hex no F plus O: p dropped", CharFilter::HexNoFO, false, U'p', 0},
-      {"hex MPQ: m", CharFilter::HexNoFMPQ, false, U'm', U'M'},
-      {"hex MPQ: q", CharFilter::HexNoFMPQ, false, U'q', U'Q'},
-      {"hex MPQ: n dropped", CharFilter::HexNoFMPQ, false, U'n', 0},
-      {"hex MPQ: f dropped", CharFilter::HexNoFMPQ, false, U'f', 0},
-      {"dtmf star", CharFilter::Dtmf, false, U'*', U'*'},
-      {"dtmf hash", CharFilter::Dtmf, false, U'#', U'#'},
-      {"dtmf d", CharFilter::Dtmf, false, U'd', U'D'},
-      {"dtmf e dropped", CharFilter::Dtmf, false, U'e', 0},
-      {"signed 5", CharFilter::SignedDigit, false, U'5', U'5'},
-      {"signed 6 dropped", CharFilter::SignedDigit, false, U'6', 0},
-      {"signed minus", CharFilter::SignedDigit, false, U'-', U'-'},
-      {"signed plus", CharFilter::SignedDigit, false, U'+', U'+'},
-      {"name keeps lower case", CharFilter::Name, false, U'a', U'a'},
-      {"name space", CharFilter::Name, false, U' ', U' '},
-      {"name quote dropped", CharFilter::Name, false, U'"', 0},
-      {"name star dropped", CharFilter::Name, false, U'*', 0},
-      {"name comma dropped", CharFilter::Name, false, U',', 0},
-      {"name slash dropped", CharFilter::Name, false, U'/', 0},
-      {"name semicolon dropped", CharFilter::Name, false, U';', 0},
-      {"name less dropped", CharFilter::Name, false, U'<', 0},
-      {"name greater dropped", CharFilter::Name, false, U'>', 0},
-      {"name question dropped", CharFilter::Name, false, U'?', 0},
-      {"name bar dropped", CharFilter::Name, false, U'|', 0},
-      {"name umlaut", CharFilter::Name, false, U'\u00e4', U'\u00e4'},
-      {"name tab dropped", CharFilter::Name, false, U'\t', 0},
-      {"message a upper-cased", CharFilter::Message, false, U'a', U'A'},
-      {"message at", CharFilter::Message, false, U'@', U'@'},
-      {"message backslash", CharFilter::Message, false, U'\\', U'\\'},
-      {"message underscore", CharFilter::Message, false, U'_', U'_'},
-      {"message exclamation dropped", CharFilter::Message, false, U'!', 0},
-      {"message umlaut dropped", CharFilter::Message, false, U'\u00e4', 0},
-      {"digits A: a", CharFilter::DigitsA, false, U'a', U'A'},
-      {"digits A: b dropped", CharFilter::DigitsA, false, U'b', 0},
-      {"digits C: c", CharFilter::DigitsC, false, U'c', U'C'},
-      {"digits C: o dropped", CharFilter::DigitsC, false, U'o', 0},
-      {"digits C O: o", CharFilter::DigitsCO, false, U'o', U'O'},
-      {"digits: x dropped", CharFilter::Digits, false, U'x', 0},
-      {"digits: point dropped", CharFilter::Digits, false, U'.', 0},
-      {"decimal: point", CharFilter::Digits, true, U'.', U'.'},
-      {"decimal: comma is the point", CharFilter::Digits, true, U',', U'.'},
+      {"hex f upper-cased", CharFilter::kHex, false, U'f', U'F'},
+      {"hex g dropped", CharFilter::kHex, false, U'g', 0},
+      {"hex digit", CharFilter::kHex, false, U'9', U'9'},
+      {"hex no F: f dropped", CharFilter::kHexNoF, false, U'f', 0},
+      {"hex no F: F dropped", CharFilter::kHexNoF, false, U'F', 0},
+      {"hex no F: e", CharFilter::kHexNoF, false, U'e', U'E'},
+      {"hex no F plus O: o", CharFilter::kHexNoFO, false, U'o', U'O'},
+      {"hex no F plus O: p dropped", CharFilter::kHexNoFO, false, U'p', 0},
+      {"hex MPQ: m", CharFilter::kHexNoFMPQ, false, U'm', U'M'},
+      {"hex MPQ: q", CharFilter::kHexNoFMPQ, false, U'q', U'Q'},
+      {"hex MPQ: n dropped", CharFilter::kHexNoFMPQ, false, U'n', 0},
+      {"hex MPQ: f dropped", CharFilter::kHexNoFMPQ, false, U'f', 0},
+      {"dtmf star", CharFilter::kDtmf, false, U'*', U'*'},
+      {"dtmf hash", CharFilter::kDtmf, false, U'#', U'#'},
+      {"dtmf d", CharFilter::kDtmf, false, U'd', U'D'},
+      {"dtmf e dropped", CharFilter::kDtmf, false, U'e', 0},
+      {"signed 5", CharFilter::kSignedDigit, false, U'5', U'5'},
+      {"signed 6 dropped", CharFilter::kSignedDigit, false, U'6', 0},
+      {"signed minus", CharFilter::kSignedDigit, false, U'-', U'-'},
+      {"signed plus", CharFilter::kSignedDigit, false, U'+', U'+'},
+      {"name keeps lower case", CharFilter::kName, false, U'a', U'a'},
+      {"name space", CharFilter::kName, false, U' ', U' '},
+      {"name quote dropped", CharFilter::kName, false, U'"', 0},
+      {"name star dropped", CharFilter::kName, false, U'*', 0},
+      {"name comma dropped", CharFilter::kName, false, U',', 0},
+      {"name slash dropped", CharFilter::kName, false, U'/', 0},
+      {"name semicolon dropped", CharFilter::kName, false, U';', 0},
+      {"name less dropped", CharFilter::kName, false, U'<', 0},
+      {"name greater dropped", CharFilter::kName, false, U'>', 0},
+      {"name question dropped", CharFilter::kName, false, U'?', 0},
+      {"name bar dropped", CharFilter::kName, false, U'|', 0},
+      {"name umlaut", CharFilter::kName, false, U'\u00e4', U'\u00e4'},
+      {"name tab dropped", CharFilter::kName, false, U'\t', 0},
+      {"message a upper-cased", CharFilter::kMessage, false, U'a', U'A'},
+      {"message at", CharFilter::kMessage, false, U'@', U'@'},
+      {"message backslash", CharFilter::kMessage, false, U'\\', U'\\'},
+      {"message underscore", CharFilter::kMessage, false, U'_', U'_'},
+      {"message exclamation dropped", CharFilter::kMessage, false, U'!', 0},
+      {"message umlaut dropped", CharFilter::kMessage, false, U'\u00e4', 0},
+      {"digits A: a", CharFilter::kDigitsA, false, U'a', U'A'},
+      {"digits A: b dropped", CharFilter::kDigitsA, false, U'b', 0},
+      {"digits C: c", CharFilter::kDigitsC, false, U'c', U'C'},
+      {"digits C: o dropped", CharFilter::kDigitsC, false, U'o', 0},
+      {"digits C O: o", CharFilter::kDigitsCO, false, U'o', U'O'},
+      {"digits: x dropped", CharFilter::kDigits, false, U'x', 0},
+      {"digits: point dropped", CharFilter::kDigits, false, U'.', 0},
+      {"decimal: point", CharFilter::kDigits, true, U'.', U'.'},
+      {"decimal: comma is the point", CharFilter::kDigits, true, U',', U'.'},
   };
   for (const Row& r : rows) QTest::newRow(r.name) << r.kind << r.decimal << uint(r.typed) << uint(r.expected);
 }
@@ -111,15 +111,15 @@ void EditorsLogicTest::filterText_data() {
   QTest::addColumn<int>("maxLength");
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("pasted frequency") << CharFilter::Digits << true << 0 << "446,0x0625"
+  QTest::newRow("pasted frequency") << CharFilter::kDigits << true << 0 << "446,0x0625"
                                     << "446.00625";
-  QTest::newRow("cut to length") << CharFilter::Digits << false << 6 << "123456789"
+  QTest::newRow("cut to length") << CharFilter::kDigits << false << 6 << "123456789"
                                  << "123456";
-  QTest::newRow("dropped do not count") << CharFilter::Hex << false << 4 << "g1h2i3j4k5"
+  QTest::newRow("dropped do not count") << CharFilter::kHex << false << 4 << "g1h2i3j4k5"
                                         << "1234";
-  QTest::newRow("name utf-8") << CharFilter::Name << false << 0 << QString::fromUtf8("K\u00f6ln*1")
+  QTest::newRow("name utf-8") << CharFilter::kName << false << 0 << QString::fromUtf8("K\u00f6ln*1")
                               << QString::fromUtf8("K\u00f6ln1");
-  QTest::newRow("message upper") << CharFilter::Message << false << 0 << "call me!"
+  QTest::newRow("message upper") << CharFilter::kMessage << false << 0 << "call me!"
                                  << "CALL ME";
 }
 

@@ -114,7 +114,7 @@ TEST(DataFile, ForeignSignaturesAreReportedWithTheFilesText) {
     EXPECT_EQ(image.transfer, transferBefore);
     const MessageBox box = ReadFailureBox(kFileForeign, sig, dir / "f.dat", Texts());
     EXPECT_EQ(box.number, c.message) << c.text;
-    EXPECT_EQ(box.icon, Icon::Error);
+    EXPECT_EQ(box.icon, Icon::kError);
   }
 }
 

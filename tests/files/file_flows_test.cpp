@@ -69,20 +69,20 @@ TEST_F(Flows, SaveChangesPromptIsNotShownWhenNothingChanged) {
 }
 
 TEST_F(Flows, SaveChangesPromptAsksWithThePath) {
-  ui.answers = {Answer::No};
+  ui.answers = {Answer::kNo};
   EXPECT_FALSE(PromptSaveChanges(image, doc, Texts(), ui));
   ASSERT_EQ(ui.shown.size(), 1u);
   const MessageBox& box = ui.shown[0];
   EXPECT_EQ(box.number, msg::kSaveChanges);
   EXPECT_EQ(box.text, En(msg::kSaveChanges) + " \"" + doc.path + "\"?");
   EXPECT_EQ(box.caption, "QRT-506M");
-  EXPECT_EQ(box.buttons, Buttons::YesNoCancel);
-  EXPECT_EQ(box.icon, Icon::Question);
+  EXPECT_EQ(box.buttons, Buttons::kYesNoCancel);
+  EXPECT_EQ(box.icon, Icon::kQuestion);
   ExpectUntouched();
 }
 
 TEST_F(Flows, CancelInTheSaveChangesPromptLeavesEverything) {
-  ui.answers = {Answer::Cancel};
+  ui.answers = {Answer::kCancel};
   ui.openPath = OtherFile("other.dat");
   EXPECT_EQ(FileOpen(image, doc, Texts(), ui), kFileCancelled);
   EXPECT_EQ(ui.openDialogs, 0);
@@ -93,7 +93,7 @@ TEST_F(Flows, CancelInTheSaveChangesPromptLeavesEverything) {
 // Yes means "keep my changes": when that save does not happen, the operation that asked
 // must not go on and replace the data set.
 TEST_F(Flows, YesWithCancelledSaveStopsTheOperation) {
-  ui.answers = {Answer::Yes};
+  ui.answers = {Answer::kYes};
   ui.savePath = std::nullopt;  // the save dialog is cancelled
   ui.openPath = OtherFile("other.dat");
   EXPECT_EQ(FileOpen(image, doc, Texts(), ui), kFileCancelled);
@@ -104,7 +104,7 @@ TEST_F(Flows, YesWithCancelledSaveStopsTheOperation) {
 }
 
 TEST_F(Flows, YesWithFailedSaveStopsTheOperation) {
-  ui.answers = {Answer::Ok, Answer::Yes};  // FileNew's question, then the prompt
+  ui.answers = {Answer::kOk, Answer::kYes};  // FileNew's question, then the prompt
   ui.savePath = dir / "no/such/folder/x.dat";
   EXPECT_EQ(FileNew(image, doc, Texts(), ui), kFileCancelled);
   EXPECT_EQ(ui.Numbers(), (std::vector<int>{msg::kNewDataSet, msg::kSaveChanges, msg::kCannotSave}));
@@ -112,7 +112,7 @@ TEST_F(Flows, YesWithFailedSaveStopsTheOperation) {
 }
 
 TEST_F(Flows, YesWithSuccessfulSaveGoesOn) {
-  ui.answers = {Answer::Yes};
+  ui.answers = {Answer::kYes};
   ui.savePath = dir / "mine";  // no extension: ".dat" is added
   ui.openPath = OtherFile("other.dat");
   ASSERT_EQ(FileOpen(image, doc, Texts(), ui), kFileOk);
@@ -155,7 +155,7 @@ TEST_F(Flows, FailedOpenChangesNothing) {
                                                {dir / "none.dat", msg::kCannotOpenFile}};
   for (const auto& [path, message] : cases) {
     FakeUi fresh;
-    fresh.answers = {Answer::No};  // discard the unsaved edit
+    fresh.answers = {Answer::kNo};  // discard the unsaved edit
     fresh.openPath = path;
     EXPECT_EQ(FileOpen(image, doc, Texts(), fresh), kFileFailed) << path;
     EXPECT_EQ(fresh.Numbers(), (std::vector<int>{msg::kSaveChanges, message})) << path;
@@ -183,16 +183,16 @@ TEST_F(Flows, NewAsksFirstAndKeepsTheModel) {
   doc.title = "old.dat";
   before = image;
 
-  ui.answers = {Answer::Cancel};
+  ui.answers = {Answer::kCancel};
   EXPECT_EQ(FileNew(image, doc, Texts(), ui), kFileCancelled);
   EXPECT_EQ(image.working, before.working);
   EXPECT_EQ(ui.Numbers(), std::vector<int>{msg::kNewDataSet});
   EXPECT_EQ(ui.shown[0].caption, "QRT-506M");
-  EXPECT_EQ(ui.shown[0].buttons, Buttons::OkCancel);
-  EXPECT_EQ(ui.shown[0].defaultAnswer, Answer::Cancel);
+  EXPECT_EQ(ui.shown[0].buttons, Buttons::kOkCancel);
+  EXPECT_EQ(ui.shown[0].defaultAnswer, Answer::kCancel);
 
   FakeUi yes;
-  yes.answers = {Answer::Ok, Answer::No};
+  yes.answers = {Answer::kOk, Answer::kNo};
   ASSERT_EQ(FileNew(image, doc, Texts(), yes), kFileOk);
   EXPECT_EQ(image.working, FreshImage(0).working);
   EXPECT_EQ(ModelNameIndex(image.Model()), 0);
@@ -205,19 +205,19 @@ TEST_F(Flows, NewAsksFirstAndKeepsTheModel) {
 
 TEST_F(Flows, SaveAsksBeforeReplacingAnExistingFile) {
   WriteBytes(doc.path, {1, 2, 3});
-  ui.answers = {Answer::Cancel};
+  ui.answers = {Answer::kCancel};
   EXPECT_EQ(FileSave(image, doc, Texts(), ui), kFileCancelled);
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].number, msg::kFileExists);
   EXPECT_EQ(ui.shown[0].text, En(msg::kFileExists) + "\n\n" + En(msg::kReplaceQuestion) + " : " + doc.path);
   EXPECT_EQ(ui.shown[0].caption, En(msg::kWarningCaption));
-  EXPECT_EQ(ui.shown[0].buttons, Buttons::OkCancel);
-  EXPECT_EQ(ui.shown[0].defaultAnswer, Answer::Cancel);
+  EXPECT_EQ(ui.shown[0].buttons, Buttons::kOkCancel);
+  EXPECT_EQ(ui.shown[0].defaultAnswer, Answer::kCancel);
   EXPECT_EQ(ReadBytes(doc.path), (std::vector<std::uint8_t>{1, 2, 3}));
   EXPECT_TRUE(image.IsModified());
 
   FakeUi ok;
-  ok.answers = {Answer::Ok};
+  ok.answers = {Answer::kOk};
   ASSERT_EQ(FileSave(image, doc, Texts(), ok), kFileOk);
   EXPECT_EQ(ReadBytes(doc.path).size(), 2113u);
   EXPECT_FALSE(image.IsModified());
@@ -245,7 +245,7 @@ TEST_F(Flows, SaveAsAddsTheExtensionOnlyWhenTheNameHasNone) {
 TEST_F(Flows, SaveAsAsksWhenTheAddedExtensionHitsAnExistingFile) {
   WriteBytes(dir / "taken.dat", {9});
   ui.savePath = dir / "taken";
-  ui.answers = {Answer::Cancel};
+  ui.answers = {Answer::kCancel};
   EXPECT_EQ(FileSaveAs(image, doc, Texts(), ui), kFileCancelled);
   EXPECT_EQ(ui.Numbers(), std::vector<int>{msg::kFileExists});
   EXPECT_EQ(ReadBytes(dir / "taken.dat"), std::vector<std::uint8_t>{9});
@@ -311,7 +311,7 @@ TEST_F(TuningFlows, OpenLoadsValuesIdentityAndName) {
 
 TEST_F(TuningFlows, UnsavedValuesPromptFollowsTheDataFileRules) {
   ASSERT_TRUE(doc.Modified());
-  ui.answers = {Answer::Yes};  // save first, then the save dialog is cancelled
+  ui.answers = {Answer::kYes};  // save first, then the save dialog is cancelled
   ui.openPath = dir / "whatever.tun";
   EXPECT_EQ(OpenTuningFile(doc, Texts(), ui), kFileCancelled);
   EXPECT_EQ(ui.openDialogs, 0);
@@ -319,16 +319,16 @@ TEST_F(TuningFlows, UnsavedValuesPromptFollowsTheDataFileRules) {
   EXPECT_TRUE(doc.Modified());
 
   FakeUi cancel;
-  cancel.answers = {Answer::Cancel};
+  cancel.answers = {Answer::kCancel};
   EXPECT_TRUE(PromptSaveTuningChanges(doc, Texts(), cancel));
   FakeUi no;
-  no.answers = {Answer::No};
+  no.answers = {Answer::kNo};
   EXPECT_FALSE(PromptSaveTuningChanges(doc, Texts(), no));
 }
 
 TEST_F(TuningFlows, SaveAsksBeforeReplacingAndReportsWriteFailures) {
   WriteBytes(doc.path, {7});
-  ui.answers = {Answer::Cancel};
+  ui.answers = {Answer::kCancel};
   EXPECT_EQ(SaveTuningFile(doc, Texts(), ui), kFileCancelled);
   EXPECT_EQ(ReadBytes(doc.path), std::vector<std::uint8_t>{7});
 

@@ -100,8 +100,8 @@ class FakeUi : public FileUi {
 
   Answer Show(const MessageBox& box) override {
     shown.push_back(box);
-    if (box.buttons == Buttons::Ok) return Answer::Ok;
-    if (answers.empty()) return Answer::Cancel;
+    if (box.buttons == Buttons::kOk) return Answer::kOk;
+    if (answers.empty()) return Answer::kCancel;
     const Answer a = answers.front();
     answers.pop_front();
     return a;

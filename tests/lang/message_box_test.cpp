@@ -25,8 +25,8 @@ TEST_F(MessageBoxTest, InfoBoxCaptionIsProgramNameUnlessANumberIsGiven) {
   EXPECT_EQ(plain.caption, "QRT-506M");
   EXPECT_EQ(plain.text, "EN " + std::to_string(msg::kReadDone));
   EXPECT_EQ(plain.number, msg::kReadDone);
-  EXPECT_EQ(plain.icon, Icon::Information);
-  EXPECT_EQ(plain.buttons, Buttons::Ok);
+  EXPECT_EQ(plain.icon, Icon::kInformation);
+  EXPECT_EQ(plain.buttons, Buttons::kOk);
 
   const MessageBox captioned = InfoBox(t_, msg::kReadDone, msg::kReadDoneCaption, "custom");
   EXPECT_EQ(captioned.caption, "EN " + std::to_string(msg::kReadDoneCaption));
@@ -37,9 +37,9 @@ TEST_F(MessageBoxTest, ErrorBoxUsesTheErrorCaption) {
   const MessageBox box = ErrorBox(t_, msg::kCommunication);
   EXPECT_EQ(box.caption, "EN " + std::to_string(msg::kErrorCaption));
   EXPECT_EQ(box.text, "EN " + std::to_string(msg::kCommunication));
-  EXPECT_EQ(box.icon, Icon::Error);
-  EXPECT_EQ(box.buttons, Buttons::Ok);
-  EXPECT_EQ(box.defaultAnswer, Answer::Ok);
+  EXPECT_EQ(box.icon, Icon::kError);
+  EXPECT_EQ(box.buttons, Buttons::kOk);
+  EXPECT_EQ(box.defaultAnswer, Answer::kOk);
 }
 
 TEST_F(MessageBoxTest, WarningDefaultsToTheSecondButton) {
@@ -47,15 +47,15 @@ TEST_F(MessageBoxTest, WarningDefaultsToTheSecondButton) {
     Buttons buttons;
     Answer expected;
   } cases[] = {
-      {Buttons::Ok, Answer::Ok},          {Buttons::OkCancel, Answer::Cancel},    {Buttons::YesNo, Answer::No},
-      {Buttons::YesNoCancel, Answer::No}, {Buttons::RetryCancel, Answer::Cancel},
+      {Buttons::kOk, Answer::kOk},          {Buttons::kOkCancel, Answer::kCancel},    {Buttons::kYesNo, Answer::kNo},
+      {Buttons::kYesNoCancel, Answer::kNo}, {Buttons::kRetryCancel, Answer::kCancel},
   };
   for (const auto& c : cases) {
     const MessageBox box = WarningBox(t_, msg::kNewDataSet, c.buttons);
     EXPECT_EQ(box.defaultAnswer, c.expected);
     EXPECT_EQ(box.buttons, c.buttons);
     EXPECT_EQ(box.caption, "EN " + std::to_string(msg::kWarningCaption));
-    EXPECT_EQ(box.icon, Icon::Warning);
+    EXPECT_EQ(box.icon, Icon::kWarning);
     EXPECT_EQ(box.text, "EN " + std::to_string(msg::kNewDataSet));
   }
 }
@@ -67,7 +67,7 @@ TEST(LoadErrorBox, SaysWhichFileAndWhatIsWrong) {
   ASSERT_NE(t.Load("qrt506M_fr.lng", h), LangResult::kOk);
   const MessageBox missing = LoadErrorBox(t, "qrt506M_fr.lng");
   EXPECT_EQ(missing.caption, "QRT-506M");
-  EXPECT_EQ(missing.icon, Icon::Error);
+  EXPECT_EQ(missing.icon, Icon::kError);
   EXPECT_EQ(missing.number, msg::kLangCannotRead);
   EXPECT_EQ(missing.text.rfind("Can't read language file.  Please install this software again.", 0), 0u);
   EXPECT_NE(missing.text.find("qrt506M_fr.lng"), std::string::npos);

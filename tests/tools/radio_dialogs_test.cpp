@@ -250,7 +250,7 @@ void RadioDialogsTest::readFailureLeavesTheDataAlone() {
   services->ctx.session.Port().SetDeviceFactory({});
   services->ctx.session.Port().SetPort("/nonexistent/ttyQRT0");
   const ImageBytes before = services->ctx.image.working;
-  CTransferDialog dialog(*services, CTransferDialog::Kind::Read, nullptr);
+  CTransferDialog dialog(*services, CTransferDialog::Kind::kRead, nullptr);
   dialog.show();
   dialog.Start();
   QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -339,9 +339,9 @@ void RadioDialogsTest::writeVerifiesWhenTheBoxIsTickedAndRemembersIt() {
 
   // The choice is kept for the next write dialog; the read dialog has no such box.
   QCOMPARE(test::SettingsValue(kKeyVerifyAfterWrite), QString("1"));
-  CTransferDialog again(*services, CTransferDialog::Kind::Write, nullptr);
+  CTransferDialog again(*services, CTransferDialog::Kind::kWrite, nullptr);
   QVERIFY(again.VerifyBox()->isChecked());
-  CTransferDialog reading(*services, CTransferDialog::Kind::Read, nullptr);
+  CTransferDialog reading(*services, CTransferDialog::Kind::kRead, nullptr);
   QVERIFY(reading.VerifyBox() == nullptr);
 }
 

@@ -248,7 +248,7 @@ void ServiceDialogsTest::transmitterGoesOffOnEveryWayOut() {
     // The program may end while the dialog is open: the dialog goes, the radio is let go.
     TestModeState state;
     struct Ui : OperationUi {
-      Answer Show(const MessageBox&) override { return Answer::Ok; }
+      Answer Show(const MessageBox&) override { return Answer::kOk; }
       void Progress(int, int) override {}
       std::optional<std::string> AskPassword(int, const std::string&, const std::string&) override { return {}; }
     } ui;
@@ -269,7 +269,7 @@ void ServiceDialogsTest::transmitterGoesOffOnEveryWayOut() {
         QTest::keyClick(d, Qt::Key_Escape);
       } else {
         Radio().SetFaults({Fault{FaultKind::kNak, LineStep::kTest, 0x0B, 1}});
-        services->prompt.answers = {Answer::Cancel};
+        services->prompt.answers = {Answer::kCancel};
         d->BeatShift()->setCurrentIndex(1);
         emit d->BeatShift()->activated(1);
       }
@@ -290,7 +290,7 @@ void ServiceDialogsTest::retryRepeatsAFailedAction() {
   QStringList served;
   QVERIFY(RunTestMode([&](CTestModeDialog* d) {
     Radio().SetFaults({Fault{FaultKind::kNak, LineStep::kTest, 0x4C, 1}});
-    services->prompt.answers = {Answer::Retry};
+    services->prompt.answers = {Answer::kRetry};
     const std::size_t mark = Mark();
     d->Spacing()->setCurrentIndex(1);
     emit d->Spacing()->activated(1);
@@ -300,7 +300,7 @@ void ServiceDialogsTest::retryRepeatsAFailedAction() {
     d->reject();
   }));
   QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kTestActionFailed});
-  QCOMPARE(services->prompt.boxes.front().buttons, Buttons::RetryCancel);
+  QCOMPARE(services->prompt.boxes.front().buttons, Buttons::kRetryCancel);
   QCOMPARE(services->prompt.boxes.front().caption, services->ctx.texts.Text(msg::kErrorCaption));
   QCOMPARE(served, (QStringList{"test command 0x4C: nak", "channel spacing 1"}));
   QVERIFY(stillOpen);
@@ -478,7 +478,7 @@ void ServiceDialogsTest::cancelInTheAdjustmentDialogEndsTestMode() {
     QTRY_VERIFY(a->CurrentItem() != nullptr);
     a->TxButton()->click();
     Radio().SetFaults({Fault{FaultKind::kNak, LineStep::kTest, item.code, 1}});
-    services->prompt.answers = {Answer::Cancel};
+    services->prompt.answers = {Answer::kCancel};
     a->Step(1);
   });
   const std::size_t mark = Mark();
@@ -563,7 +563,7 @@ void ServiceDialogsTest::srgurnDialogStaysOpenThroughEveryTransfer() {
         QVERIFY(Radio().Memory() == radioBefore);
         // A cancelled write sends nothing and keeps the edit.
         services->prompt.boxes.clear();
-        services->prompt.answers = {Answer::Cancel};
+        services->prompt.answers = {Answer::kCancel};
         click(d, "writeButton");
       },
       [&](CSrgurnDialog* d) {
@@ -572,7 +572,7 @@ void ServiceDialogsTest::srgurnDialogStaysOpenThroughEveryTransfer() {
         QVERIFY(Radio().Memory() == radioBefore);
         // So a read asks about the unsaved edit; Cancel keeps it.
         services->prompt.boxes.clear();
-        services->prompt.answers = {Answer::Cancel};
+        services->prompt.answers = {Answer::kCancel};
         click(d, "readButton");
       },
       [&](CSrgurnDialog* d) {
@@ -580,7 +580,7 @@ void ServiceDialogsTest::srgurnDialogStaysOpenThroughEveryTransfer() {
         QCOMPARE(value(d, 0), QString("200"));
         // Open with unsaved values: Yes saves them first (Save As), then the chosen file opens.
         services->prompt.boxes.clear();
-        services->prompt.answers = {Answer::Yes};
+        services->prompt.answers = {Answer::kYes};
         files.savePaths = {saved};
         files.openPaths = {otherPath};
         click(d, "openButton");
@@ -599,21 +599,21 @@ void ServiceDialogsTest::srgurnDialogStaysOpenThroughEveryTransfer() {
         QCOMPARE(value(d, 0), QString("200"));
         // Save writes to the file in force, asking before it replaces it.
         TypeIntoCell(d->Grid(), 0, CSrgurnDialog::kValueColumn, "150");
-        services->prompt.answers = {Answer::Ok};
+        services->prompt.answers = {Answer::kOk};
         click(d, "saveButton");
         QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kFileExists});
         QCOMPARE(ReadTuningFile(back, saved), kFileOk);
         QCOMPARE(int(back.values[47]), 149);
         // Write: the radio asks first, Cancel being the default, with both serial numbers.
         services->prompt.boxes.clear();
-        services->prompt.answers = {Answer::Ok};
+        services->prompt.answers = {Answer::kOk};
         click(d, "writeButton");
       },
       [&](CSrgurnDialog* d) {
         QVERIFY(!services->prompt.boxes.empty());
         const MessageBox question = services->prompt.boxes.front();
         QCOMPARE(question.number, msg::kSrgurnWriteQuestion);
-        QCOMPARE(question.defaultAnswer, Answer::Cancel);
+        QCOMPARE(question.defaultAnswer, Answer::kCancel);
         QVERIFY(QString::fromStdString(question.text).contains(services->ctx.Tr(msg::kSrgurnRadioSerial)));
         QVERIFY(services->prompt.Saw(msg::kWriteDone));
         const ImageBytes radioNow = Radio().Memory();
@@ -639,14 +639,14 @@ void ServiceDialogsTest::srgurnDialogStaysOpenThroughEveryTransfer() {
         // An edit, then Escape: the question of Read and Open; Cancel keeps dialog and edit.
         TypeIntoCell(d->Grid(), 0, CSrgurnDialog::kValueColumn, "120");
         services->prompt.boxes.clear();
-        services->prompt.answers = {Answer::Cancel};
+        services->prompt.answers = {Answer::kCancel};
         QTest::keyClick(d->Grid(), Qt::Key_Escape);
         QCOMPARE(services->prompt.Numbers(), std::vector<int>{msg::kSaveChanges});
         QVERIFY(d->isVisible());
         QCOMPARE(value(d, 0), QString("120"));
         // Restore asks too, since the list is about to show the radio's values; No goes on.
         services->prompt.boxes.clear();
-        services->prompt.answers = {Answer::No};
+        services->prompt.answers = {Answer::kNo};
         click(d, "restoreButton");
       },
       [&](CSrgurnDialog* d) {
@@ -655,7 +655,7 @@ void ServiceDialogsTest::srgurnDialogStaysOpenThroughEveryTransfer() {
         // Edited again, Close and No: the dialog goes without saving.
         TypeIntoCell(d->Grid(), 0, CSrgurnDialog::kValueColumn, "121");
         services->prompt.boxes.clear();
-        services->prompt.answers = {Answer::No};
+        services->prompt.answers = {Answer::kNo};
         click(d, "closeButton");
       },
   });
@@ -738,7 +738,7 @@ void ServiceDialogsTest::srgurnGridNamesEveryRowAndTakesTheAdjustmentsRange() {
         QCOMPARE(services->prompt.boxes.size(), std::size_t{2});
         TypeIntoCell(d->Grid(), 1, value, "221");
         QCOMPARE(int(d->Document().data.values[0]), 220);
-        services->prompt.answers = {Answer::No};  // the save question of the closing
+        services->prompt.answers = {Answer::kNo};  // the save question of the closing
         d->reject();
       },
   });

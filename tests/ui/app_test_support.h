@@ -55,7 +55,7 @@ class ScriptedUi : public FileUi {
     shown.push_back(box);
     if (answers.empty()) {
       unexpected.push_back("box " + std::to_string(box.number) + ": " + box.text);
-      return box.buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+      return box.buttons == Buttons::kOk ? Answer::kOk : Answer::kCancel;
     }
     const Answer a = answers.front();
     answers.pop_front();

@@ -28,13 +28,13 @@ class ScriptedPrompt : public Prompt {
       return a;
     }
     switch (box.buttons) {
-      case Buttons::Ok:
-      case Buttons::OkCancel: return Answer::Ok;
-      case Buttons::YesNo:
-      case Buttons::YesNoCancel: return Answer::Yes;
-      case Buttons::RetryCancel: return Answer::Cancel;
+      case Buttons::kOk:
+      case Buttons::kOkCancel: return Answer::kOk;
+      case Buttons::kYesNo:
+      case Buttons::kYesNoCancel: return Answer::kYes;
+      case Buttons::kRetryCancel: return Answer::kCancel;
     }
-    return Answer::Ok;
+    return Answer::kOk;
   }
   std::vector<int> Numbers() const {
     std::vector<int> n;
